@@ -1,0 +1,5 @@
+#pragma once
+
+namespace hv::app {
+int AppMain(int argc, char** argv);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/contact.h"
+#include "engine/core/routine.h"
+
+namespace hv {
+
+class GameObject;
+class Transform;
+class World;
+class StateHash;
+struct FrameTime;
+
+// A behaviour attached to a scene object. The frame loop calls the hooks below at fixed points
+// (see docs/ARCHITECTURE.md for the order). Awake runs once when the object is first active, Start
+// once before the component's first Update, OnEnable/OnDisable whenever it becomes (in)active.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+    const FrameTime& time() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool isDestroyed() const { return destroyed_; }
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics callbacks, raised by the physics backend after a step.
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(const TriggerContact&) {}
+    virtual void OnTriggerStay(const TriggerContact&) {}
+    virtual void OnTriggerExit(const TriggerContact&) {}
+    virtual void OnJointBreak(float /*breakForce*/) {}
+
+    // Application callbacks.
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Adds this component's simulation state to the headless run's state hash.
+    virtual void HashState(StateHash&) const {}
+
+    // Routines run on this component and stop when it is destroyed or its object is deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* owner_ = nullptr;
+    std::uint64_t creationIndex_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyed_ = false;
+    bool finalised_ = false;  // OnDestroy ran; memory goes at the end of the frame
+};
+
+}  // namespace hv

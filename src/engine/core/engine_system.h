@@ -1,0 +1,25 @@
+#pragma once
+
+namespace hv {
+
+class StateHash;
+class World;
+
+// An engine service the frame loop drives at fixed points: physics, rendering, audio. Backends implement
+// it and register with the World; the game never calls these directly.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual const char* SystemName() const = 0;
+    // Once per frame before any game code runs (input polling belongs here).
+    virtual void BeginFrame(World&) {}
+    // After every component's FixedUpdate in a physics step; the physics backend steps here and then
+    // delivers contacts.
+    virtual void FixedStep(World&, float /*step*/) {}
+    // After LateUpdate: draw, mix sound.
+    virtual void Render(World&, double /*interpolationAlpha*/) {}
+    virtual void EndFrame(World&) {}
+    virtual void HashState(StateHash&) const {}
+};
+
+}  // namespace hv

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/fixed_step.h"
+#include "engine/core/frame_time.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+
+namespace hv {
+
+class EngineSystem;
+class StateHash;
+
+// The scene and its frame loop. One frame, in order:
+//   1. engine systems' BeginFrame (input devices, scripted input)
+//   2. clocks advance: unscaled delta clamped, scaled by the time scale
+//   3. Start for every component that has not started yet
+//   4. physics steps for the accumulated scaled time: FixedUpdate on every component, then each system's
+//      FixedStep (the physics backend steps and delivers contacts); at most a few steps per frame
+//   5. Update on every component (the main-thread dispatcher drains its queue here)
+//   6. routines whose wait is over, in the order they were started
+//   7. LateUpdate on every component (cameras follow what moved)
+//   8. systems' Render (world, then interface), then EndFrame
+//   9. routines waiting for the end of the frame
+//  10. objects and components marked for destruction are destroyed
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Marks for destruction at the end of the frame; children go with their parent.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Destroys everything at once (leaving a map, shutting down).
+    void Clear();
+
+    // The first object with that name that is active in the hierarchy.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindIncludingInactive(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    FrameTime& time() { return time_; }
+    const FrameTime& time() const { return time_; }
+    void SetTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
+    void SetFixedDeltaTime(float step);
+    FixedStepAccumulator& fixedStep() { return accumulator_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+    template <class T>
+    T* FindSystem() const;
+
+    // Runs one frame of realDelta seconds of wall-clock time.
+    void Frame(double realDelta);
+    void SendApplicationFocus(bool hasFocus);
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Objects, transforms, component states, systems and the clock, for reproducible headless runs.
+    void HashState(StateHash& hash) const;
+
+    std::size_t ComponentCount() const { return components_.size(); }
+
+    // Called by GameObject.
+    void RegisterComponent(Component& component);
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component);
+
+private:
+    void RunPendingStarts();
+    template <class Fn>
+    void ForEachLiveComponent(Fn&& fn);
+    void DestroyMarked();
+    void DestroyNow(GameObject& object);
+    void ForEachActive(const std::function<void(Component&)>& fn);
+
+    FrameTime time_;
+    FixedStepAccumulator accumulator_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // every live component, in creation order
+    std::vector<Component*> pendingStart_;
+    std::vector<EngineSystem*> systems_;
+    std::uint64_t nextComponentIndex_ = 1;
+    bool destroyPending_ = false;
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : components_) {
+        if (c->isDestroyed()) continue;
+        if (!includeInactive && !c->isActiveAndEnabled()) continue;
+        if (auto* typed = dynamic_cast<T*>(c)) return typed;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> found;
+    for (Component* c : components_) {
+        if (c->isDestroyed()) continue;
+        if (!includeInactive && !c->isActiveAndEnabled()) continue;
+        if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
+    }
+    return found;
+}
+
+template <class T>
+T* World::FindSystem() const {
+    for (EngineSystem* s : systems_)
+        if (auto* typed = dynamic_cast<T*>(s)) return typed;
+    return nullptr;
+}
+
+}  // namespace hv
