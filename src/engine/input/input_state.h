@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/static_instance.h"
+
+namespace hv {
+
+// The named-axis / named-button layer. Devices (keyboard, controllers, touch, the headless input
+// script) write values; game code reads them by name ("Horizontal", "btn_select", ...).
+// Press and release edges are computed once per frame in BeginFrame.
+class InputState : public StaticInstance<InputState> {
+public:
+    struct Touch {
+        int id = 0;
+        glm::vec2 position{0.0f};  // pixels, origin bottom-left
+        enum class Phase { Began, Moved, Stationary, Ended, Canceled } phase = Phase::Began;
+    };
+
+    // Latches this frame's button edges; call before game code runs.
+    void BeginFrame();
+
+    void SetAxis(std::string_view name, float value);
+    void SetButton(std::string_view name, bool down);
+    float GetAxis(std::string_view name) const;
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
+
+    // Touches (the mouse acts as one finger on desktop).
+    std::vector<Touch>& touches() { return touches_; }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    // Text of the last device that drove the game: "keyboard", "controller", "touch", "script".
+    const std::string& lastDeviceKind() const { return lastDeviceKind_; }
+    void SetLastDeviceKind(std::string kind) { lastDeviceKind_ = std::move(kind); }
+
+    std::vector<std::string> AxisNames() const;
+    std::vector<std::string> ButtonNames() const;
+    void Clear();
+
+private:
+    struct Button {
+        bool down = false;      // live value written by devices
+        bool held = false;      // value latched for this frame
+        bool pressed = false;   // went down since the last frame
+        bool released = false;  // went up since the last frame
+        bool pressSeen = false; // went down at some point since the last frame
+    };
+    std::unordered_map<std::string, float> axes_;
+    std::unordered_map<std::string, Button> buttons_;
+    std::vector<Touch> touches_;
+    std::string lastDeviceKind_ = "keyboard";
+};
+
+}  // namespace hv

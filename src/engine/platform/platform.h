@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace hv {
+
+class World;
+
+// What the app asks of the machine it runs on: events, a clock, presenting frames. The headless
+// platform runs on a fixed clock with no window; the SDL platform opens a real window.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual const char* PlatformName() const = 0;
+    virtual bool IsHeadless() const = 0;
+    // Handles window/device events; returns false once the user asked to quit.
+    virtual bool PumpEvents(World& world) = 0;
+    // Seconds since an arbitrary start, for the frame delta (the headless platform returns a fixed clock).
+    virtual double Now() = 0;
+    // Shows the frame just rendered and waits for the frame-rate cap.
+    virtual void Present() {}
+    // Writes the last rendered frame as PNG; false when nothing was rendered.
+    virtual bool SaveScreenshot(const std::filesystem::path& /*file*/) { return false; }
+};
+
+}  // namespace hv

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/static_instance.h"
+
+namespace hv {
+
+// The key-value store the game keeps its progress and settings in. Values live in memory; Save()
+// writes every change to disk at once (atomically: a crash leaves the old or the new values, never a
+// mix). A key holds one type; reading it as another type returns the fallback.
+class PreferenceStore : public StaticInstance<PreferenceStore> {
+public:
+    enum class Type { None, Int, Float, String };
+
+    virtual ~PreferenceStore() = default;
+
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual Type TypeOf(std::string_view key) const = 0;
+    virtual int GetInt(std::string_view key, int fallback = 0) const = 0;
+    virtual float GetFloat(std::string_view key, float fallback = 0.0f) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view fallback = {}) const = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+    // Writes pending changes; returns false (and logs) when the disk write failed.
+    virtual bool Save() = 0;
+    virtual std::vector<std::string> Keys() const = 0;
+};
+
+}  // namespace hv
