@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/app_options.h"
+#include "engine/core/engine_system.h"
+#include "engine/platform/platform.h"
+
+namespace hv {
+class World;
+}
+
+namespace hv::app {
+
+// The platform the options ask for and the engine systems that come with it (renderer, audio, input
+// devices), already registered with the world. Systems are destroyed before the platform.
+struct PlatformBundle {
+    std::unique_ptr<Platform> platform;
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+    ~PlatformBundle();
+    PlatformBundle() = default;
+    PlatformBundle(PlatformBundle&&) = default;
+    PlatformBundle& operator=(PlatformBundle&&) = default;
+};
+
+PlatformBundle CreatePlatform(const AppOptions& options, World& world);
+
+}  // namespace hv::app
