@@ -1,0 +1,141 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace hv::app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return R"(Usage: haulvane [options]
+       haulvane prefs list | get KEY | set KEY VALUE | delete KEY | decode RECORD
+
+Options:
+  --headless            run without a window on a fixed clock
+  --no-render           no graphics at all (pure simulation)
+  --frames N            stop after N frames
+  --fixed-dt SECONDS    frame length of the headless clock (default 0.0166667)
+  --seed N              seed of the game's random numbers (default 1)
+  --input FILE          play a scripted input timeline (JSON)
+  --state-hash          print a hash of the simulation state at exit
+  --screenshot FILE     write the last frame as PNG
+  --data-dir DIR        where saves and logs live (default: $XDG_DATA_HOME/haulvane)
+  --content-dir DIR     game content (default: the content folder of the source tree)
+  --demo NAME           run a backend demo scene (render)
+  --size WxH            window size (default 1280x720)
+  --fullscreen          start in fullscreen
+  --no-vsync            do not wait for the display's refresh
+  --log-level LEVEL     trace, debug, info, warn or error
+  --help, --version
+)";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, Command& command, std::string& error) {
+    AppOptions& o = command.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "prefs") {
+            // Options before the word apply ("haulvane --data-dir X prefs list"); the rest is the subcommand's.
+            command.kind = CommandKind::Prefs;
+            command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        } else if (a == "--help" || a == "-h") {
+            command.kind = CommandKind::Help;
+        } else if (a == "--version") {
+            command.kind = CommandKind::Version;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--no-render") {
+            o.noRender = true;
+        } else if (a == "--state-hash") {
+            o.stateHash = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--no-vsync") {
+            o.vsync = false;
+        } else if (a == "--frames") {
+            std::uint64_t n = 0;
+            if (!value(v) || !ParseNumber(v, n)) {
+                if (error.empty()) error = "--frames needs a whole number, got \"" + v + "\"";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--fixed-dt") {
+            double dt = 0;
+            if (!value(v) || !ParseDouble(v, dt) || !(dt > 0.0) || dt > 1.0) {
+                if (error.empty()) error = "--fixed-dt needs seconds between 0 and 1, got \"" + v + "\"";
+                return false;
+            }
+            o.fixedDt = dt;
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed)) {
+                if (error.empty()) error = "--seed needs a whole number, got \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--input") {
+            if (!value(v)) return false;
+            o.inputScript = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshot = v;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            o.dataDir = v;
+        } else if (a == "--content-dir") {
+            if (!value(v)) return false;
+            o.contentDir = v;
+        } else if (a == "--demo") {
+            if (!value(v)) return false;
+            o.demo = v;
+        } else if (a == "--log-level") {
+            if (!value(v)) return false;
+            if (v != "trace" && v != "debug" && v != "info" && v != "warn" && v != "error") {
+                error = "--log-level must be trace, debug, info, warn or error";
+                return false;
+            }
+            o.logLevel = v;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            const auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "--size needs WIDTHxHEIGHT, e.g. 1920x1080";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
+        } else {
+            error = "unknown option \"" + a + "\" (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace hv::app

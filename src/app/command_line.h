@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/app_options.h"
+
+namespace hv::app {
+
+enum class CommandKind { RunGame, Prefs, Help, Version };
+
+struct Command {
+    CommandKind kind = CommandKind::RunGame;
+    AppOptions options;
+    std::vector<std::string> subcommandArgs;  // for "prefs ..."
+};
+
+// Returns false and fills error for unknown options or bad values.
+bool ParseCommandLine(const std::vector<std::string>& args, Command& command, std::string& error);
+std::string UsageText();
+
+}  // namespace hv::app

@@ -1,0 +1,120 @@
+#include "engine/input/input_script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/state_hash.h"
+#include "engine/core/world.h"
+#include "engine/input/input_state.h"
+
+namespace hv {
+
+std::optional<InputScript> InputScript::Parse(const std::string& jsonText, std::string& error) {
+    using nlohmann::json;
+    json root = json::parse(jsonText, nullptr, false);
+    if (root.is_discarded()) {
+        error = "the input script is not valid JSON";
+        return std::nullopt;
+    }
+    const json* list = &root;
+    if (root.is_object()) {
+        auto it = root.find("events");
+        if (it == root.end()) {
+            error = "the input script has no \"events\" list";
+            return std::nullopt;
+        }
+        list = &*it;
+    }
+    if (!list->is_array()) {
+        error = "\"events\" must be a list";
+        return std::nullopt;
+    }
+    InputScript script;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& e = (*list)[i];
+        const std::string where = "event " + std::to_string(i);
+        if (!e.is_object()) {
+            error = where + " is not an object";
+            return std::nullopt;
+        }
+        auto frame = e.find("frame");
+        if (frame == e.end() || !frame->is_number_integer() || frame->get<std::int64_t>() < 0) {
+            error = where + " needs a \"frame\" that is a whole number from 0";
+            return std::nullopt;
+        }
+        Event event;
+        event.frame = frame->get<std::uint64_t>();
+        if (auto axes = e.find("axes"); axes != e.end()) {
+            if (!axes->is_object()) {
+                error = where + ": \"axes\" must map names to numbers";
+                return std::nullopt;
+            }
+            for (const auto& [name, value] : axes->items()) {
+                if (!value.is_number()) {
+                    error = where + ": axis \"" + name + "\" is not a number";
+                    return std::nullopt;
+                }
+                event.axes[name] = value.get<float>();
+            }
+        }
+        if (auto buttons = e.find("buttons"); buttons != e.end()) {
+            if (!buttons->is_object()) {
+                error = where + ": \"buttons\" must map names to true/false";
+                return std::nullopt;
+            }
+            for (const auto& [name, value] : buttons->items()) {
+                if (!value.is_boolean() && !value.is_number_integer()) {
+                    error = where + ": button \"" + name + "\" is not true/false";
+                    return std::nullopt;
+                }
+                event.buttons[name] = value.is_boolean() ? value.get<bool>() : value.get<int>() != 0;
+            }
+        }
+        script.events.push_back(std::move(event));
+    }
+    std::stable_sort(script.events.begin(), script.events.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open the input script " + file.string();
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto script = Parse(text.str(), error);
+    if (!script) error = file.string() + ": " + error;
+    return script;
+}
+
+InputFrameSystem::InputFrameSystem(InputState& input, std::optional<InputScript> script)
+    : input_(input), script_(std::move(script)) {}
+
+void InputFrameSystem::BeginFrame(World&) {
+    if (script_) {
+        input_.SetLastDeviceKind("script");
+        const auto& events = script_->events;
+        while (next_ < events.size() && events[next_].frame <= frameIndex_) {
+            for (const auto& [name, value] : events[next_].axes) input_.SetAxis(name, value);
+            for (const auto& [name, down] : events[next_].buttons) input_.SetButton(name, down);
+            ++next_;
+        }
+    }
+    input_.BeginFrame();
+    ++frameIndex_;
+}
+
+void InputFrameSystem::HashState(StateHash& hash) const {
+    for (const auto& name : input_.AxisNames()) {
+        hash.Add(std::string_view(name));
+        hash.Add(input_.GetAxis(name));
+    }
+}
+
+}  // namespace hv
