@@ -21,13 +21,17 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 void World::Destroy(GameObject& object) {
     if (object.destroyed_) return;
     object.destroyed_ = true;
-    for (auto& c : object.components_) c->destroyed_ = true;
+    for (auto& c : object.components_) {
+        c->destroyed_ = true;
+        routines_.StopOwner(c.get());  // nothing of a destroyed component runs again, not even this frame
+    }
     for (Transform* child : object.transform().children()) Destroy(child->gameObject());
     destroyPending_ = true;
 }
 
 void World::Destroy(Component& component) {
     component.destroyed_ = true;
+    routines_.StopOwner(&component);
     destroyPending_ = true;
 }
 

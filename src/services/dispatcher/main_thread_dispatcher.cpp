@@ -13,6 +13,10 @@ Routine MainThreadDispatcher::ActionWrapper(Action action) {
     co_await NextFrame{};
 }
 
+// A coroutine lambda's captures live in the lambda object, not in the coroutine frame: keep the factory
+// alive in this routine's frame until the routine it made has finished.
+Routine MainThreadDispatcher::RunFactory(RoutineFactory factory) { co_await factory(); }
+
 void MainThreadDispatcher::Enqueue(Action action) {
     if (!action) return;
     std::lock_guard lock(mutex_);
@@ -24,7 +28,7 @@ void MainThreadDispatcher::Enqueue(Action action) {
 void MainThreadDispatcher::EnqueueRoutine(RoutineFactory factory) {
     if (!factory) return;
     std::lock_guard lock(mutex_);
-    executionQueue_.push_back([this, factory = std::move(factory)] { StartRoutine(factory()); });
+    executionQueue_.push_back([this, factory = std::move(factory)] { StartRoutine(RunFactory(factory)); });
 }
 
 std::size_t MainThreadDispatcher::PendingCount() const {

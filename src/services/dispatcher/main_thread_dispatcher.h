@@ -35,6 +35,8 @@ public:
     static Routine ActionWrapper(Action action);
 
 private:
+    static Routine RunFactory(RoutineFactory factory);
+
     mutable std::recursive_mutex mutex_;
     std::deque<Action> executionQueue_;
 };

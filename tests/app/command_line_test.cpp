@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace hv::app {
+namespace {
+
+TEST(CommandLine, HeadlessRunOptions) {
+    Command c;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--frames", "120", "--fixed-dt", "0.0166667", "--seed", "42",
+                                  "--input", "drive.json", "--state-hash", "--data-dir", "/tmp/x"},
+                                 c, error))
+        << error;
+    EXPECT_EQ(c.kind, CommandKind::RunGame);
+    EXPECT_TRUE(c.options.headless);
+    EXPECT_EQ(*c.options.frames, 120u);
+    EXPECT_NEAR(c.options.fixedDt, 0.0166667, 1e-9);
+    EXPECT_EQ(c.options.seed, 42u);
+    EXPECT_EQ(c.options.inputScript, "drive.json");
+    EXPECT_TRUE(c.options.stateHash);
+    EXPECT_EQ(c.options.dataDir, "/tmp/x");
+}
+
+TEST(CommandLine, PrefsSubcommandKeepsItsArguments) {
+    Command c;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--data-dir", "/tmp/d", "prefs", "set", "--frames", "3"}, c, error));
+    EXPECT_EQ(c.kind, CommandKind::Prefs);
+    EXPECT_EQ(c.options.dataDir, "/tmp/d");
+    EXPECT_EQ(c.subcommandArgs, (std::vector<std::string>{"set", "--frames", "3"}));
+}
+
+TEST(CommandLine, BadValuesAreRejectedWithAReason) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--fixed-dt", "0"}, {"--fixed-dt", "abc"},
+        {"--size", "800"}, {"--size", "10x10"}, {"--log-level", "loud"}, {"--bogus"},
+    };
+    for (const auto& args : cases) {
+        Command c;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(args, c, error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+}  // namespace
+}  // namespace hv::app

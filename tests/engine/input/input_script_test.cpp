@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_state.h"
+
+namespace hv {
+namespace {
+
+TEST(InputScript, RejectsMalformedScriptsWithAReason) {
+    struct Case {
+        const char* json;
+        const char* expectedFragment;
+    };
+    const Case cases[] = {
+        {"{", "not valid JSON"},
+        {"{\"frames\": []}", "no \"events\""},
+        {"{\"events\": 3}", "must be a list"},
+        {"[{\"axes\": {}}]", "needs a \"frame\""},
+        {"[{\"frame\": -1}]", "needs a \"frame\""},
+        {"[{\"frame\": 1.5}]", "needs a \"frame\""},
+        {"[{\"frame\": 0, \"axes\": {\"Vertical\": \"fast\"}}]", "axis \"Vertical\""},
+        {"[{\"frame\": 0, \"buttons\": {\"btn_select\": \"yes\"}}]", "button \"btn_select\""},
+        {"[7]", "event 0 is not an object"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.json, error)) << c.json;
+        EXPECT_NE(error.find(c.expectedFragment), std::string::npos) << c.json << " -> " << error;
+    }
+}
+
+TEST(InputScript, ValuesHoldUntilChangedAndButtonsGetEdges) {
+    std::string error;
+    auto script = InputScript::Parse(R"({"events": [
+        {"frame": 2, "buttons": {"btn_select": true}},
+        {"frame": 0, "axes": {"Vertical": 1.0}},
+        {"frame": 3, "axes": {"Vertical": -0.5}, "buttons": {"btn_select": false}}]})",
+                                     error);
+    ASSERT_TRUE(script) << error;
+    InputState input;
+    World world;
+    InputFrameSystem system(input, std::move(script));
+    world.AddSystem(&system);
+
+    struct Seen {
+        float vertical;
+        bool held, down, up;
+    };
+    std::vector<Seen> seen;
+    for (int f = 0; f < 5; ++f) {
+        world.Frame(0.016);
+        seen.push_back({input.GetAxis("Vertical"), input.GetButton("btn_select"), input.GetButtonDown("btn_select"),
+                        input.GetButtonUp("btn_select")});
+    }
+    EXPECT_FLOAT_EQ(seen[0].vertical, 1.0f);
+    EXPECT_FLOAT_EQ(seen[2].vertical, 1.0f);
+    EXPECT_FLOAT_EQ(seen[3].vertical, -0.5f);
+    EXPECT_FALSE(seen[1].held);
+    EXPECT_TRUE(seen[2].held && seen[2].down && !seen[2].up);
+    EXPECT_TRUE(!seen[3].held && !seen[3].down && seen[3].up);
+    EXPECT_TRUE(!seen[4].held && !seen[4].down && !seen[4].up);
+}
+
+TEST(InputState, TapBetweenTwoFramesStillCountsAsOnePress) {
+    InputState input;
+    input.SetButton("horn", true);
+    input.SetButton("horn", false);
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetButtonDown("horn"));
+    EXPECT_TRUE(input.GetButton("horn"));
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetButtonUp("horn"));
+    EXPECT_FALSE(input.GetButton("horn"));
+}
+
+}  // namespace
+}  // namespace hv
