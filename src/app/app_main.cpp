@@ -1,13 +1,141 @@
 #include "app/app_main.h"
 
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "app/command_line.h"
+#include "app/game_loop.h"
+#include "app/game_scene.h"
+#include "app/platform_factory.h"
+#include "app/prefs_command.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/state_hash.h"
 #include "engine/core/world.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_state.h"
+#include "engine/prefs/data_directory.h"
+#include "engine/prefs/sqlite_preference_store.h"
+
+#ifdef HAULVANE_HAS_DEMOS
+#include "app/demos/demo.h"
+#endif
+
+#ifndef HAULVANE_CONTENT_DIR
+#define HAULVANE_CONTENT_DIR "content"
+#endif
 
 namespace hv::app {
-int AppMain(int, char**) {
-    log::Init();
-    World world;
-    world.Frame(1.0 / 60.0);
-    return 0;
+namespace {
+
+std::filesystem::path ResolveContentDir(const AppOptions& options) {
+    if (!options.contentDir.empty()) return options.contentDir;
+    return HAULVANE_CONTENT_DIR;
 }
+
+void SetUpLogging(const AppOptions& options, const std::filesystem::path& dataDir, bool toFile) {
+    log::Init(spdlog::level::from_str(options.logLevel));
+    if (toFile) log::OpenFile(dataDir / "logs");
+}
+
+int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
+    World world;
+    world.time().fixedDeltaTime = world.fixedStep().Step();
+
+    Random random(options.seed);
+    ScopedInstance<Random> randomInstance(&random);
+    InputState input;
+    ScopedInstance<InputState> inputInstance(&input);
+    SqlitePreferenceStore store(dataDir);
+    ScopedInstance<PreferenceStore> storeInstance(&store);
+
+    std::optional<InputScript> script;
+    if (!options.inputScript.empty()) {
+        std::string error;
+        script = InputScript::Load(options.inputScript, error);
+        if (!script) {
+            log::Error("{}", error);
+            return 2;
+        }
+    }
+
+    PlatformBundle platform = CreatePlatform(options, world);
+    // Last, so this frame's script values and every device's presses are latched before game code runs.
+    InputFrameSystem inputFrame(input, std::move(script));
+    world.AddSystem(&inputFrame);
+
+    AssembleGameScene(world, options);
+    log::Info("Running on the {} platform", platform.platform->PlatformName());
+    const LoopResult result = RunFrames(world, *platform.platform, options);
+
+    int exitCode = 0;
+    if (!options.screenshot.empty()) {
+        if (platform.platform->SaveScreenshot(options.screenshot)) {
+            log::Info("Screenshot written to {}", options.screenshot.string());
+        } else {
+            log::Error("No screenshot: nothing was rendered (is the renderer off?)");
+            exitCode = 1;
+        }
+    }
+    if (options.stateHash) {
+        StateHash hash;
+        world.HashState(hash);
+        std::printf("state-hash: %016llx\n", static_cast<unsigned long long>(hash.Value()));
+        std::fflush(stdout);
+    }
+    if (!store.Save()) log::Warn("The preferences could not be written to {}", store.FilePath().string());
+    log::Info("Stopped after {} frames", result.framesRun);
+    world.RemoveSystem(&inputFrame);
+    world.Clear();
+    return exitCode;
+}
+
+}  // namespace
+
+int AppMain(int argc, char** argv) {
+    Command command;
+    std::string error;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!ParseCommandLine(args, command, error)) {
+        std::fprintf(stderr, "haulvane: %s\n", error.c_str());
+        return 2;
+    }
+    const AppOptions& options = command.options;
+    switch (command.kind) {
+        case CommandKind::Help:
+            std::fputs(UsageText().c_str(), stdout);
+            return 0;
+        case CommandKind::Version:
+            std::puts("haulvane 0.1");
+            return 0;
+        default:
+            break;
+    }
+
+    const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir;
+    Application::persistentDataPath = dataDir;
+    Application::contentPath = ResolveContentDir(options);
+
+    if (command.kind == CommandKind::Prefs) {
+        // Quiet on stderr so scripts can read the output; errors still show.
+        AppOptions quiet = options;
+        quiet.logLevel = "warn";
+        SetUpLogging(quiet, dataDir, false);
+        return RunPrefsSubcommand(dataDir, command.subcommandArgs, std::cout, std::cerr);
+    }
+
+    SetUpLogging(options, dataDir, true);
+    if (!options.demo.empty()) {
+#ifdef HAULVANE_HAS_DEMOS
+        return RunDemo(options);
+#else
+        log::Error("This build has no demo scenes");
+        return 2;
+#endif
+    }
+    return RunGame(options, dataDir);
+}
+
 }  // namespace hv::app
