@@ -1,0 +1,151 @@
+#include "engine/prefs/sqlite_preference_store.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs_database_file.h"
+
+namespace hv {
+
+SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDir)
+    : file_(dataDir / kPrefsFileName), db_(OpenPrefsDatabase(dataDir)) {
+    if (db_ && !LoadAll()) {
+        // Writing changes into a store we could not read would mix old rows with new ones.
+        log::Error("Preferences will not be saved: reading {} failed: {}", file_.string(),
+                   SqliteError(db_.get()));
+        db_.reset();
+    }
+}
+
+bool SqlitePreferenceStore::LoadAll() {
+    SqliteStatement select =
+        Prepare(db_.get(), "SELECT key, type, int_value, real_value, text_value FROM prefs");
+    if (!select) return false;
+    int rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = select.get();
+        auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        if (keyText == nullptr) continue;
+        std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        switch (static_cast<PrefsValueColumn>(sqlite3_column_int(row, 1))) {
+            case PrefsValueColumn::Int: {
+                sqlite3_int64 value = sqlite3_column_int64(row, 2);
+                if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+                    log::Warn("Preference '{}' holds {}, too large for an int; ignored", key, value);
+                    continue;
+                }
+                LoadValue(std::move(key), static_cast<int>(value));
+                break;
+            }
+            case PrefsValueColumn::Float:
+                // SQLite stores NaN as NULL.
+                LoadValue(std::move(key), sqlite3_column_type(row, 3) == SQLITE_NULL
+                                              ? std::numeric_limits<float>::quiet_NaN()
+                                              : static_cast<float>(sqlite3_column_double(row, 3)));
+                break;
+            case PrefsValueColumn::String: {
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 4));
+                auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, 4));
+                LoadValue(std::move(key), text ? std::string(text, size) : std::string());
+                break;
+            }
+            default:
+                // Left in the file untouched: a newer build may know the type.
+                log::Warn("Preference '{}' has unknown type {}; ignored", key, sqlite3_column_int(row, 1));
+                break;
+        }
+    }
+    return rc == SQLITE_DONE;
+}
+
+void SqlitePreferenceStore::MarkChanged(std::string_view key) {
+    if (changedKeys_.find(key) == changedKeys_.end()) changedKeys_.emplace(key);
+}
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
+    MemoryPreferenceStore::SetInt(key, value);
+    MarkChanged(key);
+}
+
+void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
+    MemoryPreferenceStore::SetFloat(key, value);
+    MarkChanged(key);
+}
+
+void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
+    MemoryPreferenceStore::SetString(key, value);
+    MarkChanged(key);
+}
+
+void SqlitePreferenceStore::DeleteKey(std::string_view key) {
+    MemoryPreferenceStore::DeleteKey(key);
+    MarkChanged(key);
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+    MemoryPreferenceStore::DeleteAll();
+    changedKeys_.clear();
+    clearAll_ = true;
+}
+
+bool SqlitePreferenceStore::Save() {
+    if (!HasUnsavedChanges()) return true;
+    if (!db_) {
+        if (!reportedNoDisk_)
+            log::Error("Preferences are kept in memory only; {} is not written", file_.string());
+        reportedNoDisk_ = true;
+        return false;
+    }
+    if (!WriteChanges()) {
+        log::Error("Saving preferences to {} failed: {}", file_.string(), SqliteError(db_.get()));
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    changedKeys_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+bool SqlitePreferenceStore::WriteChanges() {
+    sqlite3* db = db_.get();
+    // IMMEDIATE takes the write lock up front, so a busy file fails here rather than half way.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (clearAll_ && sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+
+    SqliteStatement upsert =
+        Prepare(db,
+                "INSERT OR REPLACE INTO prefs (key, type, int_value, real_value, text_value) "
+                "VALUES (?1, ?2, ?3, ?4, ?5)");
+    SqliteStatement remove = Prepare(db, "DELETE FROM prefs WHERE key = ?1");
+    if (!upsert || !remove) return false;
+
+    for (const std::string& key : changedKeys_) {
+        auto it = Values().find(key);
+        sqlite3_stmt* statement = it == Values().end() ? remove.get() : upsert.get();
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (it != Values().end()) {
+            const Value& value = it->second;
+            if (const int* i = std::get_if<int>(&value)) {
+                sqlite3_bind_int(statement, 2, static_cast<int>(PrefsValueColumn::Int));
+                sqlite3_bind_int(statement, 3, *i);
+            } else if (const float* f = std::get_if<float>(&value)) {
+                sqlite3_bind_int(statement, 2, static_cast<int>(PrefsValueColumn::Float));
+                sqlite3_bind_double(statement, 4, *f);
+            } else {
+                const auto& s = std::get<std::string>(value);
+                sqlite3_bind_int(statement, 2, static_cast<int>(PrefsValueColumn::String));
+                sqlite3_bind_text64(statement, 5, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+        }
+        if (sqlite3_step(statement) != SQLITE_DONE) return false;
+    }
+    upsert.reset();
+    remove.reset();
+    return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace hv
