@@ -10,8 +10,8 @@
 
 namespace hv {
 
-using AudioClipId = std::uint32_t;  // 0 = no clip
-using AudioVoiceId = std::uint32_t; // 0 = no voice
+using AudioClipId = std::uint32_t;   // 0 = no clip
+using AudioVoiceId = std::uint32_t;  // 0 = no voice
 
 // The sound device: clips, voices (playing sources), the listener and the master mix. The OpenAL
 // backend plays for real; the silent backend keeps the same state without a device (CI, servers).
@@ -44,6 +44,10 @@ public:
     virtual float MasterVolumeDb() const = 0;
     virtual void SetMasterPitch(float pitch) = 0;
     virtual float MasterPitch() const = 0;
+
+    // Once per frame with the real frame length: lets the device finish voices that ran out (the silent
+    // backend advances its play cursors here).
+    virtual void Update(float /*realDeltaSeconds*/) {}
 };
 
 }  // namespace hv
