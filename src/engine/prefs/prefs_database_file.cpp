@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <set>
@@ -87,10 +89,29 @@ bool NameIsFree(const fs::path& base) {
     return true;
 }
 
+// SQLite deletes journals it judges invalid as soon as it opens a file, so a file that is plainly not
+// a database is turned away before SQLite sees it: that keeps its journals for the moved-aside copy.
+bool HasDatabaseHeader(const fs::path& file) {
+    constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with the terminator
+    constexpr std::uintmax_t kMinimumSize = 512;  // the smallest page size
+    std::error_code ec;
+    if (fs::file_size(file, ec) < kMinimumSize || ec) return false;
+    char head[sizeof kMagic] = {};
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) return true;  // unreadable is not damaged; the open below reports it
+    std::size_t got = std::fread(head, 1, sizeof head, in);
+    std::fclose(in);
+    return got == sizeof head && std::memcmp(head, kMagic, sizeof kMagic) == 0;
+}
+
 // Runs the checks on an existing file and, when it is sound, switches it to the journal mode we write
 // with. The connection does not checkpoint on close until the file is known to be ours, so a rejected
 // file is never written to.
 Verdict OpenExisting(const fs::path& file, SqliteConnection& out, std::string& why) {
+    if (!HasDatabaseHeader(file)) {
+        why = "not an SQLite database";
+        return Verdict::Corrupt;
+    }
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     SqliteConnection db(raw);

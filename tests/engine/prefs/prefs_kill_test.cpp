@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include "engine/prefs/sqlite_preference_store.h"
+#include "engine/prefs/temp_dir.h"
+
+namespace hv {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kKills = 50;
+const char* const kCounterKeys[] = {"counter_a", "counter_b", "counter_c", "counter_d"};
+
+// Each generation of values is derived from the counter, so a mix of two saves is detectable.
+std::string Payload(int counter) {
+    return std::string(500 + (counter * 7919) % 30000, 'a' + counter % 26);
+}
+
+void WriteGeneration(PreferenceStore& store, int counter) {
+    // Every third save starts from an empty store, so DeleteAll must be atomic with the writes too.
+    if (counter % 3 == 0) store.DeleteAll();
+    for (const char* key : kCounterKeys) store.SetInt(key, counter);
+    store.SetFloat("counter_float", static_cast<float>(counter) * 0.5f);
+    store.SetString("payload", Payload(counter));
+    if (counter % 2 == 0) {
+        store.SetInt("even_only", counter);
+    } else {
+        store.DeleteKey("even_only");
+    }
+}
+
+// Runs in the forked child until killed: saves generation after generation, telling the parent the
+// number of each generation whose Save returned. Reopens now and then so opening and closing (with
+// its checkpoint) are interrupted as well.
+[[noreturn]] void SaveForever(const fs::path& dir, int reportFd, int start) {
+    auto store = std::make_unique<SqlitePreferenceStore>(dir);
+    for (int counter = start + 1;; ++counter) {
+        WriteGeneration(*store, counter);
+        if (!store->Save()) _exit(3);
+        std::int32_t saved = counter;
+        if (write(reportFd, &saved, sizeof saved) != sizeof saved) _exit(4);
+        if (counter % 17 == 0) store = std::make_unique<SqlitePreferenceStore>(dir);
+    }
+}
+
+// Returns the generation the store holds, or a failure message when the store is mixed or broken.
+std::optional<int> ConsistentGeneration(const SqlitePreferenceStore& store, std::string& problem) {
+    if (store.Keys().empty()) return 0;
+    int counter = store.GetInt(kCounterKeys[0], -1);
+    for (const char* key : kCounterKeys) {
+        if (store.GetInt(key, -1) != counter) problem += std::string(key) + " differs; ";
+    }
+    if (store.GetFloat("counter_float", -1.0f) != static_cast<float>(counter) * 0.5f)
+        problem += "float differs; ";
+    if (store.GetString("payload") != Payload(counter)) problem += "payload differs; ";
+    if (store.HasKey("even_only") != (counter % 2 == 0)) problem += "even_only presence differs; ";
+    if (counter % 2 == 0 && store.GetInt("even_only") != counter) problem += "even_only differs; ";
+    if (!problem.empty()) return std::nullopt;
+    return counter;
+}
+
+TEST(PrefsKill, StoreKilledMidSaveHoldsTheOldOrTheNewGeneration) {
+    test::TempDir dir;
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int> delayUs(0, 25000);
+    int generation = 0;
+    int killsDuringSaves = 0;
+
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        int fds[2];
+        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            SaveForever(dir.path(), fds[1], generation);
+        }
+        close(fds[1]);
+        usleep(static_cast<useconds_t>(delayUs(rng)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child stopped by itself with status " << WEXITSTATUS(status);
+
+        int lastReported = generation;
+        std::int32_t value;
+        while (read(fds[0], &value, sizeof value) == sizeof value) lastReported = value;
+        close(fds[0]);
+        if (lastReported > generation) ++killsDuringSaves;
+
+        SqlitePreferenceStore store(dir.path());
+        ASSERT_TRUE(store.IsPersistent());
+        std::string problem;
+        auto found = ConsistentGeneration(store, problem);
+        ASSERT_TRUE(found) << problem;
+        // A Save that returned is on disk; the one in flight may or may not have landed.
+        ASSERT_GE(*found, lastReported);
+        ASSERT_LE(*found, lastReported + 1);
+        if (*found == 0) ASSERT_EQ(lastReported, 0);
+        generation = *found;
+
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            ASSERT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
+                << "a killed writer left a file the store took for damaged";
+        }
+    }
+    EXPECT_GT(killsDuringSaves, kKills / 2) << "the child rarely got to save before it was killed";
+    std::printf("killed %d times, reached generation %d\n", kKills, generation);
+}
+
+}  // namespace
+}  // namespace hv
