@@ -165,8 +165,10 @@ private:
                 t.className = String();
                 break;
             case BinaryType::Class:
+                // Only the nested record's own library id has to be known; writers may declare the
+                // library after this reference.
                 t.className = String();
-                Library(Int32());
+                Int32();
                 break;
             default:
                 break;

@@ -1,0 +1,384 @@
+#include "core/game/game_manager.h"
+
+#include "core/save/save_data_manager.h"
+#include "core/seams/ad_manager_seam.h"
+#include "core/seams/analytics_manager_seam.h"
+#include "core/seams/camera_manager_seam.h"
+#include "core/seams/house_ad_manager_seam.h"
+#include "core/seams/ingame_message_manager_seam.h"
+#include "core/seams/input_manager_seam.h"
+#include "core/seams/missions_manager_seam.h"
+#include "core/seams/native_bridge_seam.h"
+#include "core/seams/rating_manager_seam.h"
+#include "core/seams/reward_ads_manager_seam.h"
+#include "core/seams/screen_manager_seam.h"
+#include "core/seams/touch_controls_seam.h"
+#include "core/seams/traffic_lane_manager_seam.h"
+#include "core/seams/ui_layout_seam.h"
+#include "core/seams/vehicle_manager_seam.h"
+#include "engine/audio/audio.h"
+#include "engine/core/frame_time.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+
+namespace hv::core {
+namespace {
+
+constexpr float kMutedDb = -80.0f;
+
+void Flush(PreferenceStore& store) {
+    store.Save();
+}
+
+void SetActive(GameObject* object, bool active) {
+    if (object != nullptr) object->SetActive(active);
+}
+
+}  // namespace
+
+GameManager::~GameManager() {
+    Unregister(this);
+}
+
+// --- Persisted flags ---
+
+bool GameManager::IsFirstSession() const {
+    const PreferenceStore* store = PreferenceStore::Instance();
+    return store != nullptr && store->GetInt("IsFirstSession", 0) != 0;
+}
+
+void GameManager::SetIsFirstSession(bool value) {
+    if (PreferenceStore* store = PreferenceStore::Instance()) {
+        store->SetInt("IsFirstSession", value ? 1 : 0);
+        Flush(*store);
+    }
+}
+
+bool GameManager::DontAskRatingAnymore() {
+    PreferenceStore* store = PreferenceStore::Instance();
+    if (store == nullptr) return false;
+    if (!store->HasKey("DontAskRatingAnymore")) {
+        store->SetInt("DontAskRatingAnymore", 0);
+        Flush(*store);
+    }
+    return store->GetInt("DontAskRatingAnymore", 0) == 1;
+}
+
+void GameManager::SetDontAskRatingAnymore(bool value) {
+    if (PreferenceStore* store = PreferenceStore::Instance()) {
+        store->SetInt("DontAskRatingAnymore", value ? 1 : 0);
+        Flush(*store);
+    }
+}
+
+int GameManager::CompletedMissionsSuccesfullyCount() {
+    PreferenceStore* store = PreferenceStore::Instance();
+    if (store == nullptr) return 0;
+    if (!store->HasKey("CompletedMissionsCount")) {
+        store->SetInt("CompletedMissionsCount", 0);
+        Flush(*store);
+    }
+    return store->GetInt("CompletedMissionsCount", 0);
+}
+
+void GameManager::SetCompletedMissionsSuccesfullyCount(int value) {
+    if (PreferenceStore* store = PreferenceStore::Instance()) {
+        store->SetInt("CompletedMissionsCount", value);
+        Flush(*store);
+    }
+}
+
+bool GameManager::LinkingUnlinkingDisabled() const {
+    const VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance();
+    return vehicles != nullptr && vehicles->LinkingUnlinkingDisabled();
+}
+
+void GameManager::SetLinkingUnlinkingDisabled(bool value) {
+    if (VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance())
+        vehicles->SetLinkingUnlinkingDisabled(value);
+}
+
+bool GameManager::IsItTimeToShowIntersititialAd() {
+    if (InterAdTimer >= 0.0f) return false;
+    InterAdTimer = kInterstitialInterval;
+    return true;
+}
+
+// --- Lifecycle ---
+
+void GameManager::Awake() {
+    registered_ = RegisterFirst(this);
+    if (!registered_) log::Warn("A second game manager was created; the first one stays in charge");
+    smartBannerMatchers_ = world().FindObjectsOfType<SmartBannerSizeMatcherSeam>(true);
+    CurrentGameState = GameState::Initilised;
+    if (DeviceInfo* device = DeviceInfo::Instance()) {
+        device->SetScreenNeverSleeps(true);
+        device->SetRunInBackground(true);
+        device->SetTargetFrameRate(60);
+    }
+    if (!ControllerInputToggleObjects.empty() && ControllerInputToggleObjects.front() != nullptr)
+        TouchModeFirstObjRef = ControllerInputToggleObjects.front()->activeSelf();
+    if (PreferenceStore* store = PreferenceStore::Instance())
+        SetIsFirstSession(!store->HasKey("IsFirstSession"));
+}
+
+void GameManager::Start() {
+    StartRoutine(OnlineCheckRoutine());
+    CurrentRoamingState = RoamingState::Paused;
+    // Whether the save data loaded before or after us, every load (also after a delete) applies it.
+    if (const SaveDataManager* save = SaveDataManager::Instance(); save != nullptr && save->isSaveDataReady)
+        OnSaveDataReady();
+    saveReady_ = Subscription<>(SaveDataManager::OnSaveDataReady, [this] { OnSaveDataReady(); });
+
+    AdManagerSeam* ads = AdManagerSeam::Instance();
+    ScreenManagerSeam* screens = ScreenManagerSeam::Instance();
+    if (ads != nullptr && ads->isGrantedPersonalisation()) {
+        if (screens) screens->SetScreen(ScreenType::Menu, false);
+        ads->ShowBannerAd(0, false);
+    } else {
+        if (screens) screens->SetScreen(ScreenType::AdPersonalisation, true);
+        if (ads) ads->HideBannerAd(false);
+    }
+    UpdateSafeArea(0.0f, 0.0f);
+    StartRoutine(OrientationWatchRoutine());
+}
+
+void GameManager::OnDestroy() {
+    saveReady_.Reset();
+}
+
+void GameManager::OnSaveDataReady() {
+    SaveDataManager* save = SaveDataManager::Instance();
+    if (save == nullptr) return;
+    SetControlMethod(save->PlayerSettings.ControlMethod);
+    SetHandedMode(save->PlayerSettings.IsRightHanded, true);
+    if (IsAndroidTVBuild || IsPremiumBuild) DisableAds();
+}
+
+void GameManager::Update() {
+    const float dt = time().deltaTime;
+    InterAdTimer -= dt;
+    RateTimer -= dt;
+    ScreenManagerSeam* screens = ScreenManagerSeam::Instance();
+    const bool ingame = screens != nullptr && screens->IsIngame();
+    if (ingame) TimeSinceLevelEnter += dt;
+
+    InputManagerSeam* input = InputManagerSeam::Instance();
+    if (input == nullptr) return;
+    if (input->GetBackscreenKey()) {
+        if (NativeBridgeSeam* bridge = NativeBridgeSeam::Instance()) bridge->HapticTap(1, true);
+        if (!ingame || IsPaused) {
+            SetBackscreenState(!IsBackscreenOpen);
+        } else {
+            if (screens) screens->SetScreen(ScreenType::Pause, true);
+            SetPausedState(true);
+        }
+    }
+    if (input->IsControllerActive() && ingame) HandleControllerButtons();
+}
+
+void GameManager::HandleControllerButtons() {
+    InputManagerSeam& input = *InputManagerSeam::Instance();
+    VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance();
+    if (input.GetButtonDown("btn_top")) {
+        if (CameraManagerSeam* camera = CameraManagerSeam::Instance()) {
+            const int angle = camera->CameraAngle() + 1;
+            camera->SetCameraAngleField(angle);
+            camera->SetHasCameraAngleBeenChangedThisSession(true);
+            camera->SetTimeSinceLastCameraAnalyticsLog(0.0f);
+            camera->SetCameraAngle(angle, true);
+        }
+    }
+    if (input.GetButtonDown("btn_right") && vehicles != nullptr) vehicles->ToggleSpecialAction();
+    if (input.GetButtonDown("right_bumper") && vehicles != nullptr) {
+        VehicleSeam* truck = vehicles->GetActiveVehicle();
+        TrailerControlSeam* trailer = truck != nullptr ? truck->TrailerControl() : nullptr;
+        if (trailer == nullptr) return;
+        IngameMessageManagerSeam* messages = IngameMessageManagerSeam::Instance();
+        if (trailer->IsTrailerBroken()) {
+            SetIngameRepairTrailerButtonFlashState(false);
+            StartRoutine(vehicles->ResetTrailer(true, nullptr));
+            vehicles->RespawnTrailerItems(nullptr);
+            if (messages)
+                messages->ShowIngameMessage("Trailer attached & cargo spawned!", 2.0f, 0.1f, true, "UI-load");
+        } else {
+            vehicles->UnlinkTrailer();
+            if (messages)
+                messages->ShowIngameMessage("Trailer detached!", 2.0f, 0.1f, true, "UI-trailer-unlinked");
+        }
+    }
+}
+
+void GameManager::OnApplicationFocus(bool) {
+    ClearTouchInput();
+}
+
+void GameManager::OnApplicationQuit() {
+    AnalyticsManagerSeam* analytics = AnalyticsManagerSeam::Instance();
+    if (analytics == nullptr) return;
+    const std::string category = "Session Exit Stats";
+    const std::string label = std::to_string(AnalyticsTotalRefuels) + " Refuels";
+    analytics->LogEvent(category, label,
+                        std::to_string(AnalyticsTotalInterstitialImpressions) + " Interstitial Impressions");
+    analytics->LogEvent(category, label,
+                        std::to_string(AnalyticsTotalBannerImpressions) + " Banner Impressions");
+    const VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance();
+    const auto miles = [](double v) { return fmt::format("{}", v); };
+    analytics->LogEvent(
+        category, label,
+        (vehicles ? miles(vehicles->TotalDriveDistanceSession()) : "0") + " Miles Driven (Session)");
+    analytics->LogEvent(category, label,
+                        (vehicles ? miles(vehicles->TotalDriveDistance()) : "0") + " Miles Driven (Total)");
+}
+
+// --- Pause, mute, back screen ---
+
+void GameManager::SetPausedState(bool pauseState) {
+    if (pauseState == IsPaused) return;
+    if (pauseState) {
+        CurrentRoamingState = RoamingState::Paused;
+        IsPaused = true;
+        MutedStateBeforePause = IsMuted;
+        TimescaleBeforePause = world().time().timeScale;
+        SetMutedState(true);
+        world().SetTimeScale(0.0f);
+    } else {
+        const MissionsManagerSeam* missions = MissionsManagerSeam::Instance();
+        CurrentRoamingState = missions != nullptr && missions->HasActiveMission() ? RoamingState::OnMission
+                                                                                  : RoamingState::FreeRoam;
+        IsPaused = false;
+        SetMutedState(MutedStateBeforePause);
+        world().SetTimeScale(TimescaleBeforePause);
+    }
+}
+
+void GameManager::PauseWithDelay() {
+    StartRoutine(PauseWithDelayRoutine());
+}
+
+Routine GameManager::PauseWithDelayRoutine() {
+    SetPausedState(false);
+    co_await WaitForSecondsRealtime{0.2f};
+    SetPausedState(true);
+}
+
+void GameManager::SetMutedState(bool muted) {
+    if (muted == IsMuted) return;
+    IsMuted = muted;
+    if (AudioDevice* audio = AudioDevice::Instance()) audio->SetMasterVolumeDb(muted ? kMutedDb : 0.0f);
+}
+
+void GameManager::SetBackscreenState(bool backscreenState) {
+    if (backscreenState == IsBackscreenOpen) return;
+    IsBackscreenOpen = backscreenState;
+    HouseAdManagerSeam* houseAds = HouseAdManagerSeam::Instance();
+    ScreenManagerSeam* screens = ScreenManagerSeam::Instance();
+    if (backscreenState) {
+        WasPausedBeforeBackscreen = IsPaused;
+        SetPausedState(true);
+        if (houseAds) houseAds->RefreshBanners(0);
+        if (screens) screens->SetScreen(ScreenType::Backscreen, false);
+    } else {
+        SetPausedState(WasPausedBeforeBackscreen);
+        if (houseAds) houseAds->RefreshBanners(0);
+        if (screens) screens->HideScreen(ScreenType::Backscreen);
+    }
+}
+
+// --- Controls and handedness ---
+
+void GameManager::SetControlMethod(ControlMethods inMethod) {
+    SelectedControlMethod = inMethod;
+    const InputManagerSeam* input = InputManagerSeam::Instance();
+    if (input == nullptr || !input->IsControllerActive()) {
+        const bool buttons = inMethod == ControlMethods::Joystick;
+        const bool tilt = inMethod == ControlMethods::Tilt;
+        const bool wheel = inMethod == ControlMethods::Wheel;
+        for (GameObject* o : {ButtonControlsContainer, LeftButtonControlsPreviewContainer,
+                              RightButtonControlsPreviewContainer})
+            SetActive(o, buttons);
+        for (GameObject* o :
+             {TiltControlsContainer, LeftTiltControlsPreviewContainer, RightTiltControlsPreviewContainer})
+            SetActive(o, tilt);
+        for (GameObject* o :
+             {WheelControlsContainer, LeftWheelControlsPreviewContainer, RightWheelControlsPreviewContainer})
+            SetActive(o, wheel);
+    }
+    if (ScreenManagerSeam* screens = ScreenManagerSeam::Instance())
+        screens->HideScreen(ScreenType::ControlSelect);
+}
+
+void GameManager::SetHandedMode(bool wantRightHandedMode, bool isUserAction) {
+    IsRightHandedMode = wantRightHandedMode;
+    for (GameObject* o : RightHandedObjects) SetActive(o, wantRightHandedMode);
+    for (GameObject* o : LeftHandedObjects) SetActive(o, !wantRightHandedMode);
+    if (!isUserAction) return;
+    if (SaveDataManager* save = SaveDataManager::Instance()) {
+        save->PlayerSettings.IsRightHanded = wantRightHandedMode;
+        save->SaveSingle(SaveDataTypes::SavedData_Settings);
+    }
+}
+
+void GameManager::SetTouchUIMode() {
+    if (ControllerInputToggleObjects.empty() || ControllerInputToggleObjects.front() == nullptr) return;
+    if (ControllerInputToggleObjects.front()->activeSelf() == TouchModeFirstObjRef) return;
+    for (GameObject* o : ControllerInputToggleObjects) SetActive(o, true);
+    const SaveDataManager* save = SaveDataManager::Instance();
+    SetControlMethod(save != nullptr ? save->PlayerSettings.ControlMethod : SelectedControlMethod);
+}
+
+void GameManager::SetControllerUIMode() {
+    if (ControllerInputToggleObjects.empty() || ControllerInputToggleObjects.front() == nullptr) return;
+    if (ControllerInputToggleObjects.front()->activeSelf() != TouchModeFirstObjRef) return;
+    for (GameObject* o : ControllerInputToggleObjects) SetActive(o, false);
+}
+
+void GameManager::SetFlash(ButtonFlashSeam* flash, bool state) {
+    if (flash == nullptr) return;
+    if (state)
+        flash->PlayForward();
+    else
+        flash->ResetAndDisable();
+}
+
+void GameManager::CarDestroyed() {
+    if (VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance()) vehicles->FlipVehicle();
+}
+
+void GameManager::OpenMoreGamesLink() {
+    if (RatingManagerSeam* rating = RatingManagerSeam::Instance()) rating->OpenMoreGamesLink();
+}
+
+void GameManager::OpenRateLink() {
+    if (RatingManagerSeam* rating = RatingManagerSeam::Instance()) rating->OpenRateLink();
+}
+
+void GameManager::DisableAds() {
+    AdManagerSeam* ads = AdManagerSeam::Instance();
+    if (ads == nullptr) return;
+    ads->HideBannerAd(false);
+    ads->DestroyBanners(false);
+    ads->CancelInterstitialAd();
+    ads->SetAdsDisabled(true);
+}
+
+// --- Network ---
+
+void GameManager::IsThereInternetConnection() {
+    const DeviceInfo* device = DeviceInfo::Instance();
+    IsOnline = device == nullptr || device->IsInternetReachable();
+}
+
+void GameManager::ReloadRewardAdsWhenNetworkIsReachable() {
+    const RewardAdsManagerSeam* rewards = RewardAdsManagerSeam::Instance();
+    AdManagerSeam* ads = AdManagerSeam::Instance();
+    const DeviceInfo* device = DeviceInfo::Instance();
+    if (ads == nullptr || (rewards != nullptr && rewards->IsRewardAdReady())) return;
+    if (device != nullptr && !device->IsInternetReachable()) return;
+    ads->LoadRewardedAd(false);
+    ads->LoadRewardedInterstitialAd(false);
+}
+
+}  // namespace hv::core

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/game/bounds.h"
+#include "core/game/game_types.h"
+#include "core/game/local_date_time.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/static_instance.h"
+#include "engine/platform/device_info.h"
+
+namespace hv {
+class GameObject;
+class Transform;
+}  // namespace hv
+
+namespace hv::core {
+
+class ButtonFlashSeam;
+class SmartBannerSizeMatcherSeam;
+
+// The game's spine: menu or map, free roam / mission / pause, pause and mute through the time scale,
+// the back screen, the control method and handedness, entering a map, the teleport of the wrap-around
+// map, safe-area fitting, and the timers that run for the whole session. It drives the other managers
+// in order and skips those that are not in the scene.
+class GameManager : public Component, public StaticInstance<GameManager> {
+public:
+    static constexpr int MaxRewardTimeRecordCount = 5;
+    static constexpr float kInterstitialInterval = 120.0f;  // seconds of game time
+
+    ~GameManager() override;
+
+    // --- State ---
+    GameState CurrentGameState = GameState::Initilised;
+    RoamingState CurrentRoamingState = RoamingState::FreeRoam;
+    bool IsPaused = false;
+    bool IsMuted = false;
+    ControlMethods SelectedControlMethod = ControlMethods::Joystick;
+    float TimescaleBeforePause = 0.0f;
+    bool MutedStateBeforePause = false;
+    bool InterstitialWanted = false;
+    float MaxInterstitialWaitTime = 3.0f;
+    bool WasPausedBeforeBackscreen = false;
+    bool IsBackscreenOpen = false;
+    int ActiveMapID = 0;
+    bool TouchModeFirstObjRef = false;
+    float TimeSinceLevelEnter = 0.0f;
+    float InterAdTimer = kInterstitialInterval;
+    float RateTimer = 0.0f;
+    bool IsOnline = false;
+    bool IsRightHandedMode = true;
+    int AnalyticsTotalRefuels = 0;
+    int AnalyticsTotalInterstitialImpressions = 0;
+    int AnalyticsTotalBannerImpressions = 0;
+    bool HasTrailerBeenBroke = false;
+    std::array<LocalDateTime, MaxRewardTimeRecordCount> RewardTimes = [] {
+        std::array<LocalDateTime, MaxRewardTimeRecordCount> times;
+        times.fill(MinimumDateTime());
+        return times;
+    }();
+    int RewardTimesLength = 0;
+    int maxFreeGiftAmount = 1000;
+    DeviceOrientation lastOrientation = DeviceOrientation::Unknown;
+    DeviceOrientation curOrientation = DeviceOrientation::Unknown;
+    bool isReloadingUI = false;
+
+    // --- Scene configuration ---
+    bool AlwaysAskControlSelection = false;
+    bool IsAndroidTVBuild = false;
+    bool IsPremiumBuild = false;
+    GameObject* ButtonControlsContainer = nullptr;
+    GameObject* LeftButtonControlsPreviewContainer = nullptr;
+    GameObject* RightButtonControlsPreviewContainer = nullptr;
+    GameObject* TiltControlsContainer = nullptr;
+    GameObject* LeftTiltControlsPreviewContainer = nullptr;
+    GameObject* RightTiltControlsPreviewContainer = nullptr;
+    GameObject* WheelControlsContainer = nullptr;
+    GameObject* LeftWheelControlsPreviewContainer = nullptr;
+    GameObject* RightWheelControlsPreviewContainer = nullptr;
+    std::vector<GameObject*> MapObjects;
+    std::vector<Transform*> SpawnPositions;
+    std::vector<GameObject*> ControllerInputToggleObjects;
+    std::vector<GameObject*> RightHandedObjects;
+    std::vector<GameObject*> LeftHandedObjects;
+    ButtonFlashSeam* BikeSelectFlash = nullptr;
+    ButtonFlashSeam* RespawnButtonFlash = nullptr;
+    ButtonFlashSeam* UnlinkTrailerButtonFlash = nullptr;
+    ButtonFlashSeam* RepairTrailerButtonFlash = nullptr;
+    // Traffic pre-fill targets per map id; maps without an entry get none.
+    std::vector<int> TrafficPrefillTargets = {100, 200};
+    // Spawn attempts per car wanted before the pre-fill gives up, so a map whose count cannot be reached
+    // still finishes loading.
+    int TrafficPrefillAttemptsPerCar = 20;
+    // The local clock; tests replace it.
+    std::function<LocalDateTime()> Now = LocalNow;
+
+    // --- Persisted flags (flushed on every write) ---
+    bool IsFirstSession() const;
+    void SetIsFirstSession(bool value);
+    bool DontAskRatingAnymore();
+    void SetDontAskRatingAnymore(bool value);
+    int CompletedMissionsSuccesfullyCount();
+    void SetCompletedMissionsSuccesfullyCount(int value);
+
+    bool LinkingUnlinkingDisabled() const;
+    void SetLinkingUnlinkingDisabled(bool value);
+    // True once the pacing countdown has run out; restarts it.
+    bool IsItTimeToShowIntersititialAd();
+
+    // --- Lifecycle ---
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationQuit() override;
+
+    // --- Flow ---
+    void SetMap(int mapId);
+    void EnterGame();
+    void CleanupLevel();
+    void SetPausedState(bool pauseState);
+    void TogglePausedState() { SetPausedState(!IsPaused); }
+    void PauseWithDelay();
+    void SetMutedState(bool muted);
+    void SetBackscreenState(bool backscreenState);
+    void ToggleBackscreen() { SetBackscreenState(!IsBackscreenOpen); }
+    void SetControlMethod(ControlMethods inMethod);
+    void SetHandedMode(bool wantRightHandedMode, bool isUserAction);
+    void ToggleHandedMode() { SetHandedMode(!IsRightHandedMode, true); }
+    void SetTouchUIMode();
+    void SetControllerUIMode();
+    Routine SeamlessTeleport(glm::vec3 movementAmount);
+    void CarDestroyed();
+    void SetIngameBikeSelectFlashState(bool state) { SetFlash(BikeSelectFlash, state); }
+    void SetIngameRespawnButtonFlashState(bool state) { SetFlash(RespawnButtonFlash, state); }
+    void SetIngameUnlinkTrailerButtonFlashState(bool state) { SetFlash(UnlinkTrailerButtonFlash, state); }
+    void SetIngameRepairTrailerButtonFlashState(bool state) { SetFlash(RepairTrailerButtonFlash, state); }
+    void OpenMoreGamesLink();
+    void OpenRateLink();
+    void DisableAds();
+
+    // --- Containment (world-space boxes, inclusive) ---
+    static bool DoesBoxColFullyContainsTheColliders(const Bounds& targetBox,
+                                                    const std::vector<Bounds>& itemCols);
+    bool IsTrailerInsideTheDropOffZone() const;
+    bool IsTruckInsideTheBox(const Bounds& theBox) const;
+
+    // --- Interface fitting ---
+    void UpdateSafeArea(float avoidTopBanner, float avoidBottomBanner);
+    void ResizeSafeAreaToAvoidBanner();
+    void ResizeSafeAreaToCoverBannerArea() { UpdateSafeArea(0.0f, 0.0f); }
+    void ForceUIReload(bool isIngameReload, bool notchedUIReload);
+    // The insets applied by the last UpdateSafeArea (left, right, top, bottom), after clamping.
+    glm::vec4 LastSafeAreaInsets() const { return lastInsets_; }
+
+    // --- Network ---
+    void IsThereInternetConnection();
+    void ReloadRewardAdsWhenNetworkIsReachable();
+
+    // --- Free-coins gift ---
+    int GiftAmount();
+    void GiveFreeCoinsGift();
+    void SaveRewardTime();
+    void LoadRewardTimes();
+    int HowManyRewardsThereAreIn12Hours();
+
+    // The level-enter sequence; EnterGame starts it.
+    Routine LevelEnterRoutine();
+
+private:
+    void OnSaveDataReady();
+    void ClearTouchInput();
+    void HandleControllerButtons();
+    void SetFlash(ButtonFlashSeam* flash, bool state);
+    void PrefillTraffic();
+    Routine PauseWithDelayRoutine();
+    Routine ReloadUIRoutine(bool notchedUIReload);
+    Routine OrientationWatchRoutine();
+    Routine OnlineCheckRoutine();
+
+    std::vector<SmartBannerSizeMatcherSeam*> smartBannerMatchers_;
+    Subscription<> saveReady_;
+    glm::vec4 lastInsets_{0.0f};
+    bool registered_ = false;
+};
+
+}  // namespace hv::core

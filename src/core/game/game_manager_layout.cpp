@@ -1,0 +1,138 @@
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "core/game/game_manager.h"
+#include "core/seams/ad_manager_seam.h"
+#include "core/seams/click_lock_manager_seam.h"
+#include "core/seams/native_bridge_seam.h"
+#include "core/seams/screen_manager_seam.h"
+#include "core/seams/ui_layout_seam.h"
+#include "engine/core/log.h"
+#include "engine/input/input_state.h"
+#include "services/dispatcher/main_thread_dispatcher.h"
+
+namespace hv::core {
+namespace {
+
+constexpr float kMaxInset = 0.3f;
+constexpr float kBannerHeightFraction = 0.1f;
+// Held to show the safe-area numbers on screen, for checking a new device.
+constexpr const char* kSafeAreaDebugKey = "key_n";
+
+}  // namespace
+
+void GameManager::UpdateSafeArea(float avoidTopBanner, float avoidBottomBanner) {
+    const DeviceInfo* device = DeviceInfo::Instance();
+    if (device == nullptr) return;
+    const ScreenRect area = device->SafeArea();
+    const float w = static_cast<float>(device->ScreenWidth());
+    const float h = static_cast<float>(device->ScreenHeight());
+    if (w <= 0.0f || h <= 0.0f) return;
+    float left = area.x / w;
+    float right = 1.0f - (area.x + area.width) / w;
+    float bottom = area.y / h + avoidBottomBanner;
+    float top = 1.0f - (area.y + area.height) / h + avoidTopBanner;
+
+    if (const InputState* input = InputState::Instance();
+        input != nullptr && input->GetButton(kSafeAreaDebugKey)) {
+        if (NativeBridgeSeam* bridge = NativeBridgeSeam::Instance())
+            bridge->ShowToast(fmt::format("{}/{}/{}/{} - {}/ {}/{}/{} - {}/{}", left, right, top, bottom,
+                                          area.x, area.x + area.width, area.y, area.y + area.height, w, h),
+                              5.0f);
+    }
+
+    const auto clamp = [](float v) { return std::clamp(v, 0.0f, kMaxInset); };
+    left = clamp(left);
+    right = clamp(right);
+    top = clamp(top);
+    bottom = clamp(bottom);
+    lastInsets_ = {left, right, top, bottom};
+    if (UiLayoutSeam* ui = UiLayoutSeam::Instance())
+        ui->AnchorSafeAreaPanel(left, bottom, 1.0f - right, 1.0f - top);
+    ForceUIReload(false, true);
+}
+
+void GameManager::ResizeSafeAreaToAvoidBanner() {
+    const AdManagerSeam* ads = AdManagerSeam::Instance();
+    if (ads == nullptr || !ads->bannerWantedVisible(0)) {
+        UpdateSafeArea(0.0f, 0.0f);
+        return;
+    }
+    const ScreenManagerSeam* screens = ScreenManagerSeam::Instance();
+    if (screens == nullptr) return;
+    switch (screens->BannerPos()) {
+        case BannerPosition::Bottom:
+            UpdateSafeArea(0.0f, kBannerHeightFraction);
+            break;
+        case BannerPosition::Top:
+            UpdateSafeArea(kBannerHeightFraction, 0.0f);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameManager::ForceUIReload(bool, bool notchedUIReload) {
+    StartRoutine(ReloadUIRoutine(notchedUIReload));
+}
+
+Routine GameManager::ReloadUIRoutine(bool notchedUIReload) {
+    isReloadingUI = true;
+    co_await NextFrame{};
+    if (!notchedUIReload)
+        for (SmartBannerSizeMatcherSeam* matcher : smartBannerMatchers_)
+            if (matcher != nullptr && !matcher->isDestroyed()) matcher->ForceUpdate();
+    co_await NextFrame{};
+    if (UiLayoutSeam* ui = UiLayoutSeam::Instance()) {
+        ui->UpdateRootScale();
+        ui->RefreshSafeAreaPanel();
+    }
+    co_await NextFrame{};
+    // One child per frame keeps a re-layout from costing a visible hitch.
+    for (int i = 0;; ++i) {
+        UiLayoutSeam* ui = UiLayoutSeam::Instance();
+        if (ui == nullptr || i >= ui->SafeAreaChildPanelCount()) break;
+        ui->RelayoutChildPanel(i);
+        co_await NextFrame{};
+        if (UiLayoutSeam* again = UiLayoutSeam::Instance();
+            again != nullptr && i < again->SafeAreaChildPanelCount())
+            again->RelayoutPanelsBelowChild(i);
+        co_await NextFrame{};
+    }
+    if (UiLayoutSeam* ui = UiLayoutSeam::Instance()) ui->ResetAndUpdateAllAnchors();
+    co_await NextFrame{};
+    if (ClickLockManagerSeam* lock = ClickLockManagerSeam::Instance()) lock->HideClickLock();
+    isReloadingUI = false;
+}
+
+Routine GameManager::OrientationWatchRoutine() {
+    for (;;) {
+        const DeviceInfo* device = DeviceInfo::Instance();
+        curOrientation = device != nullptr ? device->Orientation() : DeviceOrientation::Unknown;
+        const bool landscape = curOrientation == DeviceOrientation::LandscapeLeft ||
+                               curOrientation == DeviceOrientation::LandscapeRight;
+        if (landscape && curOrientation != lastOrientation) {
+            co_await WaitForSecondsRealtime{2.0f};
+            lastOrientation = curOrientation;
+            ResizeSafeAreaToAvoidBanner();
+        }
+        co_await WaitForSecondsRealtime{0.5f};
+    }
+}
+
+Routine GameManager::OnlineCheckRoutine() {
+    for (;;) {
+        co_await WaitForSecondsRealtime{2.0f};
+        // The reachability answer is applied on the main thread's next dispatcher pass.
+        const auto check = [] {
+            if (GameManager* gm = GameManager::Instance()) gm->IsThereInternetConnection();
+        };
+        if (MainThreadDispatcher* dispatcher = MainThreadDispatcher::Instance())
+            dispatcher->Enqueue(check);
+        else
+            check();
+    }
+}
+
+}  // namespace hv::core

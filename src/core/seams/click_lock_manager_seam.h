@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/core/static_instance.h"
+
+namespace hv::core {
+
+class ClickLockManagerSeam : public StaticInstance<ClickLockManagerSeam> {
+public:
+    virtual ~ClickLockManagerSeam() = default;
+    virtual void HideClickLock() = 0;
+};
+
+}  // namespace hv::core

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "core/counting_preference_store.h"
+#include "core/save/save_data_manager.h"
+#include "core/save/save_record_json.h"
+#include "core/save/utf16.h"
+#include "engine/core/world.h"
+
+namespace hv::core {
+namespace {
+
+SaveCodecSettings Codec() {
+    return {Utf8ToUtf16("Wq§%hZ_e3&Rt9x"), 500};
+}
+
+class SaveDataManagerTest : public ::testing::Test {
+protected:
+    SaveDataManager& Create(std::optional<SaveCodecSettings> codec = Codec()) {
+        manager_ = &world_.CreateObject("SaveData").AddComponent<SaveDataManager>(std::move(codec));
+        return *manager_;
+    }
+    // The first frame loads.
+    void FirstFrame() { world_.Frame(1.0 / 60.0); }
+
+    test::CountingPreferenceStore store_;
+    ScopedInstance<PreferenceStore> storeScope_{&store_};
+    World world_;
+    SaveDataManager* manager_ = nullptr;
+    int readyCount_ = 0;
+    Subscription<> ready_{SaveDataManager::OnSaveDataReady, [this] { ++readyCount_; }};
+};
+
+TEST_F(SaveDataManagerTest, FirstLaunchGivesDefaultsAndAnnouncesOnce) {
+    SaveDataManager& m = Create();
+    EXPECT_FALSE(m.isSaveDataReady);
+    FirstFrame();
+    EXPECT_TRUE(m.isSaveDataReady);
+    EXPECT_EQ(readyCount_, 1);
+    EXPECT_EQ(m.PlayerSettings, SettingsStore(true, true, ControlMethods::Joystick));
+    EXPECT_TRUE(m.PlayerSettings.IsRightHanded);
+    EXPECT_EQ(m.PlayerAnalytics, AnalyticsStore{});
+    EXPECT_EQ(m.PlayerAnalytics.TotalLevelsUnlocked, 1);
+    EXPECT_TRUE(store_.Keys().empty()) << "loading stores nothing";
+}
+
+TEST_F(SaveDataManagerTest, SavedRecordsComeBackAtTheNextLaunch) {
+    SaveDataManager& m = Create();
+    FirstFrame();
+    m.PlayerSettings.ControlMethod = ControlMethods::Tilt;
+    m.PlayerSettings.SoundEnabled = false;
+    m.PlayerAnalytics.LastSelectedVehicleID = 4;
+    m.PlayerAnalytics.HasSelectedControls = true;
+    m.SaveData();
+    EXPECT_EQ(store_.saves, 0) << "saving does not flush the store";
+
+    m.PlayerSettings = SettingsStore{};
+    m.PlayerAnalytics = AnalyticsStore{};
+    m.LoadData();
+    EXPECT_EQ(m.PlayerSettings.ControlMethod, ControlMethods::Tilt);
+    EXPECT_FALSE(m.PlayerSettings.SoundEnabled);
+    EXPECT_EQ(m.PlayerAnalytics.LastSelectedVehicleID, 4);
+    EXPECT_TRUE(m.PlayerAnalytics.HasSelectedControls);
+
+    const auto json = DecodeSavedRecordAsJson(store_, "SavedData_Settings", nullptr);
+    ASSERT_TRUE(json);
+    EXPECT_NE(json->find("\"ControlMethod\": \"Tilt\""), std::string::npos) << *json;
+    std::string error;
+    EXPECT_FALSE(DecodeSavedRecordAsJson(store_, "Currency", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(SaveDataManagerTest, SaveSingleStoresOnlyTheNamedRecord) {
+    SaveDataManager& m = Create();
+    FirstFrame();
+    m.SaveSingle(SaveDataTypes::SavedData_Levels);
+    EXPECT_TRUE(store_.Keys().empty());
+    m.SaveSingle(SaveDataTypes::SavedData_Analytics);
+    EXPECT_EQ(store_.Keys(), std::vector<std::string>{"SavedData_Analytics"});
+}
+
+TEST_F(SaveDataManagerTest, DeleteSaveDataRemovesEveryKeyAndAnnouncesAgain) {
+    SaveDataManager& m = Create();
+    FirstFrame();
+    store_.SetInt("Currency", 500);
+    store_.SetString("RewardTimes0", "x");
+    m.PlayerSettings.MusicEnabled = false;
+    m.PlayerAnalytics.TotalLaunches = 9;
+    m.SaveData();
+
+    m.DeleteSaveData();
+    EXPECT_EQ(readyCount_, 2);
+    std::vector<std::string> keys = store_.Keys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"SavedData_Analytics", "SavedData_Settings"}));
+    EXPECT_EQ(m.PlayerSettings, SettingsStore(true, true, ControlMethods::Joystick));
+    EXPECT_EQ(m.PlayerAnalytics, AnalyticsStore{});
+    m.LoadData();
+    EXPECT_EQ(m.PlayerAnalytics.TotalLaunches, 0);
+}
+
+// An unreadable record: the game goes on with defaults, the stored text is copied and left alone
+// until the record really changes; the other record still loads.
+TEST_F(SaveDataManagerTest, UnreadableRecordIsKeptUntilThePlayerChangesIt) {
+    const std::string garbage = "%%not-a-record";
+    {
+        SaveDataManager writer(Codec());
+        writer.PlayerAnalytics.TotalPlays = 77;
+        writer.SaveSingle(SaveDataTypes::SavedData_Analytics);
+    }
+    store_.SetString("SavedData_Settings", garbage);
+
+    SaveDataManager& m = Create();
+    FirstFrame();
+    EXPECT_TRUE(m.isSaveDataReady);
+    EXPECT_EQ(readyCount_, 1);
+    EXPECT_EQ(m.PlayerSettings, SettingsStore(true, true, ControlMethods::Joystick));
+    EXPECT_EQ(m.PlayerAnalytics.TotalPlays, 77);
+    EXPECT_TRUE(m.IsKeepingUnreadable(SaveDataTypes::SavedData_Settings));
+    EXPECT_EQ(store_.GetString("SavedData_Settings_Unreadable"), garbage);
+
+    // Saving an unchanged record (the game does so while applying settings) keeps the stored text.
+    m.SaveData();
+    EXPECT_EQ(store_.GetString("SavedData_Settings"), garbage);
+    m.LoadData();  // a second failure does not make a second copy
+    EXPECT_FALSE(store_.HasKey("SavedData_Settings_Unreadable2"));
+
+    m.PlayerSettings.IsRightHanded = false;
+    m.SaveSingle(SaveDataTypes::SavedData_Settings);
+    EXPECT_NE(store_.GetString("SavedData_Settings"), garbage);
+    EXPECT_FALSE(m.IsKeepingUnreadable(SaveDataTypes::SavedData_Settings));
+    EXPECT_EQ(store_.GetString("SavedData_Settings_Unreadable"), garbage);
+    m.LoadData();
+    EXPECT_FALSE(m.PlayerSettings.IsRightHanded);
+}
+
+TEST_F(SaveDataManagerTest, ValueOfAnotherTypeCountsAsUnreadable) {
+    store_.SetInt("SavedData_Analytics", 12);
+    SaveDataManager& m = Create();
+    FirstFrame();
+    EXPECT_TRUE(m.IsKeepingUnreadable(SaveDataTypes::SavedData_Analytics));
+    m.SaveData();
+    EXPECT_EQ(store_.GetInt("SavedData_Analytics"), 12);
+}
+
+TEST_F(SaveDataManagerTest, WithoutCodecSettingsNothingStoredIsTouched) {
+    store_.SetString("SavedData_Settings", "whatever was there");
+    SaveDataManager& m = Create(std::nullopt);
+    FirstFrame();
+    EXPECT_TRUE(m.isSaveDataReady);
+    m.PlayerSettings.SoundEnabled = false;
+    m.SaveData();
+    EXPECT_EQ(store_.GetString("SavedData_Settings"), "whatever was there");
+    EXPECT_FALSE(store_.HasKey("SavedData_Analytics"));
+}
+
+TEST_F(SaveDataManagerTest, FirstInstanceStays) {
+    SaveDataManager& first = Create();
+    world_.CreateObject("Second").AddComponent<SaveDataManager>(Codec());
+    EXPECT_EQ(SaveDataManager::Instance(), &first);
+}
+
+}  // namespace
+}  // namespace hv::core
