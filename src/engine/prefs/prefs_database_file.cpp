@@ -244,6 +244,18 @@ fs::path MoveAside(const fs::path& file, const char* tag) {
     return target;
 }
 
+SqliteConnection OpenPrefsDatabaseForReading(const fs::path& file) {
+    if (!HasDatabaseHeader(file)) return nullptr;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    SqliteConnection db(raw);
+    if (rc != SQLITE_OK) return nullptr;
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return db;
+}
+
 SqliteConnection OpenPrefsDatabase(const fs::path& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);

@@ -18,6 +18,10 @@ enum class PrefsValueColumn { Int = 1, Float = 2, String = 3 };
 // and never touches the file.
 SqliteConnection OpenPrefsDatabase(const std::filesystem::path& dataDir);
 
+// Opens an existing preference file for reading only (for a data directory we may not write to).
+// Returns null when it cannot be read.
+SqliteConnection OpenPrefsDatabaseForReading(const std::filesystem::path& file);
+
 // Renames `file` and its -wal/-shm/-journal companions to `<file>.<tag>-<UTC time>` (plus the same
 // suffixes). Returns the new main path, or an empty path when nothing could be moved.
 std::filesystem::path MoveAside(const std::filesystem::path& file, const char* tag);

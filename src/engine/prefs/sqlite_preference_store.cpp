@@ -10,17 +10,31 @@ namespace hv {
 
 SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDir)
     : file_(dataDir / kPrefsFileName), db_(OpenPrefsDatabase(dataDir)) {
-    if (db_ && !LoadAll()) {
+    if (!db_) {
+        LoadReadOnly();
+    } else if (!LoadAll(db_.get())) {
         // Writing changes into a store we could not read would mix old rows with new ones.
         log::Error("Preferences will not be saved: reading {} failed: {}", file_.string(),
                    SqliteError(db_.get()));
         db_.reset();
+        MemoryPreferenceStore::DeleteAll();
     }
 }
 
-bool SqlitePreferenceStore::LoadAll() {
-    SqliteStatement select =
-        Prepare(db_.get(), "SELECT key, type, int_value, real_value, text_value FROM prefs");
+// A directory we cannot write to (a read-only home, a full disk) still shows the player's progress.
+void SqlitePreferenceStore::LoadReadOnly() {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
+    SqliteConnection reader = OpenPrefsDatabaseForReading(file_);
+    if (reader && LoadAll(reader.get())) {
+        log::Warn("Loaded preferences from {} read-only; changes stay in memory", file_.string());
+        return;
+    }
+    MemoryPreferenceStore::DeleteAll();
+}
+
+bool SqlitePreferenceStore::LoadAll(sqlite3* db) {
+    SqliteStatement select = Prepare(db, "SELECT key, type, int_value, real_value, text_value FROM prefs");
     if (!select) return false;
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {

@@ -30,7 +30,8 @@ public:
 
 private:
     void MarkChanged(std::string_view key);
-    bool LoadAll();
+    bool LoadAll(sqlite3* db);
+    void LoadReadOnly();
     bool WriteChanges();
 
     std::filesystem::path file_;

@@ -106,7 +106,6 @@ TEST(PrefsKill, StoreKilledMidSaveHoldsTheOldOrTheNewGeneration) {
         // A Save that returned is on disk; the one in flight may or may not have landed.
         ASSERT_GE(*found, lastReported);
         ASSERT_LE(*found, lastReported + 1);
-        if (*found == 0) ASSERT_EQ(lastReported, 0);
         generation = *found;
 
         for (const auto& entry : fs::directory_iterator(dir.path())) {
