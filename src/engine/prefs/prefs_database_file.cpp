@@ -136,6 +136,7 @@ Verdict OpenExisting(const fs::path& file, SqliteConnection& out, std::string& w
     auto* firstLine = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
     if (firstLine == nullptr || std::strcmp(firstLine, "ok") != 0) {
         why = std::string("integrity check failed: ") + (firstLine ? firstLine : "no result");
+        for (char& c : why) c = c == '\n' ? ' ' : c;
         return Verdict::Corrupt;
     }
     check.reset();
@@ -156,7 +157,8 @@ Verdict OpenExisting(const fs::path& file, SqliteConnection& out, std::string& w
     }
     for (const std::string& column : kRequiredColumns) {
         if (!found.count(column)) {
-            why = "not a preference database (no prefs table with a '" + column + "' column)";
+            why = found.empty() ? std::string("not a preference database (no prefs table)")
+                                : "the prefs table has no '" + column + "' column";
             return Verdict::Corrupt;
         }
     }

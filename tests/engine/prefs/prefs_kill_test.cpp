@@ -73,7 +73,6 @@ TEST(PrefsKill, StoreKilledMidSaveHoldsTheOldOrTheNewGeneration) {
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> delayUs(0, 25000);
     int generation = 0;
-    int killsDuringSaves = 0;
 
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
@@ -86,17 +85,18 @@ TEST(PrefsKill, StoreKilledMidSaveHoldsTheOldOrTheNewGeneration) {
             SaveForever(dir.path(), fds[1], generation);
         }
         close(fds[1]);
+        // Kill only once the child is in its save loop; the random delay picks the moment within it.
+        std::int32_t value = 0;
+        ASSERT_EQ(read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value))
+            << "the child died before its first save";
+        int lastReported = value;
         usleep(static_cast<useconds_t>(delayUs(rng)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child stopped by itself with status " << WEXITSTATUS(status);
-
-        int lastReported = generation;
-        std::int32_t value;
         while (read(fds[0], &value, sizeof value) == sizeof value) lastReported = value;
         close(fds[0]);
-        if (lastReported > generation) ++killsDuringSaves;
 
         SqlitePreferenceStore store(dir.path());
         ASSERT_TRUE(store.IsPersistent());
@@ -113,7 +113,6 @@ TEST(PrefsKill, StoreKilledMidSaveHoldsTheOldOrTheNewGeneration) {
                 << "a killed writer left a file the store took for damaged";
         }
     }
-    EXPECT_GT(killsDuringSaves, kKills / 2) << "the child rarely got to save before it was killed";
     std::printf("killed %d times, reached generation %d\n", kKills, generation);
 }
 
