@@ -24,6 +24,8 @@ struct Collision {
     glm::vec3 impulse{0.0f};        // total impulse applied in this step (N*s)
     glm::vec3 relativeVelocity{0.0f};
     std::vector<ContactPoint> contacts;
+    Component* otherCollider = nullptr;  // the other side's collider (its object carries the tag)
+    Component* thisCollider = nullptr;   // which of this body's colliders was touched
 };
 
 // Trigger enter, stay and exit: the collider that entered or left.

@@ -1,0 +1,295 @@
+#include "engine/bullet/bullet_physics_world.h"
+
+#include <algorithm>
+
+#include "engine/bullet/bt_convert.h"
+#include "engine/bullet/masked_vehicle_raycaster.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/state_hash.h"
+#include "engine/core/world.h"
+
+namespace hv {
+
+std::unique_ptr<PhysicsWorld> CreatePhysicsWorld(World& world, const PhysicsSettings& settings) {
+    return std::make_unique<bt::BulletPhysicsWorld>(world, settings);
+}
+
+namespace bt {
+
+namespace {
+
+// Layer matrix and body kinds decide broadphase pairs...
+class LayerPairFilter final : public btOverlapFilterCallback {
+public:
+    explicit LayerPairFilter(const BulletPhysicsWorld& world) : world_(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        return world_.ShouldCollide(static_cast<const btCollisionObject*>(a->m_clientObject),
+                                    static_cast<const btCollisionObject*>(b->m_clientObject));
+    }
+
+private:
+    const BulletPhysicsWorld& world_;
+};
+
+// ...and are asked again every step, so a layer change takes effect on pairs that already exist.
+class LayerDispatcher final : public btCollisionDispatcher {
+public:
+    LayerDispatcher(btCollisionConfiguration* config, const BulletPhysicsWorld& world)
+        : btCollisionDispatcher(config), world_(world) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return btCollisionDispatcher::needsCollision(a, b) && world_.ShouldCollide(a, b);
+    }
+
+private:
+    const BulletPhysicsWorld& world_;
+};
+
+// Average friction like most engines' default instead of Bullet's product, which makes two 0.6
+// surfaces as slippery as ice.
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar MaxRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return std::max(a->getRestitution(), b->getRestitution());
+}
+
+}  // namespace
+
+BulletPhysicsWorld::BulletPhysicsWorld(World& world, const PhysicsSettings& settings)
+    : world_(world), settings_(settings) {
+    if (!(settings_.fixedStep > 0.0f)) {
+        log::Error("physics: step {} is not positive; using 1/80 s", settings_.fixedStep);
+        settings_.fixedStep = 1.0f / 80.0f;
+    }
+    step_ = settings_.fixedStep;
+    gCalculateCombinedFrictionCallback = &AverageFriction;
+    gCalculateCombinedRestitutionCallback = &MaxRestitution;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<LayerDispatcher>(config_.get(), *this);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    filter_ = std::make_unique<LayerPairFilter>(*this);
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          config_.get());
+    dynamics_->setGravity(ToBt(settings_.gravity));
+    dynamics_->getSolverInfo().m_numIterations = std::max(1, settings_.solverIterations);
+    // Same input, same output: no random order in the solver.
+    dynamics_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    world_.SetFixedDeltaTime(settings_.fixedStep);
+    world_.AddSystem(this);
+}
+
+BulletPhysicsWorld::~BulletPhysicsWorld() {
+    world_.RemoveSystem(this);
+    for (auto& j : joints_) {
+        RemoveJointConstraint(*j);
+        if (j->joint) j->joint->SetRegisteredWorld(nullptr);
+    }
+    for (auto& v : vehicles_) {
+        RemoveVehicle(*v);
+        if (v->wheels) v->wheels->SetRegisteredWorld(nullptr);
+    }
+    for (auto& c : colliders_) {
+        RemoveStandalone(*c);
+        if (c->collider) c->collider->SetRegisteredWorld(nullptr);
+    }
+    for (auto& b : bodies_) {
+        RemoveBodyFromWorld(*b);
+        if (b->body) b->body->SetRegisteredWorld(nullptr);
+    }
+    joints_.clear();
+    vehicles_.clear();
+    bodies_.clear();
+    colliders_.clear();
+    colliderGraveyard_.clear();
+    bodyGraveyard_.clear();
+}
+
+BodyRec* BulletPhysicsWorld::FindBody(const RigidBody* body) const {
+    if (body == nullptr) return nullptr;
+    auto it = bodyIndex_.find(body);
+    return it == bodyIndex_.end() ? nullptr : it->second;
+}
+
+void BulletPhysicsWorld::Attach(RigidBody& body) {
+    if (bodyIndex_.count(&body)) return;
+    auto rec = std::make_unique<BodyRec>();
+    rec->body = &body;
+    rec->id = nextId_++;
+    rec->tag.body = rec.get();
+    bodyIndex_[&body] = rec.get();
+    bodies_.push_back(std::move(rec));
+    body.SetRegisteredWorld(this);
+    associationsDirty_ = true;
+}
+
+void BulletPhysicsWorld::Detach(RigidBody& body) {
+    body.SetRegisteredWorld(nullptr);
+    auto it = bodyIndex_.find(&body);
+    if (it == bodyIndex_.end()) return;
+    BodyRec* rec = it->second;
+    bodyIndex_.erase(it);
+    for (auto& j : joints_)
+        if (j->a == rec || j->b == rec) {
+            RemoveJointConstraint(*j);
+            j->a = j->b = nullptr;
+        }
+    for (auto& v : vehicles_)
+        if (v->body == rec) RemoveVehicle(*v);
+    for (auto& c : colliders_)
+        if (c->body == rec) {
+            c->body = nullptr;
+            c->tag.body = nullptr;
+        }
+    RemoveBodyFromWorld(*rec);
+    rec->body = nullptr;
+    auto pos = std::find_if(bodies_.begin(), bodies_.end(), [rec](const auto& p) { return p.get() == rec; });
+    bodyGraveyard_.push_back(std::move(*pos));
+    bodies_.erase(pos);
+    associationsDirty_ = true;
+}
+
+void BulletPhysicsWorld::Attach(Collider& collider) {
+    if (colliderIndex_.count(&collider)) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->collider = &collider;
+    rec->id = nextId_++;
+    rec->tag.collider = rec.get();
+    colliderIndex_[&collider] = rec.get();
+    colliderById_[rec->id] = rec.get();
+    colliders_.push_back(std::move(rec));
+    collider.SetRegisteredWorld(this);
+    associationsDirty_ = true;
+}
+
+void BulletPhysicsWorld::Detach(Collider& collider) {
+    collider.SetRegisteredWorld(nullptr);
+    auto it = colliderIndex_.find(&collider);
+    if (it == colliderIndex_.end()) return;
+    ColliderRec* rec = it->second;
+    colliderIndex_.erase(it);
+    colliderById_.erase(rec->id);
+    RemoveStandalone(*rec);
+    if (rec->body != nullptr && rec->inCompound) {
+        // The compound still points at this shape: take it out now so queries before the next step
+        // cannot touch it, and rebuild the body's mass properties at the next step.
+        if (rec->body->compound && rec->shape) rec->body->compound->removeChildShape(rec->shape.get());
+        std::erase(rec->body->children, rec);
+        rec->body->shapeDirty = true;
+    }
+    rec->collider = nullptr;
+    auto pos =
+        std::find_if(colliders_.begin(), colliders_.end(), [rec](const auto& p) { return p.get() == rec; });
+    colliderGraveyard_.push_back(std::move(*pos));
+    colliders_.erase(pos);
+    associationsDirty_ = true;
+}
+
+void BulletPhysicsWorld::Attach(Joint& joint) {
+    for (auto& j : joints_)
+        if (j->joint == &joint) return;
+    auto rec = std::make_unique<JointRec>();
+    rec->joint = &joint;
+    rec->id = nextId_++;
+    joints_.push_back(std::move(rec));
+    joint.SetRegisteredWorld(this);
+}
+
+void BulletPhysicsWorld::Detach(Joint& joint) {
+    joint.SetRegisteredWorld(nullptr);
+    auto pos =
+        std::find_if(joints_.begin(), joints_.end(), [&](const auto& p) { return p->joint == &joint; });
+    if (pos == joints_.end()) return;
+    RemoveJointConstraint(**pos);
+    std::erase_if(breaks_, [&](const PendingBreak& b) { return b.joint == &joint; });
+    joints_.erase(pos);
+}
+
+void BulletPhysicsWorld::Attach(WheeledBody& wheels) {
+    for (auto& v : vehicles_)
+        if (v->wheels == &wheels) return;
+    auto rec = std::make_unique<WheelRec>();
+    rec->wheels = &wheels;
+    rec->id = nextId_++;
+    vehicles_.push_back(std::move(rec));
+    wheels.SetRegisteredWorld(this);
+}
+
+void BulletPhysicsWorld::Detach(WheeledBody& wheels) {
+    wheels.SetRegisteredWorld(nullptr);
+    auto pos =
+        std::find_if(vehicles_.begin(), vehicles_.end(), [&](const auto& p) { return p->wheels == &wheels; });
+    if (pos == vehicles_.end()) return;
+    RemoveVehicle(**pos);
+    vehicles_.erase(pos);
+}
+
+void BulletPhysicsWorld::FlushGraveyard() {
+    colliderGraveyard_.clear();
+    bodyGraveyard_.clear();
+}
+
+void BulletPhysicsWorld::PreStep(float step) {
+    if (associationsDirty_) UpdateAssociations();
+    for (auto& b : bodies_) {
+        if (b->settingsVersion != b->body->settingsVersion()) b->shapeDirty = true;
+        for (ColliderRec* c : b->children)
+            if (c->builtVersion != c->collider->shapeVersion()) b->shapeDirty = true;
+        if (b->shapeDirty) RebuildBody(*b);
+    }
+    FlushGraveyard();
+    for (auto& c : colliders_)
+        if (!c->inCompound) UpdateStandalone(*c);
+    for (auto& b : bodies_) SyncBodyIn(*b, step);
+    JointsPreStep(step);
+    VehiclesPreStep(step);
+}
+
+void BulletPhysicsWorld::PostStep(float step) {
+    for (auto& b : bodies_) SyncBodyOut(*b);
+    VehiclesPostStep(step);
+    JointsPostStep(step);
+    GatherContacts();
+}
+
+void BulletPhysicsWorld::FixedStep(World&, float step) {
+    if (!(step > 0.0f)) return;
+    step_ = step;
+    PreStep(step);
+    // maxSubSteps 0: exactly one internal step of `step` seconds, no interpolation inside Bullet.
+    dynamics_->stepSimulation(step, 0, step);
+    ++steps_;
+    PostStep(step);
+    DeliverJointBreaks();
+    DeliverContacts();
+}
+
+void BulletPhysicsWorld::Render(World&, double alpha) {
+    const float a = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
+    for (auto& b : bodies_) {
+        if (!b->rb || b->kinematic || b->body->interpolation() != Interpolation::Interpolate) continue;
+        const glm::vec3 p = glm::mix(b->prevPos, b->currPos, a);
+        const glm::quat q = glm::slerp(b->prevRot, b->currRot, a);
+        b->body->transform().SetPositionAndRotation(p, q);
+        b->writtenPos = b->body->transform().position();
+        b->writtenRot = b->body->transform().rotation();
+    }
+}
+
+void BulletPhysicsWorld::HashState(StateHash& hash) const {
+    hash.Add(static_cast<std::uint64_t>(steps_));
+    for (const auto& b : bodies_) {
+        if (!b->rb) continue;
+        const btTransform& t = b->rb->getCenterOfMassTransform();
+        hash.Add(ToGlm(t.getOrigin()));
+        hash.Add(ToGlm(t.getRotation()));
+        hash.Add(ToGlm(b->rb->getLinearVelocity()));
+        hash.Add(ToGlm(b->rb->getAngularVelocity()));
+    }
+    for (const auto& j : joints_) hash.Add(j->constraint != nullptr);
+}
+
+}  // namespace bt
+}  // namespace hv
