@@ -47,7 +47,8 @@ FontLibrary& FontLibrary::Shared() {
     return library;
 }
 
-FontLibrary::FontLibrary() : atlas_(std::size_t(atlasSize_.x) * atlasSize_.y * 4, 0) {
+FontLibrary::FontLibrary() {
+    atlas_.assign(std::size_t(atlasSize_.x) * atlasSize_.y * 4, 0);
     for (std::size_t i = 0; i < atlas_.size(); i += 4) atlas_[i] = atlas_[i + 1] = atlas_[i + 2] = 255;
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) log::Error("FreeType failed to start; interface text is not drawn");

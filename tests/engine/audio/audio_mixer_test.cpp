@@ -56,14 +56,14 @@ TEST_F(AudioFixture, MasterPitchFollowsTimeScale) {
 TEST_F(AudioFixture, PausedClockHoldsOneShotSoundsUntilItRunsAgain) {
     AudioSource& source = MakeSource(oneSecond);
     source.Play();
-    world.Frame(0.25);
+    world.Frame(0.2);
     world.SetTimeScale(0.0f);
-    for (int i = 0; i < 10; ++i) world.Frame(0.25);  // far longer than the clip, but the clock is stopped
+    for (int i = 0; i < 10; ++i) world.Frame(0.2);  // far longer than the clip, but the clock is stopped
     EXPECT_TRUE(source.isPlaying());
     world.SetTimeScale(1.0f);
-    for (int i = 0; i < 3; ++i) world.Frame(0.25);
-    EXPECT_TRUE(source.isPlaying());
-    world.Frame(0.25);
+    for (int i = 0; i < 3; ++i) world.Frame(0.2);
+    EXPECT_TRUE(source.isPlaying());  // 0.8 s of the clip played
+    world.Frame(0.3);
     EXPECT_FALSE(source.isPlaying());
 }
 
@@ -94,12 +94,14 @@ TEST(MixerMath, DecibelsToGain) {
 
 TEST_F(AudioFixture, PauseResumesWhereItStoodAndPlayRestarts) {
     AudioSource& source = MakeSource(oneSecond);
+    // Frames stay under the clock's 1/3 s cap on a single frame.
     source.Play();
-    world.Frame(0.6);
+    world.Frame(0.3);
+    world.Frame(0.3);
     source.Pause();
     EXPECT_FALSE(source.isPlaying());
     EXPECT_TRUE(source.isPaused());
-    world.Frame(0.6);
+    world.Frame(0.3);
     source.UnPause();
     world.Frame(0.3);
     EXPECT_TRUE(source.isPlaying());
@@ -107,9 +109,11 @@ TEST_F(AudioFixture, PauseResumesWhereItStoodAndPlayRestarts) {
     EXPECT_FALSE(source.isPlaying());
 
     source.Play();
-    world.Frame(0.6);
+    world.Frame(0.3);
+    world.Frame(0.3);
     source.Play();  // starts over
-    world.Frame(0.6);
+    world.Frame(0.3);
+    world.Frame(0.3);
     EXPECT_TRUE(source.isPlaying());
 }
 

@@ -69,7 +69,7 @@ TEST(DecodeWav, ReadsSampleFormats) {
 
 TEST(DecodeWav, TruncatedDataKeepsWhatIsThere) {
     auto bytes = Wav(1, 1, 8000, 16, {1, 0, 2, 0, 3, 0});
-    bytes.resize(bytes.size() - 3);  // cuts the last sample in half
+    bytes.resize(bytes.size() - 1);  // cuts the last sample in half
     std::string error;
     auto clip = DecodeWav(bytes, error);
     ASSERT_TRUE(clip) << error;
