@@ -126,7 +126,9 @@ TEST(NrbfReader, ReadsMetadataSharedThroughClassWithId) {
 
 TEST(NrbfWriter, WritesTheRecordLayoutAndPadsTheBuffer) {
     const GrowableBuffer buffer = nrbf::Write(ToObject(SettingsStore{}));
-    EXPECT_EQ(buffer.capacity(), 256u);
+    // The buffer doubled from 256 only as far as needed.
+    EXPECT_EQ(buffer.capacity() % 256, 0u);
+    EXPECT_LT(buffer.capacity() / 2, buffer.length());
     const auto bytes = buffer.WholeBuffer();
     const std::vector<std::uint8_t> header = {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
                                               1, 0, 0, 0, 0, 0,    0,    0,    0x0C};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/counting_preference_store.h"
 #include "core/save/save_data_manager.h"
 #include "core/save/save_record_json.h"
@@ -40,7 +42,11 @@ TEST_F(SaveDataManagerTest, FirstLaunchGivesDefaultsAndAnnouncesOnce) {
     EXPECT_TRUE(m.PlayerSettings.IsRightHanded);
     EXPECT_EQ(m.PlayerAnalytics, AnalyticsStore{});
     EXPECT_EQ(m.PlayerAnalytics.TotalLevelsUnlocked, 1);
-    EXPECT_TRUE(store_.Keys().empty()) << "loading stores nothing";
+    std::vector<std::string> keys = store_.Keys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"SavedData_Analytics", "SavedData_Settings"}))
+        << "a first launch stores the default records";
+    EXPECT_EQ(store_.saves, 0) << "loading does not flush";
 }
 
 TEST_F(SaveDataManagerTest, SavedRecordsComeBackAtTheNextLaunch) {
@@ -72,6 +78,7 @@ TEST_F(SaveDataManagerTest, SavedRecordsComeBackAtTheNextLaunch) {
 TEST_F(SaveDataManagerTest, SaveSingleStoresOnlyTheNamedRecord) {
     SaveDataManager& m = Create();
     FirstFrame();
+    store_.DeleteAll();
     m.SaveSingle(SaveDataTypes::SavedData_Levels);
     EXPECT_TRUE(store_.Keys().empty());
     m.SaveSingle(SaveDataTypes::SavedData_Analytics);

@@ -116,9 +116,17 @@ Record SaveDataManager::LoadRecord(SaveDataTypes type, const Record& fallback, R
 }
 
 void SaveDataManager::LoadData() {
+    const PreferenceStore* store = PreferenceStore::Instance();
+    const bool settingsAbsent =
+        store != nullptr && !store->HasKey(SaveKeyName(SaveDataTypes::SavedData_Settings));
+    const bool analyticsAbsent =
+        store != nullptr && !store->HasKey(SaveKeyName(SaveDataTypes::SavedData_Analytics));
     // Each record loads on its own, so one unreadable record does not cost the other.
     PlayerSettings = LoadRecord(SaveDataTypes::SavedData_Settings, kDefaultSettings, settingsState_);
     PlayerAnalytics = LoadRecord(SaveDataTypes::SavedData_Analytics, kDefaultAnalytics, analyticsState_);
+    // A first launch stores the default records at once, so the save is complete from the start.
+    if (settingsAbsent) SaveSingle(SaveDataTypes::SavedData_Settings);
+    if (analyticsAbsent) SaveSingle(SaveDataTypes::SavedData_Analytics);
     isSaveDataReady = true;
     OnSaveDataReady.Raise();
 }
