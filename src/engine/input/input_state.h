@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +41,16 @@ public:
     const std::string& lastDeviceKind() const { return lastDeviceKind_; }
     void SetLastDeviceKind(std::string kind) { lastDeviceKind_ = std::move(kind); }
 
+    // Names of the connected game controllers, in the order they were connected.
+    const std::vector<std::string>& joystickNames() const { return joystickNames_; }
+    void SetJoystickNames(std::vector<std::string> names) { joystickNames_ = std::move(names); }
+
+    // Rumble on every controller that can (strengths 0..1). The device layer installs the handler.
+    void Rumble(float lowFrequency, float highFrequency, int milliseconds) const {
+        if (rumbleHandler_) rumbleHandler_(lowFrequency, highFrequency, milliseconds);
+    }
+    void SetRumbleHandler(std::function<void(float, float, int)> handler) { rumbleHandler_ = std::move(handler); }
+
     std::vector<std::string> AxisNames() const;
     std::vector<std::string> ButtonNames() const;
     void Clear();
@@ -56,6 +67,8 @@ private:
     std::unordered_map<std::string, Button> buttons_;
     std::vector<Touch> touches_;
     std::string lastDeviceKind_ = "keyboard";
+    std::vector<std::string> joystickNames_;
+    std::function<void(float, float, int)> rumbleHandler_;
 };
 
 }  // namespace hv

@@ -38,6 +38,7 @@ SdlInputSystem::SdlInputSystem(InputState* input, const std::string& controllerD
 
 SdlInputSystem::~SdlInputSystem() {
     sdl::RemoveEventListener(listener_);
+    Input().SetRumbleHandler(nullptr);  // the handler points at this system
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
     if (ownsSubsystems_) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
@@ -230,6 +231,8 @@ void SdlInputSystem::CloseController(SDL_JoystickID instance) {
 
 void SdlInputSystem::PublishPads() {
     InputState& input = Input();
+    input.SetJoystickNames(ControllerNames());
+    input.SetRumbleHandler([this](float low, float high, int ms) { Rumble(low, high, ms); });
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
         bool down = false;
         for (const auto& [id, pad] : pads_) down = down || pad.buttons[b];
