@@ -140,7 +140,20 @@ bool BulletPhysicsWorld::BuildColliderShape(ColliderRec& c) {
 }
 
 void BulletPhysicsWorld::RemoveStandalone(ColliderRec& c) {
-    if (c.standalone && c.standalone->isInWorld()) dynamics_->removeRigidBody(c.standalone.get());
+    if (c.standalone && c.standalone->isInWorld()) {
+        // Whatever slept on this shape must wake up and notice it is gone.
+        btVector3 lo, hi;
+        c.standalone->getCollisionShape()->getAabb(c.standalone->getWorldTransform(), lo, hi);
+        lo -= btVector3(0.1f, 0.1f, 0.1f);
+        hi += btVector3(0.1f, 0.1f, 0.1f);
+        for (auto& b : bodies_) {
+            if (!b->rb || b->kinematic || !b->rb->isInWorld()) continue;
+            btVector3 blo, bhi;
+            b->rb->getAabb(blo, bhi);
+            if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) b->rb->activate(true);
+        }
+        dynamics_->removeRigidBody(c.standalone.get());
+    }
     c.standalone.reset();
 }
 
@@ -165,8 +178,18 @@ void BulletPhysicsWorld::UpdateStandalone(ColliderRec& c) {
         dynamics_->addRigidBody(c.standalone.get(), btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter);
         c.poseVersion = ~0u;
+        c.layer = col.gameObject().layer();
     }
     if (!c.standalone) return;
+    const int layer = col.gameObject().layer();
+    if (layer != c.layer) {
+        if (c.layer != -1 && c.standalone->isInWorld()) {
+            dynamics_->removeRigidBody(c.standalone.get());
+            dynamics_->addRigidBody(c.standalone.get(), btBroadphaseProxy::DefaultFilter,
+                                    btBroadphaseProxy::AllFilter);
+        }
+        c.layer = layer;
+    }
     const unsigned version = col.transform().version();
     if (version == c.poseVersion) return;
     c.poseVersion = version;
@@ -311,6 +334,17 @@ void BulletPhysicsWorld::SyncBodyIn(BodyRec& b, float step) {
     const glm::vec3 pos = t.position();
     const glm::quat rot = t.rotation();
     const btTransform target = Pose(pos, rot) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
+    const int layer = body.gameObject().layer();
+    if (layer != b.layer) {
+        // Existing pairs keep their contact manifolds (and so their contacts) until the proxy is made
+        // again; re-adding the body re-runs the layer filter from scratch.
+        if (b.layer != -1) {
+            RemoveBodyFromWorld(b);
+            AddBodyToWorld(b);
+        }
+        b.layer = layer;
+        b.rb->activate(true);
+    }
     if (b.kinematic) {
         // Bullet derives the kinematic velocity from the last pose to this one; a jump of metres in one
         // step is a teleport, not a motion that should fling what it touches.
@@ -383,7 +417,8 @@ void BulletPhysicsWorld::SyncBodyOut(BodyRec& b) {
 bool BulletPhysicsWorld::ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const {
     const auto* ta = static_cast<const ObjectTag*>(a->getUserPointer());
     const auto* tb = static_cast<const ObjectTag*>(b->getUserPointer());
-    if (ta == nullptr || tb == nullptr) return false;
+    // Untagged objects are the temporary shapes of overlap queries; they filter for themselves.
+    if (ta == nullptr || tb == nullptr) return true;
     struct Side {
         const BodyRec* body = nullptr;
         bool trigger = false;

@@ -233,6 +233,12 @@ void BulletPhysicsWorld::FlushGraveyard() {
 
 void BulletPhysicsWorld::PreStep(float step) {
     if (associationsDirty_) UpdateAssociations();
+    if (!(appliedMatrix_ == settings_.collisionMatrix)) {
+        // The layer matrix changed: every pair must be filtered afresh (see SyncBodyIn).
+        appliedMatrix_ = settings_.collisionMatrix;
+        for (auto& b : bodies_) b->layer = -2;
+        for (auto& c : colliders_) c->layer = -2;
+    }
     for (auto& b : bodies_) {
         if (b->settingsVersion != b->body->settingsVersion()) b->shapeDirty = true;
         for (ColliderRec* c : b->children)

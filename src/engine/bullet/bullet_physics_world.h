@@ -45,6 +45,7 @@ struct ColliderRec {
     std::uint32_t builtVersion = ~0u;
     glm::vec3 builtScale{1.0f};
     unsigned poseVersion = ~0u;
+    int layer = -1;
     bool usable = false;
     bool errorLogged = false;
 };
@@ -69,6 +70,7 @@ struct BodyRec {
     glm::quat prevRot{1, 0, 0, 0}, currRot{1, 0, 0, 0};
     glm::vec3 preStepVel{0.0f}, preStepAngVel{0.0f};
     bool kinematic = false;
+    int layer = -1;
 };
 
 struct JointRec {
@@ -208,6 +210,7 @@ private:
     std::uint64_t steps_ = 0;
     float step_ = 1.0f / 80.0f;
     bool associationsDirty_ = true;
+    CollisionMatrix appliedMatrix_;
 };
 
 }  // namespace hv::bt

@@ -46,6 +46,7 @@ public:
     }
     void SetCollides(int a, int b, bool collide);
     LayerMask Row(int layer) const { return layer >= 0 && layer < kLayerCount ? rows_[layer] : 0; }
+    bool operator==(const CollisionMatrix&) const = default;
 
 private:
     std::array<LayerMask, kLayerCount> rows_;
