@@ -1,0 +1,75 @@
+#include "app/demos/demo.h"
+
+#include <string>
+
+#include "app/demos/render_demo_scene.h"
+#include "app/demos/render_demo_ui.h"
+#include "app/game_loop.h"
+#include "app/platform_factory.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_state.h"
+#include "engine/render/render_stats.h"
+#include "engine/ui/ui_system.h"
+
+namespace hv::app {
+namespace {
+
+int RunRenderDemo(const AppOptions& options) {
+    World world;
+    InputState input;
+    ScopedInstance<InputState> inputInstance(&input);
+    std::optional<InputScript> script;
+    if (!options.inputScript.empty()) {
+        std::string error;
+        script = InputScript::Load(options.inputScript, error);
+        if (!script) {
+            log::Error("{}", error);
+            return 2;
+        }
+    }
+
+    PlatformBundle platform = CreatePlatform(options, world);
+    ui::UiSystem uiSystem;
+    world.AddSystem(&uiSystem);
+    InputFrameSystem inputFrame(input, std::move(script));
+    world.AddSystem(&inputFrame);
+
+    RenderDemoScene scene = BuildRenderDemoScene(world);
+    // With nobody at the controls (offscreen, headless) the demo presses its own button, so the picture
+    // shows the button's reaction.
+    BuildRenderDemoUi(world, scene, /*pressButtonItself=*/platform.platform->IsHeadless());
+    log::Info("render demo: {} cars on the {} platform", scene.cars, platform.platform->PlatformName());
+
+    const LoopResult result = RunFrames(world, *platform.platform, options);
+    const RenderStats& stats = RenderStats::Last();
+    log::Info("render demo: {} frames; last frame {} draw calls ({} shadow, {} interface), {} triangles, "
+              "{} drawn / {} culled, {:.2f} ms on the CPU",
+              result.framesRun, stats.drawCalls, stats.shadowDrawCalls, stats.uiDrawCalls, stats.triangles,
+              stats.instancesDrawn, stats.instancesCulled, stats.cpuMilliseconds);
+
+    int exitCode = 0;
+    if (!options.screenshot.empty()) {
+        if (platform.platform->SaveScreenshot(options.screenshot)) {
+            log::Info("Screenshot written to {}", options.screenshot.string());
+        } else {
+            log::Error("No screenshot: nothing was rendered (is the renderer off?)");
+            exitCode = 1;
+        }
+    }
+    world.RemoveSystem(&inputFrame);
+    world.RemoveSystem(&uiSystem);
+    world.Clear();
+    return exitCode;
+}
+
+}  // namespace
+
+int RunDemo(const AppOptions& options) {
+    if (options.demo == "render") return RunRenderDemo(options);
+    log::Error("Unknown demo '{}'; the demos are: render", options.demo);
+    return 2;
+}
+
+}  // namespace hv::app

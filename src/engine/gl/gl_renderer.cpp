@@ -1,0 +1,844 @@
+#include "engine/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/gl/gl_shader_sources.h"
+#include "engine/render/camera.h"
+#include "engine/render/enabled_registry.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_stats.h"
+#include "engine/render/screen.h"
+
+namespace hv::gl {
+namespace {
+
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Offscreen pictures are stored top row first: flip clip-space Y. This mirrors the picture, so the
+// winding of front faces seen on it turns from clockwise to counter-clockwise (GL's default).
+const glm::mat4 kFlipY = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, -1.0f, 1.0f));
+
+void DeleteTarget(OffscreenTarget& t);
+
+}  // namespace
+
+GlRenderer::GlRenderer(RenderSurface& surface) : surface_(surface) {}
+
+GlRenderer::~GlRenderer() {
+    TextureRegistry::Unregister(textures_.get());
+    UiFrame::Unregister(&uiFrame_);
+    if (!initialised_) return;
+    ReleaseScreenTargets();
+    for (auto& [id, t] : renderTextureTargets_) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteBuffers(1, &uiEbo_);
+}
+
+bool GlRenderer::Initialise() {
+    gles_ = ContextIsGles();
+    const int version = epoxy_gl_version();
+    if ((gles_ && version < 30) || (!gles_ && version < 33)) {
+        log::Warn("renderer: OpenGL {} {}.{} is too old (needs 3.3 core or ES 3.0)", gles_ ? "ES" : "",
+                  version / 10, version % 10);
+        return false;
+    }
+    log::Info("renderer: {} | {} | {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+              reinterpret_cast<const char*>(glGetString(GL_VENDOR)));
+    bool ok = forward_.Build("forward", shaders::kForwardVertex, shaders::kForwardFragment, gles_);
+    ok = shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles_) && ok;
+    ok = sky_.Build("sky", shaders::kFullscreenVertex, shaders::kSkyFragment, gles_) && ok;
+    ok = copy_.Build("copy", shaders::kFullscreenVertex, shaders::kCopyFragment, gles_) && ok;
+    ok = ui_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, gles_) && ok;
+    const std::pair<PostEffect::Kind, const char*> builtins[] = {
+        {PostEffect::Kind::Vignette, shaders::kVignetteEffect},
+        {PostEffect::Kind::Grayscale, shaders::kGrayscaleEffect},
+        {PostEffect::Kind::ColourGrade, shaders::kColourGradeEffect},
+    };
+    for (auto [kind, body] : builtins) {
+        Program p;
+        ok = p.Build("post", shaders::kFullscreenVertex, shaders::PostFragment(body), gles_) && ok;
+        builtinPost_.emplace(static_cast<int>(kind), std::move(p));
+    }
+    if (!ok) return false;
+
+    textures_ = std::make_unique<GlTextureRegistry>();
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiEbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, rgba)));
+    glBindVertexArray(0);
+
+    glGenFramebuffers(1, &shadowFbo_);
+    glGenTextures(1, &shadowTexture_);
+
+    TextureRegistry::Replace(textures_.get());
+    UiFrame::Replace(&uiFrame_);
+    initialised_ = true;
+    EnsureScreenTargets(surface_.DrawableSize());
+    return true;
+}
+
+int GlRenderer::AddOverlay(Overlay overlay) {
+    overlays_.emplace_back(nextOverlayId_, std::move(overlay));
+    return nextOverlayId_++;
+}
+
+void GlRenderer::RemoveOverlay(int id) {
+    std::erase_if(overlays_, [id](const auto& o) { return o.first == id; });
+}
+
+namespace {
+void DeleteTarget(OffscreenTarget& t) {
+    if (t.fbo != 0) glDeleteFramebuffers(1, &t.fbo);
+    if (t.texture != 0) glDeleteTextures(1, &t.texture);
+    if (t.depth != 0) glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
+// A colour texture target (no depth), cleared to black.
+void CreateColourTarget(OffscreenTarget& t, int w, int h) {
+    DeleteTarget(t);
+    t.width = w;
+    t.height = h;
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+}  // namespace
+
+void GlRenderer::ReleaseScreenTargets() {
+    if (sceneFbo_ != 0) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColour_ != 0) glDeleteRenderbuffers(1, &sceneColour_);
+    if (sceneDepth_ != 0) glDeleteRenderbuffers(1, &sceneDepth_);
+    if (sceneTexture_ != 0) glDeleteTextures(1, &sceneTexture_);
+    sceneFbo_ = sceneColour_ = sceneDepth_ = sceneTexture_ = 0;
+    DeleteTarget(final_);
+    DeleteTarget(post_[0]);
+    DeleteTarget(post_[1]);
+    screenSize_ = {0, 0};
+}
+
+void GlRenderer::EnsureScreenTargets(glm::ivec2 size) {
+    size = glm::max(size, glm::ivec2(1));
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    int samples = std::clamp(RenderSettings::Current().msaaSamples, 0, static_cast<int>(maxSamples));
+    if (samples == 1) samples = 0;
+    if (size == screenSize_ && samples == samples_ && sceneFbo_ != 0) return;
+    ReleaseScreenTargets();
+    screenSize_ = size;
+    samples_ = samples;
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    if (samples_ > 0) {
+        glGenRenderbuffers(1, &sceneColour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, size.x, size.y);
+    } else {
+        glGenTextures(1, &sceneTexture_);
+        glBindTexture(GL_TEXTURE_2D, sceneTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture_, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log::Error("renderer: the screen framebuffer is incomplete ({}x{}, {} samples)", size.x, size.y, samples_);
+    CreateColourTarget(final_, size.x, size.y);
+    frameRendered_ = false;
+}
+
+GlRenderer::Target GlRenderer::TargetFor(const Camera& camera) {
+    if (!camera.targetTexture) return {sceneFbo_, screenSize_.x, screenSize_.y};
+    const RenderTexture& rt = *camera.targetTexture;
+    const std::uint32_t id = rt.textureId();
+    if (id == 0) return {};
+    OffscreenTarget& t = renderTextureTargets_[id];
+    const GLuint texture = textures_->Handle(id);
+    if (t.fbo == 0 || t.width != rt.width() || t.height != rt.height() || t.texture != texture) {
+        if (t.fbo == 0) glGenFramebuffers(1, &t.fbo);
+        if (t.depth == 0) glGenRenderbuffers(1, &t.depth);
+        t.width = rt.width();
+        t.height = rt.height();
+        t.texture = texture;
+        textures_->MarkRenderTarget(id);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log::Error("renderer: render texture {} ({}x{}) is not a usable target", id, t.width, t.height);
+            return {};
+        }
+    }
+    return {t.fbo, t.width, t.height};
+}
+
+void GlRenderer::GatherItems(World& world) {
+    items_.clear();
+    for (MeshRenderer* r : EnabledRegistry<MeshRenderer>::All()) {
+        if (&r->world() != &world || r->isDestroyed() || !r->isActiveAndEnabled() || !r->mesh || !r->material) continue;
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        items_.push_back({&r->mesh, r->material.get(), model, r->tint, r->mesh->bounds().Transformed(model),
+                          r->gameObject().layer(), r->castShadows && r->material->castShadows,
+                          r->receiveShadows && r->material->receiveShadows});
+    }
+    for (InstancedMeshBatch* b : EnabledRegistry<InstancedMeshBatch>::All()) {
+        if (&b->world() != &world || b->isDestroyed() || !b->isActiveAndEnabled() || !b->mesh || !b->material) continue;
+        const glm::mat4 base = b->transform().localToWorldMatrix();
+        const int layer = b->gameObject().layer();
+        const Aabb& local = b->mesh->bounds();
+        for (const auto& inst : b->instances) {
+            const glm::mat4 model = base * inst.transform;
+            items_.push_back({&b->mesh, b->material.get(), model, inst.tint, local.Transformed(model), layer,
+                              b->castShadows && b->material->castShadows, b->receiveShadows && b->material->receiveShadows});
+        }
+    }
+}
+
+Light* GlRenderer::FindSun(World& world) const {
+    Light* chosen = RenderSettings::Current().sun;
+    if (chosen != nullptr && !chosen->isDestroyed() && chosen->isActiveAndEnabled()) return chosen;
+    chosen = nullptr;
+    for (Light* l : EnabledRegistry<Light>::All()) {
+        if (&l->world() != &world || l->isDestroyed() || !l->isActiveAndEnabled() || l->type != Light::Type::Directional)
+            continue;
+        if (chosen == nullptr || l->intensity > chosen->intensity) chosen = l;
+    }
+    return chosen;
+}
+
+void GlRenderer::Render(World& world, double) {
+    if (!initialised_) return;
+    frameStart_ = NowMs();
+    world_ = &world;
+    ++frames_;
+    RenderStats stats;
+    RenderStats::Last() = stats;
+    const RenderSettings& settings = RenderSettings::Current();
+
+    const glm::ivec2 size = glm::max(surface_.DrawableSize(), glm::ivec2(1));
+    Screen::SetSize(size);
+    uiFrame_.SetScreenSize(size, surface_.PixelsPerPoint());
+    EnsureScreenTargets(size);
+    if (frames_ % 120 == 0) meshes_.Collect();
+
+    GatherItems(world);
+    const std::vector<Camera*> cameras = Camera::AllEnabled(world);
+    RenderStats::Last().cameras = static_cast<int>(cameras.size());
+
+    // The shadow map follows the main camera (or the first screen camera that wants shadows).
+    Light* sun = FindSun(world);
+    shadowValid_ = false;
+    if (sun != nullptr && sun->castShadows && settings.shadows) {
+        const Camera* shadowCamera = Camera::Main(world);
+        if (shadowCamera == nullptr || !shadowCamera->renderShadows)
+            for (const Camera* c : cameras)
+                if (!c->targetTexture && c->renderShadows) {
+                    shadowCamera = c;
+                    break;
+                }
+        if (shadowCamera != nullptr && shadowCamera->renderShadows) RenderShadowMap(*sun, *shadowCamera);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, screenSize_.x, screenSize_.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    for (Camera* camera : cameras) RenderCamera(*camera, sun);
+
+    // Resolve the screen's picture into the final one, which the interface is drawn over.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
+    glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    RenderStats::Last().cpuMilliseconds = NowMs() - frameStart_;
+}
+
+void GlRenderer::EndFrame(World& world) {
+    if (!initialised_) return;
+    if (world_ != &world) {
+        // Render did not run this frame (no world drawn): start from black.
+        frameStart_ = NowMs();
+        const glm::ivec2 size = glm::max(surface_.DrawableSize(), glm::ivec2(1));
+        Screen::SetSize(size);
+        uiFrame_.SetScreenSize(size, surface_.PixelsPerPoint());
+        EnsureScreenTargets(size);
+        glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    world_ = nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+    glViewport(0, 0, final_.width, final_.height);
+    DrawUi();
+    for (auto& [id, overlay] : overlays_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+        glViewport(0, 0, final_.width, final_.height);
+        overlay({final_.width, final_.height});
+    }
+    // Show it: the window's framebuffer is bottom row first, so turn the picture over while copying.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, final_.width, final_.height, 0, final_.height, final_.width, 0, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    frameRendered_ = true;
+    RenderStats::Last().cpuMilliseconds = NowMs() - frameStart_;
+    if (const GLenum err = glGetError(); err != GL_NO_ERROR && frames_ < 600)
+        log::Warn("renderer: GL error 0x{:x} in frame {}", static_cast<unsigned>(err), frames_);
+}
+
+bool GlRenderer::CaptureLastFrame(Image& out) {
+    if (!initialised_ || !frameRendered_ || final_.fbo == 0) return false;
+    out = Image(final_.width, final_.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, final_.width, final_.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // The picture is stored top row first already; only make it opaque.
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
+}
+
+void GlRenderer::RenderShadowMap(const Light& sun, const Camera& camera) {
+    const RenderSettings& settings = RenderSettings::Current();
+    const int size = std::clamp(settings.shadowMapSize, 256, 8192);
+    if (size != shadowSize_) {
+        shadowSize_ = size;
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log::Error("renderer: shadow map framebuffer incomplete");
+            shadowSize_ = 0;
+            return;
+        }
+    }
+
+    // Fit a sphere round the part of the camera's view that gets shadows; a sphere keeps the map's size
+    // constant as the camera turns, and snapping its centre to whole texels keeps edges from crawling.
+    const float farDist = std::min(settings.shadowDistance, camera.farClip);
+    const float aspect = camera.aspect();
+    glm::mat4 proj;
+    if (camera.orthographic) {
+        const float h = camera.orthographicSize, w = h * aspect;
+        proj = glm::orthoLH_NO(-w, w, -h, h, camera.nearClip, farDist);
+    } else {
+        proj = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.nearClip, farDist);
+    }
+    const glm::mat4 invViewProj = glm::inverse(proj * camera.ViewMatrix());
+    glm::vec3 corners[8];
+    glm::vec3 centre{0.0f};
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 ndc{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f};
+        const glm::vec4 p = invViewProj * ndc;
+        corners[i] = glm::vec3(p) / p.w;
+        centre += corners[i];
+    }
+    centre /= 8.0f;
+    float radius = 0.0f;
+    for (const auto& c : corners) radius = std::max(radius, glm::distance(c, centre));
+    radius = std::ceil(radius);
+
+    const glm::vec3 dir = glm::normalize(sun.transform().forward());
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const float casterMargin = 150.0f;  // casters up-sun of the view still throw shadows into it
+    const glm::mat4 lightView = glm::lookAtLH(centre - dir * (radius + casterMargin), centre, up);
+    glm::mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.5f, 2.0f * radius + casterMargin);
+    glm::mat4 lightViewProj = lightProj * lightView;
+    // Snap: move the projection so the world origin lands on a texel corner.
+    glm::vec4 origin = lightViewProj * glm::vec4(0, 0, 0, 1);
+    origin *= static_cast<float>(size) * 0.5f;
+    const glm::vec4 rounded = glm::round(origin);
+    glm::vec4 offset = (rounded - origin) * (2.0f / static_cast<float>(size));
+    lightProj[3][0] += offset.x;
+    lightProj[3][1] += offset.y;
+    lightViewProj = lightProj * lightView;
+
+    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    shadowMatrix_ = bias * lightViewProj;
+    shadowCentre_ = camera.transform().position();
+    shadowRadius_ = farDist;
+    shadowNormalOffset_ = 2.0f * radius / static_cast<float>(size) * 1.5f;
+
+    // Casters: what the camera could see on its layers, inside the light's box.
+    CullView view = CullView::FromCamera(camera, aspect);
+    view.frustum = Frustum(lightViewProj);
+    std::vector<std::size_t> visible;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& it = items_[i];
+        if (!it.castShadows || it.material->IsTransparent()) continue;
+        if (IsVisible(view, it.layer, it.bounds)) visible.push_back(i);
+    }
+    std::vector<Batch> batches;
+    BuildBatches(visible, batches);
+    UploadInstances();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // thin geometry (signs, planes) must cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    shadow_.Use();
+    glUniformMatrix4fv(shadow_.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (const Batch& b : batches) {
+        MeshCache::GpuMesh* g = meshes_.Get(*b.mesh);
+        if (g == nullptr) continue;
+        glBindVertexArray(g->vao);
+        MeshCache::PointInstances(b.first * sizeof(InstanceData));
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        auto& st = RenderStats::Last();
+        ++st.drawCalls;
+        ++st.shadowDrawCalls;
+        st.triangles += static_cast<std::uint64_t>(g->indexCount / 3) * b.count;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowValid_ = true;
+}
+
+void GlRenderer::BuildBatches(const std::vector<std::size_t>& visible, std::vector<Batch>& out) {
+    // Sort by material then mesh so equal pairs sit together; each run becomes one instanced draw.
+    std::vector<std::size_t> order = visible;
+    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        const DrawItem& x = items_[a];
+        const DrawItem& y = items_[b];
+        if (x.material->renderQueue != y.material->renderQueue) return x.material->renderQueue < y.material->renderQueue;
+        if (x.material->id() != y.material->id()) return x.material->id() < y.material->id();
+        if ((*x.mesh)->id() != (*y.mesh)->id()) return (*x.mesh)->id() < (*y.mesh)->id();
+        if (x.receiveShadows != y.receiveShadows) return x.receiveShadows;
+        return a < b;
+    });
+    instances_.clear();
+    out.clear();
+    for (std::size_t idx : order) {
+        const DrawItem& it = items_[idx];
+        if (out.empty() || out.back().material != it.material || (*out.back().mesh)->id() != (*it.mesh)->id() ||
+            out.back().receiveShadows != it.receiveShadows) {
+            out.push_back({it.mesh, it.material, it.receiveShadows, instances_.size(), 0});
+        }
+        InstanceData d;
+        std::memcpy(d.model, glm::value_ptr(it.model), sizeof d.model);
+        std::memcpy(d.tint, glm::value_ptr(it.tint), sizeof d.tint);
+        instances_.push_back(d);
+        ++out.back().count;
+    }
+}
+
+void GlRenderer::UploadInstances() {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // A fresh store each pass lets the driver keep the previous one in flight.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(instances_.size(), 1) * sizeof(InstanceData)),
+                 instances_.empty() ? nullptr : instances_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::SetForwardFrameUniforms(const Camera& camera, const glm::mat4& viewProjection, Light* sun,
+                                         const std::vector<PointLight>& points) {
+    const RenderSettings& s = RenderSettings::Current();
+    Program& p = forward_;
+    p.Use();
+    glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const glm::vec3 camPos = camera.transform().position();
+    glUniform3fv(p.Uniform("uCameraPos"), 1, glm::value_ptr(camPos));
+    const glm::vec3 sunDir = sun ? glm::normalize(sun->transform().forward()) : glm::vec3(0, -1, 0);
+    const glm::vec3 sunColour = sun ? sun->colour * sun->intensity : glm::vec3(0.0f);
+    glUniform3fv(p.Uniform("uSunDirection"), 1, glm::value_ptr(sunDir));
+    glUniform3fv(p.Uniform("uSunColour"), 1, glm::value_ptr(sunColour));
+    const glm::vec3 sky = s.ambientSky * s.ambientIntensity, ground = s.ambientGround * s.ambientIntensity;
+    glUniform3fv(p.Uniform("uAmbientSky"), 1, glm::value_ptr(sky));
+    glUniform3fv(p.Uniform("uAmbientGround"), 1, glm::value_ptr(ground));
+    const bool shadows = shadowValid_ && camera.renderShadows;
+    glUniform1f(p.Uniform("uShadowsOn"), shadows ? 1.0f : 0.0f);
+    glUniform1f(p.Uniform("uShadowStrength"), std::clamp(s.shadowStrength, 0.0f, 1.0f));
+    glUniformMatrix4fv(p.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    const float texel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
+    glUniform2f(p.Uniform("uShadowTexel"), texel, texel);
+    glUniform1f(p.Uniform("uShadowNormalOffset"), shadowNormalOffset_);
+    glUniform3fv(p.Uniform("uShadowCentre"), 1, glm::value_ptr(shadowCentre_));
+    glUniform1f(p.Uniform("uShadowRadius"), std::max(shadowRadius_, 1.0f));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glUniform1i(p.Uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(p.Uniform("uTexture"), 0);
+
+    glm::vec4 posRange[shaders::kMaxPointLights]{};
+    glm::vec3 colours[shaders::kMaxPointLights]{};
+    const int n = std::min(static_cast<int>(points.size()), shaders::kMaxPointLights);
+    for (int i = 0; i < n; ++i) {
+        posRange[i] = points[i].positionRange;
+        colours[i] = points[i].colour;
+    }
+    glUniform1i(p.Uniform("uPointCount"), n);
+    glUniform4fv(p.Uniform("uPointPosRange"), shaders::kMaxPointLights, glm::value_ptr(posRange[0]));
+    glUniform3fv(p.Uniform("uPointColour"), shaders::kMaxPointLights, glm::value_ptr(colours[0]));
+
+    const float mode = s.fogMode == RenderSettings::FogMode::Linear              ? 1.0f
+                       : s.fogMode == RenderSettings::FogMode::Exponential        ? 2.0f
+                       : s.fogMode == RenderSettings::FogMode::ExponentialSquared ? 3.0f
+                                                                                  : 0.0f;
+    glUniform4f(p.Uniform("uFogParams"), camera.renderFog ? mode : 0.0f, s.fogStart, s.fogEnd, s.fogDensity);
+    glUniform3fv(p.Uniform("uFogColour"), 1, glm::value_ptr(s.fogColour));
+    glUniform1f(p.Uniform("uExposure"), s.exposure);
+}
+
+void GlRenderer::ApplyMaterialState(const Material& m, bool transparent) {
+    Program& p = forward_;
+    glUniform4fv(p.Uniform("uColour"), 1, glm::value_ptr(m.colour));
+    glUniform2fv(p.Uniform("uUvScale"), 1, glm::value_ptr(m.uvScale));
+    glUniform3fv(p.Uniform("uEmissive"), 1, glm::value_ptr(m.emissive));
+    glUniform1f(p.Uniform("uSpecular"), m.specular);
+    glUniform1f(p.Uniform("uShininess"), std::max(m.shininess, 1.0f));
+    glUniform1f(p.Uniform("uUnlit"), m.unlit ? 1.0f : 0.0f);
+    glUniform1f(p.Uniform("uFog"), m.fog ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, textures_->Handle(m.texture));
+    if (m.doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+    if (transparent) {
+        glEnable(GL_BLEND);
+        if (m.blend == Material::Blend::Additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
+    }
+}
+
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool transparent) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    auto& st = RenderStats::Last();
+    for (const Batch& b : batches) {
+        MeshCache::GpuMesh* g = meshes_.Get(*b.mesh);
+        if (g == nullptr) continue;
+        ApplyMaterialState(*b.material, transparent);
+        glUniform1f(forward_.Uniform("uReceiveShadows"), b.receiveShadows ? 1.0f : 0.0f);
+        glBindVertexArray(g->vao);
+        MeshCache::PointInstances(b.first * sizeof(InstanceData));
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        ++st.drawCalls;
+        st.triangles += static_cast<std::uint64_t>(g->indexCount / 3) * b.count;
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
+    const Target target = TargetFor(camera);
+    if (target.fbo == 0 || target.width <= 0 || target.height <= 0) return;
+    const RenderSettings& settings = RenderSettings::Current();
+    auto& st = RenderStats::Last();
+
+    const glm::vec4 r = glm::clamp(camera.viewportRect, glm::vec4(0.0f), glm::vec4(1.0f));
+    const int vx = static_cast<int>(r.x * target.width + 0.5f), vy = static_cast<int>(r.y * target.height + 0.5f);
+    const int vw = std::max(1, static_cast<int>(r.z * target.width + 0.5f));
+    const int vh = std::max(1, static_cast<int>(r.w * target.height + 0.5f));
+    const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+
+    const CullView view = CullView::FromCamera(camera, aspect);
+    const glm::mat4 drawViewProj = kFlipY * view.viewProjection;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    switch (camera.clearFlags) {
+        case Camera::ClearFlags::Skybox:
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::SolidColour:
+            glClearColor(camera.backgroundColour.x, camera.backgroundColour.y, camera.backgroundColour.z,
+                         camera.backgroundColour.w);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
+        case Camera::ClearFlags::Nothing: break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    // Cull once; split into opaque and transparent.
+    std::vector<std::size_t> opaque, transparent;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& it = items_[i];
+        if (IsVisible(view, it.layer, it.bounds)) {
+            (it.material->IsTransparent() ? transparent : opaque).push_back(i);
+            ++st.instancesDrawn;
+        } else {
+            ++st.instancesCulled;
+        }
+    }
+
+    // The point lights nearest the camera, as many as allowed.
+    std::vector<PointLight> points;
+    for (Light* l : EnabledRegistry<Light>::All()) {
+        if (world_ == nullptr || &l->world() != world_ || l->isDestroyed() || !l->isActiveAndEnabled() ||
+            l->type != Light::Type::Point || l->intensity <= 0.0f || l->range <= 0.0f)
+            continue;
+        if (!MaskHas(view.mask, l->gameObject().layer())) continue;
+        const glm::vec3 pos = l->transform().position();
+        if (!view.frustum.Intersects(pos, l->range)) continue;
+        points.push_back({glm::vec4(pos, l->range), l->colour * l->intensity});
+    }
+    const glm::vec3 camPos = view.position;
+    std::sort(points.begin(), points.end(), [&](const PointLight& a, const PointLight& b) {
+        return glm::distance(glm::vec3(a.positionRange), camPos) - a.positionRange.w <
+               glm::distance(glm::vec3(b.positionRange), camPos) - b.positionRange.w;
+    });
+    points.resize(std::min<std::size_t>(points.size(), std::clamp(settings.maxPointLights, 0, shaders::kMaxPointLights)));
+    if (!camera.targetTexture) st.pointLights = std::max(st.pointLights, static_cast<int>(points.size()));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CCW);
+
+    std::vector<Batch> batches;
+    BuildBatches(opaque, batches);
+    UploadInstances();
+    SetForwardFrameUniforms(camera, drawViewProj, sun, points);
+    DrawBatches(batches, false);
+
+    if (camera.clearFlags == Camera::ClearFlags::Skybox) DrawSky(drawViewProj, camPos, sun, camera.renderFog);
+
+    if (!transparent.empty()) {
+        // Far to near, one draw each run of equal material and mesh.
+        std::sort(transparent.begin(), transparent.end(), [&](std::size_t a, std::size_t b) {
+            return glm::distance(items_[a].bounds.Center(), camPos) > glm::distance(items_[b].bounds.Center(), camPos);
+        });
+        instances_.clear();
+        batches.clear();
+        for (std::size_t idx : transparent) {
+            const DrawItem& it = items_[idx];
+            if (batches.empty() || batches.back().material != it.material || batches.back().mesh != it.mesh)
+                batches.push_back({it.mesh, it.material, it.receiveShadows, instances_.size(), 0});
+            InstanceData d;
+            std::memcpy(d.model, glm::value_ptr(it.model), sizeof d.model);
+            std::memcpy(d.tint, glm::value_ptr(it.tint), sizeof d.tint);
+            instances_.push_back(d);
+            ++batches.back().count;
+        }
+        UploadInstances();
+        forward_.Use();
+        DrawBatches(batches, true);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+
+    ApplyPostEffects(camera, target);
+}
+
+void GlRenderer::DrawSky(const glm::mat4& viewProjection, const glm::vec3& cameraPos, Light* sun, bool fog) {
+    const RenderSettings& s = RenderSettings::Current();
+    sky_.Use();
+    const glm::mat4 inv = glm::inverse(viewProjection);
+    glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(sky_.Uniform("uCameraPos"), 1, glm::value_ptr(cameraPos));
+    glUniform3fv(sky_.Uniform("uZenith"), 1, glm::value_ptr(s.skyZenith));
+    glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(s.skyHorizon));
+    glUniform3fv(sky_.Uniform("uGround"), 1, glm::value_ptr(s.skyGround));
+    const glm::vec3 sunDir = sun ? glm::normalize(sun->transform().forward()) : glm::vec3(0, -1, 0);
+    const glm::vec3 sunColour = sun ? sun->colour * sun->intensity : glm::vec3(0.0f);
+    glUniform3fv(sky_.Uniform("uSunDirection"), 1, glm::value_ptr(sunDir));
+    glUniform3fv(sky_.Uniform("uSunColour"), 1, glm::value_ptr(sunColour));
+    glUniform1f(sky_.Uniform("uSunDisc"), s.sunDiscSize);
+    glUniform3fv(sky_.Uniform("uFogColour"), 1, glm::value_ptr(s.fogColour));
+    glUniform1f(sky_.Uniform("uFogOn"), fog && s.fogMode != RenderSettings::FogMode::Off ? 1.0f : 0.0f);
+    glUniform1f(sky_.Uniform("uExposure"), s.exposure);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    DrawFullscreen();
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawFullscreen() {
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++RenderStats::Last().drawCalls;
+}
+
+Program* GlRenderer::PostProgram(const PostEffect& effect) {
+    if (effect.kind != PostEffect::Kind::Custom) {
+        auto it = builtinPost_.find(static_cast<int>(effect.kind));
+        return it == builtinPost_.end() ? nullptr : &it->second;
+    }
+    auto it = customPost_.find(effect.customSource);
+    if (it == customPost_.end()) {
+        Program p;
+        // A failed build stays cached as an empty program, so the error is logged once.
+        p.Build("post (custom)", shaders::kFullscreenVertex, shaders::PostFragment(effect.customSource), gles_);
+        it = customPost_.emplace(effect.customSource, std::move(p)).first;
+    }
+    return it->second.ok() ? &it->second : nullptr;
+}
+
+void GlRenderer::ApplyPostEffects(const Camera& camera, const Target& target) {
+    std::vector<const PostEffect*> effects;
+    for (const auto& e : camera.postEffects)
+        if (e && e->enabled && PostProgram(*e) != nullptr) effects.push_back(e.get());
+    if (effects.empty()) return;
+    for (auto& t : post_)
+        if (t.width != target.width || t.height != target.height) CreateColourTarget(t, target.width, target.height);
+
+    // Copy (and resolve) the picture so far, then ping-pong; the last pass writes back into the target.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, post_[0].fbo);
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    int src = 0;
+    const float time = world_ != nullptr ? static_cast<float>(world_->time().unscaledTime) : 0.0f;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const PostEffect& e = *effects[i];
+        Program& p = *PostProgram(e);
+        const bool last = i + 1 == effects.size();
+        glBindFramebuffer(GL_FRAMEBUFFER, last ? target.fbo : post_[1 - src].fbo);
+        glViewport(0, 0, target.width, target.height);
+        p.Use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, post_[src].texture);
+        glUniform1i(p.Uniform("uSource"), 0);
+        glUniform2f(p.Uniform("uTexel"), 1.0f / target.width, 1.0f / target.height);
+        glUniform4fv(p.Uniform("uParams"), 1, glm::value_ptr(e.params));
+        glUniform4fv(p.Uniform("uColour"), 1, glm::value_ptr(e.colour));
+        glUniform1f(p.Uniform("uIntensity"), e.intensity);
+        glUniform1f(p.Uniform("uTime"), time);
+        DrawFullscreen();
+        src = 1 - src;
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawUi() {
+    const UiDrawList& list = uiFrame_.drawList;
+    if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return;
+    auto& st = RenderStats::Last();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
+    ui_.Use();
+    glUniform2f(ui_.Uniform("uScreenSize"), static_cast<float>(final_.width), static_cast<float>(final_.height));
+    glUniform1i(ui_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    const auto w = static_cast<float>(final_.width), h = static_cast<float>(final_.height);
+    for (const UiDrawCommand& cmd : list.commands) {
+        if (cmd.indexCount == 0 || cmd.firstIndex + cmd.indexCount > list.indices.size()) continue;
+        // Clip rectangles are pixels from the top-left, as the picture's rows are.
+        const float x0 = std::clamp(cmd.clipRect.x, 0.0f, w), y0 = std::clamp(cmd.clipRect.y, 0.0f, h);
+        const float x1 = std::clamp(cmd.clipRect.x + cmd.clipRect.z, 0.0f, w);
+        const float y1 = std::clamp(cmd.clipRect.y + cmd.clipRect.w, 0.0f, h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 - x0 + 0.5f),
+                  static_cast<GLsizei>(y1 - y0 + 0.5f));
+        glBindTexture(GL_TEXTURE_2D, textures_->Handle(cmd.texture));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(cmd.firstIndex) * sizeof(std::uint32_t)));
+        ++st.drawCalls;
+        ++st.uiDrawCalls;
+        st.triangles += cmd.indexCount / 3;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace hv::gl

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "engine/core/engine_system.h"
+#include "engine/gl/gl_mesh_cache.h"
+#include "engine/gl/gl_shader.h"
+#include "engine/gl/gl_texture_registry.h"
+#include "engine/render/culling.h"
+#include "engine/render/post_effect.h"
+#include "engine/render/render_surface.h"
+#include "engine/render/ui_frame.h"
+
+namespace hv {
+class Camera;
+class Light;
+struct Material;
+struct RenderSettings;
+}  // namespace hv
+
+namespace hv::gl {
+
+// A framebuffer with a colour texture (and, for render textures, a depth-stencil buffer).
+struct OffscreenTarget {
+    GLuint fbo = 0, depth = 0, texture = 0;
+    int width = 0, height = 0;
+};
+
+// The forward renderer. Needs a current OpenGL 3.3 core (or ES 3.0) context, made by the platform.
+//
+// Each frame, in Render: the sun's shadow map, then every enabled camera in depth order into its render
+// texture or the screen's picture (multisampled), each with its sky, opaque batches, transparent objects
+// and post passes; then the screen's picture is resolved. In EndFrame: the interface (UiFrame's list),
+// then the overlays (developer tools), then the picture is copied to the window. Every offscreen picture
+// is stored top row first, which is what images, the interface and screenshots all expect.
+//
+// While it lives it is the TextureRegistry and the UiFrame instance.
+class GlRenderer : public EngineSystem, public FrameCapture {
+public:
+    explicit GlRenderer(RenderSurface& surface);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders and creates the fixed GPU objects; false (logged) when the context cannot run
+    // the renderer.
+    bool Initialise();
+
+    const char* SystemName() const override { return "render-gl"; }
+    void Render(World& world, double interpolationAlpha) override;
+    void EndFrame(World& world) override;
+    bool CaptureLastFrame(Image& out) override;
+
+    // Drawn after the interface into the finished picture, with the picture's size (developer tools).
+    using Overlay = std::function<void(glm::ivec2 size)>;
+    int AddOverlay(Overlay overlay);
+    void RemoveOverlay(int id);
+
+    GlTextureRegistry& textures() { return *textures_; }
+    UiFrame& uiFrame() { return uiFrame_; }
+    bool isGles() const { return gles_; }
+
+private:
+    struct DrawItem {
+        const MeshPtr* mesh;
+        const Material* material;
+        glm::mat4 model;
+        glm::vec4 tint;
+        Aabb bounds;
+        int layer;
+        bool castShadows;
+        bool receiveShadows;
+    };
+    struct Batch {
+        const MeshPtr* mesh;
+        const Material* material;
+        bool receiveShadows;
+        std::size_t first, count;  // into instances_
+    };
+    struct Target {
+        GLuint fbo = 0;
+        int width = 0, height = 0;
+    };
+    struct PointLight {
+        glm::vec4 positionRange;
+        glm::vec3 colour;
+    };
+
+    void EnsureScreenTargets(glm::ivec2 size);
+    void ReleaseScreenTargets();
+    Target TargetFor(const Camera& camera);
+    void GatherItems(World& world);
+    Light* FindSun(World& world) const;
+    void RenderShadowMap(const Light& sun, const Camera& camera);
+    void RenderCamera(Camera& camera, Light* sun);
+    void BuildBatches(const std::vector<std::size_t>& visible, std::vector<Batch>& out);
+    void UploadInstances();
+    void SetForwardFrameUniforms(const Camera& camera, const glm::mat4& viewProjection, Light* sun,
+                                 const std::vector<PointLight>& points);
+    void DrawBatches(const std::vector<Batch>& batches, bool transparent);
+    void ApplyMaterialState(const Material& m, bool transparent);
+    void DrawSky(const glm::mat4& viewProjection, const glm::vec3& cameraPos, Light* sun, bool fog);
+    void ApplyPostEffects(const Camera& camera, const Target& target);
+    Program* PostProgram(const PostEffect& effect);
+    void DrawUi();
+    void DrawFullscreen();
+
+    RenderSurface& surface_;
+    std::unique_ptr<GlTextureRegistry> textures_;
+    UiFrame uiFrame_;
+    MeshCache meshes_;
+    bool gles_ = false;
+    bool initialised_ = false;
+
+    Program forward_, shadow_, sky_, copy_, ui_;
+    std::map<int, Program> builtinPost_;
+    std::unordered_map<std::string, Program> customPost_;
+    GLuint emptyVao_ = 0, instanceVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0;
+
+    // Shadow map.
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    bool shadowValid_ = false;
+    glm::mat4 shadowMatrix_{1.0f};
+    glm::vec3 shadowCentre_{0.0f};
+    float shadowRadius_ = 1.0f;
+    float shadowNormalOffset_ = 0.0f;
+
+    // The screen's picture: multisampled scene, the resolved final picture, and two post textures.
+    glm::ivec2 screenSize_{0, 0};
+    int samples_ = 0;
+    GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0, sceneTexture_ = 0;
+    OffscreenTarget final_;
+    OffscreenTarget post_[2];
+    std::unordered_map<std::uint32_t, OffscreenTarget> renderTextureTargets_;
+    bool frameRendered_ = false;
+
+    std::vector<DrawItem> items_;
+    std::vector<InstanceData> instances_;
+    std::vector<std::pair<int, Overlay>> overlays_;
+    int nextOverlayId_ = 1;
+    std::uint64_t frames_ = 0;
+    double frameStart_ = 0.0;
+    World* world_ = nullptr;
+};
+
+}  // namespace hv::gl

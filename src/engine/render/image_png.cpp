@@ -1,0 +1,92 @@
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/render/image.h"
+
+namespace hv {
+
+void Image::FlipVertically() {
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = rgba.data() + y * row;
+        std::uint8_t* b = rgba.data() + (height - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes) {
+    // The simplified libpng API converts every colour type and depth for us and reports errors in
+    // `message` instead of longjmp-ing through our frames.
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        log::Warn("PNG decode failed: {}", png.message);
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    Image image(static_cast<int>(png.width), static_cast<int>(png.height));
+    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
+        log::Warn("PNG decode failed: {}", png.message);
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::optional<Image> LoadPng(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        log::Warn("PNG not found: {}", file.string());
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto image = DecodePng(bytes);
+    if (!image) log::Warn("PNG unreadable: {}", file.string());
+    return image;
+}
+
+std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) {
+    if (image.IsEmpty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
+        return std::nullopt;
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr)) {
+        log::Warn("PNG encode failed: {}", png.message);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
+        log::Warn("PNG encode failed: {}", png.message);
+        return std::nullopt;
+    }
+    out.resize(size);
+    return out;
+}
+
+bool SavePng(const std::filesystem::path& file, const Image& image) {
+    auto bytes = EncodePng(image);
+    if (!bytes) return false;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        log::Warn("cannot write {}", file.string());
+        return false;
+    }
+    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace hv
