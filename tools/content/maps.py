@@ -168,7 +168,7 @@ def yard_at(m, cx, cz, entrance_z_dir=-1):
         "trailerSpots": spots,
         "highlightOffset": 4.0,
     }
-    m.building("hangar", cx + 70, cz - 30, 180.0, 26, 11, 22, "#d8d4cc", force=True)
+    m.building("hangar", cx + 70, cz - 22, 180.0, 26, 11, 22, "#d8d4cc", force=True)
     m.building("office", cx - 70, cz - 45, 0.0, 18, 7, 12, "#e6dcc3", force=True)
     m.cameras.append(camera("yard", (cx - 40, 14, cz - 70), (cx, 1.5, cz + 30)))
     m.cameras.append(camera("showroom", m.yard["showroom"]["camera"]["position"], m.yard["showroom"]["camera"]["lookAt"]))
