@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_state.h"
+#include "engine/platform/headless_device_info.h"
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/sqlite_preference_store.h"
 
@@ -50,6 +51,9 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     ScopedInstance<InputState> inputInstance(&input);
     SqlitePreferenceStore store(dataDir);
     ScopedInstance<PreferenceStore> storeInstance(&store);
+    // Headless runs count as offline so they never depend on the network.
+    HeadlessDeviceInfo device(options.width, options.height, !options.headless);
+    ScopedInstance<DeviceInfo> deviceInstance(&device);
 
     std::optional<InputScript> script;
     if (!options.inputScript.empty()) {
