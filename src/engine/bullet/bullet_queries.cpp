@@ -87,7 +87,7 @@ std::optional<RaycastHit> BulletPhysicsWorld::Raycast(const glm::vec3& origin, c
     btVector3 from, to;
     float length = 0.0f;
     if (!RayEnds(origin, direction, maxDistance, from, to, length)) return std::nullopt;
-    MaskedRay ray(*this, mask, triggers, false);
+    MaskedRay ray(*this, from, to, mask, triggers, false);
     dynamics_->rayTest(from, to, ray);
     if (ray.hits.empty()) return std::nullopt;
     return ToHit(ray.hits.front(), from, to, length);
@@ -100,7 +100,7 @@ std::vector<RaycastHit> BulletPhysicsWorld::RaycastAll(const glm::vec3& origin, 
     btVector3 from, to;
     float length = 0.0f;
     if (!RayEnds(origin, direction, maxDistance, from, to, length)) return out;
-    MaskedRay ray(*this, mask, triggers, true);
+    MaskedRay ray(*this, from, to, mask, triggers, true);
     dynamics_->rayTest(from, to, ray);
     std::stable_sort(ray.hits.begin(), ray.hits.end(), [](const MaskedRay::Hit& a, const MaskedRay::Hit& b) {
         return a.fraction < b.fraction;

@@ -107,7 +107,6 @@ void BulletPhysicsWorld::VehiclesPostStep(float step) {
         const float forward = chassis.getLinearVelocity().dot(pose.getBasis().getColumn(2));
         const int n = v.vehicle->getNumWheels();
         for (int i = 0; i < n && i < static_cast<int>(v.states.size()); ++i) {
-            v.vehicle->updateWheelTransform(i, false);
             const btWheelInfo& info = v.vehicle->getWheelInfo(i);
             WheelState& s = v.states[i];
             s.grounded = info.m_raycastInfo.m_isInContact;
@@ -131,6 +130,8 @@ void BulletPhysicsWorld::VehiclesPostStep(float step) {
             s.spinSpeed = step > 0.0f ? info.m_deltaRotation / step : 0.0f;
             s.spinAngle = info.m_rotation;
             s.steerAngle = info.m_steering;
+            // Last: refreshing the wheel's pose also clears its contact flag until the next step.
+            v.vehicle->updateWheelTransform(i, false);
             s.worldPosition = ToGlm(info.m_worldTransform.getOrigin());
             s.worldRotation = glm::normalize(ToGlm(info.m_worldTransform.getRotation()));
         }

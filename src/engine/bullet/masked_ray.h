@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/bullet/bullet_physics_world.h"
@@ -17,9 +18,9 @@ public:
         ColliderRec* collider;
     };
 
-    MaskedRay(const BulletPhysicsWorld& world, LayerMask mask, TriggerQuery triggers, bool all,
-              const btCollisionObject* ignore = nullptr)
-        : world_(world), mask_(mask), triggers_(triggers), all_(all), ignore_(ignore) {}
+    MaskedRay(const BulletPhysicsWorld& world, const btVector3& from, const btVector3& to, LayerMask mask,
+              TriggerQuery triggers, bool all, const btCollisionObject* ignore = nullptr)
+        : world_(world), from_(from), to_(to), mask_(mask), triggers_(triggers), all_(all), ignore_(ignore) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -34,9 +35,10 @@ public:
         const int child = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRec* rec = world_.ColliderFor(r.m_collisionObject, child);
         if (!BulletPhysicsWorld::Accepts(rec, mask_, triggers_)) return m_closestHitFraction;
-        const btVector3 normal =
-            normalInWorldSpace ? r.m_hitNormalLocal
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        RefineBoxHit(r.m_collisionObject, child, r.m_hitFraction, normal);
         if (all_) {
             hits.push_back({r.m_hitFraction, normal, r.m_collisionObject, rec});
             return m_closestHitFraction;
@@ -52,7 +54,54 @@ public:
     std::vector<Hit> hits;
 
 private:
+    // Bullet casts rays at boxes with an iterative convex cast whose error grows with the box: on a
+    // 2 km road slab it stops centimetres short. Boxes have an exact answer, so use it.
+    void RefineBoxHit(const btCollisionObject* object, int child, btScalar& fraction,
+                      btVector3& normal) const {
+        const btCollisionShape* shape = object->getCollisionShape();
+        btTransform pose = object->getWorldTransform();
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            if (child < 0 || child >= compound->getNumChildShapes()) return;
+            pose = pose * compound->getChildTransform(child);
+            shape = compound->getChildShape(child);
+        }
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return;
+        const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        const btTransform inv = pose.inverse();
+        const btVector3 o = inv * from_;
+        const btVector3 d = inv.getBasis() * (to_ - from_);
+        btScalar enter = 0, leave = 1;
+        int axis = -1;
+        btScalar side = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (btFabs(d[i]) < btScalar(1e-12)) {
+                if (o[i] < -h[i] || o[i] > h[i]) return;
+                continue;
+            }
+            btScalar t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
+            btScalar s = -1;
+            if (t0 > t1) {
+                std::swap(t0, t1);
+                s = 1;
+            }
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+                side = s;
+            }
+            leave = std::min(leave, t1);
+            if (enter > leave) return;
+        }
+        if (axis < 0) return;  // starts inside: keep Bullet's answer
+        fraction = enter;
+        btVector3 local(0, 0, 0);
+        local[axis] = side;
+        normal = pose.getBasis() * local;
+    }
+
     const BulletPhysicsWorld& world_;
+    btVector3 from_, to_;
     LayerMask mask_;
     TriggerQuery triggers_;
     bool all_;

@@ -14,7 +14,7 @@ public:
     void SetMask(LayerMask mask) { mask_ = mask; }
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        MaskedRay ray(world_, mask_, TriggerQuery::Ignore, false, chassis_);
+        MaskedRay ray(world_, from, to, mask_, TriggerQuery::Ignore, false, chassis_);
         world_.dynamics().rayTest(from, to, ray);
         if (ray.hits.empty()) return nullptr;
         const MaskedRay::Hit& hit = ray.hits.front();

@@ -55,7 +55,7 @@ public:
     bool enablePreprocessing() const { return enablePreprocessing_; }
     void SetEnablePreprocessing(bool on) { enablePreprocessing_ = on; }
 
-    // What the joint carried in the last step (N, N·m), measured at the anchor.
+    // What the joint applied to this object's body in the last step (N, N·m about the anchor).
     glm::vec3 currentForce() const { return currentForce_; }
     glm::vec3 currentTorque() const { return currentTorque_; }
     bool isBroken() const { return broken_; }
