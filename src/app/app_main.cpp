@@ -1,6 +1,7 @@
 #include "app/app_main.h"
 
 #include <cstdio>
+#include <sstream>
 #include <iostream>
 #include <memory>
 
@@ -9,6 +10,9 @@
 #include "app/game_scene.h"
 #include "app/platform_factory.h"
 #include "app/prefs_command.h"
+#include "core/content/content_check.h"
+#include "engine/audio/audio_device_factory.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -19,6 +23,11 @@
 #include "engine/platform/headless_device_info.h"
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/sqlite_preference_store.h"
+#include "engine/ui/ui_system.h"
+
+#if defined(HAULVANE_HAS_SDL_INPUT)
+#include "engine/sdl_input/sdl_input_factory.h"
+#endif
 
 #ifdef HAULVANE_HAS_DEMOS
 #include "app/demos/demo.h"
@@ -65,10 +74,33 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
         }
     }
 
+    // Content is checked before anything is built from it: broken data stops the game with the report.
+    {
+        std::ostringstream report;
+        if (RunContentCheck(Application::contentPath, report) != 0) {
+            log::Error("The game content in {} has problems:\n{}", Application::contentPath.string(), report.str());
+            return 3;
+        }
+    }
+
     PlatformBundle platform = CreatePlatform(options, world);
-    // Last, so this frame's script values and every device's presses are latched before game code runs.
+    const std::string platformName = platform.platform->PlatformName();
+#if defined(HAULVANE_HAS_SDL_INPUT)
+    std::unique_ptr<EngineSystem> devices;
+    if (platformName == "sdl") {
+        devices = CreateSdlInputSystem();
+        world.AddSystem(devices.get());
+    }
+#endif
+    // After every device, so this frame's script values and presses are latched before game code runs.
     InputFrameSystem inputFrame(input, std::move(script));
     world.AddSystem(&inputFrame);
+    // After the input: the interface routes this frame's pointers to the widgets.
+    ui::UiSystem interface;
+    world.AddSystem(&interface);
+    // Headless runs stay silent and need no sound device.
+    AudioSystem audio(CreateAudioDevice(!options.headless && platformName == "sdl"));
+    world.AddSystem(&audio);
 
     AssembleGameScene(world, options);
     log::Info("Running on the {} platform", platform.platform->PlatformName());
@@ -91,8 +123,13 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     }
     if (!store.Save()) log::Warn("The preferences could not be written to {}", store.FilePath().string());
     log::Info("Stopped after {} frames", result.framesRun);
-    world.RemoveSystem(&inputFrame);
     world.Clear();
+    world.RemoveSystem(&audio);
+    world.RemoveSystem(&interface);
+    world.RemoveSystem(&inputFrame);
+#if defined(HAULVANE_HAS_SDL_INPUT)
+    if (devices) world.RemoveSystem(devices.get());
+#endif
     return exitCode;
 }
 
@@ -122,6 +159,10 @@ int AppMain(int argc, char** argv) {
     Application::persistentDataPath = dataDir;
     Application::contentPath = ResolveContentDir(options);
 
+    if (command.kind == CommandKind::ContentCheck) {
+        log::Init(spdlog::level::warn);
+        return RunContentCheck(Application::contentPath, std::cout);
+    }
     if (command.kind == CommandKind::Prefs) {
         // Quiet on stderr so scripts can read the output; errors still show.
         AppOptions quiet = options;

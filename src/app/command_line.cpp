@@ -25,6 +25,7 @@ bool ParseDouble(const std::string& text, double& out) {
 std::string UsageText() {
     return R"(Usage: haulvane [options]
        haulvane prefs list | get KEY | set KEY VALUE | delete KEY | decode RECORD
+       haulvane content check
 
 Options:
   --headless            run without a window on a fixed clock
@@ -63,6 +64,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
             // Options before the word apply ("haulvane --data-dir X prefs list"); the rest is the subcommand's.
             command.kind = CommandKind::Prefs;
             command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        } else if (a == "content") {
+            if (i + 1 >= args.size() || args[i + 1] != "check" || i + 2 != args.size()) {
+                error = "usage: haulvane [--content-dir DIR] content check";
+                return false;
+            }
+            command.kind = CommandKind::ContentCheck;
             break;
         } else if (a == "--help" || a == "-h") {
             command.kind = CommandKind::Help;

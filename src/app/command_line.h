@@ -7,7 +7,7 @@
 
 namespace hv::app {
 
-enum class CommandKind { RunGame, Prefs, Help, Version };
+enum class CommandKind { RunGame, Prefs, ContentCheck, Help, Version };
 
 struct Command {
     CommandKind kind = CommandKind::RunGame;
