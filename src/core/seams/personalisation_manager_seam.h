@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/static_instance.h"
+
+namespace hv::core {
+
+// The ad-personalisation consent screen's flow.
+class PersonalisationManagerSeam : public StaticInstance<PersonalisationManagerSeam> {
+public:
+    virtual ~PersonalisationManagerSeam() = default;
+    virtual void PersonalisationContinueClick() = 0;
+    virtual void HidePersonalisationScreen() = 0;
+};
+
+}  // namespace hv::core
