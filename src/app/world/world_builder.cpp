@@ -1,0 +1,518 @@
+#include "app/world/world_builder.h"
+
+#include <map>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/world/world_textures.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "traffic/lanes/lane_bezier_handler.h"
+
+namespace hv {
+namespace {
+
+using namespace content;
+
+constexpr float kLaneWidth = 3.5f;
+constexpr float kStripOverlap = 0.06f;  // lanes overlap a little so no ground shows between them
+
+glm::quat Yaw(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+}
+
+int LayerOf(const LoadedContent& c, const char* name) {
+    const int n = c.physicsLayers.Find(name);
+    return n >= 0 ? n : 0;
+}
+
+MaterialPtr Lit(const glm::vec4& colour, const char* name, std::uint32_t texture = 0, float specular = 0.1f) {
+    auto m = Material::Lit(colour, name);
+    m->texture = texture;
+    m->specular = specular;
+    return m;
+}
+
+struct Materials {
+    MaterialPtr ground, asphalt, concrete, kerb, water, facade, roof, bark, leaves, pine, pole, bulb, marker,
+        podium, signBoard, signPost, yardLine;
+    std::map<std::pair<int, int>, MaterialPtr> lanes;
+
+    explicit Materials(const MapDef& map) {
+        ground = Lit(map.groundColour, "ground", world_textures::Grass(), 0.02f);
+        ground->uvScale = glm::vec2(map.size / 16.0f);
+        asphalt = Lit({1, 1, 1, 1}, "asphalt", world_textures::PlainAsphalt(), 0.08f);
+        concrete = Lit({1, 1, 1, 1}, "concrete", world_textures::Concrete(), 0.05f);
+        kerb = Lit({0.72f, 0.72f, 0.70f, 1}, "kerb");
+        water = Lit({0.16f, 0.34f, 0.48f, 0.82f}, "water", 0, 0.9f);
+        water->shininess = 96.0f;
+        water->blend = Material::Blend::Transparent;
+        facade = Lit({1, 1, 1, 1}, "facade", world_textures::Facade(), 0.08f);
+        roof = Lit({0.32f, 0.30f, 0.30f, 1}, "roof");
+        bark = Lit({0.36f, 0.25f, 0.16f, 1}, "bark", 0, 0.02f);
+        leaves = Lit({0.22f, 0.40f, 0.15f, 1}, "leaves", 0, 0.03f);
+        pine = Lit({0.13f, 0.28f, 0.16f, 1}, "pine", 0, 0.03f);
+        pole = Lit({0.28f, 0.29f, 0.31f, 1}, "pole", 0, 0.4f);
+        bulb = Lit({1.0f, 0.92f, 0.75f, 1}, "lamp");
+        bulb->emissive = {2.5f, 2.1f, 1.4f};
+        marker = Lit({0.15f, 0.95f, 0.35f, 0.35f}, "drop-off marker");
+        marker->blend = Material::Blend::Transparent;
+        marker->emissive = {0.05f, 0.5f, 0.15f};
+        marker->castShadows = false;
+        podium = Lit({0.85f, 0.86f, 0.9f, 1}, "podium", 0, 0.7f);
+        signBoard = Lit({0.12f, 0.38f, 0.22f, 1}, "sign");
+        signPost = Lit({0.6f, 0.6f, 0.62f, 1}, "sign post");
+        yardLine = Lit({0.95f, 0.85f, 0.2f, 1}, "yard paint");
+    }
+    const MaterialPtr& Lane(LanePaint left, LanePaint right) {
+        auto& m = lanes[{static_cast<int>(left), static_cast<int>(right)}];
+        if (!m) m = Lit({1, 1, 1, 1}, "lane", world_textures::LaneAsphalt(left, right), 0.08f);
+        return m;
+    }
+};
+
+class MapAssembler {
+public:
+    MapAssembler(World& world, const LoadedContent& content, const MapDef& map,
+                 const WorldBuildOptions& options)
+        : world_(world), content_(content), map_(map), options_(options), mats_(map) {}
+
+    BuiltMap Build() {
+        BuiltMap out;
+        GameObject& root = world_.CreateObject("Map " + std::to_string(map_.id) + " " + map_.name);
+        // Inactive before anything is attached, so no component wakes up until the map is entered.
+        root.SetActive(false);
+        root_ = &root.transform();
+        out.root = &root;
+        Ground();
+        Roads(out);
+        Paved();
+        Water();
+        Buildings();
+        Trees();
+        StreetLights();
+        Signs();
+        Yard(out);
+        Destinations(out);
+        FuelStations(out);
+        Points(out);
+        return out;
+    }
+
+private:
+    GameObject& Object(const std::string& name, Transform* parent,
+                       const glm::vec3& position = glm::vec3(0.0f), float yaw = 0.0f,
+                       const char* layer = nullptr) {
+        GameObject& o = world_.CreateObject(name, parent != nullptr ? parent : root_);
+        o.transform().SetLocalPosition(position);
+        o.transform().SetLocalRotation(Yaw(yaw));
+        if (layer != nullptr) o.SetLayer(LayerOf(content_, layer));
+        return o;
+    }
+
+    void Draw(GameObject& o, const MeshPtr& mesh, const MaterialPtr& material,
+              const glm::vec4& tint = glm::vec4(1)) {
+        if (!options_.meshes) return;
+        auto& r = o.AddComponent<MeshRenderer>(mesh, material);
+        r.tint = tint;
+    }
+
+    InstancedMeshBatch* Batch(const std::string& name, const MeshPtr& mesh, const MaterialPtr& material,
+                              bool shadows = true) {
+        if (!options_.meshes) return nullptr;
+        GameObject& o = Object(name, nullptr);
+        auto& b = o.AddComponent<InstancedMeshBatch>();
+        b.mesh = mesh;
+        b.material = material;
+        b.castShadows = shadows;
+        return &b;
+    }
+
+    static void AddMeshCollider(GameObject& o, const Mesh& mesh) {
+        auto tris = std::make_shared<TriangleMesh>();
+        tris->vertices = mesh.positions;
+        tris->indices = mesh.indices;
+        if (MeshCollider::IsValid(*tris)) o.AddComponent<MeshCollider>().SetMesh(std::move(tris));
+    }
+
+    void Ground() {
+        GameObject& g = Object("Ground", nullptr, {0, map_.groundHeight, 0}, 0, "Terrain");
+        // Wider than the map so the horizon is not an edge; a wrapping map shows the far side instead.
+        const float extent = map_.size * 1.6f;
+        auto mesh = meshes::Plane(extent, extent, 8, 8, glm::vec2(1.0f));
+        Draw(g, mesh, mats_.ground);
+        auto& box = g.AddComponent<BoxCollider>();
+        box.SetSize({extent, 1.0f, extent});
+        box.SetCenter({0, -0.5f, 0});
+    }
+
+    void Roads(BuiltMap& out) {
+        GameObject& roads = Object("Roads", nullptr, {0, 0, 0}, 0, "Road");
+        std::map<std::pair<int, int>, MeshBuilder> strips;
+        MeshBuilder kerbs;
+        out.traffic.RoadCount = static_cast<int>(map_.roads.size());
+        for (std::size_t ri = 0; ri < map_.roads.size(); ++ri) {
+            const RoadDef& def = map_.roads[ri];
+            Road road;
+            road.LaneCount = static_cast<int>(def.lanes.size());
+            road.IntersectionID = def.intersectionId;
+            if (options_.laneMarkers) {
+                road.RoadObj =
+                    &Object("Road " + std::to_string(ri) + (def.name.empty() ? "" : " " + def.name),
+                            &roads.transform(), {0, 0, 0}, 0, "Road");
+            }
+            for (std::size_t li = 0; li < def.lanes.size(); ++li) {
+                const LaneDef& lane = def.lanes[li];
+                Lane rec;
+                rec.RoadID = static_cast<int>(ri);
+                rec.JointLanes = lane.joints;
+                rec.JointLaneCount = static_cast<int>(lane.joints.size());
+                rec.WaitForClearIntersection = lane.waitForClearIntersection;
+                rec.DontWaitForThisLane = lane.dontWaitForThisLane;
+                if (options_.laneMarkers) LaneMarkers(*road.RoadObj, li, lane, rec);
+                road.Lanes.push_back(std::move(rec));
+                if (lane.IsConnector()) continue;
+                const LaneCurve& c = lane.curve;
+                const int samples =
+                    c.controlCount == 0 ? 1 : std::clamp(static_cast<int>(c.cachedLength / 6.0f), 4, 40);
+                const auto along = [&c](float t) { return c.GetPosition(t); };
+                if (auto strip = meshes::RoadStrip(along, samples, kLaneWidth + kStripOverlap, 12.0f))
+                    strips[{static_cast<int>(lane.paintLeft), static_cast<int>(lane.paintRight)}].Append(
+                        *strip);
+                if (lane.paintRight == LanePaint::Edge && (def.kind == "street" || def.kind == "avenue"))
+                    Kerb(kerbs, c, samples);
+            }
+            out.traffic.RoadData.push_back(std::move(road));
+        }
+        for (auto& [paint, builder] : strips) {
+            if (builder.VertexCount() == 0) continue;
+            GameObject& o = Object("Road surface", &roads.transform(), {0, 0, 0}, 0, "Road");
+            MeshPtr mesh = builder.Build("road surface");
+            Draw(o, mesh,
+                 mats_.Lane(static_cast<LanePaint>(paint.first), static_cast<LanePaint>(paint.second)));
+            AddMeshCollider(o, *mesh);
+        }
+        if (kerbs.VertexCount() > 0) {
+            GameObject& o = Object("Kerbs", &roads.transform(), {0, 0, 0}, 0, "Road");
+            MeshPtr mesh = kerbs.Build("kerbs");
+            Draw(o, mesh, mats_.kerb);
+        }
+        MeshBuilder pads;
+        for (const auto& pad : map_.junctionPads) {
+            auto disc = meshes::Cylinder(pad.radius, 0.02f, 28, true);
+            pads.Append(*disc, glm::translate(glm::mat4(1.0f), pad.center + glm::vec3(0, -0.005f, 0)));
+        }
+        if (pads.VertexCount() > 0) {
+            GameObject& o = Object("Junctions", &roads.transform(), {0, 0, 0}, 0, "Road");
+            MeshPtr mesh = pads.Build("junctions");
+            Draw(o, mesh, mats_.asphalt);
+            AddMeshCollider(o, *mesh);
+        }
+    }
+
+    // A raised kerb strip just outside the lane's right edge.
+    static void Kerb(MeshBuilder& into, const LaneCurve& c, int samples) {
+        const auto at = [&c](float t) {
+            const glm::vec3 p = c.GetPosition(t);
+            glm::vec3 v = c.GetVelocity(std::clamp(t, 0.001f, 0.999f));
+            v.y = 0.0f;
+            const glm::vec3 right =
+                glm::length(v) > 1e-4f ? glm::normalize(glm::vec3(v.z, 0, -v.x)) : glm::vec3(1, 0, 0);
+            return p + right * (kLaneWidth * 0.5f + 0.2f) + glm::vec3(0, 0.12f, 0);
+        };
+        if (auto strip = meshes::RoadStrip(at, samples, 0.4f, 2.0f)) into.Append(*strip);
+    }
+
+    void LaneMarkers(GameObject& road, std::size_t index, const LaneDef& lane, Lane& rec) {
+        GameObject& start = Object("Lane " + std::to_string(index), &road.transform(), lane.curve.points[0]);
+        GameObject& end = Object("End", &start.transform());
+        end.transform().SetPosition(lane.curve.points[3]);
+        std::vector<Transform*> controls;
+        for (int k = 0; k < lane.curve.controlCount; ++k) {
+            GameObject& ctl = Object("Bezier " + std::to_string(k), &start.transform());
+            ctl.transform().SetPosition(lane.curve.points[static_cast<std::size_t>(k + 1)]);
+            controls.push_back(&ctl.transform());
+        }
+        auto& handler = start.AddComponent<LaneBezierHandler>();
+        handler.EndPoint = &end.transform();
+        handler.BezierPoints = controls;
+        handler.IsIntersection = rec.WaitForClearIntersection || rec.DontWaitForThisLane;
+        handler.WaitForClearIntersection = rec.WaitForClearIntersection;
+        handler.DontWaitForThisLane = rec.DontWaitForThisLane;
+        // The root is inactive, so Awake has not run: fill the curve now, length and directions included.
+        handler.curve() = lane.curve;
+        rec.StartLane = &start.transform();
+        rec.EndLane = &end.transform();
+        rec.Bezier = &handler;
+    }
+
+    void Paved() {
+        for (const auto& a : map_.pavedAreas) {
+            GameObject& o = Object(a.name.empty() ? "Paved" : a.name, nullptr,
+                                   a.center + glm::vec3(0, -0.03f, 0), a.yaw, "Road");
+            auto mesh = meshes::Box({a.size.x, 0.06f, a.size.y});
+            auto mat = a.kind == "asphalt" ? mats_.asphalt : mats_.concrete;
+            if (options_.meshes) {
+                auto tiled = std::make_shared<Material>(*mat);
+                tiled->uvScale = a.size / 8.0f;
+                Draw(o, mesh, tiled);
+            }
+            o.AddComponent<BoxCollider>().SetSize({a.size.x, 0.06f, a.size.y});
+        }
+    }
+
+    void Water() {
+        for (const auto& w : map_.water) {
+            GameObject& o = Object(w.name.empty() ? "Water" : w.name, nullptr, w.center, 0, "Water");
+            o.SetTag("Water");
+            Draw(o, meshes::Box(w.size), mats_.water);
+            auto& trigger = o.AddComponent<BoxCollider>();
+            trigger.SetSize(w.size);
+            trigger.SetIsTrigger(true);
+            // A dark lake bed under the surface so the water reads as deep.
+            GameObject& bed = Object("Lake bed", &o.transform(), {0, -w.size.y * 0.5f - 0.4f, 0});
+            Draw(bed, meshes::Box({w.size.x, 0.2f, w.size.z}), Lit({0.10f, 0.14f, 0.12f, 1}, "lake bed"));
+        }
+    }
+
+    void Buildings() {
+        auto* walls = Batch("Buildings", meshes::Box({1, 1, 1}, {0, 0.5f, 0}), mats_.facade);
+        auto* roofs = Batch("Roofs", meshes::Box({1, 1, 1}, {0, 0.5f, 0}), mats_.roof);
+        GameObject& solid = Object("Building colliders", nullptr, {0, 0, 0}, 0, "Obstacles");
+        for (const auto& b : map_.buildings) {
+            const glm::quat rot = Yaw(b.pose.yaw);
+            const bool shed =
+                b.kind == "warehouse" || b.kind == "hangar" || b.kind == "barn" || b.kind == "fuel-canopy";
+            if (walls != nullptr) {
+                if (b.kind == "fuel-canopy") {
+                    walls->Add(b.pose.position + glm::vec3(0, b.size.y - 0.8f, 0), rot,
+                               {b.size.x, 0.8f, b.size.z}, b.colour);
+                } else {
+                    walls->Add(b.pose.position, rot, b.size, b.colour);
+                }
+                const glm::vec3 roofSize = shed ? glm::vec3(b.size.x + 0.6f, 0.5f, b.size.z + 0.6f)
+                                                : glm::vec3(b.size.x * 0.96f, 0.4f, b.size.z * 0.96f);
+                roofs->Add(b.pose.position + glm::vec3(0, b.size.y, 0), rot, roofSize);
+            }
+            if (b.kind == "fuel-canopy") continue;  // drive under it
+            GameObject& box = Object(b.kind, &solid.transform(), b.pose.position, b.pose.yaw, "Obstacles");
+            auto& c = box.AddComponent<BoxCollider>();
+            c.SetSize(b.size);
+            c.SetCenter({0, b.size.y * 0.5f, 0});
+        }
+    }
+
+    void Trees() {
+        auto* trunks = Batch("Tree trunks", meshes::Cylinder(0.22f, 1.0f, 6), mats_.bark);
+        auto* crowns = Batch("Tree crowns", meshes::Sphere(1.0f, 6, 10), mats_.leaves);
+        auto* pines = Batch("Pines", meshes::Cylinder(1.0f, 1.0f, 8), mats_.pine);
+        if (trunks == nullptr) return;
+        for (const auto& t : map_.trees) {
+            const glm::vec3 p(t.position.x, map_.groundHeight, t.position.y);
+            const float s = t.scale;
+            const float tone =
+                0.85f + 0.3f * std::fmod(std::abs(t.position.x * 0.37f + t.position.y * 0.71f), 1.0f);
+            if (t.kind == "pine") {
+                trunks->Add(p + glm::vec3(0, 1.2f * s, 0), glm::quat(1, 0, 0, 0), glm::vec3(1, 2.4f * s, 1));
+                // Three shrinking tiers make a fir from plain cylinders.
+                for (int k = 0; k < 3; ++k) {
+                    const float r = (2.6f - 0.75f * k) * s, h = 2.2f * s;
+                    pines->Add(p + glm::vec3(0, (2.6f + 1.8f * k) * s, 0), glm::quat(1, 0, 0, 0), {r, h, r},
+                               {tone, tone, tone, 1});
+                }
+            } else {
+                trunks->Add(p + glm::vec3(0, 1.6f * s, 0), glm::quat(1, 0, 0, 0),
+                            glm::vec3(1.2f, 3.2f * s, 1.2f));
+                const float r = 2.6f * s;
+                crowns->Add(p + glm::vec3(0, 3.2f * s + r * 0.7f, 0), glm::quat(1, 0, 0, 0),
+                            {r, r * 1.15f, r},
+                            t.kind == "birch" ? glm::vec4(1.2f * tone, 1.25f * tone, 0.8f, 1)
+                                              : glm::vec4(tone, tone, tone, 1));
+            }
+        }
+    }
+
+    void StreetLights() {
+        auto* poles = Batch("Street light poles", meshes::Cylinder(0.12f, 8.0f, 6), mats_.pole);
+        auto* arms = Batch("Street light arms", meshes::Box({0.12f, 0.12f, 2.2f}, {0, 0, 1.1f}), mats_.pole);
+        auto* lamps = Batch("Street lamps", meshes::Box({0.5f, 0.18f, 0.9f}), mats_.bulb, false);
+        GameObject& solid = Object("Street light colliders", nullptr, {0, 0, 0}, 0, "Props");
+        for (const auto& l : map_.streetLights) {
+            const glm::vec3 p(l.position.x, map_.groundHeight, l.position.y);
+            const glm::quat rot = Yaw(l.yaw);
+            if (poles != nullptr) {
+                poles->Add(p + glm::vec3(0, 4.0f, 0));
+                arms->Add(p + glm::vec3(0, 7.9f, 0), rot);
+                lamps->Add(p + glm::vec3(0, 7.8f, 0) + rot * glm::vec3(0, 0, 2.0f), rot);
+            }
+            GameObject& o = Object("Street light", &solid.transform(), p, l.yaw, "Props");
+            auto& c = o.AddComponent<BoxCollider>();
+            c.SetSize({0.3f, 8.0f, 0.3f});
+            c.SetCenter({0, 4.0f, 0});
+        }
+    }
+
+    void Signs() {
+        for (const auto& s : map_.signs) {
+            GameObject& o = Object("Sign " + s.text, nullptr, s.pose.position, s.pose.yaw, "Props");
+            const bool big = s.kind == "town" || s.kind == "yard" || s.kind == "fuel";
+            const glm::vec3 board = big ? glm::vec3(3.2f, 1.2f, 0.1f) : glm::vec3(0.9f, 0.9f, 0.08f);
+            GameObject& post = Object("Post", &o.transform(), {0, 1.3f, 0});
+            Draw(post, meshes::Cylinder(0.06f, 2.6f, 6), mats_.signPost);
+            GameObject& face = Object("Board", &o.transform(), {0, 2.6f + board.y * 0.5f, 0});
+            const glm::vec4 colour = s.kind == "speed"  ? glm::vec4(0.95f, 0.95f, 0.95f, 1)
+                                     : s.kind == "fuel" ? glm::vec4(0.85f, 0.2f, 0.15f, 1)
+                                                        : glm::vec4(1.0f);
+            Draw(face, meshes::Box(board), mats_.signBoard, colour);
+            auto& c = o.AddComponent<BoxCollider>();
+            c.SetSize({0.2f, 2.6f, 0.2f});
+            c.SetCenter({0, 1.3f, 0});
+        }
+    }
+
+    void Yard(BuiltMap& out) {
+        const YardDef& y = map_.yard;
+        GameObject& yard = Object("Yard", nullptr, y.center);
+        GameObject& center = Object("Yard Center", &yard.transform());
+        center.transform().SetPosition(y.center);
+        out.yardCenter = &center.transform();
+        GameObject& go = Object("Go To Yard Point", &yard.transform());
+        go.transform().SetPositionAndRotation(y.goToYardPoint.position, Yaw(y.goToYardPoint.yaw));
+        out.goToYardPoint = &go.transform();
+        GameObject& podium = Object("Podium", &yard.transform());
+        podium.transform().SetPositionAndRotation(y.podium.position + glm::vec3(0, 0.2f, 0),
+                                                  Yaw(y.podium.yaw));
+        Draw(podium, meshes::Cylinder(y.podiumRadius, 0.4f, 40), mats_.podium);
+        out.podium = &podium.transform();
+        GameObject& cam = Object("Showroom Camera", &yard.transform());
+        cam.transform().SetPositionAndRotation(y.showroomCamera, LookAt(y.showroomCamera, y.showroomLookAt));
+        out.showroomCamera = &cam.transform();
+        for (std::size_t i = 0; i < y.trailerSpots.size(); ++i) {
+            const auto& s = y.trailerSpots[i];
+            GameObject& spot = Object("Trailer Spot " + std::to_string(i), &yard.transform());
+            spot.transform().SetPositionAndRotation(s.pose.position, Yaw(s.pose.yaw));
+            out.trailerSpots.push_back(&spot.transform());
+            // Painted bay lines either side of the spot.
+            for (float side : {-1.0f, 1.0f}) {
+                GameObject& line = Object("Bay line", &spot.transform(), {side * 2.0f, 0.01f, 0});
+                Draw(line, meshes::Box({0.15f, 0.02f, 16.0f}), mats_.yardLine);
+            }
+        }
+    }
+
+    static glm::quat LookAt(const glm::vec3& from, const glm::vec3& to) {
+        glm::vec3 f = to - from;
+        if (glm::length(f) < 1e-4f) return glm::quat(1, 0, 0, 0);
+        f = glm::normalize(f);
+        const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), f));
+        return glm::normalize(glm::quat_cast(glm::mat3(right, glm::cross(f, right), f)));
+    }
+
+    void Destinations(BuiltMap& out) {
+        for (const auto& d : map_.destinations) {
+            GameObject& o = Object("Destination " + d.name, nullptr, d.pose.position, d.pose.yaw);
+            GameObject& zone = Object("Drop-off Zone", &o.transform(), d.dropOffZone.center, 0, "Triggers");
+            auto& box = zone.AddComponent<BoxCollider>();
+            box.SetSize(d.dropOffZone.size);
+            box.SetIsTrigger(true);
+            // The marker the missions show at the chosen destination: a glowing box the size of the zone.
+            GameObject& marker = Object("Drop-off Marker", &o.transform(), d.dropOffZone.center);
+            Draw(marker, meshes::Box(d.dropOffZone.size), mats_.marker);
+            GameObject& pad = Object("Drop-off Paint", &o.transform(), {0, 0.02f, 0});
+            Draw(pad, meshes::Box({d.dropOffZone.size.x + 0.4f, 0.02f, d.dropOffZone.size.z + 0.4f}),
+                 mats_.yardLine);
+            out.destinations.push_back(&o);
+        }
+    }
+
+    void FuelStations(BuiltMap& out) {
+        for (const auto& f : map_.fuelStations) {
+            GameObject& o = Object("Fuel Station " + f.name, nullptr, f.pose.position, f.pose.yaw);
+            GameObject& zone = Object("Refuel Zone", &o.transform(), f.refuelZone.center, 0, "Triggers");
+            auto& box = zone.AddComponent<BoxCollider>();
+            box.SetSize(f.refuelZone.size);
+            box.SetIsTrigger(true);
+            for (const auto& p : f.pumps) {
+                GameObject& pump = Object("Pump", &o.transform(), {0, 0, 0}, 0, "Obstacles");
+                pump.transform().SetPosition(p + glm::vec3(0, 0.9f, 0));
+                Draw(pump, meshes::Box({0.8f, 1.8f, 0.6f}), Lit({0.9f, 0.15f, 0.1f, 1}, "pump"));
+                pump.AddComponent<BoxCollider>().SetSize({0.8f, 1.8f, 0.6f});
+            }
+            out.fuelStations.push_back(&o);
+        }
+    }
+
+    void Points(BuiltMap& out) {
+        GameObject& spawn = Object("Spawn Point", nullptr);
+        spawn.transform().SetPositionAndRotation(map_.spawn.position, Yaw(map_.spawn.yaw));
+        out.spawnPoint = &spawn.transform();
+        for (const auto& c : map_.cameraPoints) {
+            GameObject& cam = Object("Camera " + c.name, nullptr);
+            cam.transform().SetPositionAndRotation(c.position, LookAt(c.position, c.lookAt));
+            out.cameraPoints.push_back(&cam.transform());
+        }
+    }
+
+    World& world_;
+    const LoadedContent& content_;
+    const MapDef& map_;
+    const WorldBuildOptions& options_;
+    Materials mats_;
+    Transform* root_ = nullptr;
+};
+
+}  // namespace
+
+Transform* BuiltWorld::FindCameraPoint(int mapId, const std::string& name) const {
+    if (mapId < 0 || static_cast<std::size_t>(mapId) >= maps.size()) return nullptr;
+    for (Transform* t : maps[static_cast<std::size_t>(mapId)].cameraPoints)
+        if (t->gameObject().name() == "Camera " + name) return t;
+    return nullptr;
+}
+
+BuiltWorld BuildWorld(World& world, const LoadedContent& content, const WorldBuildOptions& options) {
+    BuiltWorld built;
+    CollisionMatrix unused;
+    ApplyPhysicsLayers(content.physicsLayers, unused);
+    for (const MapDef& map : content.maps) {
+        built.maps.push_back(MapAssembler(world, content, map, options).Build());
+        log::Info("world: map {} \"{}\" built: {} roads, {} buildings, {} trees", map.id, map.name,
+                  map.roads.size(), map.buildings.size(), map.trees.size());
+    }
+    return built;
+}
+
+GameObject& ApplyLighting(World& world, const LightingDef& l) {
+    RenderSettings& rs = RenderSettings::Current();
+    rs.fogMode = RenderSettings::FogMode::Linear;
+    rs.fogColour = glm::vec3(l.fog.colour);
+    rs.fogStart = l.fog.start;
+    rs.fogEnd = l.fog.end;
+    rs.ambientSky = glm::vec3(l.ambientColour);
+    rs.ambientGround = glm::vec3(l.ambientColour) * 0.45f;
+    rs.skyHorizon = glm::mix(glm::vec3(l.skyColour), glm::vec3(l.fog.colour), 0.5f);
+    rs.skyZenith = glm::vec3(l.skyColour) * 0.7f;
+    GameObject& sunObject = world.CreateObject("Sun");
+    const glm::vec3 dir = glm::normalize(l.sunDirection);
+    const glm::vec3 right = glm::length(glm::cross(glm::vec3(0, 1, 0), dir)) > 1e-4f
+                                ? glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir))
+                                : glm::vec3(1, 0, 0);
+    sunObject.transform().SetRotation(
+        glm::normalize(glm::quat_cast(glm::mat3(right, glm::cross(dir, right), dir))));
+    Light& sun = sunObject.AddComponent<Light>();
+    sun.type = Light::Type::Directional;
+    sun.colour = glm::vec3(l.sunColour);
+    sun.intensity = l.sunIntensity * 1.7f;
+    sun.castShadows = true;
+    rs.sun = &sun;
+    return sunObject;
+}
+
+}  // namespace hv

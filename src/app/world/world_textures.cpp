@@ -1,0 +1,154 @@
+#include "app/world/world_textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/image.h"
+#include "engine/render/texture_registry.h"
+
+namespace hv::world_textures {
+namespace {
+
+float Hash(int x, int y, int seed) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u +
+                      static_cast<std::uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+float Noise(float x, float y, int period, int seed) {
+    const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    const float fx = x - xi, fy = y - yi;
+    const auto at = [&](int i, int j) {
+        return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
+    };
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float a = at(xi, yi), b = at(xi + 1, yi), c = at(xi, yi + 1), d = at(xi + 1, yi + 1);
+    return a + (b - a) * sx + (c - a) * sy + (a - b - c + d) * sx * sy;
+}
+
+void Put(Image& img, int x, int y, glm::vec3 c) {
+    std::uint8_t* p = img.Pixel(x, y);
+    for (int i = 0; i < 3; ++i) p[i] = static_cast<std::uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f);
+    p[3] = 255;
+}
+
+std::uint32_t Upload(const Image& img) {
+    auto* registry = TextureRegistry::Instance();
+    return registry != nullptr ? registry->Create(img.width, img.height, img.rgba.data(), true) : 0;
+}
+
+glm::vec3 AsphaltAt(int x, int y) {
+    const float g = 0.22f + 0.06f * Noise(x / 4.0f, y / 4.0f, 64, 5) + 0.05f * Hash(x, y, 7);
+    return {g, g, g * 1.03f};
+}
+
+// Paint on one side of a lane; `edgeU` is the distance from that edge (0..0.5), v along the lane.
+bool PaintHere(content::LanePaint paint, float edgeU, float v, glm::vec3& colour) {
+    using content::LanePaint;
+    const glm::vec3 white(0.88f, 0.88f, 0.84f), yellow(0.92f, 0.72f, 0.16f);
+    switch (paint) {
+        case LanePaint::Centre:  // half of a dashed white centre line (the other lane paints its half)
+            if (edgeU < 0.03f && v < 0.5f) return colour = white, true;
+            return false;
+        case LanePaint::Median:  // solid yellow line by the central reservation
+            if (edgeU > 0.03f && edgeU < 0.065f) return colour = yellow, true;
+            return false;
+        case LanePaint::Lane:  // dashed divider between lanes going the same way
+            if (edgeU < 0.025f && v < 0.35f) return colour = white, true;
+            return false;
+        case LanePaint::Edge:  // solid edge line a little in from the kerb
+            if (edgeU > 0.04f && edgeU < 0.075f) return colour = white, true;
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::uint32_t LaneAsphalt(content::LanePaint left, content::LanePaint right) {
+    static std::map<std::pair<int, int>, std::uint32_t> cache;
+    const auto key = std::make_pair(static_cast<int>(left), static_cast<int>(right));
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const int w = 64, h = 128;
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+            glm::vec3 c = AsphaltAt(x, y);
+            if (!PaintHere(left, u, v, c)) PaintHere(right, 1.0f - u, v, c);
+            Put(img, x, y, c);
+        }
+    return cache[key] = Upload(img);
+}
+
+std::uint32_t PlainAsphalt() {
+    static const std::uint32_t id = [] {
+        Image img(64, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) Put(img, x, y, AsphaltAt(x, y));
+        return Upload(img);
+    }();
+    return id;
+}
+
+std::uint32_t Concrete() {
+    static const std::uint32_t id = [] {
+        Image img(64, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float g = 0.55f + 0.06f * Noise(x / 8.0f, y / 8.0f, 8, 2) + 0.03f * Hash(x, y, 3);
+                const bool joint = x % 32 == 0 || y % 32 == 0;
+                Put(img, x, y, glm::vec3(g, g * 0.99f, g * 0.96f) * (joint ? 0.8f : 1.0f));
+            }
+        return Upload(img);
+    }();
+    return id;
+}
+
+std::uint32_t Grass() {
+    static const std::uint32_t id = [] {
+        const int n = 256;
+        Image img(n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float v = 0.0f, amp = 0.5f;
+                for (int o = 0; o < 4; ++o) {
+                    const int period = 8 << o;
+                    v += amp * Noise(x * period / float(n), y * period / float(n), period, o + 1);
+                    amp *= 0.5f;
+                }
+                const float dry = Noise(x * 4 / float(n), y * 4 / float(n), 4, 9);
+                glm::vec3 c = glm::mix(glm::vec3(0.62f, 0.72f, 0.50f), glm::vec3(0.95f, 1.0f, 0.85f), v);
+                c = glm::mix(c, glm::vec3(1.0f, 0.92f, 0.70f), std::clamp((dry - 0.62f) * 3.0f, 0.0f, 0.5f));
+                Put(img, x, y, c * (0.92f + 0.16f * Hash(x, y, 3)));
+            }
+        return Upload(img);
+    }();
+    return id;
+}
+
+std::uint32_t Facade() {
+    static const std::uint32_t id = [] {
+        const int n = 64;
+        Image img(n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const int cx = x % 16, cy = y % 16;
+                const bool window = cx >= 3 && cx < 13 && cy >= 4 && cy < 12;
+                const glm::vec3 c =
+                    window ? glm::vec3(0.28f, 0.34f, 0.42f) * (0.8f + 0.4f * Hash(x / 16, y / 16, 2))
+                           : glm::vec3(0.95f, 0.93f, 0.9f) * (0.95f + 0.05f * Hash(x, y, 4));
+                Put(img, x, y, c);
+            }
+        return Upload(img);
+    }();
+    return id;
+}
+
+}  // namespace hv::world_textures

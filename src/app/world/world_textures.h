@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/content/content_defs.h"
+
+namespace hv::world_textures {
+
+// Procedural textures, made once per run. Each returns 0 when no renderer is there to take them.
+// Asphalt across one lane: U 0 is the lane's left edge, 1 its right edge; V runs along the lane.
+std::uint32_t LaneAsphalt(content::LanePaint left, content::LanePaint right);
+std::uint32_t PlainAsphalt();
+std::uint32_t Grass();
+std::uint32_t Facade();
+std::uint32_t Concrete();
+
+}  // namespace hv::world_textures
