@@ -265,7 +265,7 @@ def map0():
     m.sign("60", "speed", -1480, 230, 0.0)
     m.sign("Fuel", "fuel", 370, 186, 90.0)
     m.sign("Depot", "yard", -1086, 214, 0.0)
-    m.cameras.append(camera("town-junction", (-462, 9, 466), (-500, 0.5, 500)))
+    m.cameras.append(camera("town-junction", (-494, 6, 440), (-500, 1.0, 505)))
     m.cameras.append(camera("highway", (1540, 10, -400), (1500, 0, -200)))
     m.cameras.append(camera("lake", (150, 25, -620), (150, 0, -900)))
     m.cameras.append(camera("edge-east", (H - 40, 10, 230), (H, 0, 200)))
