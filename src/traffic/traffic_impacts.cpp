@@ -1,0 +1,75 @@
+// What happens to the traffic when something hits it: cars leave the lane logic, the truck keeps its
+// motion, sparks and hit sounds.
+#include "core/seams/vehicle_manager_seam.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/rigid_body.h"
+#include "traffic/ai_car_handler.h"
+#include "traffic/traffic_lane_manager.h"
+
+namespace hv {
+
+namespace {
+constexpr int kSparkPoolSize = 5;
+}
+
+bool TrafficLaneManager::IsCarOnRoad(int id) const {
+    return id >= 0 && static_cast<std::size_t>(id) < cars_.size() && cars_.isOnRoad[id] != 0;
+}
+
+void TrafficLaneManager::TakeCarOffRoad(int id) {
+    if (!IsCarOnRoad(id)) return;
+    cars_.isOnRoad[id] = 0;
+    CarData& car = CarObjects[id];
+    if (car.CarHandler) car.CarHandler->SetHazardLights(true);
+    if (car.VehicleRigidbody) {
+        car.VehicleRigidbody->SetIsKinematic(false);
+        car.VehicleRigidbody->SetUseGravity(true);
+    }
+    // On-road cars sit on a layer that ignores the road; a knocked car must land on it.
+    if (car.VehicleObj) car.VehicleObj->SetLayer(DynamicAILayerIndex);
+}
+
+void TrafficLaneManager::RestoreLastPlayerVelocities() {
+    if (!playerBody_) return;
+    playerBody_->SetVelocity(lastPlayerVelocity_);
+    playerBody_->SetAngularVelocity(lastPlayerAngularVelocity_);
+}
+
+void TrafficLaneManager::RestoreLastPlayerTrailerVelocities() {
+    if (!hasLastTrailer_) return;
+    core::VehicleManagerSeam* vehicles = core::VehicleManagerSeam::Instance();
+    core::VehicleSeam* active = vehicles ? vehicles->GetActiveVehicle() : nullptr;
+    core::TrailerControlSeam* trailer = active ? active->TrailerControl() : nullptr;
+    core::RigidBodySeam* body = trailer ? trailer->SelfRigidbody() : nullptr;
+    if (!body) return;
+    body->SetVelocity(lastTrailerVelocity_);
+    body->SetAngularVelocity(lastTrailerAngularVelocity_);
+}
+
+void TrafficLaneManager::CreateSparkPool() {
+    for (int i = 0; i < kSparkPoolSize; ++i) SparkPool.emplace_back(&BuildSpark(world()));
+}
+
+void TrafficLaneManager::ActivateSparkAt(const glm::vec3& position) {
+    if (SparkPool.empty()) return;
+    if (SparkID < 0 || SparkID >= static_cast<int>(SparkPool.size())) SparkID = 0;
+    SparkData& spark = SparkPool[SparkID];
+    if (spark.Obj) spark.Obj->transform().SetPosition(position);
+    if (spark.Particle) spark.Particle->Play();
+    SparkID = (SparkID + 1) % static_cast<int>(SparkPool.size());
+}
+
+void TrafficLaneManager::PlayHitSound(AudioClipId clip, float volumeScale, const glm::vec3* at) {
+    lastHitVolumeScale_ = volumeScale;
+    if (!HitSource) return;
+    HitSource->SetClip(clip);
+    // The source's volume stops at 1; a scale above that (the hardest knocks) plays at full volume.
+    HitSource->SetVolume(volumeScale);
+    HitSource->SetPitch(Rng().Range(0.9f, 1.1f));
+    if (at) HitSource->transform().SetPosition(*at);
+    HitSource->Play();
+}
+
+}  // namespace hv

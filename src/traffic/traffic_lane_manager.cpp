@@ -1,0 +1,518 @@
+// One traffic frame:
+//  1. cache the truck position, reset the ray-cast budget
+//  2. every road in order, every lane with cars, cars from the rear of the lane to the front:
+//     off-road cars only wait for their next distance check; the others are classified when due,
+//     tested for blockage, slowed or sped up, aligned to the road, advanced, and handed to a
+//     following lane at the end
+//  3. each lane's records are put back in front-to-rear order for the next frame's lookups
+// Each physics step then moves the bodies of near, on-road cars towards the targets written above.
+#include "traffic/traffic_lane_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/seams/vehicle_manager_seam.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "traffic/ai_car_handler.h"
+#include "traffic/lanes/lane_bezier_handler.h"
+#include "traffic/vehicle_ref_data.h"
+
+namespace hv {
+
+namespace {
+constexpr float kUnitSpeed = 15.0f;          // m/s per unit of VehicleSpeed
+constexpr float kMinSpawnDistance = 100.0f;  // m from the truck to a lane's start
+constexpr float kDeadEndWait = 10.0f;        // s
+constexpr int kDespawnBatch = 20;            // cars destroyed per frame when leaving a map
+}  // namespace
+
+TrafficLaneManager::TrafficLaneManager() = default;
+
+TrafficLaneManager::~TrafficLaneManager() {
+    StaticInstance<TrafficLaneManager>::Unregister(this);
+    core::TrafficLaneManagerSeam::Unregister(this);
+}
+
+Random& TrafficLaneManager::Rng() {
+    if (random_) return *random_;
+    if (Random* shared = Random::Instance()) return *shared;
+    return ownRandom_;
+}
+
+void TrafficLaneManager::Awake() {
+    StaticInstance<TrafficLaneManager>::RegisterFirst(this);
+    core::TrafficLaneManagerSeam::RegisterFirst(this);
+    if (!probe_) probe_ = std::make_unique<PhysicsRoadProbe>(world());
+    if (ApplyEngineSettingsOnCreate) {
+        const bool lowest = CachedGraphicsTier == GraphicsTier::Lowest;
+        world().SetFixedDeltaTime(lowest ? 0.0175f : 0.0125f);
+        world().time().maximumDeltaTime = lowest ? 0.03f : 0.1f;
+    }
+    CreateSparkPool();
+}
+
+void TrafficLaneManager::OnDestroy() {
+    StaticInstance<TrafficLaneManager>::Unregister(this);
+    core::TrafficLaneManagerSeam::Unregister(this);
+}
+
+double TrafficLaneManager::LevelTime() const {
+    return time().time;
+}
+
+// --- Map -------------------------------------------------------------------------------------------
+
+void TrafficLaneManager::SetActiveMap(int mapId) {
+    if (totalAIVehicles_ > 0 || !CarObjects.empty()) {
+        log::Warn("Traffic: map {} chosen while {} cars are still out; removing them first", mapId,
+                  CarObjects.size());
+        ClearAllCars(true);
+    }
+    if (mapId < 0 || static_cast<std::size_t>(mapId) >= TrafficData.size()) {
+        if (mapId >= 0) log::Error("Traffic: no lane data for map {}; this map will have no traffic", mapId);
+        CachedActiveMap = -1;
+        ActiveMapTrafficData = nullptr;
+        RebuildLaneTable();
+        return;
+    }
+    CachedActiveMap = mapId;
+    ActiveMapTrafficData = &TrafficData[mapId];
+    RebuildLaneTable();
+    ResetAllClosedRoads();
+}
+
+void TrafficLaneManager::RebuildLaneTable() {
+    lanes_.clear();
+    roadFirstLane_.clear();
+    joints_.clear();
+    laneRecords_.clear();
+    laneCars_.clear();
+    if (!ActiveMapTrafficData) return;
+    auto& roads = ActiveMapTrafficData->RoadData;
+    ActiveMapTrafficData->RoadCount = static_cast<int>(roads.size());
+    for (std::size_t r = 0; r < roads.size(); ++r) {
+        roadFirstLane_.push_back(static_cast<int>(lanes_.size()));
+        roads[r].LaneCount = static_cast<int>(roads[r].Lanes.size());
+        for (Lane& lane : roads[r].Lanes) {
+            LaneHot hot;
+            if (lane.Bezier) hot.curve = lane.Bezier->curve();
+            const float dirNorm = glm::dot(hot.curve.cachedDir[0], hot.curve.cachedDir[0]);
+            if (dirNorm < 0.5f) hot.curve.ComputeDirections();  // no authored directions
+            hot.length = hot.curve.GetLength(LaneCurve::kTrafficAccuracy);
+            if (!(hot.length > 0.01f)) {
+                log::Error("Traffic: lane {} of road {} has no length; cars crossing it will jump",
+                           laneRecords_.size(), r);
+                hot.length = 0.01f;
+            }
+            hot.road = static_cast<int>(r);
+            hot.waitForClear = lane.WaitForClearIntersection;
+            hot.dontWait = lane.DontWaitForThisLane;
+            lane.RoadID = static_cast<int>(r);
+            lanes_.push_back(hot);
+            laneRecords_.push_back(&lane);
+        }
+    }
+    laneCars_.resize(lanes_.size());
+    for (std::size_t i = 0; i < lanes_.size(); ++i) {
+        Lane& lane = *laneRecords_[i];
+        lanes_[i].jointBegin = static_cast<int>(joints_.size());
+        for (const JointLaneData& j : lane.JointLanes) {
+            const int target = LaneIndex(j);
+            if (target < 0) {
+                log::Error(
+                    "Traffic: lane {} of road {} follows into missing lane {} of road {}; link ignored",
+                    i - roadFirstLane_[lanes_[i].road], lanes_[i].road, j.LaneID, j.RoadID);
+                continue;
+            }
+            joints_.push_back(target);
+        }
+        lanes_[i].jointCount = static_cast<int>(joints_.size()) - lanes_[i].jointBegin;
+        lane.JointLaneCount = lanes_[i].jointCount;
+        lane.TotalActiveAIVehicles = 0;
+        lane.TotalInactiveAIVehicles = 0;
+        lane.ActiveAIVehicles.clear();
+        laneCars_[i].reserve(8);
+    }
+}
+
+int TrafficLaneManager::LaneIndex(const JointLaneData& lane) const {
+    if (!ActiveMapTrafficData || lane.RoadID < 0 || lane.RoadID >= static_cast<int>(roadFirstLane_.size()))
+        return -1;
+    const int count = static_cast<int>(ActiveMapTrafficData->RoadData[lane.RoadID].Lanes.size());
+    if (lane.LaneID < 0 || lane.LaneID >= count) return -1;
+    return roadFirstLane_[lane.RoadID] + lane.LaneID;
+}
+
+Lane& TrafficLaneManager::GetLane(const JointLaneData& lane) {
+    return ActiveMapTrafficData->RoadData[lane.RoadID].Lanes[lane.LaneID];
+}
+
+void TrafficLaneManager::CloseRoad(int roadId) {
+    if (ActiveMapTrafficData && roadId >= 0 &&
+        roadId < static_cast<int>(ActiveMapTrafficData->RoadData.size()))
+        ActiveMapTrafficData->RoadData[roadId].RoadClosed = true;
+}
+
+void TrafficLaneManager::CloseIntersection(int intersectionId) {
+    if (!ActiveMapTrafficData) return;
+    for (Road& road : ActiveMapTrafficData->RoadData)
+        if (road.IntersectionID == intersectionId) road.RoadClosed = true;
+}
+
+void TrafficLaneManager::ResetAllClosedRoads() {
+    if (!ActiveMapTrafficData) return;
+    for (Road& road : ActiveMapTrafficData->RoadData) road.RoadClosed = false;
+}
+
+void TrafficLaneManager::SetActiveVehicle(Transform* vehicle) {
+    CachedActiveVehicle = vehicle;
+    playerBody_ = vehicle ? vehicle->gameObject().GetComponent<RigidBody>() : nullptr;
+}
+
+void TrafficLaneManager::RefreshPlayerPosition() {
+    if (!CachedActiveVehicle) {
+        // Nobody handed us the truck: ask the roster for the active one.
+        if (core::VehicleManagerSeam* vehicles = core::VehicleManagerSeam::Instance())
+            if (core::VehicleSeam* active = vehicles->GetActiveVehicle())
+                if (Transform* t = active->VehicleTransform()) SetActiveVehicle(t);
+    }
+    if (CachedActiveVehicle) CachedPlayerPosition = CachedActiveVehicle->position();
+}
+
+// --- Lane record bookkeeping ----------------------------------------------------------------------
+
+void TrafficLaneManager::LaneChanged(int lane) {
+    Lane& record = *laneRecords_[lane];
+    auto& cars = laneCars_[lane];
+    record.TotalActiveAIVehicles = static_cast<int>(cars.size());
+    record.ActiveAIVehicles.resize(cars.size());
+    for (std::size_t i = 0; i < cars.size(); ++i) record.ActiveAIVehicles[i] = &cars[i];
+}
+
+void TrafficLaneManager::InsertSorted(int lane, const AIVehicleLaneData& record) {
+    auto& cars = laneCars_[lane];
+    auto at = std::partition_point(cars.begin(), cars.end(), [&](const AIVehicleLaneData& r) {
+        return r.VehicleProgress >= record.VehicleProgress;
+    });
+    cars.insert(at, record);
+    LaneChanged(lane);
+}
+
+void TrafficLaneManager::KeepLaneSorted(int lane) {
+    auto& cars = laneCars_[lane];
+    // Cars almost never pass each other, so this is one compare per car; a knocked car that stopped
+    // while another kept going is the usual reason for a swap.
+    for (std::size_t i = 1; i < cars.size(); ++i) {
+        if (cars[i - 1].VehicleProgress >= cars[i].VehicleProgress) continue;
+        AIVehicleLaneData moving = cars[i];
+        std::size_t j = i;
+        while (j > 0 && cars[j - 1].VehicleProgress < moving.VehicleProgress) {
+            cars[j] = cars[j - 1];
+            --j;
+        }
+        cars[j] = moving;
+    }
+}
+
+const AIVehicleLaneData* TrafficLaneManager::FindCar(int vehicleId, int* laneOut) const {
+    for (std::size_t l = 0; l < laneCars_.size(); ++l)
+        for (const AIVehicleLaneData& r : laneCars_[l])
+            if (r.VehicleID == vehicleId) {
+                if (laneOut) *laneOut = static_cast<int>(l);
+                return &r;
+            }
+    return nullptr;
+}
+
+// --- Spawning --------------------------------------------------------------------------------------
+
+void TrafficLaneManager::UpdateRaycastBudget() {
+    const double perHundred = CachedGraphicsTier == GraphicsTier::Lowest ? 1.75 : 2.0;
+    MaxRaycastsPerFrame = static_cast<int>(std::ceil(totalAIVehicles_ / 100.0 * perHundred));
+}
+
+void TrafficLaneManager::SpawnRandomTrafficVehicle(int forceRoad, int forceLane) {
+    if (!ActiveMapTrafficData || ActiveMapTrafficData->RoadData.empty() || despawning_) return;
+    const int roadCount = static_cast<int>(ActiveMapTrafficData->RoadData.size());
+    const int road = forceRoad < 0 ? Rng().Range(0, roadCount) : forceRoad;
+    if (road >= roadCount) return;
+    const Road& r = ActiveMapTrafficData->RoadData[road];
+    // Junction roads fill from the roads around them; a car parked inside a junction would block it.
+    if (r.IntersectionID >= 0) return;
+    const int laneCount = static_cast<int>(r.Lanes.size());
+    if (laneCount > 0) {
+        const int laneInRoad = forceLane < 0 ? Rng().Range(0, laneCount) : forceLane;
+        const float progress = Rng().Value();
+        const int lane = laneInRoad < laneCount ? roadFirstLane_[road] + laneInRoad : -1;
+        if (lane >= 0) {
+            const float gap = DistanceBetweenVehicles / lanes_[lane].length;
+            const bool clear = IsVehicleInProgress(lane, progress - gap, 0, 2.0f) == BlockageType::None;
+            const bool farEnough =
+                glm::distance(lanes_[lane].curve.points[0], CachedPlayerPosition) >= kMinSpawnDistance;
+            if (clear && farEnough && !CarTemplates.empty()) {
+                const int id = static_cast<int>(CarObjects.size());
+                if (CreateCarObject(lane) == id) {
+                    InsertSorted(lane, AIVehicleLaneData(id, progress, 1.0f));
+                    ++totalAIVehicles_;
+                    auto& cars = laneCars_[lane];
+                    for (AIVehicleLaneData& rec : cars)
+                        if (rec.VehicleID == id) {
+                            // Classified at the lane start; the interval is dropped so the next frame
+                            // classifies it again where it really is.
+                            UpdateAICalculationMode(rec, lane, lanes_[lane].curve.points[0]);
+                            break;
+                        }
+                }
+            }
+        }
+    }
+    UpdateRaycastBudget();
+}
+
+int TrafficLaneManager::CreateCarObject(int lane) {
+    const int templateIndex = Rng().Range(0, static_cast<int>(CarTemplates.size()));
+    TrafficCarTemplate& tpl = CarTemplates[templateIndex];
+    const glm::vec3 position = lanes_[lane].curve.points[0];
+    const glm::quat rotation = lanes_[lane].curve.GetDirection(0.0f);
+    GameObject& obj = tpl.instantiate ? tpl.instantiate(world(), tpl, position, rotation)
+                                      : BuildTrafficCar(world(), tpl, position, rotation);
+    obj.SetLayer(AILayerIndex);
+    const int id = static_cast<int>(CarObjects.size());
+    CarData car;
+    car.VehicleObj = &obj;
+    if (VehicleRefData* ref = obj.GetComponent<VehicleRefData>()) {
+        car.Wheels = ref->Wheels;
+        car.HornAudio = ref->HornAudio;
+        car.VehicleRigidbody = ref->Rigidbody;
+        car.CarHandler = ref->CarHandlerScript;
+    } else {
+        car.VehicleRigidbody = obj.GetComponent<RigidBody>();
+        car.CarHandler = obj.GetComponent<AICarHandler>();
+    }
+    obj.GetComponentsInChildren<Collider>(car.Colliders, true);
+    if (car.HornAudio && HornSound) car.HornAudio->SetClip(HornSound);
+    CarObjects.push_back(std::move(car));
+    cars_.Append(position, rotation);
+    for (Collider* c : CarObjects.back().Colliders) c->SetEnabled(false);
+    if (AICarHandler* handler = CarObjects.back().CarHandler) {
+        VehicleRefData* ref = obj.GetComponent<VehicleRefData>();
+        handler->Setup(this, id, CarObjects.back().VehicleRigidbody, ref ? ref->HazardLightsOff : nullptr,
+                       ref ? ref->HazardLightsOn : nullptr);
+        handler->SetHazardLights(false);
+    }
+    return id;
+}
+
+int TrafficLaneManager::PlaceCar(int lane, float progress, float speed) {
+    if (lane < 0 || lane >= LaneCount()) return -1;
+    const int id = static_cast<int>(CarObjects.size());
+    if (!CarTemplates.empty()) {
+        CreateCarObject(lane);
+    } else {
+        CarObjects.emplace_back();
+        cars_.Append(lanes_[lane].curve.points[0], lanes_[lane].curve.GetDirection(0.0f));
+    }
+    InsertSorted(lane, AIVehicleLaneData(id, progress, speed));
+    ++totalAIVehicles_;
+    UpdateRaycastBudget();
+    return id;
+}
+
+// --- Despawning ------------------------------------------------------------------------------------
+
+void TrafficLaneManager::DespawnAllTraffic() {
+    if (CarObjects.empty() || CachedActiveMap < 0 || despawning_) return;
+    StartRoutine(DespawnRoutine());
+}
+
+Routine TrafficLaneManager::DespawnRoutine() {
+    despawning_ = true;
+    totalAIVehicles_ = 0;  // the updates stop at once
+    for (std::size_t i = 0; i < CarObjects.size(); ++i) {
+        if (CarObjects[i].VehicleObj) world().Destroy(*CarObjects[i].VehicleObj);
+        CarObjects[i].VehicleObj = nullptr;
+        if (i % kDespawnBatch == 0) co_await NextFrame{};
+    }
+    ClearAllCars(false);
+    despawning_ = false;
+}
+
+void TrafficLaneManager::ClearAllCars(bool destroyObjects) {
+    if (destroyObjects)
+        for (CarData& car : CarObjects)
+            if (car.VehicleObj) world().Destroy(*car.VehicleObj);
+    CarObjects.clear();
+    cars_.Clear();
+    for (std::size_t l = 0; l < laneCars_.size(); ++l) {
+        laneCars_[l].clear();
+        LaneChanged(static_cast<int>(l));
+    }
+    totalAIVehicles_ = 0;
+    UpdateRaycastBudget();
+}
+
+// --- Frame -----------------------------------------------------------------------------------------
+
+void TrafficLaneManager::Update() {
+    if (totalAIVehicles_ < 1 || CachedActiveMap < 0) return;
+    RefreshPlayerPosition();
+    if (!CachedActiveVehicle) return;
+    RaycastsThisFrame = 0;
+    const float dt = time().deltaTime;
+    const int roads = static_cast<int>(roadFirstLane_.size());
+    for (int r = 0; r < roads; ++r) UpdateAIMovement(r, dt);
+}
+
+void TrafficLaneManager::Honk(AIVehicleLaneData& v) {
+    v.TimeUntilHornCanBeUsedAgain = Rng().Range(1.0f, 5.0f);
+    const float pitch = Rng().Range(0.9f, 1.1f);
+    if (AudioSource* horn = CarObjects[v.VehicleID].HornAudio) {
+        horn->SetPitch(pitch);
+        horn->Play();
+    }
+}
+
+void TrafficLaneManager::ReturnToRoad(int id) {
+    cars_.isOnRoad[id] = 1;
+    CarData& car = CarObjects[id];
+    if (car.CarHandler) car.CarHandler->SetHazardLights(false);
+    if (car.VehicleRigidbody) {
+        car.VehicleRigidbody->SetIsKinematic(true);
+        car.VehicleRigidbody->SetUseGravity(false);
+    }
+    if (car.VehicleObj) car.VehicleObj->SetLayer(AILayerIndex);
+}
+
+void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
+    const int first = roadFirstLane_[roadId];
+    const int last = roadId + 1 < static_cast<int>(roadFirstLane_.size()) ? roadFirstLane_[roadId + 1]
+                                                                          : static_cast<int>(lanes_.size());
+    for (int lane = first; lane < last; ++lane) {
+        if (laneCars_[lane].empty()) continue;
+        const LaneHot& hot = lanes_[lane];
+        const float length = hot.length;
+        const float progressPerSecond = kUnitSpeed / length;
+        // Rear to front: a car leaving the lane is removed without disturbing the cars still to come.
+        for (int i = static_cast<int>(laneCars_[lane].size()) - 1; i >= 0; --i) {
+            AIVehicleLaneData& v = laneCars_[lane][i];
+            const int id = v.VehicleID;
+            if (!cars_.isOnRoad[id]) {
+                if (v.TimeUntilNextDistanceCheck > 0.0f) {
+                    v.TimeUntilNextDistanceCheck -= dt;
+                    continue;
+                }
+                const float interval = UpdateAICalculationMode(
+                    v, lane, hot.curve.GetPosition(v.VehicleProgress, v.CalculationMode < 3));
+                if (v.CalculationMode >= 3)
+                    ReturnToRoad(id);
+                else
+                    v.TimeUntilNextDistanceCheck = interval;
+                continue;
+            }
+
+            cars_.speed[id] = v.VehicleSpeed;
+            glm::vec3 p(0.0f);
+            const bool distanceDue = v.TimeUntilNextDistanceCheck <= 0.0f;
+            if (v.CalculationMode < 3 || distanceDue)
+                p = hot.curve.GetPosition(v.VehicleProgress, v.CalculationMode < 3);
+            if (distanceDue) v.TimeUntilNextDistanceCheck = UpdateAICalculationMode(v, lane, p);
+
+            if (v.TimeUntilNextProgressCheck <= 0.0f) {
+                BlockageType b = IsVehicleInProgress(lane, v.VehicleProgress, v.CalculationMode, 1.0f);
+                if (b == BlockageType::None && v.VehicleProgress < 1.0f) {
+                    if (v.VehicleSpeed < 1.0f) v.VehicleSpeed += dt;
+                } else {
+                    if (v.CalculationMode <= 1 && b == BlockageType::Player &&
+                        v.TimeUntilHornCanBeUsedAgain <= 0.0f)
+                        Honk(v);
+                    if (v.VehicleProgress < 1.0f) {
+                        if (v.VehicleSpeed > 0.0f) v.VehicleSpeed = std::max(0.0f, v.VehicleSpeed - dt);
+                    } else if (v.VehicleSpeed <= 0.0f) {
+                        if (v.CalculationMode == 3)
+                            v.TimeUntilNextProgressCheck = 1.0f;
+                        else if (v.CalculationMode == 2)
+                            v.TimeUntilNextProgressCheck = 0.5f;
+                    }
+                }
+                v.LastBlockageReason = b;
+            }
+
+            if (v.CalculationMode <= 2 && v.VehicleSpeed > 0.0f) AlignToRoad(id, lane, v, p, dt, false);
+            v.VehicleProgress += v.VehicleSpeed * progressPerSecond * dt;
+
+            if (v.VehicleProgress >= 1.0f) {
+                v.VehicleProgress = 1.0f;
+                if (hot.jointCount < 1) {
+                    v.VehicleSpeed = 0.0f;
+                    v.TimeUntilNextProgressCheck = kDeadEndWait;
+                } else {
+                    bool allAccept = true;
+                    for (int j = 0; j < hot.jointCount && allAccept; ++j) {
+                        const int next = joints_[hot.jointBegin + j];
+                        allAccept = CanJoinLane(next, v, DistanceBetweenVehicles / lanes_[next].length, true);
+                    }
+                    if (!allAccept) {
+                        v.VehicleSpeed = 0.0f;
+                        if (v.CalculationMode == 3)
+                            v.TimeUntilNextProgressCheck = 1.0f;
+                        else if (v.CalculationMode == 2)
+                            v.TimeUntilNextProgressCheck = 0.5f;
+                    } else {
+                        const int next = joints_[hot.jointBegin + Rng().Range(0, hot.jointCount)];
+                        AIVehicleLaneData moved(id, 0.0f, v.VehicleSpeed);
+                        auto& here = laneCars_[lane];
+                        here.erase(here.begin() + i);
+                        LaneChanged(lane);
+                        // Appending keeps the next lane front-to-rear: nothing there is behind progress 0.
+                        laneCars_[next].push_back(moved);
+                        LaneChanged(next);
+                        continue;
+                    }
+                }
+            }
+            v.TimeUntilNextProgressCheck -= dt;
+            v.TimeUntilNextDistanceCheck -= dt;
+            v.TimeUntilHornCanBeUsedAgain -= dt;
+        }
+        KeepLaneSorted(lane);
+    }
+}
+
+// --- Physics step ----------------------------------------------------------------------------------
+
+void TrafficLaneManager::FixedUpdate() {
+    // The truck's motion before this step, given back to it when a traffic car is hit.
+    if (playerBody_) {
+        lastPlayerVelocity_ = playerBody_->velocity();
+        lastPlayerAngularVelocity_ = playerBody_->angularVelocity();
+    }
+    hasLastTrailer_ = false;
+    if (core::VehicleManagerSeam* vehicles = core::VehicleManagerSeam::Instance())
+        if (core::VehicleSeam* active = vehicles->GetActiveVehicle())
+            if (core::TrailerControlSeam* trailer = active->TrailerControl())
+                if (core::RigidBodySeam* body = trailer->SelfRigidbody()) {
+                    lastTrailerVelocity_ = body->velocity();
+                    lastTrailerAngularVelocity_ = body->angularVelocity();
+                    hasLastTrailer_ = true;
+                }
+
+    if (totalAIVehicles_ < 1 || !CachedActiveVehicle || CachedActiveMap < 0) return;
+    const float follow = std::clamp(15.0f * time().fixedDeltaTime, 0.0f, 1.0f);
+    const std::size_t n = cars_.size();
+    for (std::size_t id = 0; id < n; ++id) {
+        if (cars_.calcMode[id] > 2 || !cars_.isOnRoad[id]) continue;
+        glm::vec3& at = cars_.bodyPosition[id];
+        const glm::vec3& target = cars_.lastTargetPosition[id];
+        at = at == DespawnCarPosition ? target : at + (target - at) * follow;
+        if (GameObject* obj = CarObjects[id].VehicleObj)
+            obj->transform().SetPositionAndRotation(at, cars_.rotation[id]);
+    }
+}
+
+}  // namespace hv

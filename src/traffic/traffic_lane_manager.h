@@ -1,0 +1,186 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/seams/traffic_lane_manager_seam.h"
+#include "engine/audio/audio.h"
+#include "engine/core/component.h"
+#include "engine/core/random.h"
+#include "engine/core/static_instance.h"
+#include "engine/physics/layers.h"
+#include "traffic/lanes/lane_curve.h"
+#include "traffic/lanes/lane_records.h"
+#include "traffic/road_probe.h"
+#include "traffic/spark_pool.h"
+#include "traffic/traffic_car_template.h"
+#include "traffic/traffic_records.h"
+
+namespace hv {
+
+class AudioSource;
+class RigidBody;
+
+enum class GraphicsTier { Lowest, Normal };
+
+// Runs the AI cars of the active map. Cars are not driven by physics: each belongs to one lane and has
+// a progress along it; every frame the progress advances by the car's speed, cars slow for the car
+// ahead, for cars waiting on the following lanes and for the truck, honk at the truck, and move from
+// the end of a lane onto a following one. Far cars get less work (calculation modes) and are parked
+// out of sight while their progress goes on. Hit cars leave the lane logic until the truck is far.
+//
+// Data layout: the authored MapTrafficData stays the interface (its counts and car lists are kept
+// current), but the loop runs on a flat copy of lane geometry, one dense record array per lane (front
+// car first) and per-car arrays (TrafficCarArrays); scene objects are only touched by near cars.
+class TrafficLaneManager : public Component,
+                           public StaticInstance<TrafficLaneManager>,
+                           public core::TrafficLaneManagerSeam {
+public:
+    // --- Scene configuration ------------------------------------------------------------------------
+    bool CarsStopWhenHit = true;
+    std::vector<MapTrafficData> TrafficData;  // by map id
+    std::vector<TrafficCarTemplate> CarTemplates;
+    float DistanceBetweenVehicles = 15.0f;  // m
+    LayerMask RoadLayer = 0, PlayerLayer = 0, AILayer = 0, DynamicAILayer = 0;
+    int AILayerIndex = 0;         // the layer on-road cars sit on
+    int DynamicAILayerIndex = 0;  // the layer of hit cars (collides with the road)
+    AudioSource* HitSource = nullptr;
+    AudioClipId HitSound = 0, SmallHitSound = 0, HornSound = 0;
+    GraphicsTier CachedGraphicsTier = GraphicsTier::Normal;
+    glm::vec3 DespawnCarPosition{0.0f, -10000.0f, 0.0f};
+    float LaneWidth = 2.0f;  // half width of a lane for the truck test, m
+    // Physics step and frame clamp for the tier; off in tests that drive the clock themselves.
+    bool ApplyEngineSettingsOnCreate = true;
+
+    // --- Runtime state ------------------------------------------------------------------------------
+    std::vector<CarData> CarObjects;  // index = VehicleID
+    glm::vec3 CachedPlayerPosition{0.0f};
+    int CachedActiveMap = -1;
+    Transform* CachedActiveVehicle = nullptr;
+    Transform* CachedActiveAIVehicle = nullptr;
+    MapTrafficData* ActiveMapTrafficData = nullptr;
+    int RaycastsThisFrame = 0;
+    int MaxRaycastsPerFrame = 0;
+    std::vector<SparkData> SparkPool;
+    int SparkID = 0;
+
+    TrafficLaneManager();
+    ~TrafficLaneManager() override;
+
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    // --- Game manager seam --------------------------------------------------------------------------
+    void SetActiveMap(int mapId) override;
+    // Negative road or lane: chosen at random. May place nothing.
+    void SpawnRandomTrafficVehicle(int forceRoad, int forceLane) override;
+    int TotalAIVehicles() const override { return totalAIVehicles_; }
+    void DespawnAllTraffic() override;
+
+    void SetActiveVehicle(Transform* vehicle);
+    void SetActiveAIVehicle(Transform* vehicle) { CachedActiveAIVehicle = vehicle; }
+    void CloseRoad(int roadId);
+    void CloseIntersection(int intersectionId);
+    void ResetAllClosedRoads();
+    Lane& GetLane(const JointLaneData& lane);
+
+    // --- Traffic rules (public so tests can drive them on small maps) -------------------------------
+    // Flat lane index of an address of the active map; -1 when there is no such lane.
+    int LaneIndex(const JointLaneData& lane) const;
+    BlockageType IsVehicleInProgress(int lane, float minProgress, int calculationMode,
+                                     float distanceMultiplier) const;
+    bool CanJoinLane(int newLane, const AIVehicleLaneData& car, float carDistance, bool isRoadChange) const;
+    static bool IsWithinLeftRight(const glm::quat& startDirection, const glm::quat& endDirection,
+                                  float laneWidth, const glm::vec2& flatPlayer, const glm::vec2& startCenter,
+                                  const glm::vec2& endCenter);
+    // Reclassifies a car by its distance from the truck; returns seconds until the next check.
+    float UpdateAICalculationMode(AIVehicleLaneData& car, int lane, const glm::vec3& position);
+    void AlignToRoad(int vehicleId, int lane, const AIVehicleLaneData& car, const glm::vec3& wantedPosition,
+                     float deltaTime, bool forceRaycast);
+    void UpdateAIMovement(int roadId, float deltaTime);
+
+    static glm::vec2 GetVector2NoY(const glm::vec3& v) { return {v.x, v.z}; }
+    static glm::vec3 GetVector3CustomY(const glm::vec2& v, float y) { return {v.x, y, v.y}; }
+
+    // --- Impacts (called by AICarHandler) -----------------------------------------------------------
+    bool IsCarOnRoad(int vehicleId) const;
+    // The car leaves the lane logic and falls under physics with its hazard lights on.
+    void TakeCarOffRoad(int vehicleId);
+    void RestoreLastPlayerVelocities();
+    void RestoreLastPlayerTrailerVelocities();
+    void CreateSparkPool();
+    void ActivateSparkAt(const glm::vec3& position);
+    void PlayHitSound(AudioClipId clip, float volumeScale, const glm::vec3* at);
+    float lastHitVolumeScale() const { return lastHitVolumeScale_; }
+    double LevelTime() const;
+    float RandomValue() { return Rng().Value(); }
+
+    // --- Read access for tests, the benchmark and debugging -----------------------------------------
+    const TrafficCarArrays& cars() const { return cars_; }
+    const std::vector<AIVehicleLaneData>& CarsOnLane(int lane) const { return laneCars_[lane]; }
+    std::vector<AIVehicleLaneData>& MutableCarsOnLane(int lane) { return laneCars_[lane]; }
+    int LaneCount() const { return static_cast<int>(lanes_.size()); }
+    const LaneCurve& LaneShape(int lane) const { return lanes_[lane].curve; }
+    // Where a car's record is now, or nullptr.
+    const AIVehicleLaneData* FindCar(int vehicleId, int* laneOut = nullptr) const;
+    // Places a car record directly (tests); no scene object unless a template exists.
+    int PlaceCar(int lane, float progress, float speed);
+    void SetRoadProbe(std::unique_ptr<RoadProbe> probe) { probe_ = std::move(probe); }
+    void SetRandom(Random* random) { random_ = random; }
+    // Re-reads the lane shapes and links of the active map (after editing lanes in play).
+    void RebuildLaneTable();
+
+private:
+    struct LaneHot {
+        LaneCurve curve;
+        float length = 1.0f;
+        int road = 0;
+        int jointBegin = 0;
+        int jointCount = 0;
+        bool waitForClear = false;
+        bool dontWait = false;
+    };
+
+    Random& Rng();
+    float ModeScale() const { return CachedGraphicsTier == GraphicsTier::Lowest ? 0.333f : 1.0f; }
+    void RefreshPlayerPosition();
+    void UpdateRaycastBudget();
+    BlockageType BlockerOnLane(int lane, float from, float to) const;
+    BlockageType PlayerTest(int lane, float from, float to) const;
+    void InsertSorted(int lane, const AIVehicleLaneData& record);
+    void LaneChanged(int lane);
+    void KeepLaneSorted(int lane);
+    void SetBodyState(int vehicleId, bool kinematic, bool gravity, bool collisions, bool interpolate);
+    void Park(int vehicleId);
+    void Unpark(int vehicleId);
+    void ReturnToRoad(int vehicleId);
+    void Honk(AIVehicleLaneData& car);
+    int CreateCarObject(int lane);
+    void ClearAllCars(bool destroyObjects);
+    Routine DespawnRoutine();
+
+    std::vector<LaneHot> lanes_;
+    std::vector<int> roadFirstLane_;  // flat index of each road's lane 0
+    std::vector<int> joints_;         // flat following-lane indices, lanes_[i].jointBegin...
+    std::vector<Lane*> laneRecords_;
+    std::vector<std::vector<AIVehicleLaneData>> laneCars_;
+    TrafficCarArrays cars_;
+    int totalAIVehicles_ = 0;
+    std::unique_ptr<RoadProbe> probe_;
+    Random ownRandom_{0x7a11c};
+    Random* random_ = nullptr;
+    RigidBody* playerBody_ = nullptr;
+    glm::vec3 lastPlayerVelocity_{0.0f}, lastPlayerAngularVelocity_{0.0f};
+    glm::vec3 lastTrailerVelocity_{0.0f}, lastTrailerAngularVelocity_{0.0f};
+    bool hasLastTrailer_ = false;
+    float lastHitVolumeScale_ = 0.0f;
+    bool despawning_ = false;
+};
+
+}  // namespace hv

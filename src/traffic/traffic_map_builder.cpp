@@ -1,0 +1,58 @@
+#include "traffic/traffic_map_builder.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "traffic/lanes/lane_bezier_handler.h"
+
+namespace hv {
+
+LaneBezierHandler& CreateLaneMarkers(World& world, Transform* parent, const LaneCurve& curve,
+                                     const std::string& name) {
+    GameObject& start = world.CreateObject(name, parent);
+    start.SetActive(false);
+    start.transform().SetPosition(curve.points[0]);
+    GameObject& end = world.CreateObject(name + " end", &start.transform());
+    end.transform().SetPosition(curve.points[3]);
+    auto& lane = start.AddComponent<LaneBezierHandler>();
+    lane.EndPoint = &end.transform();
+    for (int c = 0; c < curve.controlCount && c < 2; ++c) {
+        GameObject& control = world.CreateObject("Bezier " + std::to_string(c), &start.transform());
+        control.transform().SetPosition(curve.points[1 + c]);
+        lane.BezierPoints.push_back(&control.transform());
+    }
+    start.SetActive(true);
+    lane.curve().cachedDir = curve.cachedDir;
+    if (glm::dot(curve.cachedDir[0], curve.cachedDir[0]) < 0.5f) lane.curve().ComputeDirections();
+    if (curve.cachedLength > 0.0f) lane.curve().cachedLength = curve.cachedLength;
+    return lane;
+}
+
+MapTrafficData BuildMapTrafficData(World& world, Transform* parent, const std::vector<RoadSpec>& roads) {
+    MapTrafficData map;
+    map.RoadCount = static_cast<int>(roads.size());
+    map.RoadData.reserve(roads.size());
+    for (std::size_t r = 0; r < roads.size(); ++r) {
+        Road road;
+        road.RoadObj = &world.CreateObject("Road " + std::to_string(r), parent);
+        road.IntersectionID = roads[r].intersectionId;
+        road.LaneCount = static_cast<int>(roads[r].lanes.size());
+        for (std::size_t l = 0; l < roads[r].lanes.size(); ++l) {
+            const LaneSpec& spec = roads[r].lanes[l];
+            Lane lane;
+            lane.Bezier = &CreateLaneMarkers(world, &road.RoadObj->transform(), spec.curve,
+                                             "Lane " + std::to_string(l));
+            lane.StartLane = &lane.Bezier->transform();
+            lane.EndLane = lane.Bezier->EndPoint;
+            lane.RoadID = static_cast<int>(r);
+            lane.JointLanes = spec.joints;
+            lane.JointLaneCount = static_cast<int>(spec.joints.size());
+            lane.WaitForClearIntersection = spec.waitForClearIntersection;
+            lane.DontWaitForThisLane = spec.dontWaitForThisLane;
+            road.Lanes.push_back(std::move(lane));
+        }
+        map.RoadData.push_back(std::move(road));
+    }
+    return map;
+}
+
+}  // namespace hv

@@ -1,0 +1,119 @@
+// Who may drive on: the blockage test along a lane, the truck test, and joining a following lane.
+#include <algorithm>
+
+#include "engine/core/transform.h"
+#include "traffic/traffic_lane_manager.h"
+
+namespace hv {
+
+namespace {
+
+glm::vec2 Flat(const glm::vec3& v) {
+    return {v.x, v.z};
+}
+
+// Zero for directions too short to mean anything, so the dot tests below pass on them.
+glm::vec2 SafeNormalise(const glm::vec2& v) {
+    const float len = glm::length(v);
+    return len < 0.00001f ? glm::vec2(0.0f) : v / len;
+}
+
+}  // namespace
+
+BlockageType TrafficLaneManager::BlockerOnLane(int lane, float from, float to) const {
+    const auto& records = laneCars_[lane];
+    // Front car first: progress falls along the array, so the cars in [from, to] sit together.
+    auto it = std::partition_point(records.begin(), records.end(),
+                                   [to](const AIVehicleLaneData& r) { return r.VehicleProgress > to; });
+    for (; it != records.end() && it->VehicleProgress >= from; ++it) {
+        if (!cars_.isOnRoad[it->VehicleID]) continue;
+        return it->LastBlockageReason == BlockageType::Player ? BlockageType::Player : BlockageType::AI;
+    }
+    return BlockageType::None;
+}
+
+BlockageType TrafficLaneManager::IsVehicleInProgress(int lane, float minProgress, int calculationMode,
+                                                     float distanceMultiplier) const {
+    if (lane < 0 || lane >= LaneCount()) return BlockageType::None;
+    const LaneHot& hot = lanes_[lane];
+    const float gap = DistanceBetweenVehicles / hot.length * distanceMultiplier;
+    const float from = minProgress + 0.001f;
+    const float to = from + gap;
+    if (BlockageType b = BlockerOnLane(lane, from, to); b != BlockageType::None) return b;
+    if (calculationMode >= 2) return BlockageType::None;
+
+    if (from >= 1.0f - gap) {
+        for (int j = 0; j < hot.jointCount; ++j) {
+            const int next = joints_[hot.jointBegin + j];
+            const float limit = DistanceBetweenVehicles / lanes_[next].length * 0.5f;
+            const auto& records = laneCars_[next];
+            // Rear cars are at the end of the array.
+            for (auto it = records.rbegin(); it != records.rend() && it->VehicleProgress <= limit; ++it) {
+                if (!cars_.isOnRoad[it->VehicleID]) continue;
+                return it->LastBlockageReason == BlockageType::Player ? BlockageType::Player
+                                                                      : BlockageType::AI;
+            }
+        }
+    }
+    if (calculationMode == 1) return BlockageType::None;
+    return PlayerTest(lane, from, to);
+}
+
+BlockageType TrafficLaneManager::PlayerTest(int lane, float from, float to) const {
+    const LaneCurve& curve = lanes_[lane].curve;
+    const glm::vec2 a = Flat(curve.GetPosition(from, true));
+    const glm::vec2 b = Flat(curve.GetPosition(to, true));
+    const glm::quat& dirFrom = curve.GetDirection(from);
+    const glm::quat& dirTo = curve.GetDirection(to);
+    const glm::vec2 forwardA = SafeNormalise(Flat(dirFrom * glm::vec3(0, 0, 1)));
+    const glm::vec2 forwardB = SafeNormalise(Flat(dirTo * glm::vec3(0, 0, 1)));
+    const glm::vec2 player = Flat(CachedPlayerPosition);
+    if (glm::dot(SafeNormalise(player - a), forwardA) < 0.0f) return BlockageType::None;  // behind the gap
+    if (glm::dot(SafeNormalise(player - b), forwardB) > 0.0f) return BlockageType::None;  // beyond it
+    return IsWithinLeftRight(dirFrom, dirTo, LaneWidth, player, a, b) ? BlockageType::Player
+                                                                      : BlockageType::None;
+}
+
+bool TrafficLaneManager::IsWithinLeftRight(const glm::quat& startDirection, const glm::quat& endDirection,
+                                           float laneWidth, const glm::vec2& flatPlayer,
+                                           const glm::vec2& startCenter, const glm::vec2& endCenter) {
+    const auto inside = [&](const glm::quat& direction, const glm::vec2& centre) {
+        const glm::vec2 right = SafeNormalise(Flat(direction * glm::vec3(1, 0, 0)));
+        const glm::vec2 left = centre - right * laneWidth;
+        const glm::vec2 rightEdge = centre + right * laneWidth;
+        return glm::dot(SafeNormalise(flatPlayer - left), right) >= 0.0f &&
+               glm::dot(SafeNormalise(flatPlayer - rightEdge), right) <= 0.0f;
+    };
+    return inside(startDirection, startCenter) || inside(endDirection, endCenter);
+}
+
+bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, float carDistance,
+                                     bool isRoadChange) const {
+    if (newLane < 0 || newLane >= LaneCount()) return false;
+    if (!isRoadChange)
+        return IsVehicleInProgress(newLane, car.VehicleProgress - 2.0f * carDistance, car.CalculationMode,
+                                   1.0f) == BlockageType::None;
+
+    const LaneHot& lane = lanes_[newLane];
+    const Road& road = ActiveMapTrafficData->RoadData[lane.road];
+    if (road.RoadClosed) return false;
+    if (road.IntersectionID < 0) return IsVehicleInProgress(newLane, 0.0f, 0, 1.0f) == BlockageType::None;
+
+    if (CachedActiveAIVehicle &&
+        glm::distance(CachedActiveAIVehicle->position(), lane.curve.points[0]) < 100.0f)
+        return false;
+    const int first = roadFirstLane_[lane.road];
+    const int count = static_cast<int>(road.Lanes.size());
+    const auto holdsCar = [this](int i) { return !laneCars_[i].empty(); };
+    if (lane.waitForClear) {
+        for (int i = first; i < first + count; ++i)
+            if (i != newLane && !lanes_[i].dontWait && holdsCar(i)) return false;
+        return true;
+    }
+    if (lane.dontWait) return true;
+    for (int i = first; i < first + count; ++i)
+        if (lanes_[i].waitForClear && holdsCar(i)) return false;
+    return true;
+}
+
+}  // namespace hv
