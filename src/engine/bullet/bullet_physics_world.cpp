@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/state_hash.h"
 #include "engine/core/world.h"
+#include "engine/vehicle/wheeled_body.h"
 
 namespace hv {
 
@@ -79,6 +80,12 @@ BulletPhysicsWorld::BulletPhysicsWorld(World& world, const PhysicsSettings& sett
     dynamics_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     world_.SetFixedDeltaTime(settings_.fixedStep);
     world_.AddSystem(this);
+    // Components enabled before the simulation existed had nobody to attach to.
+    for (RigidBody* b : world_.FindObjectsOfType<RigidBody>()) Attach(*b);
+    for (Collider* c : world_.FindObjectsOfType<Collider>()) Attach(*c);
+    for (Joint* j : world_.FindObjectsOfType<Joint>())
+        if (!j->isBroken()) Attach(*j);
+    for (WheeledBody* w : world_.FindObjectsOfType<WheeledBody>()) Attach(*w);
 }
 
 BulletPhysicsWorld::~BulletPhysicsWorld() {
