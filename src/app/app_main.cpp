@@ -11,6 +11,10 @@
 #include "app/platform_factory.h"
 #include "app/prefs_command.h"
 #include "core/content/content_check.h"
+#include "core/content/content_loader.h"
+#include "core/content/content_validator.h"
+#include "app/world/world_preview.h"
+#include "engine/physics/physics_world.h"
 #include "engine/audio/audio_device_factory.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
@@ -75,12 +79,14 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     }
 
     // Content is checked before anything is built from it: broken data stops the game with the report.
-    {
+    content::ContentIssues issues;
+    const content::LoadedContent content = content::LoadContent(Application::contentPath, issues);
+    if (issues.empty()) content::ValidateContent(content, issues);
+    if (!issues.empty()) {
         std::ostringstream report;
-        if (RunContentCheck(Application::contentPath, report) != 0) {
-            log::Error("The game content in {} has problems:\n{}", Application::contentPath.string(), report.str());
-            return 3;
-        }
+        issues.Print(report);
+        log::Error("The game content in {} has problems:\n{}", Application::contentPath.string(), report.str());
+        return 3;
     }
 
     PlatformBundle platform = CreatePlatform(options, world);
@@ -102,7 +108,13 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     AudioSystem audio(CreateAudioDevice(!options.headless && platformName == "sdl"));
     world.AddSystem(&audio);
 
-    AssembleGameScene(world, options);
+    // Before the scene: bodies and colliders attach themselves to it when they are enabled.
+    PhysicsSettings physicsSettings;
+    ApplyPhysicsLayers(content.physicsLayers, physicsSettings.collisionMatrix);
+    std::unique_ptr<PhysicsWorld> physics = CreatePhysicsWorld(world, physicsSettings);
+
+    const GameScene scene = AssembleGameScene(world, options, content);
+    (void)scene;
     log::Info("Running on the {} platform", platform.platform->PlatformName());
     const LoopResult result = RunFrames(world, *platform.platform, options);
 
@@ -124,6 +136,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     if (!store.Save()) log::Warn("The preferences could not be written to {}", store.FilePath().string());
     log::Info("Stopped after {} frames", result.framesRun);
     world.Clear();
+    physics.reset();
     world.RemoveSystem(&audio);
     world.RemoveSystem(&interface);
     world.RemoveSystem(&inputFrame);
@@ -172,6 +185,7 @@ int AppMain(int argc, char** argv) {
     }
 
     SetUpLogging(options, dataDir, true);
+    if (!command.cameraAt.empty()) return RunWorldPreview(options, command.cameraAt);
     if (!options.demo.empty()) {
 #ifdef HAULVANE_HAS_DEMOS
         return RunDemo(options);

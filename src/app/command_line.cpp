@@ -38,6 +38,8 @@ Options:
   --screenshot FILE     write the last frame as PNG
   --data-dir DIR        where saves and logs live (default: $XDG_DATA_HOME/haulvane)
   --content-dir DIR     game content (default: the content folder of the source tree)
+  --map N               enter map N at once
+  --camera-at NAME      a still of the map (--map) from one of its camera points (use with --screenshot)
   --demo NAME           run a backend demo scene (render)
   --size WxH            window size (default 1280x720)
   --fullscreen          start in fullscreen
@@ -117,6 +119,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
         } else if (a == "--content-dir") {
             if (!value(v)) return false;
             o.contentDir = v;
+        } else if (a == "--map") {
+            if (!value(v) || !ParseNumber(v, o.map) || o.map < 0) {
+                if (error.empty()) error = "--map needs a map number from 0, got \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--camera-at") {
+            if (!value(v)) return false;
+            command.cameraAt = v;
         } else if (a == "--demo") {
             if (!value(v)) return false;
             o.demo = v;

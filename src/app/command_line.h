@@ -13,6 +13,7 @@ struct Command {
     CommandKind kind = CommandKind::RunGame;
     AppOptions options;
     std::vector<std::string> subcommandArgs;  // for "prefs ..."
+    std::string cameraAt;                     // --camera-at NAME: a still of the map from that point
 };
 
 // Returns false and fills error for unknown options or bad values.

@@ -1,16 +1,33 @@
 #include "app/game_scene.h"
 
+#include "app/launch_into_map.h"
 #include "core/core_scene.h"
+#include "core/game/game_manager.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "services/dispatcher/main_thread_dispatcher.h"
 
 namespace hv::app {
 
-void AssembleGameScene(World& world, const AppOptions& /*options*/) {
+GameScene AssembleGameScene(World& world, const AppOptions& options, const content::LoadedContent& content) {
+    GameScene scene;
     GameObject& services = world.CreateObject("Services");
     services.AddComponent<MainThreadDispatcher>();
-    core::AddCoreManagers(world, Application::contentPath);
+    const core::CoreManagers core = core::AddCoreManagers(world, Application::contentPath);
+
+    WorldBuildOptions build;
+    build.meshes = !options.noRender;
+    scene.world = BuildWorld(world, content, build);
+    if (!content.maps.empty()) ApplyLighting(world, content.maps.front().Lighting(""));
+
+    if (core.gameManager != nullptr) {
+        for (const BuiltMap& map : scene.world.maps) {
+            core.gameManager->MapObjects.push_back(map.root);
+            core.gameManager->SpawnPositions.push_back(map.spawnPoint);
+        }
+    }
+    if (options.map >= 0) services.AddComponent<LaunchIntoMap>(options.map);
+    return scene;
 }
 
 }  // namespace hv::app
