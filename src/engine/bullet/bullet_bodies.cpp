@@ -243,7 +243,12 @@ void BulletPhysicsWorld::RebuildBody(BodyRec& b) {
         restitution = std::max(restitution, c->collider->bounciness());
     }
     b.children.clear();
-    for (const Child& p : parts) b.children.push_back(p.rec);
+    b.childPoses.clear();
+    for (const Child& p : parts) {
+        b.children.push_back(p.rec);
+        const Transform& ct = p.rec->collider->transform();
+        b.childPoses.emplace_back(invRot * (ct.position() - bodyPos), p.rot);
+    }
 
     glm::vec3 com(0.0f);
     if (body.hasCustomCenterOfMass()) {
@@ -325,6 +330,33 @@ void BulletPhysicsWorld::RebuildBody(BodyRec& b) {
         if (j->a == &b || j->b == &b) j->builtVersion = ~0u;
     for (auto& v : vehicles_)
         if (v->body == &b) v->builtVersion = ~0u;
+}
+
+void BulletPhysicsWorld::UpdateChildPoses(BodyRec& b) {
+    // Parts that move on their body (a loader arm, a tipping bed) carry their colliders along; the mass
+    // properties stay those of the last rebuild.
+    if (!b.compound || b.childPoses.size() != b.children.size()) return;
+    const Transform& bt = b.body->transform();
+    const glm::vec3 bodyPos = bt.position();
+    const glm::quat invRot = glm::inverse(bt.rotation());
+    bool changed = false;
+    for (std::size_t i = 0; i < b.children.size(); ++i) {
+        const ColliderRec& c = *b.children[i];
+        if (&c.collider->gameObject() == &b.body->gameObject()) continue;  // cannot move relative to itself
+        const Transform& ct = c.collider->transform();
+        const glm::vec3 relPos = invRot * (ct.position() - bodyPos);
+        const glm::quat relRot = invRot * ct.rotation();
+        if (SamePose(relPos, relRot, b.childPoses[i].first, b.childPoses[i].second)) continue;
+        b.childPoses[i] = {relPos, relRot};
+        const glm::vec3 centre = relPos + relRot * ToGlm(c.shapeOffset.getOrigin());
+        b.compound->updateChildTransform(static_cast<int>(i), btTransform(ToBt(relRot), ToBt(centre - b.com)),
+                                         false);
+        changed = true;
+    }
+    if (changed) {
+        b.compound->recalculateLocalAabb();
+        if (b.rb->isInWorld()) dynamics_->updateSingleAabb(b.rb.get());
+    }
 }
 
 void BulletPhysicsWorld::SyncBodyIn(BodyRec& b, float step) {

@@ -239,6 +239,10 @@ void BulletPhysicsWorld::FlushGraveyard() {
 }
 
 void BulletPhysicsWorld::PreStep(float step) {
+    // A collider that became (or stopped being) a trigger moves between its body's shape and its own.
+    for (auto& c : colliders_)
+        if (c->builtVersion != c->collider->shapeVersion() && c->inCompound == c->collider->isTrigger())
+            associationsDirty_ = true;
     if (associationsDirty_) UpdateAssociations();
     if (!(appliedMatrix_ == settings_.collisionMatrix)) {
         // The layer matrix changed: every pair must be filtered afresh (see SyncBodyIn).
@@ -250,7 +254,10 @@ void BulletPhysicsWorld::PreStep(float step) {
         if (b->settingsVersion != b->body->settingsVersion()) b->shapeDirty = true;
         for (ColliderRec* c : b->children)
             if (c->builtVersion != c->collider->shapeVersion()) b->shapeDirty = true;
-        if (b->shapeDirty) RebuildBody(*b);
+        if (b->shapeDirty)
+            RebuildBody(*b);
+        else
+            UpdateChildPoses(*b);
     }
     FlushGraveyard();
     for (auto& c : colliders_)

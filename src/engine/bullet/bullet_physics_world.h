@@ -57,8 +57,9 @@ struct BodyRec {
     std::uint64_t id = 0;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btCollisionShape> placeholder;  // the shape of a body without colliders
-    std::vector<ColliderRec*> children;             // compound child order
+    std::unique_ptr<btCollisionShape> placeholder;            // the shape of a body without colliders
+    std::vector<ColliderRec*> children;                       // compound child order
+    std::vector<std::pair<glm::vec3, glm::quat>> childPoses;  // each child's object relative to the body
     ObjectTag tag;
     glm::vec3 com{0.0f};  // object-local centre of mass in use
     bool shapeDirty = true;
@@ -151,6 +152,7 @@ private:
     // bullet_bodies.cpp
     void UpdateAssociations();
     void RebuildBody(BodyRec& rec);
+    void UpdateChildPoses(BodyRec& rec);
     bool BuildColliderShape(ColliderRec& rec);
     void UpdateStandalone(ColliderRec& rec);
     void RemoveStandalone(ColliderRec& rec);

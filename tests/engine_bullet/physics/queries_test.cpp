@@ -156,3 +156,37 @@ TEST(PhysicsQueries, TerrainCollidersCarryBodies) {
 
 }  // namespace
 }  // namespace hv::test
+
+namespace hv::test {
+namespace {
+
+TEST(PhysicsQueries, MovingPartsCarryTheirCollidersAndTriggersCanBeToggled) {
+    PhysicsScene s;
+    auto& trailer = s.world.CreateObject("Trailer");
+    auto& body = trailer.AddComponent<RigidBody>();
+    body.SetIsKinematic(true);
+    trailer.AddComponent<BoxCollider>();
+    auto& loader = s.world.CreateObject("Loader", &trailer.transform());
+    loader.transform().SetLocalPosition({0, 0, 5});
+    auto& arm = loader.AddComponent<BoxCollider>();
+    s.Run(1);
+    ASSERT_TRUE(s.physics->Raycast({0, 10, 5}, {0, -1, 0}, 50.0f));
+
+    loader.transform().SetLocalPosition({0, 0, -5});  // the arm swings behind
+    s.Run(1);
+    EXPECT_FALSE(s.physics->Raycast({0, 10, 5}, {0, -1, 0}, 50.0f));
+    auto hit = s.physics->Raycast({0, 10, -5}, {0, -1, 0}, 50.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &arm);
+
+    arm.SetIsTrigger(true);
+    s.Run(1);
+    EXPECT_FALSE(s.physics->Raycast({0, 10, -5}, {0, -1, 0}, 50.0f));
+    EXPECT_TRUE(s.physics->Raycast({0, 10, -5}, {0, -1, 0}, 50.0f, kAllLayers, TriggerQuery::Collide));
+    arm.SetIsTrigger(false);
+    s.Run(1);
+    EXPECT_TRUE(s.physics->Raycast({0, 10, -5}, {0, -1, 0}, 50.0f));
+}
+
+}  // namespace
+}  // namespace hv::test
