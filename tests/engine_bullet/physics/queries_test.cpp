@@ -91,7 +91,7 @@ TEST(PhysicsQueries, RaycastAllIsNearestFirstAndBadRaysHitNothing) {
     EXPECT_FALSE(s.physics->Raycast({NAN, 10, 0}, {0, -1, 0}, 50.0f));
 }
 
-TEST(PhysicsQueries, OverlapsRespectMasks) {
+TEST(PhysicsQueries, OverlapsHonourMasks) {
     PhysicsScene s;
     s.Ground(kRoad);
     s.Box("Near", {0, 0.5f, 0}, 1.0f, kCar);
