@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/devtools/dev_tools.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/render/headless_render_system.h"
 
@@ -62,7 +63,12 @@ bool TryWindowed(PlatformBundle& bundle, const AppOptions& options, World& world
     bundle.platform = std::move(platform);
     Attach(bundle, world, std::move(renderer));
 #if defined(HAULVANE_HAS_IMGUI)
-    if (!platformRef.IsHeadless()) Attach(bundle, world, std::make_unique<imgui::ImGuiDevTools>(platformRef, rendererRef));
+    Attach(bundle, world, std::make_unique<imgui::ImGuiDevTools>(platformRef, rendererRef));
+    // HAULVANE_DEVTOOLS=1 opens the developer tools from the start (also offscreen, for screenshots).
+    if (const char* devtools = std::getenv("HAULVANE_DEVTOOLS"); devtools != nullptr && *devtools == '1') {
+        DevTools::SetOpen(true);
+        for (auto& entry : DevTools::Entries()) entry.visible = true;
+    }
 #else
     (void)rendererRef;
     (void)platformRef;

@@ -328,7 +328,7 @@ void GlRenderer::EndFrame(World& world) {
     world_ = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
     glViewport(0, 0, final_.width, final_.height);
-    DrawUi();
+    DrawInterfaceList(uiFrame_.drawList);
     for (auto& [id, overlay] : overlays_) {
         glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
         glViewport(0, 0, final_.width, final_.height);
@@ -799,8 +799,7 @@ void GlRenderer::ApplyPostEffects(const Camera& camera, const Target& target) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawUi() {
-    const UiDrawList& list = uiFrame_.drawList;
+void GlRenderer::DrawInterfaceList(const UiDrawList& list) {
     if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return;
     auto& st = RenderStats::Last();
     glDisable(GL_DEPTH_TEST);

@@ -63,6 +63,10 @@ public:
     int AddOverlay(Overlay overlay);
     void RemoveOverlay(int id);
 
+    // Draws interface geometry into the picture being finished; for overlays (the developer UI hands its
+    // own lists here).
+    void DrawInterfaceList(const UiDrawList& list);
+
     GlTextureRegistry& textures() { return *textures_; }
     UiFrame& uiFrame() { return uiFrame_; }
     bool isGles() const { return gles_; }
@@ -109,7 +113,6 @@ private:
     void DrawSky(const glm::mat4& viewProjection, const glm::vec3& cameraPos, Light* sun, bool fog);
     void ApplyPostEffects(const Camera& camera, const Target& target);
     Program* PostProgram(const PostEffect& effect);
-    void DrawUi();
     void DrawFullscreen();
 
     RenderSurface& surface_;

@@ -21,7 +21,12 @@ out vec4 vColour;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // The cofactor matrix is the inverse transpose up to a scale, which the fragment shader's normalize
+    // removes; three cross products are much cheaper per vertex than inverse().
+    mat3 m = mat3(aModel);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    // A mirroring matrix (negative determinant) would turn the cofactor normal inside out.
+    vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
     vUv = aUv * uUvScale;
     vColour = aColour * aTint;
     gl_Position = uViewProjection * world;

@@ -32,9 +32,13 @@ void MeshBuilder::AddQuadFacing(std::uint32_t a, std::uint32_t b, std::uint32_t 
     const auto& p = mesh_.positions;
     const glm::vec3 n = glm::cross(p[b] - p[a], p[c] - p[a]) + glm::cross(p[c] - p[a], p[d] - p[a]);
     if (glm::dot(n, facing) < 0.0f) std::swap(b, d);
+    // A half whose area is nothing next to the quad's is a sliver of rounding noise (a sphere's pole):
+    // its winding means nothing, so drop it.
+    const float quadArea2 = glm::dot(n, n);
     for (auto [x, y, z] : {std::array{a, b, c}, std::array{a, c, d}}) {
         const glm::vec3 t = glm::cross(p[y] - p[x], p[z] - p[x]);
-        if (glm::dot(t, t) > 1e-20f) mesh_.indices.insert(mesh_.indices.end(), {x, y, z});
+        const float area2 = glm::dot(t, t);
+        if (area2 > 1e-20f && area2 > quadArea2 * 1e-8f) mesh_.indices.insert(mesh_.indices.end(), {x, y, z});
     }
 }
 
@@ -207,10 +211,13 @@ MeshPtr Sphere(float radius, int rings, int segments, bool inward) {
     for (int r = 0; r <= rings; ++r) {
         const float v = static_cast<float>(r) / rings;
         const float polar = glm::pi<float>() * v;
+        // Exactly zero at the poles, so the pole's triangles collapse cleanly.
+        const float ringRadius = (r == 0 || r == rings) ? 0.0f : std::sin(polar);
         for (int s = 0; s <= segments; ++s) {
             const float u = static_cast<float>(s) / segments;
             const float az = glm::two_pi<float>() * u;
-            const glm::vec3 n{std::sin(polar) * std::sin(az), std::cos(polar), std::sin(polar) * std::cos(az)};
+            const glm::vec3 n{ringRadius * std::sin(az), r == 0 ? 1.0f : r == rings ? -1.0f : std::cos(polar),
+                              ringRadius * std::cos(az)};
             b.AddVertex(n * radius, inward ? -n : n, {u, v});
         }
     }
