@@ -1,0 +1,179 @@
+#include "hud/sound/sound_manager.h"
+
+#include <algorithm>
+
+#include "core/save/save_data_manager.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace hv::hud {
+
+SoundManager::~SoundManager() {
+    StaticInstance<SoundManager>::Unregister(this);
+    core::SoundManagerSeam::Unregister(this);
+}
+
+void SoundManager::Awake() {
+    StaticInstance<SoundManager>::Replace(this);
+    core::SoundManagerSeam::Replace(this);
+    EnsureTableSize();
+    std::fill(WantedFadeDirection.begin(), WantedFadeDirection.end(), Directions::None);
+    std::fill(WantSoundPlayed.begin(), WantSoundPlayed.end(), false);
+}
+
+void SoundManager::OnDestroy() {
+    StaticInstance<SoundManager>::Unregister(this);
+    core::SoundManagerSeam::Unregister(this);
+}
+
+void SoundManager::EnsureTableSize() {
+    if (SourceList.size() < std::size_t(core::kSoundCount)) SourceList.resize(core::kSoundCount, nullptr);
+    WantSoundPlayed.resize(SourceList.size(), false);
+    WantedFadeDirection.resize(SourceList.size(), Directions::None);
+}
+
+void SoundManager::Update() {
+    if (AudioDevice* mixer = Mixer()) mixer->SetMasterPitch(time().timeScale);
+}
+
+AudioDevice* SoundManager::Mixer() const {
+    return MainAudioMixer != nullptr ? MainAudioMixer : AudioDevice::Instance();
+}
+
+AudioSource* SoundManager::SourceOf(SoundList sound) const {
+    const auto index = static_cast<std::size_t>(sound);
+    if (index >= SourceList.size() || index >= WantedFadeDirection.size()) return nullptr;
+    return SourceList[index];
+}
+
+void SoundManager::PlaySound(SoundList sound, float pitch, float volume, bool loop) {
+    AudioSource* source = SourceOf(sound);
+    if (source == nullptr) return;
+    WantedFadeDirection[std::size_t(sound)] = Directions::None;
+    source->SetLoop(loop);
+    source->SetPitch(pitch);
+    source->SetVolume(volume);
+    source->Play();
+}
+
+void SoundManager::StopSound(SoundList sound) {
+    AudioSource* source = SourceOf(sound);
+    if (source == nullptr) return;
+    WantedFadeDirection[std::size_t(sound)] = Directions::None;
+    source->Stop();
+    WantSoundPlayed[std::size_t(sound)] = false;
+}
+
+void SoundManager::PauseSound(SoundList sound) {
+    if (AudioSource* source = SourceOf(sound)) source->Pause();
+}
+
+void SoundManager::UnPauseSound(SoundList sound) {
+    if (AudioSource* source = SourceOf(sound)) source->UnPause();
+}
+
+void SoundManager::AdjustSound(SoundList sound, float pitch, float volume) {
+    if (AudioSource* source = SourceOf(sound)) AdjustSound(sound, pitch, volume, source->loop());
+}
+
+void SoundManager::AdjustSound(SoundList sound, float pitch, float volume, bool loop) {
+    AudioSource* source = SourceOf(sound);
+    if (source == nullptr) return;
+    source->SetLoop(loop);
+    source->SetPitch(pitch);
+    source->SetVolume(volume);
+}
+
+void SoundManager::PlaySoundDelayed(SoundList sound, float pitch, float volume, bool loop, float delay) {
+    if (SourceOf(sound) == nullptr) return;
+    WantSoundPlayed[std::size_t(sound)] = true;
+    StartRoutine(PlayDelayedRoutine(sound, pitch, volume, loop, delay));
+}
+
+Routine SoundManager::PlayDelayedRoutine(SoundList sound, float pitch, float volume, bool loop, float delay) {
+    co_await WaitForSeconds{delay};
+    if (WantSoundPlayed[std::size_t(sound)]) PlaySound(sound, pitch, volume, loop);
+}
+
+void SoundManager::FadeOutAudio(SoundList sound, bool stopWhenDone) {
+    AudioSource* source = SourceOf(sound);
+    if (source == nullptr || !source->isPlaying()) return;
+    StartRoutine(FadeRoutine(sound, Directions::Out, stopWhenDone));
+}
+
+void SoundManager::FadeInAudio(SoundList sound, float pitch, float /*volume*/, bool loop) {
+    AudioSource* source = SourceOf(sound);
+    if (source == nullptr) return;
+    if (!source->isPlaying()) PlaySound(sound, pitch, 0.0f, loop);
+    StartRoutine(FadeRoutine(sound, Directions::In, false));
+}
+
+Directions SoundManager::GetWantedFadeDirection(SoundList sound) const {
+    return SourceOf(sound) != nullptr ? WantedFadeDirection[std::size_t(sound)] : Directions::None;
+}
+
+Routine SoundManager::FadeRoutine(SoundList sound, Directions direction, bool stopWhenDone) {
+    const std::size_t index = std::size_t(sound);
+    WantedFadeDirection[index] = direction;
+    const bool fadingOut = direction == Directions::Out;
+    float v = SourceList[index]->volume();
+    while (fadingOut ? v > 0.0f : v < 1.0f) {
+        // A later fade the other way (or a play/stop) owns the sound now.
+        if (WantedFadeDirection[index] != direction) co_return;
+        const float step = kFadeRatePerSecond * time().unscaledDeltaTime;
+        v = std::clamp(fadingOut ? v - step : v + step, 0.0f, 1.0f);
+        AdjustSound(sound, 1.0f, v);
+        co_await NextFrame{};
+    }
+    if (WantedFadeDirection[index] != direction) co_return;
+    if (fadingOut && stopWhenDone) StopSound(sound);
+    WantedFadeDirection[index] = Directions::None;
+}
+
+void SoundManager::PlaySound(AudioSource& source, float pitch, float volume, bool loop) {
+    source.SetEnabled(true);
+    source.SetLoop(loop);
+    source.SetPitch(pitch);
+    source.SetVolume(volume);
+    source.Play();
+}
+
+void SoundManager::StopSound(AudioSource& source, float /*pitch*/, float /*volume*/, bool /*loop*/) {
+    source.Stop();
+    source.SetEnabled(false);
+}
+
+void SoundManager::PlaySoundDelayed(AudioSource& source, float pitch, float volume, bool loop, float delay) {
+    source.SetEnabled(true);
+    StartRoutine(PlayDelayedRoutine(&source, pitch, volume, loop, delay));
+}
+
+Routine SoundManager::PlayDelayedRoutine(AudioSource* source, float pitch, float volume, bool loop,
+                                         float delay) {
+    co_await WaitForSeconds{delay};
+    // The source may have been destroyed with its object while we waited: only a live one is touched.
+    for (const auto& object : world().objects())
+        for (const auto& component : object->components())
+            if (component.get() == source) {
+                if (!source->isDestroyed() && source->enabled()) PlaySound(*source, pitch, volume, loop);
+                co_return;
+            }
+}
+
+void SoundManager::UpdateSettings() {
+    const core::SaveDataManager* save = core::SaveDataManager::Instance();
+    const bool soundOn = save == nullptr || save->PlayerSettings.SoundEnabled;
+    if (AudioDevice* mixer = Mixer()) mixer->SetMasterVolumeDb(soundOn ? 0.0f : kMutedDb);
+}
+
+void SoundManager::TempMuteSound() {
+    if (AudioDevice* mixer = Mixer()) mixer->SetMasterVolumeDb(kMutedDb);
+}
+
+void SoundManager::TempUnmuteSound() {
+    if (AudioDevice* mixer = Mixer()) mixer->SetMasterVolumeDb(0.0f);
+}
+
+}  // namespace hv::hud

@@ -1,0 +1,46 @@
+#include "hud/widgets/damage_indicator.h"
+
+#include <algorithm>
+
+#include "core/seams/screen_manager_hud_seam.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_rect.h"
+#include "hud/text/number_text.h"
+
+namespace hv::hud {
+
+DamageIndicatorBehaviourSingleton::~DamageIndicatorBehaviourSingleton() {
+    StaticInstance<DamageIndicatorBehaviourSingleton>::Unregister(this);
+    core::DamageIndicatorSeam::Unregister(this);
+}
+
+void DamageIndicatorBehaviourSingleton::Awake() {
+    if (StaticInstance<DamageIndicatorBehaviourSingleton>::RegisterFirst(this))
+        core::DamageIndicatorSeam::Replace(this);
+    if (DamageWidget != nullptr) DamageWidget->alpha = 0.0f;
+}
+
+void DamageIndicatorBehaviourSingleton::OnDestroy() {
+    StaticInstance<DamageIndicatorBehaviourSingleton>::Unregister(this);
+    core::DamageIndicatorSeam::Unregister(this);
+}
+
+void DamageIndicatorBehaviourSingleton::ShowDamage(float damage, float totalDamage) {
+    // Without a screen manager there is no switch to read: the indicator shows.
+    const core::ScreenManagerHudSeam* screens = core::ScreenManagerHudSeam::Instance();
+    if (screens != nullptr && !screens->ShowDamageEnabled()) return;
+    if (Label != nullptr) Label->SetText(GroupedWhole(damage) + "/" + GroupedWhole(totalDamage));
+    if (DamageWidget != nullptr) DamageWidget->alpha = 2.0f;
+}
+
+void DamageIndicatorBehaviourSingleton::Update() {
+    Step(time().deltaTime);
+}
+
+void DamageIndicatorBehaviourSingleton::Step(float dt) {
+    if (DamageWidget != nullptr && DamageWidget->alpha > 0.0f)
+        DamageWidget->alpha = std::max(0.0f, DamageWidget->alpha - dt);
+}
+
+}  // namespace hv::hud

@@ -1,0 +1,74 @@
+#include "hud/widgets/ingame_label_manager.h"
+
+#include <cmath>
+
+#include "core/seams/vehicle_manager_hud_seam.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui_graphic.h"
+#include "hud/messages/hud_state.h"
+#include "hud/text/number_text.h"
+
+namespace hv::hud {
+
+IngameLabelManager::~IngameLabelManager() {
+    StaticInstance<IngameLabelManager>::Unregister(this);
+    core::IngameLabelManagerSeam::Unregister(this);
+}
+
+void IngameLabelManager::Awake() {
+    if (StaticInstance<IngameLabelManager>::RegisterFirst(this)) core::IngameLabelManagerSeam::Replace(this);
+}
+
+void IngameLabelManager::OnDestroy() {
+    StaticInstance<IngameLabelManager>::Unregister(this);
+    core::IngameLabelManagerSeam::Unregister(this);
+}
+
+void IngameLabelManager::Update() {
+    if (!IsIngameScreenShowing()) return;
+    if (!SpeedLabelManualUpdate && SpeedLabel != nullptr) UpdateLabel(LabelType::Speed, std::string_view());
+    if (!SirenLabelManualUpdate && SirenLabel != nullptr) UpdateLabel(LabelType::Siren, std::string_view());
+}
+
+std::string IngameLabelManager::SpeedText(float milesPerHour) {
+    const long long n = RoundHalfEven(milesPerHour);
+    return "[b]Speed:[/b] " + std::to_string(n < 0 ? -n : n) + " mph";
+}
+
+std::string_view IngameLabelManager::SirenName(core::SirenTypes siren) {
+    switch (siren) {
+        case core::SirenTypes::Stinger:
+            return "Stinger";
+        case core::SirenTypes::Wail:
+            return "Wail";
+        case core::SirenTypes::Yelp:
+            return "Yelp";
+        case core::SirenTypes::None:
+            break;
+    }
+    return "None";
+}
+
+void IngameLabelManager::UpdateLabel(LabelType label, std::string_view forceLabel) {
+    const core::VehicleManagerHudSeam* vehicles = core::VehicleManagerHudSeam::Instance();
+    if (label == LabelType::Siren) {
+        if (SirenLabel == nullptr) return;
+        if (!forceLabel.empty()) {
+            SirenLabel->SetText(std::string(forceLabel));
+        } else {
+            const core::SirenTypes siren =
+                vehicles != nullptr ? vehicles->ActiveSirenType() : core::SirenTypes::None;
+            SirenLabel->SetText(std::string(SirenName(siren)));
+        }
+        return;
+    }
+    if (SpeedLabel == nullptr) return;
+    if (!forceLabel.empty())
+        SpeedLabel->SetText(std::string(forceLabel));
+    else
+        SpeedLabel->SetText(SpeedText(vehicles != nullptr ? vehicles->GetSpeed() : 0.0f));
+    // Every frame while driving: debug level keeps the log readable.
+    log::Debug("Speed updated!");
+}
+
+}  // namespace hv::hud

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/seams/hud_widgets_seam.h"
+#include "core/seams/vehicle_manager_screens_seam.h"
+#include "engine/core/component.h"
+#include "engine/core/static_instance.h"
+
+namespace hv::ui {
+class UiLabel;
+}
+
+namespace hv::hud {
+
+using core::LabelType;
+
+// Keeps the speed read-out and the siren name of the driving HUD current while the in-game screen
+// shows; either label may be left to manual updates.
+class IngameLabelManager : public Component,
+                           public core::IngameLabelManagerSeam,
+                           public StaticInstance<IngameLabelManager> {
+public:
+    using StaticInstance<IngameLabelManager>::Instance;
+    using StaticInstance<IngameLabelManager>::HasInstance;
+
+    ui::UiLabel* SpeedLabel = nullptr;
+    ui::UiLabel* SirenLabel = nullptr;
+    bool SpeedLabelManualUpdate = false;
+    bool SirenLabelManualUpdate = true;
+
+    ~IngameLabelManager() override;
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void UpdateLabel(LabelType label, const char* forceLabel) override {
+        UpdateLabel(label, std::string_view(forceLabel != nullptr ? forceLabel : ""));
+    }
+    void UpdateLabel(LabelType label, std::string_view forceLabel);
+
+    // "[b]Speed:[/b] 42 mph" for a signed speed in miles per hour.
+    static std::string SpeedText(float milesPerHour);
+    static std::string_view SirenName(core::SirenTypes siren);
+};
+
+}  // namespace hv::hud

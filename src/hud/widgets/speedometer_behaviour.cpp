@@ -1,0 +1,43 @@
+#include "hud/widgets/speedometer_behaviour.h"
+
+#include <cmath>
+
+#include "core/seams/vehicle_manager_hud_seam.h"
+#include "engine/core/transform.h"
+
+namespace hv::hud {
+
+SpeedometerBehaviour::~SpeedometerBehaviour() {
+    StaticInstance<SpeedometerBehaviour>::Unregister(this);
+}
+
+void SpeedometerBehaviour::Awake() {
+    StaticInstance<SpeedometerBehaviour>::Replace(this);
+}
+
+void SpeedometerBehaviour::OnDestroy() {
+    StaticInstance<SpeedometerBehaviour>::Unregister(this);
+}
+
+void SpeedometerBehaviour::Update() {
+    const core::VehicleManagerHudSeam* vehicles = core::VehicleManagerHudSeam::Instance();
+    ApplySpeed(vehicles != nullptr ? vehicles->ActiveControllerSpeed() : 0.0f);
+}
+
+float SpeedometerBehaviour::NeedleAngle(float controllerSpeed) const {
+    const float v = std::fabs(controllerSpeed);
+    // A degenerate range would divide by zero: the needle rests at the scale's start instead.
+    const float s =
+        MaxSpeed != MinSpeed ? Scale(MinSpeed, MaxSpeed, MinSpeedScaled, MaxSpeedScaled, v) : MinSpeedScaled;
+    return AngleConstant - AngleMultiplier * s;
+}
+
+float SpeedometerBehaviour::ApplySpeed(float controllerSpeed) {
+    CurrentVehicleSpeed = std::fabs(controllerSpeed);
+    const float angle = NeedleAngle(controllerSpeed);
+    if (SpeedometerArrow != nullptr)
+        SpeedometerArrow->SetLocalRotation(Transform::EulerToQuat({0.0f, 0.0f, angle}));
+    return angle;
+}
+
+}  // namespace hv::hud
