@@ -133,6 +133,8 @@ public:
     int PlaceCar(int lane, float progress, float speed);
     void SetRoadProbe(std::unique_ptr<RoadProbe> probe) { probe_ = std::move(probe); }
     void SetRandom(Random* random) { random_ = random; }
+    // Destroys every car at once (tests, switching maps with traffic still out).
+    void RemoveAllTrafficNow() { ClearAllCars(true); }
     // Re-reads the lane shapes and links of the active map (after editing lanes in play).
     void RebuildLaneTable();
 

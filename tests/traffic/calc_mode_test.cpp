@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/collider.h"
+#include "traffic_fixture.h"
+
+namespace hv::testing {
+namespace {
+
+struct CalcModeTest : TrafficFixture {
+    CalcModeTest() {
+        UseMap({{-1, {StraightLane({0, 0, 0}, {0, 0, 400}, {{0, 0}})}}});
+        UseCarObjects();
+    }
+};
+
+TEST_F(CalcModeTest, ModeFollowsDistanceAndTier) {
+    struct Case {
+        float distance;
+        GraphicsTier tier;
+        int mode;
+        float nextCheck;
+    };
+    const Case cases[] = {
+        {20, GraphicsTier::Normal, 0, 5.0f},  {20, GraphicsTier::Lowest, 1, 0.05f},
+        {50, GraphicsTier::Normal, 1, 0.05f}, {50, GraphicsTier::Lowest, 1, 0.05f},
+        {60, GraphicsTier::Normal, 1, 0.05f}, {60, GraphicsTier::Lowest, 2, 0.2f},
+        {120, GraphicsTier::Normal, 2, 0.2f}, {120, GraphicsTier::Lowest, 3, 0.5f},
+        {150, GraphicsTier::Normal, 3, 0.5f},
+    };
+    for (const Case& c : cases) {
+        traffic->RemoveAllTrafficNow();
+        traffic->CachedGraphicsTier = c.tier;
+        const int id = traffic->PlaceCar(0, 0.5f, 1.0f);
+        PutTruck({c.distance, 0, 200});
+        auto& record = traffic->MutableCarsOnLane(0)[0];
+        const float interval = traffic->UpdateAICalculationMode(record, 0, {0, 0, 200});
+        EXPECT_EQ(record.CalculationMode, c.mode) << c.distance << " m, tier " << static_cast<int>(c.tier);
+        EXPECT_FLOAT_EQ(interval, c.nextCheck) << c.distance << " m";
+        const CarData& car = traffic->CarObjects[id];
+        EXPECT_TRUE(car.VehicleRigidbody->isKinematic());
+        EXPECT_FALSE(car.VehicleRigidbody->useGravity());
+        EXPECT_EQ(car.Colliders.front()->enabled(), c.mode <= 1) << "collisions only near the truck";
+        EXPECT_EQ(car.VehicleObj->activeSelf(), c.mode != 3) << "parked cars leave the scene";
+        if (c.mode == 3) EXPECT_EQ(car.VehicleObj->transform().position(), traffic->DespawnCarPosition);
+    }
+}
+
+TEST_F(CalcModeTest, CarsAreReclassifiedAsTheTruckApproachesAndParkedCarsComeBack) {
+    const int id = traffic->PlaceCar(0, 0.5f, 0.0f);  // 200 m up the lane, not moving
+    traffic->MutableCarsOnLane(0)[0].TimeUntilNextProgressCheck = 1000.0f;
+    PutTruck({0, 0, 0});
+    Frames(5);
+    EXPECT_EQ(Car(id).CalculationMode, 3);
+    PutTruck({0, 0, 80});  // 120 m
+    Frames(40);            // a parked car checks every 0.5 s
+    EXPECT_EQ(Car(id).CalculationMode, 2);
+    const CarData& car = traffic->CarObjects[id];
+    EXPECT_TRUE(car.VehicleObj->activeSelf());
+    EXPECT_NEAR(car.VehicleObj->transform().position().z, 200.0f, 0.01f) << "placed at once, not flown in";
+    PutTruck({0, 0, 180});
+    Frames(20);
+    EXPECT_EQ(Car(id).CalculationMode, 0);
+    EXPECT_TRUE(car.Colliders.front()->enabled());
+}
+
+TEST_F(CalcModeTest, RayCastBudgetGrowsWithTheTraffic) {
+    for (int i = 0; i < 150; ++i) traffic->PlaceCar(0, i / 150.0f, 1.0f);
+    EXPECT_EQ(traffic->MaxRaycastsPerFrame, 3);
+    traffic->CachedGraphicsTier = GraphicsTier::Lowest;
+    traffic->PlaceCar(0, 0.999f, 1.0f);
+    EXPECT_EQ(traffic->MaxRaycastsPerFrame, 3);  // ceil(151 / 100 * 1.75)
+}
+
+// A road probe whose surface can be taken away.
+class SwitchableProbe : public RoadProbe {
+public:
+    bool hits = true;
+    float height = 2.0f;
+    glm::vec3 normal = glm::normalize(glm::vec3(0.0f, 1.0f, 0.2f));
+    std::optional<RoadHit> CastDown(const glm::vec3& origin, float, LayerMask) override {
+        if (!hits) return std::nullopt;
+        return RoadHit{{origin.x, height, origin.z}, normal};
+    }
+};
+
+TEST_F(CalcModeTest, MissedRayKeepsTheLastNormalAndGlidesTowardsTheLastHit) {
+    auto probe = std::make_unique<SwitchableProbe>();
+    SwitchableProbe* surface = probe.get();
+    traffic->SetRoadProbe(std::move(probe));
+    const int id = traffic->PlaceCar(0, 0.1f, 1.0f);
+    PutTruck({0, 0, 45});
+    Frames(3);
+    ASSERT_EQ(Car(id).CalculationMode, 0);
+    EXPECT_FLOAT_EQ(traffic->cars().raycastYPoint[id], 2.0f);
+    surface->hits = false;
+    surface->height = 9.0f;
+    traffic->MutableCarsOnLane(0)[0].TimeUntilNextDistanceCheck = 100.0f;  // no forced casts
+    const float before = traffic->cars().lastYPoint[id];
+    Frames(30);
+    EXPECT_GT(traffic->cars().timeSinceLastValidRaycast[id], 0.4f);
+    EXPECT_EQ(traffic->cars().raycastUpVector[id], surface->normal);
+    EXPECT_NEAR(traffic->cars().lastYPoint[id], 2.0f, std::abs(before - 2.0f) + 1e-4f);
+    EXPECT_FLOAT_EQ(traffic->cars().lastTargetPosition[id].y, traffic->cars().lastYPoint[id]);
+    const glm::vec3 up = traffic->cars().rotation[id] * glm::vec3(0, 1, 0);
+    EXPECT_NEAR(glm::dot(up, surface->normal), 1.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace hv::testing
