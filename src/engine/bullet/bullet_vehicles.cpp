@@ -70,6 +70,7 @@ void BulletPhysicsWorld::VehiclesPreStep(float step) {
         if (v.builtVersion != v.wheels->wheelsVersion() || !v.vehicle) BuildVehicle(v);
         if (!v.vehicle) continue;
         v.raycaster->SetMask(v.wheels->groundMask());
+        v.raycaster->hits.clear();
         v.wheels->ComputeCommands(step, v.commands);
         const int n = v.vehicle->getNumWheels();
         if (static_cast<int>(v.commands.size()) != n) continue;
@@ -112,7 +113,9 @@ void BulletPhysicsWorld::VehiclesPostStep(float step) {
             s.grounded = info.m_raycastInfo.m_isInContact;
             s.contactPoint = ToGlm(info.m_raycastInfo.m_contactPointWS);
             s.contactNormal = ToGlm(info.m_raycastInfo.m_contactNormalWS);
-            s.ground = nullptr;
+            const auto& hits = v.raycaster->hits;
+            s.ground = hits.size() == static_cast<std::size_t>(n) && hits[i] != nullptr ? hits[i]->collider
+                                                                                        : nullptr;
             if (s.grounded) {
                 const float lengthNow = info.m_raycastInfo.m_suspensionLength;
                 s.compression = std::max(0.0f, info.getSuspensionRestLength() - lengthNow);

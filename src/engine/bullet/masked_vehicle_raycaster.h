@@ -16,6 +16,7 @@ public:
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         MaskedRay ray(world_, from, to, mask_, TriggerQuery::Ignore, false, chassis_);
         world_.dynamics().rayTest(from, to, ray);
+        hits.push_back(nullptr);
         if (ray.hits.empty()) return nullptr;
         const MaskedRay::Hit& hit = ray.hits.front();
         // The vehicle resolves friction against the ground body, so it must be a rigid body that responds.
@@ -24,11 +25,12 @@ public:
         result.m_hitPointInWorld = from.lerp(to, hit.fraction);
         result.m_hitNormalInWorld = hit.normal.normalized();
         result.m_distFraction = hit.fraction;
-        lastHit = hit.collider;
+        hits.back() = hit.collider;
         return body;
     }
 
-    ColliderRec* lastHit = nullptr;
+    // What each wheel stood on in the last step; the vehicle casts one ray per wheel, in wheel order.
+    std::vector<ColliderRec*> hits;
 
 private:
     const BulletPhysicsWorld& world_;

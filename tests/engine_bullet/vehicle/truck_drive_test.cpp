@@ -20,8 +20,10 @@ TEST(TruckDrive, SettlesOnItsWheels) {
     auto& truck = MakeTruck(s);
     s.RunSeconds(2.0f);
     auto& vc = Controller(truck);
+    const auto* road = s.world.Find("Ground")->GetComponent<BoxCollider>();
     for (const WheelState& w : vc.wheelStates()) {
         EXPECT_TRUE(w.grounded);
+        EXPECT_EQ(w.ground, road);
         // 8 t on four 200 kN/m springs: about 10 cm each.
         EXPECT_NEAR(w.compression, 8000.0f * 9.81f / 4.0f / 200000.0f, 0.03f);
     }
