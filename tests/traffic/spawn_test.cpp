@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "core/content/content_loader.h"
+#include "traffic/traffic_content.h"
+#include "traffic_fixture.h"
+
+namespace hv::testing {
+namespace {
+
+struct SpawnTest : TrafficFixture {
+    SpawnTest() {
+        UseMap({{-1, {StraightLane({0, 0, 0}, {0, 0, 300}, {{1, 0}})}},
+                {3, {StraightLane({0, 0, 300}, {0, 0, 320}, {{0, 0}})}}});
+        UseCarObjects();
+    }
+};
+
+TEST_F(SpawnTest, JunctionRoadsGetNoCarsAndNoBudgetUpdate) {
+    traffic->MaxRaycastsPerFrame = 77;
+    for (int i = 0; i < 20; ++i) traffic->SpawnRandomTrafficVehicle(1, -1);
+    EXPECT_EQ(traffic->TotalAIVehicles(), 0);
+    EXPECT_EQ(traffic->MaxRaycastsPerFrame, 77);
+}
+
+TEST_F(SpawnTest, SpawnsKeepTheirDistanceAndStayAwayFromTheTruck) {
+    for (int i = 0; i < 200; ++i) traffic->SpawnRandomTrafficVehicle(0, 0);
+    const auto& cars = traffic->CarsOnLane(0);
+    ASSERT_GT(cars.size(), 3u);
+    EXPECT_LE(cars.size(), 300u / 15u + 1u);
+    for (std::size_t i = 1; i < cars.size(); ++i)
+        EXPECT_GE((cars[i - 1].VehicleProgress - cars[i].VehicleProgress) * 300.0f, 15.0f - 0.5f)
+            << "spawns keep a car gap either way";
+    EXPECT_EQ(traffic->TotalAIVehicles(), static_cast<int>(cars.size()));
+    EXPECT_EQ(traffic->GetLane({0, 0}).TotalActiveAIVehicles, static_cast<int>(cars.size()));
+    EXPECT_EQ(traffic->MaxRaycastsPerFrame, 1);
+
+    traffic->RemoveAllTrafficNow();
+    PutTruck({0, 0, 50});  // within 100 m of the lane start
+    for (int i = 0; i < 50; ++i) traffic->SpawnRandomTrafficVehicle(0, 0);
+    EXPECT_EQ(traffic->TotalAIVehicles(), 0);
+}
+
+TEST_F(SpawnTest, DespawnEmptiesEverythingOverSeveralFrames) {
+    for (int i = 0; i < 60; ++i) traffic->PlaceCar(0, i / 60.0f, 1.0f);
+    GameObject* last = traffic->CarObjects.back().VehicleObj;
+    traffic->DespawnAllTraffic();
+    EXPECT_EQ(traffic->TotalAIVehicles(), 0) << "updates stop at once";
+    Frames(1);
+    EXPECT_FALSE(traffic->CarObjects.empty()) << "not all in one frame";
+    Frames(5);
+    EXPECT_TRUE(traffic->CarObjects.empty());
+    EXPECT_TRUE(traffic->CarsOnLane(0).empty());
+    EXPECT_EQ(traffic->GetLane({0, 0}).TotalActiveAIVehicles, 0);
+    for (const auto& object : world.objects()) EXPECT_NE(object.get(), last);
+}
+
+// Level entry as the game manager does it: up to 20 tries a car until the map's target is reached.
+TEST(TrafficOnMaps, BothMapsFillToTheirTargetsAfterLevelEntry) {
+    content::ContentIssues issues;
+    const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
+    ASSERT_GE(content.maps.size(), 2u);
+    World world;
+    GameObject& managerObject = world.CreateObject("Traffic");
+    managerObject.SetActive(false);
+    auto& traffic = managerObject.AddComponent<TrafficLaneManager>();
+    traffic.ApplyEngineSettingsOnCreate = false;
+    traffic.SetRoadProbe(std::make_unique<FlatRoadProbe>(0.0f));
+    for (const auto& model : content.trafficCars)
+        traffic.CarTemplates.push_back(TemplateOf(model, content.trafficColours));
+    for (const auto& map : content.maps)
+        traffic.TrafficData.push_back(BuildMapTrafficData(world, nullptr, RoadSpecsOf(map)));
+    managerObject.SetActive(true);
+
+    const int targets[] = {100, 200};
+    for (int mapId = 0; mapId < 2; ++mapId) {
+        traffic.SetActiveMap(mapId);
+        traffic.CachedPlayerPosition = content.maps[mapId].spawn.position;
+        for (int attempts = 0; traffic.TotalAIVehicles() < targets[mapId] && attempts < targets[mapId] * 20;
+             ++attempts)
+            traffic.SpawnRandomTrafficVehicle(-1, -1);
+        EXPECT_GE(traffic.TotalAIVehicles(), targets[mapId]) << "map " << mapId;
+        int onLanes = 0;
+        for (int lane = 0; lane < traffic.LaneCount(); ++lane)
+            onLanes += static_cast<int>(traffic.CarsOnLane(lane).size());
+        EXPECT_EQ(onLanes, traffic.TotalAIVehicles());
+        traffic.DespawnAllTraffic();
+        for (int f = 0; f < 20 && !traffic.CarObjects.empty(); ++f) world.Frame(1.0f / 60.0f);
+        EXPECT_TRUE(traffic.CarObjects.empty());
+    }
+}
+
+}  // namespace
+}  // namespace hv::testing
