@@ -327,7 +327,7 @@ void BulletPhysicsWorld::RebuildBody(BodyRec& b) {
     if (!body.useGravity()) b.rb->setGravity(btVector3(0, 0, 0));
     // Joints and wheels hang off the centre of mass, which may have moved.
     for (auto& j : joints_)
-        if (j->a == &b || j->b == &b) j->builtVersion = ~0u;
+        if (j->a == &b || j->b == &b) j->bodiesRebuilt = true;
     for (auto& v : vehicles_)
         if (v->body == &b) v->builtVersion = ~0u;
 }

@@ -58,7 +58,7 @@ void BulletPhysicsWorld::RemoveJointConstraint(JointRec& j) {
     j.constraint.reset();
 }
 
-bool BulletPhysicsWorld::BuildJoint(JointRec& j) {
+bool BulletPhysicsWorld::BuildJoint(JointRec& j, bool reuseFrames) {
     Joint& joint = *j.joint;
     RemoveJointConstraint(j);
     j.builtVersion = joint.shapeVersion();
@@ -85,24 +85,29 @@ bool BulletPhysicsWorld::BuildJoint(JointRec& j) {
     j.a = a;
     j.b = b;
 
-    const Transform& ta = joint.transform();
-    glm::vec3 axis = joint.axis(), secondary = joint.secondaryAxis();
-    if (joint.configuredInWorldSpace()) {
-        const glm::quat inv = glm::inverse(ta.rotation());
-        axis = inv * axis;
-        secondary = inv * secondary;
+    const btTransform comA(btQuaternion::getIdentity(), ToBt(a->com));
+    const btTransform comB =
+        b != nullptr ? btTransform(btQuaternion::getIdentity(), ToBt(b->com)) : btTransform::getIdentity();
+    if (!reuseFrames || !j.framesKnown) {
+        const Transform& ta = joint.transform();
+        glm::vec3 axis = joint.axis(), secondary = joint.secondaryAxis();
+        if (joint.configuredInWorldSpace()) {
+            const glm::quat inv = glm::inverse(ta.rotation());
+            axis = inv * axis;
+            secondary = inv * secondary;
+        }
+        const btTransform inA(JointBasis(axis, secondary), ToBt(joint.anchor()));
+        const btTransform worldFrame = a->rb->getCenterOfMassTransform() * comA.inverse() * inA;
+        btTransform inB = worldFrame;
+        if (b != nullptr) inB = (b->rb->getCenterOfMassTransform() * comB.inverse()).inverse() * worldFrame;
+        if (!joint.autoConfigureConnectedAnchor()) inB.setOrigin(ToBt(joint.connectedAnchor()));
+        j.frameAInObject = inA;
+        j.frameBInObject = inB;
+        j.framesKnown = true;
     }
-    btTransform frameA(JointBasis(axis, secondary), ToBt(joint.anchor() - a->com));
-    const btTransform worldFrame = a->rb->getCenterOfMassTransform() * frameA;
+    const btTransform frameA = comA.inverse() * j.frameAInObject;
+    const btTransform frameB = comB.inverse() * j.frameBInObject;
     btRigidBody& rbB = b != nullptr ? *b->rb : btTypedConstraint::getFixedBody();
-    btTransform frameB;
-    if (b != nullptr) {
-        frameB = b->rb->getCenterOfMassTransform().inverse() * worldFrame;
-        if (!joint.autoConfigureConnectedAnchor()) frameB.setOrigin(ToBt(joint.connectedAnchor() - b->com));
-    } else {
-        frameB = worldFrame;
-        if (!joint.autoConfigureConnectedAnchor()) frameB.setOrigin(ToBt(joint.connectedAnchor()));
-    }
     j.anchorInA = frameA.getOrigin();
 
     auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*a->rb, rbB, frameA, frameB, RO_XYZ);
@@ -158,7 +163,10 @@ void BulletPhysicsWorld::JointsPreStep(float step) {
         JointRec& j = *jp;
         if (j.joint->isBroken()) continue;
         if (j.builtVersion != j.joint->shapeVersion() || (!j.constraint && j.builtVersion == ~0u))
-            BuildJoint(j);
+            BuildJoint(j, false);
+        else if (j.bodiesRebuilt)
+            BuildJoint(j, true);
+        j.bodiesRebuilt = false;
         if (!j.constraint) continue;
         const float force = j.joint->breakForce();
         // Infinity × step stays infinity, which Bullet's comparison never reaches.

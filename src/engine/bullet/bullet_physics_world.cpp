@@ -142,6 +142,7 @@ void BulletPhysicsWorld::Detach(RigidBody& body) {
         if (j->a == rec || j->b == rec) {
             RemoveJointConstraint(*j);
             j->a = j->b = nullptr;
+            j->builtVersion = ~0u;  // rebuilt once the body is back
         }
     for (auto& v : vehicles_)
         if (v->body == rec) RemoveVehicle(*v);

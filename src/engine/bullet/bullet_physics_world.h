@@ -83,6 +83,12 @@ struct JointRec {
     BodyRec* b = nullptr;
     std::uint32_t builtVersion = ~0u;
     btVector3 anchorInA{0, 0, 0};
+    // The joint frames relative to each body's object (world for no body), kept so a body rebuilt for a
+    // new mass or centre of mass keeps its joint where it was made rather than re-anchoring it.
+    btTransform frameAInObject = btTransform::getIdentity();
+    btTransform frameBInObject = btTransform::getIdentity();
+    bool framesKnown = false;
+    bool bodiesRebuilt = false;
     bool errorLogged = false;
 };
 
@@ -162,7 +168,7 @@ private:
     void RemoveBodyFromWorld(BodyRec& rec);
     int LayerOf(const ObjectTag& tag) const;
     // bullet_joints.cpp
-    bool BuildJoint(JointRec& rec);
+    bool BuildJoint(JointRec& rec, bool reuseFrames);
     void RemoveJointConstraint(JointRec& rec);
     void JointsPreStep(float step);
     void JointsPostStep(float step);

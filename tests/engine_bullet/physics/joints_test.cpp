@@ -103,6 +103,35 @@ TEST(PhysicsJoints, LimitedAngleStopsTheSwing) {
     EXPECT_NEAR(yaw, 30.0f, 3.0f);
 }
 
+TEST(PhysicsJoints, ChangingABodysMassKeepsTheJointsReference) {
+    PhysicsScene s;
+    auto& gate = s.Box("Gate", {0, 5, 0}, 10.0f);
+    auto& joint = gate.AddComponent<ConfigurableJoint>();
+    joint.SetAxis({0, 1, 0});
+    joint.SetLinearMotion(JointMotion::Locked, JointMotion::Locked, JointMotion::Locked);
+    joint.SetAngularMotion(JointMotion::Limited, JointMotion::Locked, JointMotion::Locked);
+    joint.SetLowAngularXLimit({-30.0f});
+    joint.SetHighAngularXLimit({30.0f});
+    auto& puller = gate.AddComponent<Puller>();
+    puller.torque = {0, 200, 0};
+    s.RunSeconds(1.0f);  // resting against the limit
+    auto& body = *gate.GetComponent<RigidBody>();
+    body.SetMass(20.0f);
+    body.SetCenterOfMass({0.2f, 0, 0});
+    s.RunSeconds(1.0f);
+    // Still 30° from where the joint was made, not 30° more from where the body happened to be.
+    const float yaw = glm::degrees(2.0f * std::asin(std::abs(gate.transform().rotation().y)));
+    EXPECT_NEAR(yaw, 30.0f, 3.0f);
+
+    gate.SetActive(false);
+    s.RunSeconds(0.2f);
+    gate.SetActive(true);
+    puller.torque = {0, -200, 0};
+    s.RunSeconds(1.5f);
+    EXPECT_NE(gate.GetComponent<ConfigurableJoint>(), nullptr);
+    EXPECT_NEAR(gate.transform().position().y, 5.0f, 0.05f);  // still held after the body came back
+}
+
 TEST(PhysicsJoints, SpringPullsBack) {
     PhysicsScene s;
     auto& anchor = s.Box("Anchor", {0, 5, 0});
