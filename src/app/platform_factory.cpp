@@ -49,6 +49,8 @@ bool TryWindowed(PlatformBundle& bundle, const AppOptions& options, World& world
     so.offscreen = options.headless;
     so.fixedClock = options.headless;
     so.fixedDelta = options.fixedDt;
+    // HAULVANE_GLES=1 asks for an OpenGL ES 3.0 context (checks the shaders' ES path on the desktop).
+    if (const char* gles = std::getenv("HAULVANE_GLES"); gles != nullptr && *gles == '1') so.gles = true;
     if (!so.offscreen && NoDisplay()) {
         log::Warn("No display found; drawing offscreen");
         so.offscreen = true;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/demos/axes_demo.h"
 #include "app/demos/render_demo_scene.h"
 #include "app/demos/render_demo_ui.h"
 #include "app/game_loop.h"
@@ -68,7 +69,8 @@ int RunRenderDemo(const AppOptions& options) {
 
 int RunDemo(const AppOptions& options) {
     if (options.demo == "render") return RunRenderDemo(options);
-    log::Error("Unknown demo '{}'; the demos are: render", options.demo);
+    if (options.demo == "axes") return RunAxesDemo(options);
+    log::Error("Unknown demo '{}'; the demos are: render, axes", options.demo);
     return 2;
 }
 
