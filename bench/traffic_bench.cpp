@@ -1,0 +1,86 @@
+// Cost of the traffic step alone on the ring-road map: every car's lane logic for one frame, with the
+// truck driving a lap so cars move between the near modes and parking. Reported as vehicle updates
+// per second; the cost per car should stay flat from a light map to far more cars than the game uses.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/content/content_loader.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "traffic/traffic_content.h"
+#include "traffic/traffic_lane_manager.h"
+
+namespace {
+
+// Body and box only: what the step touches; meshes would only slow the set-up.
+hv::GameObject& BareCar(hv::World& world, const hv::TrafficCarTemplate&, const glm::vec3& at,
+                        const glm::quat& rot) {
+    hv::GameObject& car = world.CreateObject("car");
+    car.transform().SetPositionAndRotation(at, rot);
+    auto& body = car.AddComponent<hv::RigidBody>();
+    body.SetIsKinematic(true);
+    car.AddComponent<hv::BoxCollider>().SetSize({1.8f, 1.4f, 4.6f});
+    return car;
+}
+
+void BM_TrafficStep(benchmark::State& state) {
+    const int wanted = static_cast<int>(state.range(0));
+    hv::content::ContentIssues issues;
+    const auto content = hv::content::LoadContent(HAULVANE_CONTENT_DIR, issues);
+    if (content.maps.size() < 2) {
+        state.SkipWithError("map 1 did not load");
+        return;
+    }
+    hv::World world;
+    hv::GameObject& host = world.CreateObject("Traffic");
+    host.SetActive(false);
+    auto& traffic = host.AddComponent<hv::TrafficLaneManager>();
+    traffic.ApplyEngineSettingsOnCreate = false;
+    traffic.SetRoadProbe(std::make_unique<hv::FlatRoadProbe>(0.0f));
+    hv::TrafficCarTemplate bare;
+    bare.instantiate = BareCar;
+    traffic.CarTemplates.push_back(bare);
+    traffic.TrafficData.push_back({});
+    traffic.TrafficData.push_back(hv::BuildMapTrafficData(world, nullptr, hv::RoadSpecsOf(content.maps[1])));
+    host.SetActive(true);
+    hv::GameObject& truck = world.CreateObject("Truck");
+    traffic.SetActiveMap(1);
+    traffic.SetActiveVehicle(&truck.transform());
+
+    const glm::vec3 spawn = content.maps[1].spawn.position;
+    traffic.CachedPlayerPosition = spawn + glm::vec3(0.0f, 0.0f, 5000.0f);
+    for (long attempts = 0; traffic.TotalAIVehicles() < wanted && attempts < 200L * wanted; ++attempts)
+        traffic.SpawnRandomTrafficVehicle(-1, -1);
+
+    // Drive the truck along the map's lanes: one lane after another, 25 m/s.
+    int lane = 0;
+    float along = 0.0f;
+    const float dt = 1.0f / 60.0f;
+    world.time().deltaTime = dt;
+    truck.transform().SetPosition(traffic.LaneShape(lane).GetPosition(0.0f));
+    for (int warm = 0; warm < 120; ++warm) traffic.Update();
+    for (auto _ : state) {
+        along += 25.0f * dt;
+        const hv::LaneCurve& shape = traffic.LaneShape(lane);
+        if (along >= shape.cachedLength) {
+            along = 0.0f;
+            lane = (lane + 7) % traffic.LaneCount();
+        }
+        truck.transform().SetPosition(shape.GetPosition(along / std::max(shape.cachedLength, 0.01f)));
+        traffic.Update();
+        benchmark::ClobberMemory();
+    }
+    const double cars = traffic.TotalAIVehicles();
+    state.counters["cars"] = cars;
+    state.counters["vehicle_updates_per_s"] =
+        benchmark::Counter(cars * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["ns_per_car"] = benchmark::Counter(
+        cars * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+}
+BENCHMARK(BM_TrafficStep)->Arg(200)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
