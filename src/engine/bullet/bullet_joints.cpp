@@ -178,6 +178,35 @@ void BulletPhysicsWorld::JointsPreStep(float step) {
     }
 }
 
+void BulletPhysicsWorld::ProjectJoint(JointRec& j) {
+    auto* cj = dynamic_cast<ConfigurableJoint*>(j.joint);
+    if (cj == nullptr || cj->projectionMode() != JointProjection::PositionAndRotation) return;
+    for (int i = 0; i < 3; ++i)
+        if (cj->motion(i) != JointMotion::Locked) return;
+    const btTransform worldA = j.a->rb->getCenterOfMassTransform() * j.constraint->getFrameOffsetA();
+    const btTransform worldB =
+        j.constraint->getRigidBodyB().getCenterOfMassTransform() * j.constraint->getFrameOffsetB();
+    const btVector3 gap = worldA.getOrigin() - worldB.getOrigin();
+    const float limit = cj->projectionDistance();
+    if (gap.length() <= limit) return;
+    // Pull the connected body back to within the projection distance (the owner when the connected
+    // side cannot move), so a violent step never leaves a trailer metres off its hitch.
+    const btVector3 correction = gap - gap.normalized() * limit * 0.5f;
+    btRigidBody* moved = nullptr;
+    btVector3 shift = correction;
+    if (j.b != nullptr && !j.b->kinematic) {
+        moved = j.b->rb.get();
+    } else if (!j.a->kinematic) {
+        moved = j.a->rb.get();
+        shift = -correction;
+    }
+    if (moved == nullptr) return;
+    btTransform t = moved->getCenterOfMassTransform();
+    t.setOrigin(t.getOrigin() + shift);
+    moved->setCenterOfMassTransform(t);
+    moved->activate(true);
+}
+
 void BulletPhysicsWorld::JointsPostStep(float) {
     for (auto& jp : joints_) {
         JointRec& j = *jp;
@@ -201,6 +230,7 @@ void BulletPhysicsWorld::JointsPostStep(float) {
             // row over the force limit is not a break here, so switch the joint back on.
             j.constraint->setEnabled(true);
         }
+        if (j.constraint) ProjectJoint(j);
     }
 }
 

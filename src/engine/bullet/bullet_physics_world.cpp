@@ -269,9 +269,10 @@ void BulletPhysicsWorld::PreStep(float step) {
 }
 
 void BulletPhysicsWorld::PostStep(float step) {
+    // Joints first: projection may still move a body before its pose goes out to the scene.
+    JointsPostStep(step);
     for (auto& b : bodies_) SyncBodyOut(*b);
     VehiclesPostStep(step);
-    JointsPostStep(step);
     GatherContacts();
 }
 

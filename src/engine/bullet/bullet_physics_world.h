@@ -172,6 +172,7 @@ private:
     void RemoveJointConstraint(JointRec& rec);
     void JointsPreStep(float step);
     void JointsPostStep(float step);
+    void ProjectJoint(JointRec& rec);
     // bullet_vehicles.cpp
     bool BuildVehicle(WheelRec& rec);
     void RemoveVehicle(WheelRec& rec);

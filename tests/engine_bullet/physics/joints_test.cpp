@@ -132,6 +132,29 @@ TEST(PhysicsJoints, ChangingABodysMassKeepsTheJointsReference) {
     EXPECT_NEAR(gate.transform().position().y, 5.0f, 0.05f);  // still held after the body came back
 }
 
+TEST(PhysicsJoints, ProjectionPullsAFarOffBodyBackAtOnce) {
+    for (bool projected : {false, true}) {
+        SCOPED_TRACE(projected ? "projected" : "plain");
+        PhysicsScene s;
+        auto& post = s.Box("Post", {0, 5, 0});
+        post.GetComponent<RigidBody>()->SetIsKinematic(true);
+        auto& bob = s.Box("Bob", {0, 5, -2}, 50.0f);
+        auto& joint = post.AddComponent<ConfigurableJoint>();
+        joint.SetConnectedBody(bob.GetComponent<RigidBody>());
+        joint.SetAnchor({0, 0, -2});
+        joint.SetLinearMotion(JointMotion::Locked, JointMotion::Locked, JointMotion::Locked);
+        joint.SetProjectionMode(projected ? JointProjection::PositionAndRotation : JointProjection::None);
+        s.Run(2);
+        bob.transform().SetPosition({0, 5, -6});  // yanked 4 m off its anchor
+        s.physics->FixedStep(s.world, 1.0f / 80.0f);
+        const float gap = glm::length(bob.transform().position() - glm::vec3(0, 5, -2));
+        if (projected)
+            EXPECT_LE(gap, joint.projectionDistance() + 1e-3f);
+        else
+            EXPECT_GT(gap, joint.projectionDistance());
+    }
+}
+
 TEST(PhysicsJoints, SpringPullsBack) {
     PhysicsScene s;
     auto& anchor = s.Box("Anchor", {0, 5, 0});
