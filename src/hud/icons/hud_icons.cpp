@@ -139,6 +139,11 @@ void SpeedDial(IconCanvas& c) {
     }
 }
 
+void ButtonDisc(IconCanvas& c) {
+    c.Circle({0.5f, 0.5f}, 0.48f, vec4(0.06f, 0.08f, 0.11f, 0.88f));
+    c.Ring({0.5f, 0.5f}, 0.45f, 0.035f, vec4(1.0f, 1.0f, 1.0f, 0.85f));
+}
+
 using Painter = void (*)(IconCanvas&);
 const std::map<std::string, Painter, std::less<>>& Painters() {
     static const std::map<std::string, Painter, std::less<>> painters = {
@@ -153,6 +158,7 @@ const std::map<std::string, Painter, std::less<>>& Painters() {
         {"damage", Damage},
         {"road", Road},
         {"speed-dial", SpeedDial},
+        {"button-disc", ButtonDisc},
     };
     return painters;
 }
