@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hv::controls {
+
+// Which column of the binding table a device reads. Keyboard is ours: the desktop keyboard acting as a
+// controller, read through the keyboard columns.
+enum class ButtonMapType { Xbox = 0, Sony = 1, Amazon = 2, Default = 3, Keyboard = 4 };
+
+// One connected device, identified by its lower-cased name.
+struct ControllerData {
+    ButtonMapType Type = ButtonMapType::Default;
+    std::string RefName;
+    bool IsTriggersFlipped = false;
+    bool IsDS3 = false;
+
+    ControllerData() = default;
+    ControllerData(ButtonMapType type, std::string refName, bool triggersFlipped, bool isDS3)
+        : Type(type), RefName(std::move(refName)), IsTriggersFlipped(triggersFlipped), IsDS3(isDS3) {}
+    bool operator==(const ControllerData&) const = default;
+};
+
+std::string ToLower(std::string_view text);
+
+// Family tests run on the lower-cased device name, first match wins.
+ButtonMapType GetControllerType(std::string_view controllerRef);
+bool AreTriggersFlipped(std::string_view controllerRef);
+bool IsControllerDS3(std::string_view controllerRef);
+// A ControllerData for a device name as the platform reports it.
+ControllerData DescribeController(std::string_view deviceName);
+
+std::string_view FamilyName(ButtonMapType type);
+
+}  // namespace hv::controls

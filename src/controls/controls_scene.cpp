@@ -1,0 +1,40 @@
+#include "controls/controls_scene.h"
+
+#include "controls/bindings_file.h"
+#include "controls/camera_manager.h"
+#include "controls/input_manager.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+
+namespace hv::controls {
+
+ControlsManagers AddControlsManagers(World& world, const std::filesystem::path& contentDir,
+                                     const ControlsSceneOptions& options) {
+    ControlsManagers managers;
+
+    // Objects start inactive so their fields are set before Awake runs.
+    GameObject& inputObject = world.CreateObject("InputManager");
+    inputObject.SetActive(false);
+    InputManager& input = inputObject.AddComponent<InputManager>();
+    input.ShippedButtonMap = LoadShippedButtonMap(BindingsFile(contentDir));
+    input.KeyboardActsAsController = options.keyboardActsAsController;
+    inputObject.SetActive(true);
+    managers.inputManager = &input;
+
+    Camera* mainCamera = Camera::Main(world);
+    if (mainCamera == nullptr) {
+        GameObject& eye = world.CreateObject("Main Camera");
+        eye.SetTag("MainCamera");
+        mainCamera = &eye.AddComponent<Camera>();
+        mainCamera->farClip = 2000.0f;
+    }
+    GameObject& cameraObject = world.CreateObject("CameraManager");
+    cameraObject.SetActive(false);
+    CameraManager& camera = cameraObject.AddComponent<CameraManager>();
+    camera.MainCamera = mainCamera;
+    cameraObject.SetActive(true);
+    managers.cameraManager = &camera;
+    return managers;
+}
+
+}  // namespace hv::controls
