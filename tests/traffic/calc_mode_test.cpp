@@ -41,7 +41,9 @@ TEST_F(CalcModeTest, ModeFollowsDistanceAndTier) {
         EXPECT_FALSE(car.VehicleRigidbody->useGravity());
         EXPECT_EQ(car.Colliders.front()->enabled(), c.mode <= 1) << "collisions only near the truck";
         EXPECT_EQ(car.VehicleObj->activeSelf(), c.mode != 3) << "parked cars leave the scene";
-        if (c.mode == 3) EXPECT_EQ(car.VehicleObj->transform().position(), traffic->DespawnCarPosition);
+        if (c.mode == 3) {
+            EXPECT_EQ(car.VehicleObj->transform().position(), traffic->DespawnCarPosition);
+        }
     }
 }
 
