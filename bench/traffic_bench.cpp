@@ -44,7 +44,8 @@ void BM_TrafficStep(benchmark::State& state) {
     bare.instantiate = BareCar;
     traffic.CarTemplates.push_back(bare);
     traffic.TrafficData.push_back({});
-    traffic.TrafficData.push_back(hv::BuildMapTrafficData(world, nullptr, hv::RoadSpecsOf(content.maps[1])));
+    traffic.TrafficData.push_back(
+        hv::BuildMapTrafficData(world, nullptr, hv::RoadLayoutsOf(content.maps[1])));
     host.SetActive(true);
     hv::GameObject& truck = world.CreateObject("Truck");
     traffic.SetActiveMap(1);

@@ -2,11 +2,11 @@
 
 namespace hv {
 
-std::vector<RoadSpec> RoadSpecsOf(const content::MapDef& map) {
-    std::vector<RoadSpec> roads;
+std::vector<RoadLayout> RoadLayoutsOf(const content::MapDef& map) {
+    std::vector<RoadLayout> roads;
     roads.reserve(map.roads.size());
     for (const content::RoadDef& def : map.roads) {
-        RoadSpec road;
+        RoadLayout road;
         road.intersectionId = def.intersectionId;
         for (const content::LaneDef& lane : def.lanes)
             road.lanes.push_back(

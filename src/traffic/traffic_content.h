@@ -9,7 +9,7 @@
 namespace hv {
 
 // Content definitions turned into the traffic's own authoring records.
-std::vector<RoadSpec> RoadSpecsOf(const content::MapDef& map);
+std::vector<RoadLayout> RoadLayoutsOf(const content::MapDef& map);
 TrafficCarTemplate TemplateOf(const content::TrafficCarModelDef& model, const std::vector<glm::vec4>& paints);
 
 }  // namespace hv

@@ -27,7 +27,7 @@ LaneBezierHandler& CreateLaneMarkers(World& world, Transform* parent, const Lane
     return lane;
 }
 
-MapTrafficData BuildMapTrafficData(World& world, Transform* parent, const std::vector<RoadSpec>& roads) {
+MapTrafficData BuildMapTrafficData(World& world, Transform* parent, const std::vector<RoadLayout>& roads) {
     MapTrafficData map;
     map.RoadCount = static_cast<int>(roads.size());
     map.RoadData.reserve(roads.size());
@@ -37,17 +37,17 @@ MapTrafficData BuildMapTrafficData(World& world, Transform* parent, const std::v
         road.IntersectionID = roads[r].intersectionId;
         road.LaneCount = static_cast<int>(roads[r].lanes.size());
         for (std::size_t l = 0; l < roads[r].lanes.size(); ++l) {
-            const LaneSpec& spec = roads[r].lanes[l];
+            const LaneLayout& layout = roads[r].lanes[l];
             Lane lane;
-            lane.Bezier = &CreateLaneMarkers(world, &road.RoadObj->transform(), spec.curve,
+            lane.Bezier = &CreateLaneMarkers(world, &road.RoadObj->transform(), layout.curve,
                                              "Lane " + std::to_string(l));
             lane.StartLane = &lane.Bezier->transform();
             lane.EndLane = lane.Bezier->EndPoint;
             lane.RoadID = static_cast<int>(r);
-            lane.JointLanes = spec.joints;
-            lane.JointLaneCount = static_cast<int>(spec.joints.size());
-            lane.WaitForClearIntersection = spec.waitForClearIntersection;
-            lane.DontWaitForThisLane = spec.dontWaitForThisLane;
+            lane.JointLanes = layout.joints;
+            lane.JointLaneCount = static_cast<int>(layout.joints.size());
+            lane.WaitForClearIntersection = layout.waitForClearIntersection;
+            lane.DontWaitForThisLane = layout.dontWaitForThisLane;
             road.Lanes.push_back(std::move(lane));
         }
         map.RoadData.push_back(std::move(road));

@@ -13,16 +13,16 @@ class Transform;
 class World;
 
 // One lane as authored: its curve (with directions) and where it leads.
-struct LaneSpec {
+struct LaneLayout {
     LaneCurve curve;
     std::vector<JointLaneData> joints;
     bool waitForClearIntersection = false;
     bool dontWaitForThisLane = false;
 };
 
-struct RoadSpec {
+struct RoadLayout {
     int intersectionId = -1;
-    std::vector<LaneSpec> lanes;
+    std::vector<LaneLayout> lanes;
 };
 
 // Start, control and end markers for a lane, with the lane component on the start marker. The
@@ -31,6 +31,6 @@ LaneBezierHandler& CreateLaneMarkers(World& world, Transform* parent, const Lane
                                      const std::string& name);
 
 // The scene objects and records of one map's lane network.
-MapTrafficData BuildMapTrafficData(World& world, Transform* parent, const std::vector<RoadSpec>& roads);
+MapTrafficData BuildMapTrafficData(World& world, Transform* parent, const std::vector<RoadLayout>& roads);
 
 }  // namespace hv

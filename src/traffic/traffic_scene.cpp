@@ -44,7 +44,7 @@ TrafficLaneManager& AddTrafficManager(World& world, const content::LoadedContent
     } else {
         GameObject& lanes = world.CreateObject("TrafficLanes");
         for (const auto& map : content.maps)
-            traffic.TrafficData.push_back(BuildMapTrafficData(world, &lanes.transform(), RoadSpecsOf(map)));
+            traffic.TrafficData.push_back(BuildMapTrafficData(world, &lanes.transform(), RoadLayoutsOf(map)));
     }
     GameObject& hitSource = world.CreateObject("TrafficHitSource", &host.transform());
     auto& source = hitSource.AddComponent<AudioSource>();

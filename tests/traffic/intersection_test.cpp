@@ -9,11 +9,11 @@ namespace {
 // junction, 1 neither waits nor is waited for, 2 is an ordinary lane. Road 2 leaves the junction.
 struct IntersectionTest : TrafficFixture {
     IntersectionTest() {
-        LaneSpec waits = StraightLane({0, 0, 100}, {0, 0, 120}, {{2, 0}});
+        LaneLayout waits = StraightLane({0, 0, 100}, {0, 0, 120}, {{2, 0}});
         waits.waitForClearIntersection = true;
-        LaneSpec free = StraightLane({-10, 0, 110}, {10, 0, 110}, {{2, 0}});
+        LaneLayout free = StraightLane({-10, 0, 110}, {10, 0, 110}, {{2, 0}});
         free.dontWaitForThisLane = true;
-        LaneSpec plain = StraightLane({10, 0, 105}, {-10, 0, 115}, {{2, 0}});
+        LaneLayout plain = StraightLane({10, 0, 105}, {-10, 0, 115}, {{2, 0}});
         UseMap({{-1, {StraightLane({0, 0, 0}, {0, 0, 100}, {{1, 0}})}},
                 {0, {waits, free, plain}},
                 {-1, {StraightLane({0, 0, 120}, {0, 0, 300}, {{0, 0}})}}});

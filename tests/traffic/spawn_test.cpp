@@ -68,7 +68,7 @@ TEST(TrafficOnMaps, BothMapsFillToTheirTargetsAfterLevelEntry) {
     for (const auto& model : content.trafficCars)
         traffic.CarTemplates.push_back(TemplateOf(model, content.trafficColours));
     for (const auto& map : content.maps)
-        traffic.TrafficData.push_back(BuildMapTrafficData(world, nullptr, RoadSpecsOf(map)));
+        traffic.TrafficData.push_back(BuildMapTrafficData(world, nullptr, RoadLayoutsOf(map)));
     managerObject.SetActive(true);
 
     const int targets[] = {100, 200};

@@ -15,8 +15,8 @@
 
 namespace hv::testing {
 
-inline LaneSpec StraightLane(glm::vec3 from, glm::vec3 to, std::vector<JointLaneData> joints = {}) {
-    LaneSpec lane;
+inline LaneLayout StraightLane(glm::vec3 from, glm::vec3 to, std::vector<JointLaneData> joints = {}) {
+    LaneLayout lane;
     lane.curve = LaneCurve::Straight(from, to);
     lane.curve.ComputeDirections();
     lane.joints = std::move(joints);
@@ -52,7 +52,7 @@ struct TrafficFixture : ::testing::Test {
         traffic->SetActiveVehicle(&truck.transform());
     }
 
-    void UseMap(const std::vector<RoadSpec>& roads) {
+    void UseMap(const std::vector<RoadLayout>& roads) {
         traffic->TrafficData.clear();
         traffic->TrafficData.push_back(BuildMapTrafficData(world, nullptr, roads));
         traffic->SetActiveMap(0);
