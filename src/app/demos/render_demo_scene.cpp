@@ -153,10 +153,10 @@ RenderDemoScene BuildRenderDemoScene(World& world) {
     rs.shadowStrength = 0.85f;
     rs.shadowDistance = 90.0f;
 
-    // The sun: 40 degrees up, shining across the view from the left so shadows fall sideways.
+    // The sun: 34 degrees up, shining across the view from the left so shadows fall sideways.
     GameObject& sunObject = world.CreateObject("sun");
     sunObject.transform().SetLocalRotation(glm::angleAxis(glm::radians(130.0f), glm::vec3(0, 1, 0)) *
-                                           glm::angleAxis(glm::radians(40.0f), glm::vec3(1, 0, 0)));
+                                           glm::angleAxis(glm::radians(34.0f), glm::vec3(1, 0, 0)));
     Light& sun = sunObject.AddComponent<Light>();
     sun.type = Light::Type::Directional;
     sun.colour = {1.0f, 0.93f, 0.82f};
@@ -251,6 +251,22 @@ RenderDemoScene BuildRenderDemoScene(World& world) {
         buildings.Add(p, glm::quat(1, 0, 0, 0), size, tones[i % 4]);
     }
 
+    // Hills on the horizon: squashed spheres far out, fogged into the sky.
+    auto hillGrass = Material::Lit({0.32f, 0.42f, 0.24f, 1.0f}, "hills");
+    hillGrass->specular = 0.0f;
+    GameObject& hillsObject = world.CreateObject("hills");
+    auto& hills = hillsObject.AddComponent<InstancedMeshBatch>();
+    hills.mesh = meshes::Sphere(1.0f, 12, 24);
+    hills.material = hillGrass;
+    hills.castShadows = false;
+    for (int i = 0; i < 26; ++i) {
+        const float a = glm::radians(-40.0f + i * 5.0f + random.Range(-2.0f, 2.0f));
+        const float d = random.Range(430.0f, 620.0f);
+        const glm::vec3 scale{random.Range(120.0f, 220.0f), random.Range(40.0f, 95.0f), random.Range(120.0f, 200.0f)};
+        hills.Add({std::sin(a) * d, -scale.y * 0.35f, std::cos(a) * d}, glm::quat(1, 0, 0, 0), scale,
+                  glm::vec4(random.Range(0.85f, 1.1f), random.Range(0.9f, 1.1f), 1.0f, 1.0f));
+    }
+
     // Street lamps with point lights along the near part of the road.
     auto pole = Material::Lit({0.25f, 0.26f, 0.28f, 1.0f}, "pole");
     auto bulb = Material::Lit({1.0f, 0.9f, 0.7f, 1.0f}, "bulb");
@@ -289,6 +305,9 @@ RenderDemoScene BuildRenderDemoScene(World& world) {
     Spawn(world, "windscreen", meshes::Box({2.2f, 1.0f, 0.05f}), parts.glass, {0, 2.9f, 7.52f}, &truck.transform());
     Spawn(world, "chassis", meshes::Box({1.2f, 0.4f, 15.5f}), chrome, {0, 0.95f, 1.2f}, &truck.transform());
     Spawn(world, "trailer", meshes::Box({2.6f, 3.0f, 11.5f}), trailerPaint, {0, 2.75f, -1.4f}, &truck.transform());
+    auto stripe = Material::Lit({0.08f, 0.22f, 0.55f, 1.0f}, "stripe");
+    Spawn(world, "stripe", meshes::Box({2.64f, 0.35f, 11.4f}), stripe, {0, 2.0f, -1.4f}, &truck.transform());
+    Spawn(world, "skirt", meshes::Box({2.4f, 0.5f, 6.0f}), chrome, {0, 1.0f, -0.5f}, &truck.transform());
     for (float sx : {-0.9f, 0.9f})
         Spawn(world, "tail light", meshes::Box({0.35f, 0.18f, 0.05f}), tail, {sx, 1.45f, -7.18f}, &truck.transform());
     const MeshPtr bigWheel = meshes::Wheel(0.55f, 0.4f, 24);
@@ -298,7 +317,7 @@ RenderDemoScene BuildRenderDemoScene(World& world) {
     // Main camera: above and behind the truck, looking over the yard and down the road.
     GameObject& camObject = world.CreateObject("main camera");
     camObject.SetTag("MainCamera");
-    const glm::vec3 eye{-50.0f, 9.0f, -66.0f}, target{-8.0f, 1.0f, -30.0f};
+    const glm::vec3 eye{-44.0f, 7.0f, -64.0f}, target{-10.0f, 1.5f, -34.0f};
     camObject.transform().SetLocalPosition(eye);
     camObject.transform().SetLocalRotation(LookRotation(target - eye));
     Camera& cam = camObject.AddComponent<Camera>();
