@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "hud/messages/message_popup_manager.h"
+#include "hud_fakes.h"
+
+namespace hv::hud {
+namespace {
+
+class PopupTest : public ::testing::Test {
+protected:
+    World world;
+    test::FakeSound sound;
+    test::FakeAds ads;
+    ScopedInstance<core::SoundManagerSeam> soundScope{&sound};
+    ScopedInstance<core::AdManagerSeam> adsScope{&ads};
+    MessagePopupManager& popup = world.CreateObject("popup").AddComponent<MessagePopupManager>();
+    GameObject& container = world.CreateObject("container");
+    void SetUp() override {
+        popup.Container = &container;
+        container.SetActive(false);
+    }
+};
+
+TEST_F(PopupTest, QuestionReplacesStandardAndNoCallsOnlyTheQuestionsCallback) {
+    std::vector<std::string> calls;
+    popup.ShowMessage("Vehicle Repaired!", "", [&] { calls.push_back("standard yes"); });
+    popup.ShowMessage(
+        "You Are Not At Yard!", "?", [&] { calls.push_back("question yes"); },
+        [&] { calls.push_back("question no"); });
+    popup.OnNoClick();
+    EXPECT_EQ(calls, std::vector<std::string>{"question no"});
+    EXPECT_FALSE(popup.IsPopupVisible());
+    EXPECT_EQ(sound.Beeps(), 2);
+    EXPECT_EQ(ads.log, (std::vector<std::string>{"hide overlay", "hide overlay"}));
+}
+
+TEST_F(PopupTest, StandardPopupLeavesTheNoSlotAlone) {
+    int oldNo = 0;
+    popup.ShowMessage(
+        "q", "b", [] {}, [&] { ++oldNo; });
+    popup.ShowMessage("s", "b");
+    EXPECT_TRUE(static_cast<bool>(popup.StoredNoFunction));
+    popup.OnYesClick();
+    EXPECT_FALSE(popup.StoredNoFunction);
+    EXPECT_EQ(oldNo, 0);
+}
+
+TEST_F(PopupTest, FollowUpPopupNeedsTheDelayedForm) {
+    popup.ShowMessage("first", "b", [&] { popup.ShowMessage("follow-up", "b"); });
+    popup.OnYesClick();
+    EXPECT_FALSE(popup.IsPopupVisible());
+
+    popup.ShowMessage("first", "b", [&] { popup.ShowMessageDelayed("follow-up", "b", 0.2f); });
+    popup.OnYesClick();
+    EXPECT_FALSE(popup.IsPopupVisible());
+    test::RunFor(world, 0.3f);
+    EXPECT_TRUE(popup.IsPopupVisible());
+}
+
+TEST_F(PopupTest, DelayedPopupsRunOnRealTimeThroughAPauseEachOnItsOwn) {
+    world.SetTimeScale(0.0f);
+    int firstYes = 0, secondYes = 0;
+    popup.ShowMessageDelayed(
+        "a", "b", [&] { ++firstYes; }, "Ok", 0.5f);
+    popup.ShowMessageDelayed(
+        "c", "d", [&] { ++secondYes; }, [] {}, "Yes", "No", 1.0f);
+    test::RunFor(world, 0.6f);
+    EXPECT_TRUE(popup.IsPopupVisible());
+    test::RunFor(world, 0.5f);
+    popup.OnYesClick();
+    EXPECT_EQ(firstYes, 0);  // replaced by the later one before it was answered
+    EXPECT_EQ(secondYes, 1);
+}
+
+}  // namespace
+}  // namespace hv::hud
