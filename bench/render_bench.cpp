@@ -41,7 +41,8 @@ void BuildTraffic(hv::World& world, int cars) {
 
     const MeshPtr body = meshes::Box({1.8f, 0.8f, 4.3f}), cabin = meshes::Box({1.6f, 0.75f, 2.2f});
     const MeshPtr wheel = meshes::Wheel(0.36f, 0.26f, 14);
-    const MaterialPtr paint = Material::Lit({0.8f, 0.1f, 0.1f, 1}), glass = Material::Lit({0.15f, 0.2f, 0.25f, 1});
+    const MaterialPtr paint = Material::Lit({0.8f, 0.1f, 0.1f, 1}),
+                      glass = Material::Lit({0.15f, 0.2f, 0.25f, 1});
     const MaterialPtr rubber = Material::Lit(glm::vec4(1.0f));
     // Ten lanes of a hundred cars ahead of the camera, 8 m apart: most are in view, the rest culled.
     for (int i = 0; i < cars; ++i) {
@@ -101,7 +102,12 @@ void BM_Render1000Cars(benchmark::State& state) {
     }
     hv::RenderSettings::Reset();
 }
-BENCHMARK(BM_Render1000Cars)->ArgName("shadows_msaa")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Render1000Cars)
+    ->ArgName("shadows_msaa")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 #endif

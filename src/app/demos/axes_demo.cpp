@@ -40,7 +40,10 @@ public:
         UiDrawList& list = frame->drawList;
         list.Clear();
         const std::uint32_t white = 0xFFFFFFFFu;
-        list.vertices = {{{0, 0}, {0, 0}, white}, {{256, 0}, {1, 0}, white}, {{256, 144}, {1, 1}, white}, {{0, 144}, {0, 1}, white}};
+        list.vertices = {{{0, 0}, {0, 0}, white},
+                         {{256, 0}, {1, 0}, white},
+                         {{256, 144}, {1, 1}, white},
+                         {{0, 144}, {0, 1}, white}};
         list.indices = {0, 1, 2, 0, 2, 3};
         list.commands.push_back({texture, 0, 6, {0, 0, 1e9f, 1e9f}});
     }

@@ -45,10 +45,11 @@ int RunRenderDemo(const AppOptions& options) {
 
     const LoopResult result = RunFrames(world, *platform.platform, options);
     const RenderStats& stats = RenderStats::Last();
-    log::Info("render demo: {} frames; last frame {} draw calls ({} shadow, {} interface), {} triangles, "
-              "{} drawn / {} culled, {:.2f} ms on the CPU",
-              result.framesRun, stats.drawCalls, stats.shadowDrawCalls, stats.uiDrawCalls, stats.triangles,
-              stats.instancesDrawn, stats.instancesCulled, stats.cpuMilliseconds);
+    log::Info(
+        "render demo: {} frames; last frame {} draw calls ({} shadow, {} interface), {} triangles, "
+        "{} drawn / {} culled, {:.2f} ms on the CPU",
+        result.framesRun, stats.drawCalls, stats.shadowDrawCalls, stats.uiDrawCalls, stats.triangles,
+        stats.instancesDrawn, stats.instancesCulled, stats.cpuMilliseconds);
 
     int exitCode = 0;
     if (!options.screenshot.empty()) {

@@ -21,7 +21,8 @@ namespace {
 
 // A small deterministic hash noise, so the demo's textures and layout are the same on every run.
 float Hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u +
                       static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>((h ^ (h >> 16)) & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
@@ -30,7 +31,9 @@ float Hash(int x, int y, int seed) {
 float ValueNoise(float x, float y, int period, int seed) {
     const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
     const float fx = x - xi, fy = y - yi;
-    const auto at = [&](int i, int j) { return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed); };
+    const auto at = [&](int i, int j) {
+        return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
+    };
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const float a = at(xi, yi), b = at(xi + 1, yi), c = at(xi, yi + 1), d = at(xi + 1, yi + 1);
     return a + (b - a) * sx + (c - a) * sy + (a - b - c + d) * sx * sy;
@@ -109,7 +112,8 @@ glm::vec3 Bezier(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, con
 }
 
 GameObject& Spawn(World& world, const char* name, const MeshPtr& mesh, const MaterialPtr& material,
-                  glm::vec3 position, Transform* parent = nullptr, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
+                  glm::vec3 position, Transform* parent = nullptr,
+                  glm::quat rotation = glm::quat(1, 0, 0, 0)) {
     GameObject& o = world.CreateObject(name, parent);
     o.transform().SetLocalPosition(position);
     o.transform().SetLocalRotation(rotation);
@@ -127,10 +131,13 @@ void SpawnCar(World& world, const CarParts& parts, glm::vec3 position, float yaw
     GameObject& car = world.CreateObject("car");
     car.transform().SetLocalPosition(position);
     car.transform().SetLocalRotation(glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
-    Spawn(world, "body", parts.body, parts.paint, {0, 0.75f, 0}, &car.transform()).GetComponent<MeshRenderer>()->tint = paint;
+    Spawn(world, "body", parts.body, parts.paint, {0, 0.75f, 0}, &car.transform())
+        .GetComponent<MeshRenderer>()
+        ->tint = paint;
     Spawn(world, "cabin", parts.cabin, parts.glass, {0, 1.55f, -0.25f}, &car.transform());
     for (float sx : {-0.82f, 0.82f})
-        for (float sz : {-1.35f, 1.35f}) Spawn(world, "wheel", parts.wheel, parts.rubber, {sx, 0.36f, sz}, &car.transform());
+        for (float sz : {-1.35f, 1.35f})
+            Spawn(world, "wheel", parts.wheel, parts.rubber, {sx, 0.36f, sz}, &car.transform());
 }
 
 }  // namespace
@@ -168,7 +175,8 @@ RenderDemoScene BuildRenderDemoScene(World& world) {
     grass->texture = MakeTexture(GrassImage());
     grass->uvScale = glm::vec2(1.0f);
     grass->specular = 0.02f;
-    Spawn(world, "ground", meshes::Plane(3000.0f, 3000.0f, 1, 1, glm::vec2(3000.0f / 14.0f)), grass, {0, 0, 0});
+    Spawn(world, "ground", meshes::Plane(3000.0f, 3000.0f, 1, 1, glm::vec2(3000.0f / 14.0f)), grass,
+          {0, 0, 0});
 
     auto asphalt = Material::Lit(glm::vec4(1.0f), "asphalt");
     asphalt->texture = MakeTexture(RoadImage());
@@ -189,7 +197,7 @@ RenderDemoScene BuildRenderDemoScene(World& world) {
     parts.glass->specular = 0.9f;
     parts.glass->shininess = 96.0f;
     parts.rubber = Material::Lit(glm::vec4(1.0f), "wheel");
-    const glm::vec4 paints[] = {{0.75f, 0.08f, 0.06f, 1}, {0.9f, 0.9f, 0.88f, 1}, {0.1f, 0.2f, 0.55f, 1},
+    const glm::vec4 paints[] = {{0.75f, 0.08f, 0.06f, 1}, {0.9f, 0.9f, 0.88f, 1},  {0.1f, 0.2f, 0.55f, 1},
                                 {0.12f, 0.12f, 0.13f, 1}, {0.85f, 0.62f, 0.1f, 1}, {0.2f, 0.45f, 0.25f, 1},
                                 {0.55f, 0.57f, 0.6f, 1}};
     const auto paint = [&] { return paints[random.Range(0, static_cast<int>(std::size(paints)))]; };
@@ -200,13 +208,15 @@ RenderDemoScene BuildRenderDemoScene(World& world) {
         const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), dir));
         const bool forwardLane = i % 2 == 0;
         const float yaw = glm::degrees(std::atan2(dir.x, dir.z)) + (forwardLane ? 0.0f : 180.0f);
-        SpawnCar(world, parts, a + right * (forwardLane ? 2.4f : -2.4f) + glm::vec3(0, -0.03f, 0), yaw, paint());
+        SpawnCar(world, parts, a + right * (forwardLane ? 2.4f : -2.4f) + glm::vec3(0, -0.03f, 0), yaw,
+                 paint());
         ++scene.cars;
     }
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 26; ++col) {
             if (random.Value() < 0.12f) continue;  // a few empty bays
-            SpawnCar(world, parts, {18.0f + col * 3.2f, 0.0f, -20.0f - row * 7.5f}, row % 2 ? 180.0f : 0.0f, paint());
+            SpawnCar(world, parts, {18.0f + col * 3.2f, 0.0f, -20.0f - row * 7.5f}, row % 2 ? 180.0f : 0.0f,
+                     paint());
             ++scene.cars;
         }
     // Yard surface under the fleet.
@@ -229,14 +239,18 @@ RenderDemoScene BuildRenderDemoScene(World& world) {
         glm::vec3 p{random.Range(-260.0f, 260.0f), 0.0f, random.Range(-200.0f, 320.0f)};
         // Keep the road, the yard and the foreground clear.
         bool blocked = p.x > 8 && p.x < 110 && p.z > -85 && p.z < -8;
-        for (int s = 0; s <= 40 && !blocked; ++s) blocked = glm::distance(glm::vec2(p.x, p.z), glm::vec2(curve(s / 40.0f).x, curve(s / 40.0f).z)) < 12.0f;
+        for (int s = 0; s <= 40 && !blocked; ++s)
+            blocked =
+                glm::distance(glm::vec2(p.x, p.z), glm::vec2(curve(s / 40.0f).x, curve(s / 40.0f).z)) < 12.0f;
         if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(-20.0f, -40.0f)) < 25.0f) blocked = true;
         if (blocked) continue;
         const float h = random.Range(0.8f, 1.5f);
         trunks.Add(p + glm::vec3(0, 1.5f * h, 0), glm::quat(1, 0, 0, 0), glm::vec3(1.0f, h, 1.0f));
         const float r = random.Range(1.6f, 2.6f);
-        const glm::vec4 tone{random.Range(0.8f, 1.15f), random.Range(0.85f, 1.15f), random.Range(0.8f, 1.0f), 1.0f};
-        canopies.Add(p + glm::vec3(0, 3.0f * h + r * 0.7f, 0), glm::quat(1, 0, 0, 0), glm::vec3(r, r * 1.25f, r), tone);
+        const glm::vec4 tone{random.Range(0.8f, 1.15f), random.Range(0.85f, 1.15f), random.Range(0.8f, 1.0f),
+                             1.0f};
+        canopies.Add(p + glm::vec3(0, 3.0f * h + r * 0.7f, 0), glm::quat(1, 0, 0, 0),
+                     glm::vec3(r, r * 1.25f, r), tone);
     }
     auto facade = Material::Lit(glm::vec4(1.0f), "facade");
     facade->texture = MakeTexture(FacadeImage());
@@ -244,10 +258,13 @@ RenderDemoScene BuildRenderDemoScene(World& world) {
     auto& buildings = town.AddComponent<InstancedMeshBatch>();
     buildings.mesh = meshes::Box({1.0f, 1.0f, 1.0f}, {0.0f, 0.5f, 0.0f});
     buildings.material = facade;
-    const glm::vec4 tones[] = {{1, 0.95f, 0.85f, 1}, {0.85f, 0.88f, 0.92f, 1}, {0.95f, 0.82f, 0.75f, 1}, {0.8f, 0.8f, 0.78f, 1}};
+    const glm::vec4 tones[] = {
+        {1, 0.95f, 0.85f, 1}, {0.85f, 0.88f, 0.92f, 1}, {0.95f, 0.82f, 0.75f, 1}, {0.8f, 0.8f, 0.78f, 1}};
     for (int i = 0; i < 40; ++i) {
-        const glm::vec3 size{random.Range(12.0f, 26.0f), random.Range(8.0f, 38.0f), random.Range(12.0f, 24.0f)};
-        const glm::vec3 p{140.0f + (i % 8) * 34.0f + random.Range(-4.0f, 4.0f), 0.0f, -140.0f + (i / 8) * 40.0f};
+        const glm::vec3 size{random.Range(12.0f, 26.0f), random.Range(8.0f, 38.0f),
+                             random.Range(12.0f, 24.0f)};
+        const glm::vec3 p{140.0f + (i % 8) * 34.0f + random.Range(-4.0f, 4.0f), 0.0f,
+                          -140.0f + (i / 8) * 40.0f};
         buildings.Add(p, glm::quat(1, 0, 0, 0), size, tones[i % 4]);
     }
 
@@ -262,7 +279,8 @@ RenderDemoScene BuildRenderDemoScene(World& world) {
     for (int i = 0; i < 26; ++i) {
         const float a = glm::radians(-40.0f + i * 5.0f + random.Range(-2.0f, 2.0f));
         const float d = random.Range(430.0f, 620.0f);
-        const glm::vec3 scale{random.Range(120.0f, 220.0f), random.Range(40.0f, 95.0f), random.Range(120.0f, 200.0f)};
+        const glm::vec3 scale{random.Range(120.0f, 220.0f), random.Range(40.0f, 95.0f),
+                              random.Range(120.0f, 200.0f)};
         hills.Add({std::sin(a) * d, -scale.y * 0.35f, std::cos(a) * d}, glm::quat(1, 0, 0, 0), scale,
                   glm::vec4(random.Range(0.85f, 1.1f), random.Range(0.9f, 1.1f), 1.0f, 1.0f));
     }
@@ -302,17 +320,21 @@ RenderDemoScene BuildRenderDemoScene(World& world) {
     tail->emissive = {2.5f, 0.1f, 0.05f};
     Spawn(world, "cab", meshes::Box({2.5f, 2.6f, 2.6f}), cabPaint, {0, 2.2f, 6.2f}, &truck.transform());
     Spawn(world, "hood", meshes::Box({2.4f, 1.3f, 1.4f}), cabPaint, {0, 1.55f, 8.1f}, &truck.transform());
-    Spawn(world, "windscreen", meshes::Box({2.2f, 1.0f, 0.05f}), parts.glass, {0, 2.9f, 7.52f}, &truck.transform());
+    Spawn(world, "windscreen", meshes::Box({2.2f, 1.0f, 0.05f}), parts.glass, {0, 2.9f, 7.52f},
+          &truck.transform());
     Spawn(world, "chassis", meshes::Box({1.2f, 0.4f, 15.5f}), chrome, {0, 0.95f, 1.2f}, &truck.transform());
-    Spawn(world, "trailer", meshes::Box({2.6f, 3.0f, 11.5f}), trailerPaint, {0, 2.75f, -1.4f}, &truck.transform());
+    Spawn(world, "trailer", meshes::Box({2.6f, 3.0f, 11.5f}), trailerPaint, {0, 2.75f, -1.4f},
+          &truck.transform());
     auto stripe = Material::Lit({0.08f, 0.22f, 0.55f, 1.0f}, "stripe");
     Spawn(world, "stripe", meshes::Box({2.64f, 0.35f, 11.4f}), stripe, {0, 2.0f, -1.4f}, &truck.transform());
     Spawn(world, "skirt", meshes::Box({2.4f, 0.5f, 6.0f}), chrome, {0, 1.0f, -0.5f}, &truck.transform());
     for (float sx : {-0.9f, 0.9f})
-        Spawn(world, "tail light", meshes::Box({0.35f, 0.18f, 0.05f}), tail, {sx, 1.45f, -7.18f}, &truck.transform());
+        Spawn(world, "tail light", meshes::Box({0.35f, 0.18f, 0.05f}), tail, {sx, 1.45f, -7.18f},
+              &truck.transform());
     const MeshPtr bigWheel = meshes::Wheel(0.55f, 0.4f, 24);
     for (float z : {7.6f, 3.6f, 2.3f, -4.6f, -5.9f})
-        for (float sx : {-1.15f, 1.15f}) Spawn(world, "wheel", bigWheel, parts.rubber, {sx, 0.55f, z}, &truck.transform());
+        for (float sx : {-1.15f, 1.15f})
+            Spawn(world, "wheel", bigWheel, parts.rubber, {sx, 0.55f, z}, &truck.transform());
 
     // Main camera: above and behind the truck, looking over the yard and down the road.
     GameObject& camObject = world.CreateObject("main camera");

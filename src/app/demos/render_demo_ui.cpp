@@ -16,7 +16,8 @@ namespace {
 
 using namespace hv::ui;
 
-GameObject& Widget(World& world, const char* name, Transform& parent, const RectPlacement& placement, int depth = 0) {
+GameObject& Widget(World& world, const char* name, Transform& parent, const RectPlacement& placement,
+                   int depth = 0) {
     GameObject& o = world.CreateObject(name, &parent);
     auto& rect = o.AddComponent<UiRect>();
     rect.placement = placement;
@@ -42,6 +43,7 @@ public:
         if (frame_ == pressAt + 4) touches = {{0, at, InputState::Touch::Phase::Ended}};
         if (frame_ == pressAt + 5) touches.clear();
     }
+
 private:
     int frame_ = 0;
 };
@@ -57,7 +59,8 @@ void BuildRenderDemoUi(World& world, const RenderDemoScene& scene, bool pressBut
     // Title panel with every markup form: six- and eight-digit colours closed by [-], bold, superscript,
     // and a line break.
     const Sprite panelSprite = MakeShapeSprite(Shape::RoundedRect, 48, 48, 12.0f);
-    GameObject& panel = Widget(world, "title panel", canvas, RectPlacement::At(Anchor::TopLeft, {600, 96}, {20, 20}));
+    GameObject& panel =
+        Widget(world, "title panel", canvas, RectPlacement::At(Anchor::TopLeft, {600, 96}, {20, 20}));
     auto& panelImage = panel.AddComponent<UiImage>();
     panelImage.sprite = panelSprite;
     panelImage.sliced = true;
@@ -65,17 +68,20 @@ void BuildRenderDemoUi(World& world, const RenderDemoScene& scene, bool pressBut
     GameObject& title = Widget(world, "title", panel.transform(), RectPlacement::Fill(14.0f), 1);
     auto& label = title.AddComponent<UiLabel>();
     label.fontSize = 24.0f;
-    label.SetText("[FFC02A]Haulvane[-] [b]Simulator[/b] · render demo\n"
-                  "[b][FF5A3C]Shadows[-][/b], fog, sky · 10[sup]3[/sup] parts · [7FD4FFB0]translucent[-]");
+    label.SetText(
+        "[FFC02A]Haulvane[-] [b]Simulator[/b] · render demo\n"
+        "[b][FF5A3C]Shadows[-][/b], fog, sky · 10[sup]3[/sup] parts · [7FD4FFB0]translucent[-]");
 
     // A button that counts its presses and turns green once pressed.
-    GameObject& buttonObject = Widget(world, "button", canvas, RectPlacement::At(Anchor::BottomLeft, {260, 64}, {20, 20}));
+    GameObject& buttonObject =
+        Widget(world, "button", canvas, RectPlacement::At(Anchor::BottomLeft, {260, 64}, {20, 20}));
     auto& buttonImage = buttonObject.AddComponent<UiImage>();
     buttonImage.sprite = panelSprite;
     buttonImage.sliced = true;
     buttonImage.color = {0.16f, 0.42f, 0.85f, 0.95f};
     auto& button = buttonObject.AddComponent<UiButton>();
-    GameObject& buttonTextObject = Widget(world, "button text", buttonObject.transform(), RectPlacement::Fill(6.0f), 1);
+    GameObject& buttonTextObject =
+        Widget(world, "button text", buttonObject.transform(), RectPlacement::Fill(6.0f), 1);
     auto& buttonText = buttonTextObject.AddComponent<UiLabel>();
     buttonText.fontSize = 24.0f;
     buttonText.align = HAlign::Center;
@@ -89,7 +95,8 @@ void BuildRenderDemoUi(World& world, const RenderDemoScene& scene, bool pressBut
     });
 
     // The map camera's picture, framed, in the top-right corner.
-    GameObject& mapFrame = Widget(world, "map frame", canvas, RectPlacement::At(Anchor::TopRight, {232, 232}, {20, 20}));
+    GameObject& mapFrame =
+        Widget(world, "map frame", canvas, RectPlacement::At(Anchor::TopRight, {232, 232}, {20, 20}));
     auto& frameImage = mapFrame.AddComponent<UiImage>();
     frameImage.sprite = panelSprite;
     frameImage.sliced = true;
@@ -98,7 +105,8 @@ void BuildRenderDemoUi(World& world, const RenderDemoScene& scene, bool pressBut
     auto& mapImage = map.AddComponent<UiImage>();
     if (scene.minimap) {
         mapImage.sprite.texture = scene.minimap->textureId();
-        mapImage.sprite.size = {static_cast<float>(scene.minimap->width()), static_cast<float>(scene.minimap->height())};
+        mapImage.sprite.size = {static_cast<float>(scene.minimap->width()),
+                                static_cast<float>(scene.minimap->height())};
     }
     mapImage.raycastTarget = false;
 

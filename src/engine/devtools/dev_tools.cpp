@@ -27,12 +27,24 @@ int DevTools::AddOverlay(Draw draw) {
     return S().nextId++;
 }
 
-void DevTools::Remove(int id) { std::erase_if(S().entries, [id](const Entry& e) { return e.id == id; }); }
+void DevTools::Remove(int id) {
+    std::erase_if(S().entries, [id](const Entry& e) { return e.id == id; });
+}
 
-bool DevTools::IsOpen() { return S().open; }
-void DevTools::SetOpen(bool open) { S().open = open; }
-bool DevTools::WantsInput() { return S().wantsInput; }
-void DevTools::SetWantsInput(bool wants) { S().wantsInput = wants; }
-std::vector<DevTools::Entry>& DevTools::Entries() { return S().entries; }
+bool DevTools::IsOpen() {
+    return S().open;
+}
+void DevTools::SetOpen(bool open) {
+    S().open = open;
+}
+bool DevTools::WantsInput() {
+    return S().wantsInput;
+}
+void DevTools::SetWantsInput(bool wants) {
+    S().wantsInput = wants;
+}
+std::vector<DevTools::Entry>& DevTools::Entries() {
+    return S().entries;
+}
 
 }  // namespace hv

@@ -35,7 +35,8 @@ public:
     // from the top-left, like the interface.
     virtual glm::vec2 ScreenSize() const = 0;
     virtual void Box(const glm::vec4& rect, const glm::vec4& colour) = 0;
-    virtual void Label(const glm::vec2& topLeft, std::string_view text, const glm::vec4& colour, float pixelSize = 18.0f) = 0;
+    virtual void Label(const glm::vec2& topLeft, std::string_view text, const glm::vec4& colour,
+                       float pixelSize = 18.0f) = 0;
     // A button at a fixed place; true on the frame it is clicked.
     virtual bool ScreenButton(const glm::vec4& rect, std::string_view label) = 0;
 };

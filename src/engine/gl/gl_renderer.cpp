@@ -26,7 +26,8 @@ namespace hv::gl {
 namespace {
 
 double NowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // Offscreen pictures are stored top row first: flip clip-space Y. This mirrors the picture, so the
@@ -96,11 +97,14 @@ bool GlRenderer::Initialise() {
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, rgba)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, rgba)));
     glBindVertexArray(0);
 
     glGenFramebuffers(1, &shadowFbo_);
@@ -195,7 +199,8 @@ void GlRenderer::EnsureScreenTargets(glm::ivec2 size) {
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        log::Error("renderer: the screen framebuffer is incomplete ({}x{}, {} samples)", size.x, size.y, samples_);
+        log::Error("renderer: the screen framebuffer is incomplete ({}x{}, {} samples)", size.x, size.y,
+                   samples_);
     CreateColourTarget(final_, size.x, size.y);
     frameRendered_ = false;
 }
@@ -230,21 +235,24 @@ GlRenderer::Target GlRenderer::TargetFor(const Camera& camera) {
 void GlRenderer::GatherItems(World& world) {
     items_.clear();
     for (MeshRenderer* r : EnabledRegistry<MeshRenderer>::All()) {
-        if (&r->world() != &world || r->isDestroyed() || !r->isActiveAndEnabled() || !r->mesh || !r->material) continue;
+        if (&r->world() != &world || r->isDestroyed() || !r->isActiveAndEnabled() || !r->mesh || !r->material)
+            continue;
         const glm::mat4 model = r->transform().localToWorldMatrix();
         items_.push_back({&r->mesh, r->material.get(), model, r->tint, r->mesh->bounds().Transformed(model),
                           r->gameObject().layer(), r->castShadows && r->material->castShadows,
                           r->receiveShadows && r->material->receiveShadows});
     }
     for (InstancedMeshBatch* b : EnabledRegistry<InstancedMeshBatch>::All()) {
-        if (&b->world() != &world || b->isDestroyed() || !b->isActiveAndEnabled() || !b->mesh || !b->material) continue;
+        if (&b->world() != &world || b->isDestroyed() || !b->isActiveAndEnabled() || !b->mesh || !b->material)
+            continue;
         const glm::mat4 base = b->transform().localToWorldMatrix();
         const int layer = b->gameObject().layer();
         const Aabb& local = b->mesh->bounds();
         for (const auto& inst : b->instances) {
             const glm::mat4 model = base * inst.transform;
             items_.push_back({&b->mesh, b->material.get(), model, inst.tint, local.Transformed(model), layer,
-                              b->castShadows && b->material->castShadows, b->receiveShadows && b->material->receiveShadows});
+                              b->castShadows && b->material->castShadows,
+                              b->receiveShadows && b->material->receiveShadows});
         }
     }
 }
@@ -254,7 +262,8 @@ Light* GlRenderer::FindSun(World& world) const {
     if (chosen != nullptr && !chosen->isDestroyed() && chosen->isActiveAndEnabled()) return chosen;
     chosen = nullptr;
     for (Light* l : EnabledRegistry<Light>::All()) {
-        if (&l->world() != &world || l->isDestroyed() || !l->isActiveAndEnabled() || l->type != Light::Type::Directional)
+        if (&l->world() != &world || l->isDestroyed() || !l->isActiveAndEnabled() ||
+            l->type != Light::Type::Directional)
             continue;
         if (chosen == nullptr || l->intensity > chosen->intensity) chosen = l;
     }
@@ -307,8 +316,8 @@ void GlRenderer::Render(World& world, double) {
     // Resolve the screen's picture into the final one, which the interface is drawn over.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
-    glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     RenderStats::Last().cpuMilliseconds = NowMs() - frameStart_;
 }
 
@@ -338,8 +347,8 @@ void GlRenderer::EndFrame(World& world) {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, final_.width, final_.height, 0, final_.height, final_.width, 0, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, final_.width, final_.height, 0, final_.height, final_.width, 0,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     frameRendered_ = true;
     RenderStats::Last().cpuMilliseconds = NowMs() - frameStart_;
@@ -365,7 +374,8 @@ void GlRenderer::RenderShadowMap(const Light& sun, const Camera& camera) {
     if (size != shadowSize_) {
         shadowSize_ = size;
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -413,7 +423,8 @@ void GlRenderer::RenderShadowMap(const Light& sun, const Camera& camera) {
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const float casterMargin = 150.0f;  // casters up-sun of the view still throw shadows into it
     const glm::mat4 lightView = glm::lookAtLH(centre - dir * (radius + casterMargin), centre, up);
-    glm::mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.5f, 2.0f * radius + casterMargin);
+    glm::mat4 lightProj =
+        glm::orthoLH_NO(-radius, radius, -radius, radius, 0.5f, 2.0f * radius + casterMargin);
     glm::mat4 lightViewProj = lightProj * lightView;
     // Snap: move the projection so the world origin lands on a texel corner.
     glm::vec4 origin = lightViewProj * glm::vec4(0, 0, 0, 1);
@@ -424,7 +435,8 @@ void GlRenderer::RenderShadowMap(const Light& sun, const Camera& camera) {
     lightProj[3][1] += offset.y;
     lightViewProj = lightProj * lightView;
 
-    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    const glm::mat4 bias =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     shadowMatrix_ = bias * lightViewProj;
     shadowCentre_ = camera.transform().position();
     shadowRadius_ = farDist;
@@ -462,7 +474,8 @@ void GlRenderer::RenderShadowMap(const Light& sun, const Camera& camera) {
         if (g == nullptr) continue;
         glBindVertexArray(g->vao);
         MeshCache::PointInstances(b.first * sizeof(InstanceData));
-        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
         auto& st = RenderStats::Last();
         ++st.drawCalls;
         ++st.shadowDrawCalls;
@@ -479,7 +492,8 @@ void GlRenderer::BuildBatches(const std::vector<std::size_t>& visible, std::vect
     std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
         const DrawItem& x = items_[a];
         const DrawItem& y = items_[b];
-        if (x.material->renderQueue != y.material->renderQueue) return x.material->renderQueue < y.material->renderQueue;
+        if (x.material->renderQueue != y.material->renderQueue)
+            return x.material->renderQueue < y.material->renderQueue;
         if (x.material->id() != y.material->id()) return x.material->id() < y.material->id();
         if ((*x.mesh)->id() != (*y.mesh)->id()) return (*x.mesh)->id() < (*y.mesh)->id();
         if (x.receiveShadows != y.receiveShadows) return x.receiveShadows;
@@ -489,8 +503,8 @@ void GlRenderer::BuildBatches(const std::vector<std::size_t>& visible, std::vect
     out.clear();
     for (std::size_t idx : order) {
         const DrawItem& it = items_[idx];
-        if (out.empty() || out.back().material != it.material || (*out.back().mesh)->id() != (*it.mesh)->id() ||
-            out.back().receiveShadows != it.receiveShadows) {
+        if (out.empty() || out.back().material != it.material ||
+            (*out.back().mesh)->id() != (*it.mesh)->id() || out.back().receiveShadows != it.receiveShadows) {
             out.push_back({it.mesh, it.material, it.receiveShadows, instances_.size(), 0});
         }
         InstanceData d;
@@ -504,7 +518,8 @@ void GlRenderer::BuildBatches(const std::vector<std::size_t>& visible, std::vect
 void GlRenderer::UploadInstances() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // A fresh store each pass lets the driver keep the previous one in flight.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(instances_.size(), 1) * sizeof(InstanceData)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(std::max<std::size_t>(instances_.size(), 1) * sizeof(InstanceData)),
                  instances_.empty() ? nullptr : instances_.data(), GL_STREAM_DRAW);
 }
 
@@ -549,7 +564,7 @@ void GlRenderer::SetForwardFrameUniforms(const Camera& camera, const glm::mat4& 
     glUniform4fv(p.Uniform("uPointPosRange"), shaders::kMaxPointLights, glm::value_ptr(posRange[0]));
     glUniform3fv(p.Uniform("uPointColour"), shaders::kMaxPointLights, glm::value_ptr(colours[0]));
 
-    const float mode = s.fogMode == RenderSettings::FogMode::Linear              ? 1.0f
+    const float mode = s.fogMode == RenderSettings::FogMode::Linear               ? 1.0f
                        : s.fogMode == RenderSettings::FogMode::Exponential        ? 2.0f
                        : s.fogMode == RenderSettings::FogMode::ExponentialSquared ? 3.0f
                                                                                   : 0.0f;
@@ -597,7 +612,8 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool transparent
         glUniform1f(forward_.Uniform("uReceiveShadows"), b.receiveShadows ? 1.0f : 0.0f);
         glBindVertexArray(g->vao);
         MeshCache::PointInstances(b.first * sizeof(InstanceData));
-        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
         ++st.drawCalls;
         st.triangles += static_cast<std::uint64_t>(g->indexCount / 3) * b.count;
     }
@@ -611,7 +627,8 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
     auto& st = RenderStats::Last();
 
     const glm::vec4 r = glm::clamp(camera.viewportRect, glm::vec4(0.0f), glm::vec4(1.0f));
-    const int vx = static_cast<int>(r.x * target.width + 0.5f), vy = static_cast<int>(r.y * target.height + 0.5f);
+    const int vx = static_cast<int>(r.x * target.width + 0.5f),
+              vy = static_cast<int>(r.y * target.height + 0.5f);
     const int vw = std::max(1, static_cast<int>(r.z * target.width + 0.5f));
     const int vh = std::max(1, static_cast<int>(r.w * target.height + 0.5f));
     const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
@@ -635,8 +652,11 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
                          camera.backgroundColour.w);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
-        case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
-        case Camera::ClearFlags::Nothing: break;
+        case Camera::ClearFlags::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::Nothing:
+            break;
     }
     glDisable(GL_SCISSOR_TEST);
 
@@ -668,7 +688,8 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
         return glm::distance(glm::vec3(a.positionRange), camPos) - a.positionRange.w <
                glm::distance(glm::vec3(b.positionRange), camPos) - b.positionRange.w;
     });
-    points.resize(std::min<std::size_t>(points.size(), std::clamp(settings.maxPointLights, 0, shaders::kMaxPointLights)));
+    points.resize(std::min<std::size_t>(points.size(),
+                                        std::clamp(settings.maxPointLights, 0, shaders::kMaxPointLights)));
     if (!camera.targetTexture) st.pointLights = std::max(st.pointLights, static_cast<int>(points.size()));
 
     glEnable(GL_DEPTH_TEST);
@@ -686,7 +707,8 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
     if (!transparent.empty()) {
         // Far to near, one draw each run of equal material and mesh.
         std::sort(transparent.begin(), transparent.end(), [&](std::size_t a, std::size_t b) {
-            return glm::distance(items_[a].bounds.Center(), camPos) > glm::distance(items_[b].bounds.Center(), camPos);
+            return glm::distance(items_[a].bounds.Center(), camPos) >
+                   glm::distance(items_[b].bounds.Center(), camPos);
         });
         instances_.clear();
         batches.clear();
@@ -753,7 +775,8 @@ Program* GlRenderer::PostProgram(const PostEffect& effect) {
     if (it == customPost_.end()) {
         Program p;
         // A failed build stays cached as an empty program, so the error is logged once.
-        p.Build("post (custom)", shaders::kFullscreenVertex, shaders::PostFragment(effect.customSource), gles_);
+        p.Build("post (custom)", shaders::kFullscreenVertex, shaders::PostFragment(effect.customSource),
+                gles_);
         it = customPost_.emplace(effect.customSource, std::move(p)).first;
     }
     return it->second.ok() ? &it->second : nullptr;
@@ -765,13 +788,14 @@ void GlRenderer::ApplyPostEffects(const Camera& camera, const Target& target) {
         if (e && e->enabled && PostProgram(*e) != nullptr) effects.push_back(e.get());
     if (effects.empty()) return;
     for (auto& t : post_)
-        if (t.width != target.width || t.height != target.height) CreateColourTarget(t, target.width, target.height);
+        if (t.width != target.width || t.height != target.height)
+            CreateColourTarget(t, target.width, target.height);
 
     // Copy (and resolve) the picture so far, then ping-pong; the last pass writes back into the target.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, post_[0].fbo);
-    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -808,16 +832,18 @@ void GlRenderer::DrawInterfaceList(const UiDrawList& list) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_SCISSOR_TEST);
     ui_.Use();
-    glUniform2f(ui_.Uniform("uScreenSize"), static_cast<float>(final_.width), static_cast<float>(final_.height));
+    glUniform2f(ui_.Uniform("uScreenSize"), static_cast<float>(final_.width),
+                static_cast<float>(final_.height));
     glUniform1i(ui_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
-                 list.indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
+                 GL_STREAM_DRAW);
     const auto w = static_cast<float>(final_.width), h = static_cast<float>(final_.height);
     for (const UiDrawCommand& cmd : list.commands) {
         if (cmd.indexCount == 0 || cmd.firstIndex + cmd.indexCount > list.indices.size()) continue;
@@ -830,7 +856,8 @@ void GlRenderer::DrawInterfaceList(const UiDrawList& list) {
                   static_cast<GLsizei>(y1 - y0 + 0.5f));
         glBindTexture(GL_TEXTURE_2D, textures_->Handle(cmd.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(cmd.firstIndex) * sizeof(std::uint32_t)));
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(cmd.firstIndex) *
+                                                     sizeof(std::uint32_t)));
         ++st.drawCalls;
         ++st.uiDrawCalls;
         st.triangles += cmd.indexCount / 3;

@@ -18,8 +18,8 @@ GLuint Compile(GLenum type, const std::string& source, std::string_view name) {
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> msg(static_cast<std::size_t>(std::max(len, 1)));
         glGetShaderInfoLog(shader, len, nullptr, msg.data());
-        log::Error("shader '{}' ({}) did not compile: {}", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                   msg.data());
+        log::Error("shader '{}' ({}) did not compile: {}", name,
+                   type == GL_VERTEX_SHADER ? "vertex" : "fragment", msg.data());
         glDeleteShader(shader);
         return 0;
     }
@@ -55,7 +55,8 @@ Program& Program::operator=(Program&& o) noexcept {
     return *this;
 }
 
-bool Program::Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody, bool gles) {
+bool Program::Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                    bool gles) {
     const std::string header = ShaderHeader(gles);
     const GLuint vs = Compile(GL_VERTEX_SHADER, header + std::string(vertexBody), name);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + std::string(fragmentBody), name);

@@ -242,7 +242,8 @@ uniform vec4 uColour;
 uniform float uIntensity;
 uniform float uTime;
 out vec4 oColour;
-)") + effectBody + R"(
+)") + effectBody +
+           R"(
 void main() { oColour = effect(vUv); }
 )";
 }

@@ -1,7 +1,7 @@
 #include "engine/imgui/imgui_dev_tools.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +17,15 @@
 namespace hv::imgui {
 namespace {
 
-ImVec4 V(const glm::vec4& c) { return {c.x, c.y, c.z, c.w}; }
-ImU32 Col(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(V(c)); }
-std::string S(std::string_view s) { return std::string(s); }
+ImVec4 V(const glm::vec4& c) {
+    return {c.x, c.y, c.z, c.w};
+}
+ImU32 Col(const glm::vec4& c) {
+    return ImGui::ColorConvertFloat4ToU32(V(c));
+}
+std::string S(std::string_view s) {
+    return std::string(s);
+}
 
 // DevGui over ImGui. Screen rectangles arrive in drawable pixels; ImGui works in window points.
 class ImGuiDevGui : public DevGui {
@@ -39,7 +45,9 @@ public:
     bool SliderInt(std::string_view label, int& v, int min, int max) override {
         return ImGui::SliderInt(S(label).c_str(), &v, min, max);
     }
-    bool ColourEdit(std::string_view label, glm::vec3& c) override { return ImGui::ColorEdit3(S(label).c_str(), &c.x); }
+    bool ColourEdit(std::string_view label, glm::vec3& c) override {
+        return ImGui::ColorEdit3(S(label).c_str(), &c.x);
+    }
     bool InputText(std::string_view label, std::string& value) override {
         char buffer[512];
         const std::size_t n = std::min(value.size(), sizeof buffer - 1);
@@ -50,10 +58,12 @@ public:
         return true;
     }
     void PlotLines(std::string_view label, std::span<const float> values, float min, float max) override {
-        ImGui::PlotLines(S(label).c_str(), values.data(), static_cast<int>(values.size()), 0, nullptr, min, max,
-                         ImVec2(0, 60));
+        ImGui::PlotLines(S(label).c_str(), values.data(), static_cast<int>(values.size()), 0, nullptr, min,
+                         max, ImVec2(0, 60));
     }
-    bool CollapsingHeader(std::string_view label) override { return ImGui::CollapsingHeader(S(label).c_str()); }
+    bool CollapsingHeader(std::string_view label) override {
+        return ImGui::CollapsingHeader(S(label).c_str());
+    }
     void Separator() override { ImGui::Separator(); }
     void SameLine() override { ImGui::SameLine(); }
 
@@ -64,9 +74,10 @@ public:
     void Box(const glm::vec4& r, const glm::vec4& colour) override {
         ImGui::GetBackgroundDrawList()->AddRectFilled(P(r.x, r.y), P(r.x + r.z, r.y + r.w), Col(colour));
     }
-    void Label(const glm::vec2& at, std::string_view text, const glm::vec4& colour, float pixelSize) override {
-        ImGui::GetBackgroundDrawList()->AddText(ImGui::GetFont(), pixelSize / scale_, P(at.x, at.y), Col(colour),
-                                                text.data(), text.data() + text.size());
+    void Label(const glm::vec2& at, std::string_view text, const glm::vec4& colour,
+               float pixelSize) override {
+        ImGui::GetBackgroundDrawList()->AddText(ImGui::GetFont(), pixelSize / scale_, P(at.x, at.y),
+                                                Col(colour), text.data(), text.data() + text.size());
     }
     bool ScreenButton(const glm::vec4& r, std::string_view label) override {
         ImGui::SetCursorScreenPos(P(r.x, r.y));
@@ -94,7 +105,8 @@ void AppendDrawData(const ImDrawData& data, float scale, UiDrawList& out) {
             c.firstIndex = firstIndex + cmd.IdxOffset;
             c.indexCount = cmd.ElemCount;
             // The vertex offset is folded into the indices above (one range per list).
-            c.clipRect = {cmd.ClipRect.x * scale, cmd.ClipRect.y * scale, (cmd.ClipRect.z - cmd.ClipRect.x) * scale,
+            c.clipRect = {cmd.ClipRect.x * scale, cmd.ClipRect.y * scale,
+                          (cmd.ClipRect.z - cmd.ClipRect.x) * scale,
                           (cmd.ClipRect.w - cmd.ClipRect.y) * scale};
             out.commands.push_back(c);
         }
@@ -136,11 +148,13 @@ ImGuiDevTools::ImGuiDevTools(sdl::SdlPlatform& platform, gl::GlRenderer& rendere
 
     rendererWindow_ = DevTools::AddWindow("Renderer", [](DevGui& gui) {
         const RenderStats& st = RenderStats::Last();
-        gui.Text("draw calls " + std::to_string(st.drawCalls) + " (shadow " + std::to_string(st.shadowDrawCalls) +
-                 ", interface " + std::to_string(st.uiDrawCalls) + ")");
-        gui.Text("triangles " + std::to_string(st.triangles) + ", instances " + std::to_string(st.instancesDrawn) +
-                 " drawn / " + std::to_string(st.instancesCulled) + " culled");
-        gui.Text("point lights " + std::to_string(st.pointLights) + ", cameras " + std::to_string(st.cameras));
+        gui.Text("draw calls " + std::to_string(st.drawCalls) + " (shadow " +
+                 std::to_string(st.shadowDrawCalls) + ", interface " + std::to_string(st.uiDrawCalls) + ")");
+        gui.Text("triangles " + std::to_string(st.triangles) + ", instances " +
+                 std::to_string(st.instancesDrawn) + " drawn / " + std::to_string(st.instancesCulled) +
+                 " culled");
+        gui.Text("point lights " + std::to_string(st.pointLights) + ", cameras " +
+                 std::to_string(st.cameras));
         RenderSettings& rs = RenderSettings::Current();
         gui.SliderFloat("exposure", rs.exposure, 0.2f, 3.0f);
         gui.SliderFloat("fog start", rs.fogStart, 0.0f, 1000.0f);
@@ -168,7 +182,8 @@ void ImGuiDevTools::DrawToolsWindow() {
     ImGui::SetNextWindowSize(ImVec2(320, 0), ImGuiCond_FirstUseEver);
     bool open = true;
     if (ImGui::Begin("Developer tools", &open)) {
-        ImGui::Text("%.1f fps (%.2f ms)", ImGui::GetIO().Framerate, 1000.0f / std::max(ImGui::GetIO().Framerate, 0.001f));
+        ImGui::Text("%.1f fps (%.2f ms)", ImGui::GetIO().Framerate,
+                    1000.0f / std::max(ImGui::GetIO().Framerate, 0.001f));
         ImGui::Separator();
         for (auto& e : DevTools::Entries())
             if (!e.title.empty()) ImGui::Checkbox(e.title.c_str(), &e.visible);
@@ -179,7 +194,8 @@ void ImGuiDevTools::DrawToolsWindow() {
 
 void ImGuiDevTools::DrawFrame() {
     auto& entries = DevTools::Entries();
-    const bool anyOverlay = std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.title.empty(); });
+    const bool anyOverlay =
+        std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.title.empty(); });
     if (!DevTools::IsOpen() && !anyOverlay) {
         DevTools::SetWantsInput(false);
         return;
@@ -194,8 +210,9 @@ void ImGuiDevTools::DrawFrame() {
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
         ImGui::Begin("##overlays", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
-                         ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing);
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                         ImGuiWindowFlags_NoFocusOnAppearing);
         // Copy: a callback may register or remove entries.
         const auto snapshot = entries;
         for (const auto& e : snapshot)

@@ -16,15 +16,22 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     if (len < 1e-8f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     const glm::vec3 f = forward / len;
     glm::vec3 r = glm::cross(up, f);
-    if (glm::dot(r, r) < 1e-10f) r = glm::cross(std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1), f);
+    if (glm::dot(r, r) < 1e-10f)
+        r = glm::cross(std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1), f);
     r = glm::normalize(r);
     const glm::vec3 u = glm::cross(f, r);
     return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
 }
 
-void Camera::OnEnable() { EnabledRegistry<Camera>::Add(this); }
-void Camera::OnDisable() { EnabledRegistry<Camera>::Remove(this); }
-void Camera::OnDestroy() { EnabledRegistry<Camera>::Remove(this); }
+void Camera::OnEnable() {
+    EnabledRegistry<Camera>::Add(this);
+}
+void Camera::OnDisable() {
+    EnabledRegistry<Camera>::Remove(this);
+}
+void Camera::OnDestroy() {
+    EnabledRegistry<Camera>::Remove(this);
+}
 
 int Camera::pixelWidth() const {
     const int full = targetTexture ? targetTexture->width() : Screen::Width();
@@ -36,7 +43,9 @@ int Camera::pixelHeight() const {
     return std::max(1, static_cast<int>(full * viewportRect.w + 0.5f));
 }
 
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 glm::mat4 Camera::ViewMatrix() const {
     // World to camera space without scale: camera space has +X right, +Y up, +Z forward.
@@ -91,7 +100,8 @@ std::vector<Camera*> Camera::AllEnabled(const World& world) {
     std::vector<Camera*> out;
     for (Camera* c : EnabledRegistry<Camera>::All())
         if (&c->world() == &world && !c->isDestroyed() && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 

@@ -32,7 +32,7 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     bool orthographic = false;
-    float orthographicSize = 5.0f;  // half the picture's height in world units (orthographic)
+    float orthographicSize = 5.0f;       // half the picture's height in world units (orthographic)
     LayerMask cullingMask = kAllLayers;  // bit i: draws objects on layer i (LayerNames)
     // Per-layer draw distance; 0 means "up to the far plane". By default the distance is measured along
     // the view direction (a per-layer far plane); with layerCullSpherical it is the straight-line distance.

@@ -4,9 +4,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/physics/layers.h"
 #include "engine/render/bounds.h"
 #include "engine/render/frustum.h"
-#include "engine/physics/layers.h"
 
 namespace hv {
 

@@ -38,6 +38,8 @@ bool Frustum::Intersects(const glm::vec3& center, float radius) const {
     return true;
 }
 
-bool Frustum::Contains(const glm::vec3& point) const { return Intersects(point, 0.0f); }
+bool Frustum::Contains(const glm::vec3& point) const {
+    return Intersects(point, 0.0f);
+}
 
 }  // namespace hv

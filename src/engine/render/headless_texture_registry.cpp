@@ -12,7 +12,9 @@ void HeadlessTextureRegistry::Update(std::uint32_t id, int width, int height, co
     if (auto it = sizes_.find(id); it != sizes_.end()) it->second = {width, height};
 }
 
-void HeadlessTextureRegistry::Destroy(std::uint32_t id) { sizes_.erase(id); }
+void HeadlessTextureRegistry::Destroy(std::uint32_t id) {
+    sizes_.erase(id);
+}
 
 TextureRegistry::Size HeadlessTextureRegistry::SizeOf(std::uint32_t id) const {
     auto it = sizes_.find(id);

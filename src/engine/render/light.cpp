@@ -4,8 +4,14 @@
 
 namespace hv {
 
-void Light::OnEnable() { EnabledRegistry<Light>::Add(this); }
-void Light::OnDisable() { EnabledRegistry<Light>::Remove(this); }
-void Light::OnDestroy() { EnabledRegistry<Light>::Remove(this); }
+void Light::OnEnable() {
+    EnabledRegistry<Light>::Add(this);
+}
+void Light::OnDisable() {
+    EnabledRegistry<Light>::Remove(this);
+}
+void Light::OnDestroy() {
+    EnabledRegistry<Light>::Remove(this);
+}
 
 }  // namespace hv

@@ -16,7 +16,7 @@ public:
     Type type = Type::Point;
     glm::vec3 colour{1.0f};
     float intensity = 1.0f;
-    float range = 10.0f;  // point lights
+    float range = 10.0f;       // point lights
     bool castShadows = false;  // directional lights
 
     void OnEnable() override;

@@ -17,18 +17,18 @@ struct Material {
     std::string name;
     glm::vec4 colour{1.0f};
     std::uint32_t texture = 0;
-    glm::vec2 uvScale{1.0f};     // texture repeats (a road tiles its texture along its length)
-    glm::vec3 emissive{0.0f};    // added after lighting: head lights, tail lights, neon
-    float specular = 0.25f;      // strength of the sun's highlight
-    float shininess = 32.0f;     // highlight sharpness
-    bool unlit = false;          // colour × texture only (sky domes, UI-like world sprites)
-    bool fog = true;             // distance fog applies (off for skyboxes)
+    glm::vec2 uvScale{1.0f};   // texture repeats (a road tiles its texture along its length)
+    glm::vec3 emissive{0.0f};  // added after lighting: head lights, tail lights, neon
+    float specular = 0.25f;    // strength of the sun's highlight
+    float shininess = 32.0f;   // highlight sharpness
+    bool unlit = false;        // colour × texture only (sky domes, UI-like world sprites)
+    bool fog = true;           // distance fog applies (off for skyboxes)
     bool castShadows = true;
     bool receiveShadows = true;
     bool doubleSided = false;
     bool depthWrite = true;
     Blend blend = Blend::Opaque;
-    int renderQueue = 0;         // drawn in ascending order within opaque / transparent
+    int renderQueue = 0;  // drawn in ascending order within opaque / transparent
 
     Material() : id_(NextId()) {}
     Material(const Material& other) : Material() { CopyFields(other); }

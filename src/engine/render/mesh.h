@@ -21,9 +21,9 @@ public:
     Mesh();
     std::string name;
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;   // one per position, or empty (then computed by RecalculateNormals)
-    std::vector<glm::vec2> uvs;       // one per position, or empty
-    std::vector<glm::vec4> colours;   // one per position, or empty (white); multiplies the material colour
+    std::vector<glm::vec3> normals;  // one per position, or empty (then computed by RecalculateNormals)
+    std::vector<glm::vec2> uvs;      // one per position, or empty
+    std::vector<glm::vec4> colours;  // one per position, or empty (white); multiplies the material colour
     std::vector<std::uint32_t> indices;
 
     std::uint64_t id() const { return id_; }  // unique per mesh, for batching

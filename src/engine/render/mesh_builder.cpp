@@ -17,7 +17,8 @@ std::uint32_t MeshBuilder::AddVertex(const glm::vec3& position, const glm::vec3&
     return static_cast<std::uint32_t>(mesh_.positions.size() - 1);
 }
 
-void MeshBuilder::AddTriangleFacing(std::uint32_t a, std::uint32_t b, std::uint32_t c, const glm::vec3& facing) {
+void MeshBuilder::AddTriangleFacing(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                    const glm::vec3& facing) {
     const auto& p = mesh_.positions;
     const glm::vec3 n = glm::cross(p[b] - p[a], p[c] - p[a]);
     if (glm::dot(n, n) <= 1e-20f) return;
@@ -53,7 +54,8 @@ void MeshBuilder::Append(const Mesh& mesh, const glm::mat4& transform, const glm
                   (mesh.colours.empty() ? glm::vec4(1.0f) : mesh.colours[i]) * colour);
     }
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const std::uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1], c = base + mesh.indices[i + 2];
+        const std::uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1],
+                            c = base + mesh.indices[i + 2];
         // A mirroring transform turns the winding over; swap to keep the faces facing out.
         if (mirrored)
             mesh_.indices.insert(mesh_.indices.end(), {a, c, b});
@@ -110,11 +112,13 @@ MeshPtr Plane(float width, float depth, int segmentsX, int segmentsZ, glm::vec2 
     for (int z = 0; z <= segmentsZ; ++z)
         for (int x = 0; x <= segmentsX; ++x) {
             const float fx = static_cast<float>(x) / segmentsX, fz = static_cast<float>(z) / segmentsZ;
-            b.AddVertex({(fx - 0.5f) * width, 0.0f, (0.5f - fz) * depth}, up, {fx * uvRepeat.x, fz * uvRepeat.y});
+            b.AddVertex({(fx - 0.5f) * width, 0.0f, (0.5f - fz) * depth}, up,
+                        {fx * uvRepeat.x, fz * uvRepeat.y});
         }
     const auto at = [&](int x, int z) { return static_cast<std::uint32_t>(z * (segmentsX + 1) + x); };
     for (int z = 0; z < segmentsZ; ++z)
-        for (int x = 0; x < segmentsX; ++x) b.AddQuadFacing(at(x, z), at(x + 1, z), at(x + 1, z + 1), at(x, z + 1), up);
+        for (int x = 0; x < segmentsX; ++x)
+            b.AddQuadFacing(at(x, z), at(x + 1, z), at(x + 1, z + 1), at(x, z + 1), up);
     return b.Build("plane");
 }
 
@@ -165,7 +169,7 @@ MeshPtr Wheel(float radius, float width, int segments, float hubRadiusFraction) 
         glm::vec4 c;
     };
     const std::vector<std::vector<P>> bands = {
-        {{w - inset, 0.0f, hub}, {w - inset, rHub, hub}},        // hub disc (+X)
+        {{w - inset, 0.0f, hub}, {w - inset, rHub, hub}},         // hub disc (+X)
         {{w - inset, rHub, hub}, {w, rHub, hub}},                 // hub lip
         {{w, rHub, tyre}, {w, radius * 0.9f, tyre}},              // sidewall
         {{w, radius * 0.9f, tyre}, {w * 0.85f, radius, tyre}},    // shoulder
@@ -216,7 +220,10 @@ MeshPtr Sphere(float radius, int rings, int segments, bool inward) {
         for (int s = 0; s <= segments; ++s) {
             const float u = static_cast<float>(s) / segments;
             const float az = glm::two_pi<float>() * u;
-            const glm::vec3 n{ringRadius * std::sin(az), r == 0 ? 1.0f : r == rings ? -1.0f : std::cos(polar),
+            const glm::vec3 n{ringRadius * std::sin(az),
+                              r == 0       ? 1.0f
+                              : r == rings ? -1.0f
+                                           : std::cos(polar),
                               ringRadius * std::cos(az)};
             b.AddVertex(n * radius, inward ? -n : n, {u, v});
         }
@@ -226,7 +233,8 @@ MeshPtr Sphere(float radius, int rings, int segments, bool inward) {
         for (int s = 0; s < segments; ++s) {
             const float polar = glm::pi<float>() * (r + 0.5f) / rings;
             const float az = glm::two_pi<float>() * (s + 0.5f) / segments;
-            const glm::vec3 n{std::sin(polar) * std::sin(az), std::cos(polar), std::sin(polar) * std::cos(az)};
+            const glm::vec3 n{std::sin(polar) * std::sin(az), std::cos(polar),
+                              std::sin(polar) * std::cos(az)};
             b.AddQuadFacing(at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s), inward ? -n : n);
         }
     return b.Build("sphere");
@@ -249,7 +257,8 @@ MeshPtr RoadStrip(const std::vector<glm::vec3>& centreline, float width, float m
         glm::vec3 forward = ahead - behind;
         forward.y = 0.0f;
         glm::vec3 right = lastRight;
-        if (glm::dot(forward, forward) > 1e-10f) right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
+        if (glm::dot(forward, forward) > 1e-10f)
+            right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
         lastRight = right;
         if (i > 0) travelled += glm::distance(pts[i], pts[i - 1]);
         const float v = travelled / repeat;
@@ -267,7 +276,8 @@ MeshPtr RoadStrip(const std::vector<glm::vec3>& centreline, float width, float m
     return b.Build("road");
 }
 
-MeshPtr RoadStrip(const std::function<glm::vec3(float)>& curve, int samples, float width, float metresPerUvRepeat) {
+MeshPtr RoadStrip(const std::function<glm::vec3(float)>& curve, int samples, float width,
+                  float metresPerUvRepeat) {
     samples = std::max(samples, 1);
     std::vector<glm::vec3> pts;
     pts.reserve(samples + 1);

@@ -18,9 +18,11 @@ public:
     // Adds (a, b, c) or (a, c, b), whichever faces `facing`. Degenerate triangles are dropped.
     void AddTriangleFacing(std::uint32_t a, std::uint32_t b, std::uint32_t c, const glm::vec3& facing);
     // a, b, c, d go round the quad (either direction).
-    void AddQuadFacing(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, const glm::vec3& facing);
+    void AddQuadFacing(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                       const glm::vec3& facing);
     // Copies every triangle of `mesh`, transformed by `transform` and tinted by `colour`.
-    void Append(const Mesh& mesh, const glm::mat4& transform = glm::mat4(1.0f), const glm::vec4& colour = glm::vec4(1.0f));
+    void Append(const Mesh& mesh, const glm::mat4& transform = glm::mat4(1.0f),
+                const glm::vec4& colour = glm::vec4(1.0f));
     // The colour given to vertices added from now on without their own (the default is white).
     void SetColour(const glm::vec4& colour) { colour_ = colour; }
 
@@ -41,7 +43,8 @@ namespace meshes {
 MeshPtr Box(const glm::vec3& size, const glm::vec3& center = glm::vec3(0.0f));
 // A flat rectangle in the XZ plane facing +Y, subdivided into segmentsX × segmentsZ quads; the texture
 // repeats `uvRepeat` times across each direction.
-MeshPtr Plane(float width, float depth, int segmentsX = 1, int segmentsZ = 1, glm::vec2 uvRepeat = glm::vec2(1.0f));
+MeshPtr Plane(float width, float depth, int segmentsX = 1, int segmentsZ = 1,
+              glm::vec2 uvRepeat = glm::vec2(1.0f));
 // A cylinder around the Y axis, from -height/2 to +height/2, with flat caps when `caps`.
 MeshPtr Cylinder(float radius, float height, int segments = 24, bool caps = true);
 // A wheel around the X axis (the axle of a car facing +Z): a dark tyre with rounded shoulders and a light

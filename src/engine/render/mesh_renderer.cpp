@@ -12,12 +12,24 @@ Aabb MeshRenderer::WorldBounds() const {
     return mesh->bounds().Transformed(transform().localToWorldMatrix());
 }
 
-void MeshRenderer::OnEnable() { EnabledRegistry<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisable() { EnabledRegistry<MeshRenderer>::Remove(this); }
-void MeshRenderer::OnDestroy() { EnabledRegistry<MeshRenderer>::Remove(this); }
-void InstancedMeshBatch::OnEnable() { EnabledRegistry<InstancedMeshBatch>::Add(this); }
-void InstancedMeshBatch::OnDisable() { EnabledRegistry<InstancedMeshBatch>::Remove(this); }
-void InstancedMeshBatch::OnDestroy() { EnabledRegistry<InstancedMeshBatch>::Remove(this); }
+void MeshRenderer::OnEnable() {
+    EnabledRegistry<MeshRenderer>::Add(this);
+}
+void MeshRenderer::OnDisable() {
+    EnabledRegistry<MeshRenderer>::Remove(this);
+}
+void MeshRenderer::OnDestroy() {
+    EnabledRegistry<MeshRenderer>::Remove(this);
+}
+void InstancedMeshBatch::OnEnable() {
+    EnabledRegistry<InstancedMeshBatch>::Add(this);
+}
+void InstancedMeshBatch::OnDisable() {
+    EnabledRegistry<InstancedMeshBatch>::Remove(this);
+}
+void InstancedMeshBatch::OnDestroy() {
+    EnabledRegistry<InstancedMeshBatch>::Remove(this);
+}
 
 void InstancedMeshBatch::Add(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale,
                              const glm::vec4& tint) {

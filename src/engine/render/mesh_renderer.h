@@ -18,7 +18,8 @@ namespace hv {
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
-    MeshRenderer(MeshPtr meshIn, MaterialPtr materialIn) : mesh(std::move(meshIn)), material(std::move(materialIn)) {}
+    MeshRenderer(MeshPtr meshIn, MaterialPtr materialIn)
+        : mesh(std::move(meshIn)), material(std::move(materialIn)) {}
 
     MeshPtr mesh;
     MaterialPtr material;

@@ -41,7 +41,8 @@ public:
         stride_ = acc_->ByteStride(view);
         if (stride_ <= 0) stride_ = components_ * componentSize;
         const std::size_t start = view.byteOffset + acc_->byteOffset;
-        const std::size_t needed = acc_->count == 0 ? 0 : start + (acc_->count - 1) * stride_ + components_ * componentSize;
+        const std::size_t needed =
+            acc_->count == 0 ? 0 : start + (acc_->count - 1) * stride_ + components_ * componentSize;
         if (needed > buffer.data.size()) {
             acc_ = nullptr;
             return;
@@ -84,13 +85,15 @@ public:
                 std::memcpy(&v, p + c * 4, 4);
                 return static_cast<float>(v);
             }
-            default: return 0.0f;
+            default:
+                return 0.0f;
         }
     }
     std::uint32_t GetIndex(std::size_t i) const {
         const unsigned char* p = data_ + i * stride_;
         switch (acc_->componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return p[0];
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return p[0];
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 std::uint16_t v;
                 std::memcpy(&v, p, 2);
@@ -101,7 +104,8 @@ public:
                 std::memcpy(&v, p, 4);
                 return v;
             }
-            default: return 0;
+            default:
+                return 0;
         }
     }
 
@@ -113,8 +117,12 @@ private:
 };
 
 // glTF is right-handed with its right side at -X; ours is left-handed with the right side at +X.
-glm::vec3 MirrorX(glm::vec3 v) { return {-v.x, v.y, v.z}; }
-glm::quat MirrorX(glm::quat q) { return {q.w, q.x, -q.y, -q.z}; }
+glm::vec3 MirrorX(glm::vec3 v) {
+    return {-v.x, v.y, v.z};
+}
+glm::quat MirrorX(glm::quat q) {
+    return {q.w, q.x, -q.y, -q.z};
+}
 
 std::uint32_t MakeTexture(const tinygltf::Image& img) {
     auto* registry = TextureRegistry::Instance();
@@ -145,12 +153,15 @@ MaterialPtr MakeMaterial(const tinygltf::Material& gm, const std::vector<std::ui
     mat->name = gm.name;
     const auto& pbr = gm.pbrMetallicRoughness;
     if (pbr.baseColorFactor.size() == 4)
-        mat->colour = {pbr.baseColorFactor[0], pbr.baseColorFactor[1], pbr.baseColorFactor[2], pbr.baseColorFactor[3]};
-    if (gm.emissiveFactor.size() == 3) mat->emissive = {gm.emissiveFactor[0], gm.emissiveFactor[1], gm.emissiveFactor[2]};
+        mat->colour = {pbr.baseColorFactor[0], pbr.baseColorFactor[1], pbr.baseColorFactor[2],
+                       pbr.baseColorFactor[3]};
+    if (gm.emissiveFactor.size() == 3)
+        mat->emissive = {gm.emissiveFactor[0], gm.emissiveFactor[1], gm.emissiveFactor[2]};
     const int tex = pbr.baseColorTexture.index;
     if (tex >= 0 && tex < static_cast<int>(m.textures.size())) {
         const int source = m.textures[tex].source;
-        if (source >= 0 && source < static_cast<int>(textureOfImage.size())) mat->texture = textureOfImage[source];
+        if (source >= 0 && source < static_cast<int>(textureOfImage.size()))
+            mat->texture = textureOfImage[source];
     }
     // Smoother (less rough) surfaces get a sharper, stronger highlight.
     const float roughness = static_cast<float>(pbr.roughnessFactor);
@@ -173,10 +184,12 @@ MeshPtr MakeMesh(const tinygltf::Model& m, const tinygltf::Primitive& prim, cons
     mesh->name = name;
     const std::size_t n = pos.count();
     mesh->positions.resize(n);
-    for (std::size_t i = 0; i < n; ++i) mesh->positions[i] = MirrorX({pos.Get(i, 0), pos.Get(i, 1), pos.Get(i, 2)});
+    for (std::size_t i = 0; i < n; ++i)
+        mesh->positions[i] = MirrorX({pos.Get(i, 0), pos.Get(i, 1), pos.Get(i, 2)});
     if (AccessorReader nrm(m, findAttr("NORMAL")); nrm.ok() && nrm.count() == n && nrm.components() == 3) {
         mesh->normals.resize(n);
-        for (std::size_t i = 0; i < n; ++i) mesh->normals[i] = MirrorX({nrm.Get(i, 0), nrm.Get(i, 1), nrm.Get(i, 2)});
+        for (std::size_t i = 0; i < n; ++i)
+            mesh->normals[i] = MirrorX({nrm.Get(i, 0), nrm.Get(i, 1), nrm.Get(i, 2)});
     }
     if (AccessorReader uv(m, findAttr("TEXCOORD_0")); uv.ok() && uv.count() == n && uv.components() == 2) {
         mesh->uvs.resize(n);
@@ -185,7 +198,8 @@ MeshPtr MakeMesh(const tinygltf::Model& m, const tinygltf::Primitive& prim, cons
     if (AccessorReader col(m, findAttr("COLOR_0")); col.ok() && col.count() == n && col.components() >= 3) {
         mesh->colours.resize(n);
         for (std::size_t i = 0; i < n; ++i)
-            mesh->colours[i] = {col.Get(i, 0), col.Get(i, 1), col.Get(i, 2), col.components() == 4 ? col.Get(i, 3) : 1.0f};
+            mesh->colours[i] = {col.Get(i, 0), col.Get(i, 1), col.Get(i, 2),
+                                col.components() == 4 ? col.Get(i, 3) : 1.0f};
     }
     if (prim.indices >= 0) {
         AccessorReader idx(m, prim.indices);
@@ -198,7 +212,8 @@ MeshPtr MakeMesh(const tinygltf::Model& m, const tinygltf::Primitive& prim, cons
     }
     mesh->indices.resize(mesh->indices.size() / 3 * 3);
     // Mirroring turns the winding over; swap two corners so front faces stay front faces.
-    for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) std::swap(mesh->indices[i + 1], mesh->indices[i + 2]);
+    for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3)
+        std::swap(mesh->indices[i + 1], mesh->indices[i + 2]);
     if (mesh->normals.empty()) mesh->RecalculateNormals();
     if (!mesh->IsValid()) return nullptr;
     mesh->MarkChanged();
@@ -218,15 +233,18 @@ void ReadNodeTransform(const tinygltf::Node& gn, Model::Node& node) {
         node.rotation = glm::normalize(rot);
         return;
     }
-    if (gn.translation.size() == 3) node.position = MirrorX(glm::vec3(gn.translation[0], gn.translation[1], gn.translation[2]));
+    if (gn.translation.size() == 3)
+        node.position = MirrorX(glm::vec3(gn.translation[0], gn.translation[1], gn.translation[2]));
     if (gn.rotation.size() == 4)
-        node.rotation = MirrorX(glm::quat(static_cast<float>(gn.rotation[3]), static_cast<float>(gn.rotation[0]),
-                                          static_cast<float>(gn.rotation[1]), static_cast<float>(gn.rotation[2])));
+        node.rotation =
+            MirrorX(glm::quat(static_cast<float>(gn.rotation[3]), static_cast<float>(gn.rotation[0]),
+                              static_cast<float>(gn.rotation[1]), static_cast<float>(gn.rotation[2])));
     if (gn.scale.size() == 3) node.scale = {gn.scale[0], gn.scale[1], gn.scale[2]};
 }
 
 glm::mat4 NodeMatrix(const Model::Node& n) {
-    return glm::translate(glm::mat4(1.0f), n.position) * glm::mat4_cast(n.rotation) * glm::scale(glm::mat4(1.0f), n.scale);
+    return glm::translate(glm::mat4(1.0f), n.position) * glm::mat4_cast(n.rotation) *
+           glm::scale(glm::mat4(1.0f), n.scale);
 }
 
 void AddBounds(const Model& model, int nodeIndex, const glm::mat4& parent, Aabb& out, int depth) {
@@ -248,7 +266,8 @@ void Spawn(World& world, const Model& model, int nodeIndex, Transform& parent, i
     obj.transform().SetLocalRotation(node.rotation);
     obj.transform().SetLocalScale(node.scale);
     if (node.mesh >= 0) {
-        for (const auto& part : model.meshes[node.mesh]) obj.AddComponent<MeshRenderer>(part.mesh, part.material);
+        for (const auto& part : model.meshes[node.mesh])
+            obj.AddComponent<MeshRenderer>(part.mesh, part.material);
     }
     for (int c : node.children) Spawn(world, model, c, obj.transform(), depth + 1);
 }
@@ -288,12 +307,14 @@ std::optional<Model> LoadGltf(const std::filesystem::path& file) {
         std::vector<Model::Part> parts;
         for (const auto& prim : mesh.primitives) {
             if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) {
-                log::Warn("glTF {}: mesh '{}' has a primitive that is not triangles; skipped", file.string(), mesh.name);
+                log::Warn("glTF {}: mesh '{}' has a primitive that is not triangles; skipped", file.string(),
+                          mesh.name);
                 continue;
             }
             MeshPtr part = MakeMesh(gm, prim, mesh.name);
             if (!part) {
-                log::Warn("glTF {}: mesh '{}' has an unreadable primitive; skipped", file.string(), mesh.name);
+                log::Warn("glTF {}: mesh '{}' has an unreadable primitive; skipped", file.string(),
+                          mesh.name);
                 continue;
             }
             MaterialPtr mat = prim.material >= 0 && prim.material < static_cast<int>(model.materials.size())

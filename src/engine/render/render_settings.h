@@ -18,9 +18,9 @@ struct RenderSettings {
 
     FogMode fogMode = FogMode::Linear;
     glm::vec3 fogColour{0.68f, 0.76f, 0.84f};
-    float fogStart = 60.0f;    // linear
-    float fogEnd = 700.0f;     // linear
-    float fogDensity = 0.003f; // exponential modes
+    float fogStart = 60.0f;     // linear
+    float fogEnd = 700.0f;      // linear
+    float fogDensity = 0.003f;  // exponential modes
 
     // The sky drawn behind everything by cameras that clear with ClearFlags::Skybox: a gradient from the
     // zenith to the horizon (blending into the fog colour there) and a sun disc in the sun's direction.
@@ -34,11 +34,11 @@ struct RenderSettings {
     bool shadows = true;
     float shadowDistance = 120.0f;  // shadows are drawn up to this distance from the camera
     int shadowMapSize = 2048;
-    float shadowStrength = 0.8f;    // 1 = shadowed parts get no sun at all
+    float shadowStrength = 0.8f;  // 1 = shadowed parts get no sun at all
 
     int maxPointLights = 8;  // at most 16
     float exposure = 1.0f;
-    int msaaSamples = 4;     // multisampling of the screen's picture (0 or 1: off)
+    int msaaSamples = 4;  // multisampling of the screen's picture (0 or 1: off)
 
     static RenderSettings& Current() {
         static RenderSettings settings;

@@ -7,7 +7,9 @@
 
 namespace hv {
 namespace {
-std::vector<std::uint8_t> Blank(int w, int h) { return std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 0); }
+std::vector<std::uint8_t> Blank(int w, int h) {
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 0);
+}
 }  // namespace
 
 RenderTexture::RenderTexture(int width, int height, bool smooth)

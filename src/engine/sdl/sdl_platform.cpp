@@ -36,7 +36,8 @@ void SetContextAttributes(bool gles) {
 }
 
 double WallSeconds(std::uint64_t start) {
-    return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 // SDL is initialised once per process for video; platforms may come and go (tests, benchmarks).
@@ -62,7 +63,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
     ++g_videoUsers;
 
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
-    p->offscreen_ = offscreen || std::strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", "offscreen") == 0;
+    p->offscreen_ = offscreen || std::strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "",
+                                             "offscreen") == 0;
     p->fixedClock_ = options.fixedClock;
     p->fixedDelta_ = options.fixedDelta;
     p->fpsCap_ = options.fpsCap;
@@ -83,7 +85,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
             p->gles_ = gles;
             break;
         }
-        log::Warn("SDL platform: no {} context: {}", gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core", SDL_GetError());
+        log::Warn("SDL platform: no {} context: {}", gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core",
+                  SDL_GetError());
         SDL_DestroyWindow(p->window_);
         p->window_ = nullptr;
     }
@@ -96,8 +99,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
     p->SetVsync(options.vsync && !p->offscreen_);
     if (!Application::allowScreenSleep) SDL_DisableScreenSaver();
     const glm::ivec2 size = p->DrawableSize();
-    log::Info("SDL platform: {} window {}x{} (drawable {}x{}) on the '{}' video driver", p->gles_ ? "GLES" : "GL",
-              options.width, options.height, size.x, size.y, SDL_GetCurrentVideoDriver());
+    log::Info("SDL platform: {} window {}x{} (drawable {}x{}) on the '{}' video driver",
+              p->gles_ ? "GLES" : "GL", options.width, options.height, size.x, size.y,
+              SDL_GetCurrentVideoDriver());
     return p;
 }
 
@@ -134,10 +138,12 @@ bool SdlPlatform::PumpEvents(World& world) {
             case SDL_KEYDOWN:
                 if (e.key.repeat == 0 &&
                     (e.key.keysym.sym == SDLK_F11 ||
-                     ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))))
+                     ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                      (e.key.keysym.mod & KMOD_ALT))))
                     ToggleFullscreen();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (!Application::allowScreenSleep && SDL_IsScreenSaverEnabled()) SDL_DisableScreenSaver();
@@ -172,14 +178,18 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e, World& world) {
                 world.SendApplicationPause(false);
             }
             break;
-        case SDL_WINDOWEVENT_CLOSE: quitRequested_ = true; break;
-        default: break;  // size changes are read from DrawableSize() by the renderer each frame
+        case SDL_WINDOWEVENT_CLOSE:
+            quitRequested_ = true;
+            break;
+        default:
+            break;  // size changes are read from DrawableSize() by the renderer each frame
     }
 }
 
 double SdlPlatform::Now() {
     if (fixedClock_) return static_cast<double>(clockTicks_++) * fixedDelta_;
-    return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void SdlPlatform::WaitForFrameCap() {
@@ -235,7 +245,9 @@ void SdlPlatform::SetFullscreen(bool fullscreen) {
         log::Warn("SDL platform: fullscreen switch failed: {}", SDL_GetError());
 }
 
-bool SdlPlatform::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool SdlPlatform::IsFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 void SdlPlatform::SetVsync(bool vsync) {
     // Adaptive vsync first (tears rather than stutters when a frame is late), then plain vsync.

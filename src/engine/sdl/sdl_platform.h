@@ -35,7 +35,8 @@ struct SdlPlatformOptions {
 class SdlPlatform : public Platform, public RenderSurface {
 public:
     // Null (with `error` filled) when SDL or the GL context cannot be brought up.
-    static std::unique_ptr<SdlPlatform> Create(const SdlPlatformOptions& options, std::string* error = nullptr);
+    static std::unique_ptr<SdlPlatform> Create(const SdlPlatformOptions& options,
+                                               std::string* error = nullptr);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;

@@ -1,7 +1,7 @@
 #include <string>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -86,7 +86,8 @@ TEST_F(CameraTest, MainIsTheEnabledCameraTaggedMainCamera) {
 }
 
 TEST(LookRotation, TurnsPlusZOntoTheDirection) {
-    for (const glm::vec3 dir : {glm::vec3(1, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0.3f, -0.8f, 0.5f), glm::vec3(0, -1, 0)}) {
+    for (const glm::vec3 dir :
+         {glm::vec3(1, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0.3f, -0.8f, 0.5f), glm::vec3(0, -1, 0)}) {
         const glm::quat q = LookRotation(dir);
         const glm::vec3 f = q * glm::vec3(0, 0, 1);
         EXPECT_NEAR(glm::distance(f, glm::normalize(dir)), 0.0f, 1e-5f);
@@ -100,7 +101,7 @@ TEST(Frustum, BoxesAndPointsAgainstAPerspectiveView) {
     EXPECT_TRUE(f.Contains({0, 0, 50}));
     EXPECT_FALSE(f.Contains({0, 0, -1}));
     EXPECT_FALSE(f.Contains({0, 0, 101}));
-    EXPECT_FALSE(f.Contains({60, 0, 50}));  // 90 degrees: the side planes are at |x| = z
+    EXPECT_FALSE(f.Contains({60, 0, 50}));                       // 90 degrees: the side planes are at |x| = z
     EXPECT_TRUE(f.Intersects(Aabb{{49, -1, 49}, {52, 1, 51}}));  // straddles the right plane
     EXPECT_FALSE(f.Intersects(Aabb{{52, -1, 49}, {55, 1, 51}}));
     EXPECT_FALSE(f.Intersects(Aabb{}));  // empty
@@ -133,20 +134,20 @@ TEST_P(CullTable, LayerMaskDistanceAndFrustum) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CullTable,
-    ::testing::Values(
-        CullCase{"visible", 0, {0, 0, 50}, false, CullResult::Visible},
-        CullCase{"masked_layer", 3, {0, 0, 50}, false, CullResult::LayerMasked},
-        CullCase{"behind", 0, {0, 0, -50}, false, CullResult::OutsideFrustum},
-        CullCase{"beyond_far_plane", 0, {0, 0, 1005}, false, CullResult::OutsideFrustum},
-        CullCase{"no_limit_on_other_layers", 9, {0, 0, 900}, false, CullResult::Visible},
-        CullCase{"inside_layer_limit", 8, {0, 0, 55}, false, CullResult::Visible},
-        // The box reaches 1 m towards the camera: 60.5 - 1 is still inside the limit.
-        CullCase{"nearest_face_counts", 8, {0, 0, 60.5f}, false, CullResult::Visible},
-        CullCase{"beyond_layer_limit", 8, {0, 0, 70}, false, CullResult::BeyondLayerDistance},
-        // Off to the side: 50 m ahead but 45 m across. Planar distance is 49 (kept), the straight-line
-        // distance to the box is about 65.8 (culled when spherical).
-        CullCase{"planar_keeps_wide", 8, {45, 0, 50}, false, CullResult::Visible},
-        CullCase{"spherical_culls_wide", 8, {45, 0, 50}, true, CullResult::BeyondLayerDistance}),
+    ::testing::Values(CullCase{"visible", 0, {0, 0, 50}, false, CullResult::Visible},
+                      CullCase{"masked_layer", 3, {0, 0, 50}, false, CullResult::LayerMasked},
+                      CullCase{"behind", 0, {0, 0, -50}, false, CullResult::OutsideFrustum},
+                      CullCase{"beyond_far_plane", 0, {0, 0, 1005}, false, CullResult::OutsideFrustum},
+                      CullCase{"no_limit_on_other_layers", 9, {0, 0, 900}, false, CullResult::Visible},
+                      CullCase{"inside_layer_limit", 8, {0, 0, 55}, false, CullResult::Visible},
+                      // The box reaches 1 m towards the camera: 60.5 - 1 is still inside the limit.
+                      CullCase{"nearest_face_counts", 8, {0, 0, 60.5f}, false, CullResult::Visible},
+                      CullCase{"beyond_layer_limit", 8, {0, 0, 70}, false, CullResult::BeyondLayerDistance},
+                      // Off to the side: 50 m ahead but 45 m across. Planar distance is 49 (kept), the
+                      // straight-line distance to the box is about 65.8 (culled when spherical).
+                      CullCase{"planar_keeps_wide", 8, {45, 0, 50}, false, CullResult::Visible},
+                      CullCase{
+                          "spherical_culls_wide", 8, {45, 0, 50}, true, CullResult::BeyondLayerDistance}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -17,10 +17,13 @@
 namespace hv {
 namespace {
 
-std::filesystem::path Fixture(const char* name) { return std::filesystem::path(__FILE__).parent_path() / "data" / name; }
+std::filesystem::path Fixture(const char* name) {
+    return std::filesystem::path(__FILE__).parent_path() / "data" / name;
+}
 
 std::filesystem::path TempFile(const char* name) {
-    return std::filesystem::temp_directory_path() / (std::string("haulvane_render_test_") + std::to_string(::getpid()) + name);
+    return std::filesystem::temp_directory_path() /
+           (std::string("haulvane_render_test_") + std::to_string(::getpid()) + name);
 }
 
 Image Gradient(int w, int h) {

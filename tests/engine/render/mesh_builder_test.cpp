@@ -2,8 +2,8 @@
 #include <functional>
 #include <string>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/mesh_builder.h"
 
@@ -48,13 +48,19 @@ TEST_P(MeshBuilderTest, ValidOutwardFacingAndSized) {
 
 INSTANTIATE_TEST_SUITE_P(
     Primitives, MeshBuilderTest,
-    ::testing::Values(BuilderCase{"box", [] { return meshes::Box({2, 3, 4}); }, 12, {2, 3, 4}},
-                      BuilderCase{"plane", [] { return meshes::Plane(10, 6, 4, 3); }, 24, {10, 0, 6}},
-                      BuilderCase{"cylinder", [] { return meshes::Cylinder(1, 2, 16); }, 64, {2, 2, 2}},
-                      BuilderCase{"open_cylinder", [] { return meshes::Cylinder(1, 2, 16, false); }, 32, {2, 2, 2}},
-                      // Nine bands round the profile, the two hub discs collapse to a fan at the axle.
-                      BuilderCase{"wheel", [] { return meshes::Wheel(0.5f, 0.3f, 12); }, 9 * 12 * 2 - 2 * 12, {0.3f, 1, 1}},
-                      BuilderCase{"sphere", [] { return meshes::Sphere(2, 6, 8); }, 6 * 8 * 2 - 2 * 8, {4, 4, 4}}),
+    ::testing::Values(
+        BuilderCase{"box",
+                    [] {
+                        return meshes::Box({2, 3, 4});
+                    },
+                    12,
+                    {2, 3, 4}},
+        BuilderCase{"plane", [] { return meshes::Plane(10, 6, 4, 3); }, 24, {10, 0, 6}},
+        BuilderCase{"cylinder", [] { return meshes::Cylinder(1, 2, 16); }, 64, {2, 2, 2}},
+        BuilderCase{"open_cylinder", [] { return meshes::Cylinder(1, 2, 16, false); }, 32, {2, 2, 2}},
+        // Nine bands round the profile, the two hub discs collapse to a fan at the axle.
+        BuilderCase{"wheel", [] { return meshes::Wheel(0.5f, 0.3f, 12); }, 9 * 12 * 2 - 2 * 12, {0.3f, 1, 1}},
+        BuilderCase{"sphere", [] { return meshes::Sphere(2, 6, 8); }, 6 * 8 * 2 - 2 * 8, {4, 4, 4}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(MeshBuilder, BoxFacesPointAlongTheSixAxes) {

@@ -10,8 +10,8 @@
 #include <regex>
 #include <string>
 
-#include <glm/glm.hpp>
 #include <gtest/gtest.h>
+#include <glm/glm.hpp>
 
 #include "engine/render/image.h"
 
@@ -51,20 +51,25 @@ GameRun RunGame(const std::string& environment, const std::string& args) {
     return run;
 }
 
-bool NoGl(const GameRun& run) { return run.output.find("No OpenGL context could be made") != std::string::npos; }
+bool NoGl(const GameRun& run) {
+    return run.output.find("No OpenGL context could be made") != std::string::npos;
+}
 
 glm::ivec3 At(const Image& img, int x, int y) {
     const std::uint8_t* p = img.Pixel(x, y);
     return {p[0], p[1], p[2]};
 }
 
-int Luma(glm::ivec3 c) { return (c.x * 299 + c.y * 587 + c.z * 114) / 1000; }
+int Luma(glm::ivec3 c) {
+    return (c.x * 299 + c.y * 587 + c.z * 114) / 1000;
+}
 
 class AxesPicture : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(AxesPicture, PlusXIsRightPlusYIsUpShadowsFallAndRenderTexturesKeepTheirOrientation) {
     const auto shot = Scratch() / (std::string("axes") + (GetParam()[0] ? "_es" : "") + ".png");
-    const GameRun run = RunGame(GetParam(), "--headless --demo axes --frames 3 --screenshot " + shot.string());
+    const GameRun run =
+        RunGame(GetParam(), "--headless --demo axes --frames 3 --screenshot " + shot.string());
     if (NoGl(run)) GTEST_SKIP() << "no OpenGL context here";
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto img = LoadPng(shot);
@@ -73,7 +78,8 @@ TEST_P(AxesPicture, PlusXIsRightPlusYIsUpShadowsFallAndRenderTexturesKeepTheirOr
     ASSERT_EQ(img->height, 720);
 
     // Boxes 4 m off the axis at 12 m, 60 degree vertical field of view: 208 pixels from the centre.
-    const glm::ivec3 right = At(*img, 848, 360), up = At(*img, 640, 152), left = At(*img, 432, 360), down = At(*img, 640, 568);
+    const glm::ivec3 right = At(*img, 848, 360), up = At(*img, 640, 152), left = At(*img, 432, 360),
+                     down = At(*img, 640, 568);
     EXPECT_GT(right.x, 180) << "red box right of centre";
     EXPECT_LT(right.y, 60);
     EXPECT_GT(up.y, 180) << "green box above centre";
@@ -87,7 +93,8 @@ TEST_P(AxesPicture, PlusXIsRightPlusYIsUpShadowsFallAndRenderTexturesKeepTheirOr
     EXPECT_LT(shadowed * 4, lit * 3) << "shadow " << shadowed << " vs lit wall " << lit;
 
     // The render texture of the same view, drawn by the interface pass in the 256×144 corner.
-    const glm::ivec3 cornerRight = At(*img, 170, 72), cornerUp = At(*img, 128, 30), cornerLeft = At(*img, 86, 72);
+    const glm::ivec3 cornerRight = At(*img, 170, 72), cornerUp = At(*img, 128, 30),
+                     cornerLeft = At(*img, 86, 72);
     EXPECT_GT(cornerRight.x, 150);
     EXPECT_LT(cornerRight.y, 90);
     EXPECT_GT(cornerUp.y, 150);
@@ -98,7 +105,9 @@ TEST_P(AxesPicture, PlusXIsRightPlusYIsUpShadowsFallAndRenderTexturesKeepTheirOr
 
 // Desktop OpenGL 3.3 core, and OpenGL ES 3.0 (the shaders' ES path).
 INSTANTIATE_TEST_SUITE_P(Contexts, AxesPicture, ::testing::Values("", "HAULVANE_GLES=1"),
-                         [](const auto& info) { return info.param[0] ? std::string("gles") : std::string("desktop"); });
+                         [](const auto& info) {
+                             return info.param[0] ? std::string("gles") : std::string("desktop");
+                         });
 
 TEST(RenderDemo, HundredsOfCarsTakeAFewDrawCallsAndTheButtonReacts) {
     const auto shot = Scratch() / "render_demo.png";
@@ -107,7 +116,8 @@ TEST(RenderDemo, HundredsOfCarsTakeAFewDrawCallsAndTheButtonReacts) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::smatch cars, calls;
     ASSERT_TRUE(std::regex_search(run.output, cars, std::regex(R"((\d+) cars)"))) << run.output;
-    ASSERT_TRUE(std::regex_search(run.output, calls, std::regex(R"(last frame (\d+) draw calls \((\d+) shadow, (\d+) interface\))")))
+    ASSERT_TRUE(std::regex_search(
+        run.output, calls, std::regex(R"(last frame (\d+) draw calls \((\d+) shadow, (\d+) interface\))")))
         << run.output;
     EXPECT_GE(std::stoi(cars[1]), 300);
     // Each car is six renderers; instancing draws all of them, the scenery, the sky, the map camera's
@@ -123,7 +133,8 @@ TEST(RenderDemo, HundredsOfCarsTakeAFewDrawCallsAndTheButtonReacts) {
 
 TEST(Platform, NoRenderFallsBackToHeadlessAndSaysThereIsNoPicture) {
     const auto shot = Scratch() / "none.png";
-    const GameRun run = RunGame("", "--headless --no-render --demo axes --frames 2 --screenshot " + shot.string());
+    const GameRun run =
+        RunGame("", "--headless --no-render --demo axes --frames 2 --screenshot " + shot.string());
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_FALSE(std::filesystem::exists(shot));
     EXPECT_NE(run.output.find("No screenshot"), std::string::npos) << run.output;
