@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace hv::ui {
+class UiLabel;
+}
+
+namespace hv::driving {
+
+// A coin label that shows the balance, in bold, each time it appears. It does not follow later changes
+// while it stays visible.
+class CurrentCoinLabelBehaviour : public Component {
+public:
+    ui::UiLabel* SelfLabel = nullptr;
+    void Awake() override;
+    void OnEnable() override;
+};
+
+}  // namespace hv::driving

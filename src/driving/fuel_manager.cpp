@@ -1,0 +1,89 @@
+#include "driving/fuel_manager.h"
+
+#include <cmath>
+
+#include "core/game/game_manager.h"
+#include "core/seams/input_manager_seam.h"
+#include "core/seams/screen_manager_seam.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/state_hash.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/input/input_state.h"
+#include "engine/ui/ui_rect.h"
+
+namespace hv::driving {
+
+void FuelManager::Awake() {
+    if (!RegisterFirst(this)) {
+        log::Warn("A second fuel manager was removed; the first one keeps the tank");
+        world().Destroy(*this);
+        return;
+    }
+    registered_ = true;
+    SetFuel(MaxFuel);
+}
+
+void FuelManager::OnDestroy() {
+    if (registered_) Unregister(this);
+}
+
+void FuelManager::SetFuel(float value) {
+    remainingFuel_ = value;
+    fill_ = MaxFuel > 0.0f ? value / MaxFuel : 0.0f;
+    if (FuelbarForeground) {
+        FuelbarForeground->placement.anchorMax.x = fill_;
+        FuelbarForeground->placement.offsetMax.x = kFuelbarRightInset;
+    }
+    needleDegrees_ = fill_ * kNeedleSweepDegrees + kNeedleEmptyDegrees;
+    // The needle turns about the screen axis.
+    if (FuelbarNeedle)
+        FuelbarNeedle->transform().SetLocalRotation(Transform::EulerToQuat({0.0f, 0.0f, needleDegrees_}));
+}
+
+void FuelManager::SetMinFuel() {
+    if (remainingFuel_ < 0.25f * MaxFuel) SetFuel(0.25f * MaxFuel);
+}
+
+void FuelManager::SetTankSize(float maxFuel) {
+    if (!(maxFuel > 0.0f) || !std::isfinite(maxFuel)) {
+        log::Error("Fuel tank of {} miles ignored; keeping {}", maxFuel, MaxFuel);
+        return;
+    }
+    const float share = MaxFuel > 0.0f ? remainingFuel_ / MaxFuel : 1.0f;
+    MaxFuel = maxFuel;
+    SetFuel(share * maxFuel);
+}
+
+void FuelManager::DrainFuel(float drainAmount) {
+    if (remainingFuel_ <= 0.0f) return;
+    // A NaN step (a broken speed reading) must not poison the tank for the rest of the run.
+    if (!std::isfinite(drainAmount)) return;
+    SetFuel(remainingFuel_ - std::fabs(drainAmount));
+    if (remainingFuel_ <= 0.0f) RunDry();
+}
+
+void FuelManager::RunDry() {
+    world().SetTimeScale(0.0f);
+    core::GameManager* game = core::GameManager::Instance();
+    if (game) game->SetPausedState(true);
+    if (core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance())
+        screens->SetScreen(core::ScreenType::OutOfFuel, true);
+    for (const char* axis :
+         {"Vertical_TouchInput", "Horizontal_TouchInput", "Lean_TouchInput", "Acceleration"}) {
+        if (core::InputManagerSeam* input = core::InputManagerSeam::Instance())
+            input->SetAxis(axis, 0.0f);
+        else if (InputState* state = InputState::Instance())
+            state->SetAxis(axis, 0.0f);
+    }
+    if (game) ++game->AnalyticsTotalRefuels;
+    SetFuel(MaxFuel);
+}
+
+void FuelManager::HashState(StateHash& hash) const {
+    hash.Add(remainingFuel_);
+    hash.Add(MaxFuel);
+}
+
+}  // namespace hv::driving

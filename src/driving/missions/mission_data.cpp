@@ -1,0 +1,21 @@
+#include "driving/missions/mission_data.h"
+
+namespace hv::driving {
+
+MissionData MissionData::CopyOf(const MissionData& source) {
+    MissionData copy = source;
+    copy.CargoItemsAtStart.assign(source.CargoItemsAtStart.begin(), source.CargoItemsAtStart.end());
+    copy.CargoItemsAtTheEnd.assign(source.CargoItemsAtTheEnd.begin(), source.CargoItemsAtTheEnd.end());
+    return copy;
+}
+
+MissionType MissionTypeFromName(const std::string& name, bool* known) {
+    if (known != nullptr) *known = true;
+    if (name == "Easy") return MissionType::Easy;
+    if (name == "Medium") return MissionType::Medium;
+    if (name == "Custom") return MissionType::Custom;
+    if (known != nullptr) *known = false;
+    return MissionType::Easy;
+}
+
+}  // namespace hv::driving

@@ -1,0 +1,29 @@
+#include "driving/missions/mission_reward.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hv::driving {
+
+float TimeRewardFor(float missionSeconds) {
+    return std::clamp((80.0f - missionSeconds) * 25.0f, 0.0f, 10000.0f);
+}
+
+MissionPay CalculatePay(int coinReward, int minReward, float loadPercent, float damagePercent,
+                        float missionSeconds) {
+    MissionPay pay;
+    pay.TimeReward = TimeRewardFor(missionSeconds);
+    const int perPercent = coinReward / 100;
+    const int loadPart = static_cast<int>(std::trunc(loadPercent * static_cast<float>(perPercent))) / 100;
+    const int cargoPay = static_cast<int>(std::trunc((100.0f - damagePercent) * static_cast<float>(loadPart)));
+    pay.CargoPay = std::max(cargoPay, minReward);
+    pay.RelativeReward = pay.TimeReward + static_cast<float>(pay.CargoPay);
+    return pay;
+}
+
+float CargoPercent(int itemsAtStart, int itemsAtEnd) {
+    if (itemsAtEnd <= 0 || itemsAtStart <= 0) return 0.0f;
+    return std::trunc(static_cast<float>(itemsAtEnd) / static_cast<float>(itemsAtStart) * 100.0f);
+}
+
+}  // namespace hv::driving

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace hv::driving {
+
+// The pay of a finished delivery. Cash amounts are whole units where the game truncates them.
+struct MissionPay {
+    float TimeReward = 0.0f;    // quick-delivery bonus
+    int CargoPay = 0;           // cargo share of the base pay after damage, at least the minimum
+    float RelativeReward = 0.0f;  // TimeReward + CargoPay
+};
+
+// 25 cash for every second under 80 s, never negative.
+float TimeRewardFor(float missionSeconds);
+
+// coinReward is the base pay, loadPercent and damagePercent are 0-100. Integer steps truncate toward
+// zero, so a small base pay only pays its cargo share for a full load.
+MissionPay CalculatePay(int coinReward, int minReward, float loadPercent, float damagePercent,
+                        float missionSeconds);
+
+// Share of the starting cargo that arrived, truncated to a whole percent; 0 when nothing arrived.
+float CargoPercent(int itemsAtStart, int itemsAtEnd);
+
+}  // namespace hv::driving

@@ -1,0 +1,69 @@
+#include "driving/truck_sounds.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "engine/audio/audio.h"
+
+namespace hv::driving {
+
+namespace {
+
+constexpr int kRate = 22050;
+
+// One looped second of a tone whose frequency follows `pitch` over time (0..1 of the loop).
+AudioClipId Tone(AudioDevice& device, float seconds, const std::function<float(float)>& pitch, float level) {
+    const auto frames = static_cast<std::size_t>(seconds * kRate);
+    std::vector<std::int16_t> pcm(frames);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        phase += 2.0 * std::numbers::pi * pitch(static_cast<float>(i) / static_cast<float>(frames)) / kRate;
+        pcm[i] = static_cast<std::int16_t>(std::sin(phase) * level * 32767.0);
+    }
+    return device.CreateClip(pcm.data(), frames, 1, kRate);
+}
+
+struct Clips {
+    AudioDevice* device = nullptr;
+    VehicleSoundSet all;
+};
+
+const VehicleSoundSet& ClipsFor(AudioDevice* device) {
+    static Clips cache;
+    if (cache.device == device && cache.all.engine != 0) return cache.all;
+    cache.device = device;
+    if (device == nullptr) {
+        cache.all = {1, 2, 3, {4, 5, 6}};
+        return cache.all;
+    }
+    const float pi2 = 2.0f * std::numbers::pi_v<float>;
+    cache.all.engine = Tone(
+        *device, 1.0f, [](float) { return 55.0f; }, 0.3f);
+    cache.all.skid = Tone(
+        *device, 0.5f, [](float t) { return 900.0f + 150.0f * std::sin(t * 40.0f); }, 0.2f);
+    cache.all.horn = Tone(
+        *device, 1.0f, [](float) { return 330.0f; }, 0.4f);
+    // Stinger: a short rising whoop; wail: a slow rise and fall; yelp: a fast warble.
+    cache.all.sirens[0] = Tone(
+        *device, 0.6f, [](float t) { return 500.0f + 900.0f * t; }, 0.4f);
+    cache.all.sirens[1] = Tone(
+        *device, 4.0f, [pi2](float t) { return 950.0f - 450.0f * std::cos(t * pi2); }, 0.4f);
+    cache.all.sirens[2] = Tone(
+        *device, 1.0f, [pi2](float t) { return 950.0f - 450.0f * std::cos(t * pi2 * 3.0f); }, 0.4f);
+    return cache.all;
+}
+
+}  // namespace
+
+VehicleSoundSet TruckSounds(bool stinger, bool wail, bool yelp) {
+    VehicleSoundSet set = ClipsFor(AudioDevice::Instance());
+    if (!stinger) set.sirens[0] = 0;
+    if (!wail) set.sirens[1] = 0;
+    if (!yelp) set.sirens[2] = 0;
+    return set;
+}
+
+}  // namespace hv::driving

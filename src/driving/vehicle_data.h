@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/seams/vehicle_manager_screens_seam.h"
+#include "core/seams/vehicle_manager_seam.h"
+#include "driving/rigid_body_adapter.h"
+
+namespace hv {
+class GameObject;
+class RigidBody;
+class Transform;
+class VehicleController;
+class VehicleAudio;
+}  // namespace hv
+
+namespace hv::driving {
+
+class VehicleHandler;
+class SirenHandler;
+
+using core::SirenTypes;
+
+// One truck of the roster: its scene objects and the values its definition gave it. Everything but
+// the trailer links, the siren kind and the unlocked flag is set once when the truck is built.
+class VehicleData : public core::VehicleSeam {
+public:
+    std::string BikeName;  // also the prefix of the truck's lock-status key
+    int VehicleIndexOnVehicleManagerList = 0;
+    GameObject* Container = nullptr;
+    GameObject* TrailerContainer = nullptr;
+    core::TrailerControlSeam* TrailerControlRef = nullptr;
+    VehicleHandler* CarScript = nullptr;
+    SirenHandler* Siren = nullptr;
+    RigidBody* SelfRigidbody = nullptr;
+    VehicleController* Controller = nullptr;
+    VehicleAudio* Audio = nullptr;
+    Transform* Camera3rdPerson = nullptr;
+    Transform* Camera1stPerson = nullptr;
+    GameObject* VehicleBody = nullptr;
+    GameObject* VehicleInteriorBody = nullptr;
+    GameObject* VehicleHangarModel = nullptr;
+    int ArbirarySpeedValuePercent = 50;
+    int ArbiraryAccelerationValuePercent = 50;
+    int ArbiraryHandlingValuePercent = 50;
+    float MilageNeededToUse = 0.0f;  // miles
+    int PriceToUnlock = 0;           // coins
+    std::string TruckImageSpriteName;
+    SirenTypes ActiveSirenType = SirenTypes::None;
+    float ContainerForwardPos = -2.0f;
+    float ContainerUpwardPos = 1.25f;
+    glm::vec3 JointAnchorPos{0.0f, 1.25f, -2.0f};
+    float ConnectedMassScale = 1.0f;
+    float FuelTankMiles = 5.0f;
+
+    static std::string LockStatusKey(const std::string& bikeName) { return bikeName + "LockStatus"; }
+    bool IsUnlocked() const { return isLocked_; }
+    // Writes the preference key (1 or 0) first, then the flag.
+    void SetIsUnlocked(bool unlocked);
+
+    // core::VehicleSeam
+    Transform* VehicleTransform() override;
+    core::RigidBodySeam* Body() override;
+    bool HasHandler() const override { return CarScript != nullptr; }
+    void ResetVehicle() override;
+    std::vector<core::Bounds> AllChildBoxColliders() const override;
+    void SetContainerActive(bool active) override;
+    Transform* Camera3rdPersonTransform() override { return Camera3rdPerson; }
+    core::TrailerControlSeam* TrailerControl() override { return TrailerControlRef; }
+
+private:
+    // Despite the name this is true when the truck is unlocked, as the saved key reads.
+    bool isLocked_ = false;
+    RigidBodyAdapter bodyAdapter_;
+};
+
+}  // namespace hv::driving

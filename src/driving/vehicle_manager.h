@@ -1,0 +1,169 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/seams/vehicle_manager_screens_seam.h"
+#include "core/seams/vehicle_manager_seam.h"
+#include "driving/vehicle_data.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/static_instance.h"
+
+namespace hv {
+class RigidBody;
+class VehicleController;
+}  // namespace hv
+namespace hv::ui {
+class UiLabel;
+}
+
+namespace hv::driving {
+
+// The truck roster: which trucks are unlocked and which one is driven, where it is placed on map entry,
+// speed and odometer (which also drains fuel), sirens, the in-game trailer buttons, and the short lock
+// that keeps the link and unlink buttons from being pressed twice.
+class VehicleManager : public Component,
+                       public core::VehicleManagerSeam,
+                       public core::VehicleManagerScreensSeam,
+                       public StaticInstance<VehicleManager> {
+public:
+    using StaticInstance<VehicleManager>::Instance;
+    using StaticInstance<VehicleManager>::HasInstance;
+
+    static constexpr float kMetresPerSecondToMph = 2.23694f;
+    static constexpr const char* kDriveDistanceKey = "DriveDistance";
+    static constexpr float kLinkLockSeconds = 1.0f;  // real time
+
+    // --- Roster (filled by the scene assembly before the manager wakes) ---
+    std::vector<std::unique_ptr<VehicleData>> Roster;  // selection order; 0 is the starter truck
+    int ActiveVehicleId = 0;
+    double TotalDriveDistanceMiles = 0.0;  // persisted odometer over all trucks
+    double TotalDriveDistanceSessionMiles = 0.0;
+    // A locked truck whose mileage threshold has been driven becomes usable, with a notice.
+    bool UnlockByMileage = true;
+
+    // --- Interface (optional) ---
+    ui::UiLabel* IngameSpeedometerLabel = nullptr;
+    ui::UiLabel* IngameTotalDriveDistanceLabel = nullptr;
+    GameObject* SpecialActionButton = nullptr;
+    GameObject* RepairTrailerButton = nullptr;
+    GameObject* UnlinkTrailerButton = nullptr;
+    GameObject* LinkButtonIndicatorArrow = nullptr;
+    std::string SpecialActionSpriteName;
+    int LastSpeed = -1;
+    std::string LastDriveDistance;
+    glm::vec3 LastVelocity{0.0f}, LastAngularVelocity{0.0f};
+    // While the tyres skid the chase camera looks along the truck's chase anchor instead of its motion.
+    bool IsCameraVelocityOverridden = false;
+    glm::vec3 CameraOverrideDirection{0.0f, 0.0f, 1.0f};
+
+    // The truck the camera should follow now (its body), raised on every spawn.
+    static inline Event<RigidBody*> OnFollowTargetChanged;
+    // Raised after the active truck changed or was spawned.
+    static inline Event<VehicleData&> OnActiveVehicleChanged;
+    // The siren label should be redrawn.
+    static inline Event<SirenTypes> OnSirenChanged;
+
+    // --- Roster and selection ---
+    VehicleData* GetActiveVehicleData();
+    VehicleData* VehicleAt(int index);
+    const VehicleData* VehicleAt(int index) const;
+    // The active truck's controller, for the input step that drives it; nothing without a truck.
+    VehicleController* ActiveController();
+    bool CanUseVehicle(int vehicleId) const override;
+    double MilesNeededVehicle(int vehicleId) const override;
+    bool IsTherePurchasableTruck() const;
+    void OnVehicleChanged(int newVehicleId, bool changePos) override;
+    void LoadSavedVehicleSelection() override;
+    void SpawnVehicle(VehicleData* vehicle, const glm::vec3& position, const glm::quat& rotation);
+    void HideAllVehicles() override;
+    bool AmICloseToVehicle(const Transform& other, float proximity) const;
+
+    // --- Speed and distance ---
+    float GetSpeed() const;  // signed mph
+    void UpdateSpeedLabel(int speed);
+    void UpdateDriveDistanceLabel(const std::string& distance);
+    void SaveDriveDistance() override;
+    // One frame of the odometer, label and fuel work; the in-game update calls it.
+    void TickDriving(float deltaTime);
+
+    // --- Respawn, repair, teleport ---
+    void FlipVehicle() override;
+    void RepairVehicle() override;
+    void TeleportToYardWithoutReset();
+
+    // --- Sirens ---
+    bool HasActiveVehicleGotSiren() const override;
+    bool IsActiveVehicleSirenOn() const;
+    void ChangeSirenType(SirenTypes type);
+    void NextSiren();
+    void SetSiren(SirenTypes siren) override { ChangeSirenType(siren); }
+
+    // --- In-game trailer buttons ---
+    void ShowTrailerLinkedButtons();
+    void ShowTrailerUnlinkedButtons();
+    void SetTrailerRepairButton(bool active);
+    void ShowIndicatorArrow();
+    void HideIndicatorArrow();
+    void SetSpecialActionButtonSprite(const std::string& spriteName) { SpecialActionSpriteName = spriteName; }
+
+    // --- Coupling entry points (the trailer coupling fills these in) ---
+    void ToggleSpecialAction() override;
+    bool LinkTrailer() override;
+    void UnlinkTrailer() override;
+    Routine ResetTrailer(bool playerCalled, core::VehicleSeam* vehicle) override;
+    void RespawnTrailerItems(core::VehicleSeam* vehicle) override;
+    void DestroyJoint(core::VehicleSeam& vehicle) override;
+    bool IsActiveVehicleCoupled() const override;
+
+    // --- Link/unlink lock ---
+    bool LinkingUnlinkingDisabled() const override { return linkingUnlinkingDisabled_; }
+    void SetLinkingUnlinkingDisabled(bool disabled) override { linkingUnlinkingDisabled_ = disabled; }
+    void DisableLinkingUnlinking() override;
+
+    // --- Velocity snapshot ---
+    void RestoreLastPlayerVelocities();
+
+    // --- core seams ---
+    std::vector<core::VehicleSeam*> Vehicles() override;
+    core::VehicleSeam* GetActiveVehicle() override { return GetActiveVehicleData(); }
+    void SpawnVehicle(core::VehicleSeam& vehicle, const glm::vec3& position,
+                      const glm::quat& rotation) override;
+    double TotalDriveDistanceSession() const override { return TotalDriveDistanceSessionMiles; }
+    double TotalDriveDistance() const override { return TotalDriveDistanceMiles; }
+    int ActiveVehicleIndex() const override { return ActiveVehicleId; }
+    int PriceToUnlock(int index) const override;
+    void SetUnlocked(int index) override;
+    void SetSelectedVehicleIndex(int index) override;
+    void RefreshVehicleSelectScreen() override;
+
+    // --- Lifecycle ---
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void HashState(StateHash& hash) const override;
+
+private:
+    void LoadUnlocks();
+    void ApplySavedSelection();
+    void UnlockTrucksDrivenFor();
+    void ApplyFuelTank(const VehicleData& truck);
+    void TellTrafficAboutPlayer(VehicleData& truck);
+    Routine DisableLinkingUnlinkingRoutine();
+    Routine SilentlyTeleportToYardRoutine();
+
+    bool linkingUnlinkingDisabled_ = false;
+    RoutineHandle linkLockRoutine_;
+    Subscription<> saveReady_;
+    bool registered_ = false;
+};
+
+}  // namespace hv::driving

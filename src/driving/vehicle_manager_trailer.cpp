@@ -1,0 +1,139 @@
+#include "core/game/game_manager.h"
+#include "core/seams/camera_manager_seam.h"
+#include "core/seams/ingame_message_manager_seam.h"
+#include "core/seams/screen_manager_seam.h"
+#include "core/seams/touch_controls_seam.h"
+#include "driving/mission_damage_seam.h"
+#include "driving/vehicle_handler.h"
+#include "driving/vehicle_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/joint.h"
+
+namespace hv::driving {
+
+namespace {
+void SetShown(GameObject* object, bool shown) {
+    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
+}
+}  // namespace
+
+void VehicleManager::ShowTrailerLinkedButtons() {
+    SetShown(RepairTrailerButton, false);
+    SetShown(UnlinkTrailerButton, true);
+    // A trailer with a special action (a tipper, a crane) shows its button; none does yet.
+    SetShown(SpecialActionButton, false);
+}
+
+void VehicleManager::ShowTrailerUnlinkedButtons() {
+    SetShown(RepairTrailerButton, true);
+    SetShown(UnlinkTrailerButton, false);
+    SetShown(SpecialActionButton, false);
+}
+
+void VehicleManager::SetTrailerRepairButton(bool active) {
+    SetShown(RepairTrailerButton, active);
+    SetShown(UnlinkTrailerButton, !active);
+}
+
+void VehicleManager::ShowIndicatorArrow() {
+    SetShown(LinkButtonIndicatorArrow, true);
+}
+void VehicleManager::HideIndicatorArrow() {
+    SetShown(LinkButtonIndicatorArrow, false);
+}
+
+void VehicleManager::ToggleSpecialAction() {}
+
+bool VehicleManager::LinkTrailer() {
+    return false;
+}
+
+void VehicleManager::UnlinkTrailer() {
+    if (VehicleData* truck = GetActiveVehicleData()) {
+        DestroyJoint(*truck);
+        truck->TrailerControlRef = nullptr;
+    }
+    ShowTrailerUnlinkedButtons();
+}
+
+Routine VehicleManager::ResetTrailer(bool, core::VehicleSeam*) {
+    co_return;
+}
+
+void VehicleManager::RespawnTrailerItems(core::VehicleSeam*) {}
+
+void VehicleManager::DestroyJoint(core::VehicleSeam& vehicle) {
+    auto* truck = dynamic_cast<VehicleData*>(&vehicle);
+    if (truck == nullptr || truck->Container == nullptr) return;
+    if (ConfigurableJoint* joint = truck->Container->GetComponent<ConfigurableJoint>())
+        world().Destroy(*joint);
+}
+
+bool VehicleManager::IsActiveVehicleCoupled() const {
+    const VehicleData* truck = VehicleAt(ActiveVehicleId);
+    return truck != nullptr && truck->Container != nullptr &&
+           truck->Container->GetComponent<ConfigurableJoint>() != nullptr;
+}
+
+void VehicleManager::DisableLinkingUnlinking() {
+    if (linkLockRoutine_) StopRoutine(linkLockRoutine_);
+    linkLockRoutine_ = StartRoutine(DisableLinkingUnlinkingRoutine());
+}
+
+Routine VehicleManager::DisableLinkingUnlinkingRoutine() {
+    linkingUnlinkingDisabled_ = true;
+    co_await WaitForSecondsRealtime{kLinkLockSeconds};
+    linkingUnlinkingDisabled_ = false;
+}
+
+void VehicleManager::FlipVehicle() {
+    if (MissionDamageSeam* mission = MissionDamageSeam::Instance()) mission->EndMissionSilently();
+    VehicleData* truck = GetActiveVehicleData();
+    if (truck == nullptr || truck->CarScript == nullptr) return;
+    if (core::GameManager* game = core::GameManager::Instance()) {
+        game->CleanupLevel();
+        game->EnterGame();
+    }
+}
+
+void VehicleManager::RepairVehicle() {
+    if (VehicleData* truck = GetActiveVehicleData(); truck && truck->CarScript)
+        truck->CarScript->RepairVehicle();
+}
+
+void VehicleManager::TeleportToYardWithoutReset() {
+    StartRoutine(SilentlyTeleportToYardRoutine());
+}
+
+Routine VehicleManager::SilentlyTeleportToYardRoutine() {
+    if (core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance())
+        screens->SetScreen(core::ScreenType::Loading, true);
+    co_await EndOfFrame{};
+
+    HideAllVehicles();
+    VehicleData* truck = GetActiveVehicleData();
+    const core::GameManager* game = core::GameManager::Instance();
+    if (truck != nullptr && game != nullptr && game->ActiveMapID >= 0 &&
+        game->ActiveMapID < static_cast<int>(game->SpawnPositions.size()) &&
+        game->SpawnPositions[game->ActiveMapID]) {
+        const Transform& spawn = *game->SpawnPositions[game->ActiveMapID];
+        SpawnVehicle(truck, spawn.position(), spawn.rotation());
+    }
+    if (core::TouchControlsSeam* touch = core::TouchControlsSeam::Instance()) touch->SetCalibrationAngle();
+    core::CameraManagerSeam* camera = core::CameraManagerSeam::Instance();
+    if (camera) camera->SetCameraMode(core::CameraMode::Ingame);
+    if (core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance())
+        screens->SetScreen(core::ScreenType::Ingame, true);
+    if (camera) {
+        camera->SetCameraAngle(camera->CameraAngle(), false);
+        camera->SetInitialCamera(truck ? truck->Camera3rdPerson : nullptr);
+    }
+    co_await WaitForSecondsRealtime{0.5f};
+    if (core::IngameMessageManagerSeam* messages = core::IngameMessageManagerSeam::Instance())
+        messages->ShowIngameMessage("Reverse up to a trailer and connect it to get a delivery job", 3.0f,
+                                    0.2f, false, "UI-phone-active");
+}
+
+}  // namespace hv::driving

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace hv::driving {
+
+// Remembers whether its object is inside water.
+class WaterDetectionHandler : public Component {
+public:
+    bool IsInWater = false;
+    void ResetState() { IsInWater = false; }
+    void OnTriggerEnter(const TriggerContact& contact) override;
+    void OnTriggerExit(const TriggerContact& contact) override;
+};
+
+}  // namespace hv::driving
