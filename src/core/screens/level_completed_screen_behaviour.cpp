@@ -1,0 +1,120 @@
+#include "core/screens/level_completed_screen_behaviour.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/screens/screen_builder.h"
+#include "core/seams/ad_manager_seam.h"
+#include "core/seams/reward_ads_manager_seam.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/ui_graphic.h"
+
+namespace hv::core {
+namespace {
+
+void Set(ui::UiLabel* label, const std::string& text) {
+    if (label != nullptr) label->SetText(text);
+}
+
+bool RewardAdReady() {
+    const RewardAdsManagerSeam* rewards = RewardAdsManagerSeam::Instance();
+    return rewards != nullptr && rewards->IsRewardAdReady();
+}
+
+}  // namespace
+
+LevelCompletedScreenBehaviour::~LevelCompletedScreenBehaviour() {
+    if (registered_) Unregister(this);
+}
+
+void LevelCompletedScreenBehaviour::Awake() {
+    registered_ = RegisterFirst(this);
+    auto label = [this](const char* name) -> ui::UiLabel* {
+        GameObject* o = FindWidget(gameObject(), name);
+        return o != nullptr ? o->GetComponentInChildren<ui::UiLabel>(true) : nullptr;
+    };
+    if (ScreenTitleLable == nullptr) ScreenTitleLable = label("title");
+    if (TimeLable == nullptr) TimeLable = label("time");
+    if (LoadLable == nullptr) LoadLable = label("load");
+    if (DamageLable == nullptr) DamageLable = label("damage");
+    if (TimeRewardAdditionText == nullptr) TimeRewardAdditionText = label("time_bonus");
+    if (LoadRewardAdditionText == nullptr) LoadRewardAdditionText = label("load_penalty");
+    if (DamageRewardAdditionText == nullptr) DamageRewardAdditionText = label("damage_penalty");
+    if (RewardLable == nullptr) RewardLable = label("reward");
+    if (RewardButtonHandler == nullptr) RewardButtonHandler = FindWidget(gameObject(), "reward_button");
+    if (Reward5XButtonHandler == nullptr) Reward5XButtonHandler = FindWidget(gameObject(), "reward5x_button");
+}
+
+void LevelCompletedScreenBehaviour::OnDestroy() {
+    if (registered_) Unregister(this);
+    registered_ = false;
+}
+
+void LevelCompletedScreenBehaviour::OnEnable() {
+    StartRoutine(ShowButtonsAfterDelay());
+    if (AdManagerSeam* ads = AdManagerSeam::Instance()) ads->ShowBannerAd(0, false);
+    const MissionsManagerScreensSeam* missions = MissionsManagerScreensSeam::Instance();
+    if (missions == nullptr) return;
+    if (const auto last = missions->GetLastCompletedMission()) UpdateScreen(*last);
+}
+
+Routine LevelCompletedScreenBehaviour::ShowButtonsAfterDelay() {
+    if (RewardButtonHandler != nullptr) RewardButtonHandler->SetActive(false);
+    if (Reward5XButtonHandler != nullptr) Reward5XButtonHandler->SetActive(false);
+    co_await WaitForSecondsRealtime{kButtonDelay};
+    if (RewardButtonHandler != nullptr) RewardButtonHandler->SetActive(true);
+    // The x5 offer only appears with an ad to back it; otherwise it would pay nothing extra.
+    if (Reward5XButtonHandler != nullptr) Reward5XButtonHandler->SetActive(RewardAdReady());
+}
+
+std::string LevelCompletedScreenBehaviour::TitleFor(const CompletedMissionResult& m) {
+    std::string title = m.Success ? "Mission Completed" : "Mission Failed";
+    if (m.DamageAmountPercent > 89.0f) title = "Cargo Damaged";
+    if (m.LoadPercent == 0.0f) title = "Cargo Lost";
+    return title;
+}
+
+std::string LevelCompletedScreenBehaviour::TimeText(int seconds) {
+    if (seconds < 0) seconds = 0;
+    return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
+}
+
+std::string LevelCompletedScreenBehaviour::PercentText(float percent) {
+    return fmt::format("{}%", static_cast<long>(std::lround(percent)));
+}
+
+void LevelCompletedScreenBehaviour::UpdateScreen(const CompletedMissionResult& m) {
+    SetTitle(TitleFor(m));
+    SetTime(static_cast<int>(m.MissionTimer), static_cast<int>(m.TimeReward));
+    const float base = m.RelativeReward - m.CoinRewardAmount - m.TimeReward;
+    SetLoad(m.LoadPercent, static_cast<int>(base - m.DamageAmountPercent * base / 100.0f));
+    SetDamage(m.DamageAmountPercent, static_cast<int>(base - (100.0f - m.LoadPercent) * base / 100.0f));
+    SetRewardText(static_cast<int>(m.RelativeReward));
+    if (Reward5XButtonHandler != nullptr) Reward5XButtonHandler->SetActive(RewardAdReady());
+}
+
+void LevelCompletedScreenBehaviour::SetTitle(const std::string& title) {
+    Set(ScreenTitleLable, "[b]" + title + "[/b]");
+}
+
+void LevelCompletedScreenBehaviour::SetTime(int time, int timeReward) {
+    Set(TimeRewardAdditionText, timeReward == 0 ? "" : fmt::format("[228C22]({} time bonus)[-]", timeReward));
+    Set(TimeLable, TimeText(time));
+}
+
+void LevelCompletedScreenBehaviour::SetLoad(float loadPercent, int loss) {
+    Set(LoadRewardAdditionText, loss == 0 ? "" : fmt::format("[F01E2C]({} lost cargo penalty)[-]", loss));
+    Set(LoadLable, PercentText(loadPercent));
+}
+
+void LevelCompletedScreenBehaviour::SetDamage(float damagePercent, int dmg) {
+    Set(DamageRewardAdditionText, dmg == 0 ? "" : fmt::format("[F01E2C]({} damaged penalty)[-]", dmg));
+    Set(DamageLable, PercentText(damagePercent));
+}
+
+void LevelCompletedScreenBehaviour::SetRewardText(int rewardAmount) {
+    Set(RewardLable, std::to_string(rewardAmount));
+}
+
+}  // namespace hv::core

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "core/seams/missions_manager_screens_seam.h"
+#include "engine/core/component.h"
+#include "engine/core/static_instance.h"
+
+namespace hv {
+class GameObject;
+}
+namespace hv::ui {
+class UiLabel;
+}
+
+namespace hv::core {
+
+// Fills the delivery result screen from the last finished mission. Its widgets are found by name on the
+// screen ("title", "time", "time_bonus", "load", "load_penalty", "damage", "damage_penalty", "reward",
+// "reward_button", "reward5x_button").
+class LevelCompletedScreenBehaviour : public Component, public StaticInstance<LevelCompletedScreenBehaviour> {
+public:
+    ui::UiLabel* ScreenTitleLable = nullptr;
+    ui::UiLabel* TimeLable = nullptr;
+    ui::UiLabel* LoadLable = nullptr;
+    ui::UiLabel* DamageLable = nullptr;
+    ui::UiLabel* TimeRewardAdditionText = nullptr;
+    ui::UiLabel* LoadRewardAdditionText = nullptr;
+    ui::UiLabel* DamageRewardAdditionText = nullptr;
+    ui::UiLabel* RewardLable = nullptr;
+    GameObject* RewardButtonHandler = nullptr;
+    GameObject* Reward5XButtonHandler = nullptr;
+
+    // Seconds of real time before the reward buttons appear, so a tap meant for the game cannot take one.
+    static constexpr float kButtonDelay = 1.0f;
+
+    ~LevelCompletedScreenBehaviour() override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    void UpdateScreen(const CompletedMissionResult& mission);
+    void SetTitle(const std::string& title);
+    void SetTime(int time, int timeReward);
+    void SetLoad(float loadPercent, int loss);
+    void SetDamage(float damagePercent, int dmg);
+    void SetRewardText(int rewardAmount);
+
+    // Text forms, shared with tests.
+    static std::string TitleFor(const CompletedMissionResult& mission);
+    static std::string TimeText(int seconds);
+    static std::string PercentText(float percent);
+
+private:
+    Routine ShowButtonsAfterDelay();
+    bool registered_ = false;
+};
+
+}  // namespace hv::core

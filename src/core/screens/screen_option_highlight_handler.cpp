@@ -1,0 +1,127 @@
+#include "core/screens/screen_option_highlight_handler.h"
+
+#include "core/buttons/button_handler.h"
+#include "core/game/game_manager.h"
+#include "core/screens/screen_manager.h"
+#include "core/seams/house_ad_slot_handler_seam.h"
+#include "core/seams/input_manager_screens_seam.h"
+#include "core/seams/message_popup_manager_seam.h"
+#include "engine/ui/ui_graphic.h"
+
+namespace hv::core {
+namespace {
+
+bool ControllerAvailable() {
+    const InputManagerScreensSeam* input = InputManagerScreensSeam::Instance();
+    return input != nullptr && input->IsControllerAvailable();
+}
+
+bool PopupVisible() {
+    const MessagePopupManagerSeam* popup = MessagePopupManagerSeam::Instance();
+    return popup != nullptr && popup->IsPopupVisible();
+}
+
+}  // namespace
+
+void ScreenOptionHighlightHandler::Awake() {
+    for (ScreenButtons& button : Buttons) {
+        if (button.ButtonSprite != nullptr)
+            button.DefaultColor = button.ButtonSprite->color;
+        else if (button.IASTexture != nullptr)
+            button.DefaultColor = button.IASTexture->color;
+    }
+}
+
+void ScreenOptionHighlightHandler::OnEnable() {
+    IsSetup = false;
+    SelectedID = StartingSelection;
+    if (ControllerAvailable()) {
+        ChangeSelection();
+    } else {
+        ClearSelection();
+    }
+}
+
+void ScreenOptionHighlightHandler::ClearSelection() {
+    SelectedID = -1;
+    ChangeSelection();
+    IsSetup = false;
+}
+
+bool ScreenOptionHighlightHandler::NeedsSkip(const ScreenButtons& button) const {
+    return button.ButtonSprite == nullptr && button.IASTexture != nullptr &&
+           (button.IASHandler == nullptr || !button.IASHandler->IsPictureLoaded());
+}
+
+bool ScreenOptionHighlightHandler::SkipUnloadedHouseAds() {
+    const int count = static_cast<int>(Buttons.size());
+    const int start = SelectedID;
+    while (NeedsSkip(Buttons[SelectedID])) {
+        SelectedID = (SelectedID + 1) % count;
+        // Back where it began: nothing here can be selected, so stop instead of going round forever.
+        if (SelectedID == start) return false;
+    }
+    return true;
+}
+
+void ScreenOptionHighlightHandler::ChangeSelection() {
+    if (SelectedID >= static_cast<int>(Buttons.size())) SelectedID = Buttons.empty() ? -1 : 0;
+    const GameManager* game = GameManager::Instance();
+    if (game != nullptr && game->IsAndroidTVBuild && SelectedID >= 0 && !SkipUnloadedHouseAds()) {
+        SelectedID = -1;
+        for (ScreenButtons& button : Buttons) {
+            if (button.ButtonSprite != nullptr)
+                button.ButtonSprite->color = button.DefaultColor;
+            else if (button.IASTexture != nullptr)
+                button.IASTexture->color = button.DefaultColor;
+        }
+        IsSetup = false;
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(Buttons.size()); ++i) {
+        ScreenButtons& button = Buttons[i];
+        const bool selected = i == SelectedID;
+        if (button.ButtonSprite != nullptr)
+            button.ButtonSprite->color = selected ? kSelectedSpriteColor : button.DefaultColor;
+        else if (button.IASTexture != nullptr)
+            button.IASTexture->color = selected ? kSelectedHouseAdColor : button.DefaultColor;
+    }
+    IsSetup = true;
+}
+
+bool ScreenOptionHighlightHandler::InFront() const {
+    if (IsPopupMessage) return PopupVisible();
+    if (PopupVisible()) return false;
+    const ScreenManager* screens = ScreenManager::Instance();
+    return screens != nullptr && screens->IsScreenTopmost(ScreenType);
+}
+
+void ScreenOptionHighlightHandler::Update() {
+    if (!InFront() || Buttons.empty()) return;
+    InputManagerScreensSeam* input = InputManagerScreensSeam::Instance();
+    if (input == nullptr || !input->IsControllerAvailable()) {
+        if (IsSetup) ClearSelection();
+        return;
+    }
+    if (!IsSetup) {
+        SelectedID = StartingSelection;
+        ChangeSelection();
+    }
+    const int count = static_cast<int>(Buttons.size());
+    const float navigation = input->GetMenuNavigation();
+    if (navigation > 0.0f) {
+        SelectedID = SelectedID < 0 ? 0 : (SelectedID + 1) % count;
+        ChangeSelection();
+    } else if (navigation < 0.0f) {
+        SelectedID = SelectedID <= 0 ? count - 1 : SelectedID - 1;
+        ChangeSelection();
+    } else if (input->GetMenuConfirm() && SelectedID >= 0 && SelectedID < count) {
+        ScreenButtons& button = Buttons[SelectedID];
+        if (button.ButtonEvent != nullptr)
+            button.ButtonEvent->CallEvent();
+        else if (button.IASHandler != nullptr)
+            button.IASHandler->OnControllerSelect();
+    }
+}
+
+}  // namespace hv::core

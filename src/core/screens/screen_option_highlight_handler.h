@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/seams/screen_manager_seam.h"
+#include "engine/core/component.h"
+
+namespace hv::ui {
+class UiGraphic;
+}
+
+namespace hv::core {
+
+class ButtonHandler;
+class HouseAdSlotHandlerSeam;
+
+// One button controller navigation can land on: its picture (or a house-ad picture) and what pressing
+// it does.
+struct ScreenButtons {
+    ui::UiGraphic* ButtonSprite = nullptr;
+    ButtonHandler* ButtonEvent = nullptr;
+    ui::UiGraphic* IASTexture = nullptr;
+    HouseAdSlotHandlerSeam* IASHandler = nullptr;
+    glm::vec4 DefaultColor{1.0f};
+};
+
+// Moves a highlight over a screen's (or the popup's) buttons with a controller's menu navigation and
+// presses the highlighted one on confirm. Acts only while its screen is in front.
+class ScreenOptionHighlightHandler : public Component {
+public:
+    static constexpr glm::vec4 kSelectedSpriteColor{0.53f, 0.25f, 0.0f, 0.59f};
+    static constexpr glm::vec4 kSelectedHouseAdColor{0.89f, 0.6f, 0.24f, 1.0f};
+
+    std::vector<ScreenButtons> Buttons;
+    int SelectedID = -1;
+    bool IsSetup = false;
+    int StartingSelection = 0;
+    bool IsPopupMessage = false;
+    core::ScreenType ScreenType = core::ScreenType::Unknown;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void ChangeSelection();
+
+private:
+    bool InFront() const;
+    void ClearSelection();
+    // Steps off house-ad slots whose picture has not arrived (television edition); false when every
+    // button is such a slot.
+    bool SkipUnloadedHouseAds();
+    bool NeedsSkip(const ScreenButtons& button) const;
+};
+
+}  // namespace hv::core

@@ -1,0 +1,30 @@
+#include "core/screens/set_title_text.h"
+
+#include "core/game/game_manager.h"
+#include "core/save/save_data_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/ui_graphic.h"
+
+namespace hv::core {
+
+void SetTitleText::Awake() {
+    if (SelfLabel == nullptr) SelfLabel = gameObject().GetComponent<ui::UiLabel>();
+}
+
+void SetTitleText::Start() {
+    if (const SaveDataManager* save = SaveDataManager::Instance(); save != nullptr && save->isSaveDataReady)
+        ShowTitle();
+    saveReady_ = Subscription<>(SaveDataManager::OnSaveDataReady, [this] { ShowTitle(); });
+}
+
+void SetTitleText::OnEnable() {
+    ShowTitle();
+}
+
+void SetTitleText::ShowTitle() {
+    if (SelfLabel == nullptr) return;
+    const GameManager* game = GameManager::Instance();
+    SelfLabel->SetText(game != nullptr && game->IsPremiumBuild ? kPremiumTitle : kTitle);
+}
+
+}  // namespace hv::core
