@@ -6,6 +6,7 @@
 #include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "services/dispatcher/main_thread_dispatcher.h"
+#include "traffic/traffic_scene.h"
 
 namespace hv::app {
 
@@ -26,6 +27,10 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
             core.gameManager->SpawnPositions.push_back(map.spawnPoint);
         }
     }
+    std::vector<MapTrafficData> lanes;
+    for (const BuiltMap& map : scene.world.maps) lanes.push_back(map.traffic);
+    AddTrafficManager(world, content, std::move(lanes));
+
     if (options.map >= 0) services.AddComponent<LaunchIntoMap>(options.map);
     return scene;
 }
