@@ -133,10 +133,10 @@ HudLayout HudLayout::Defaults() {
     HudLayout layout;
     layout.widgets = {
         {"speedPanel", {Anchor::TopLeft, {300, 84}, {16, 96}}},
-        {"radioPanel", {Anchor::TopLeft, {400, 196}, {16, 196}}},
+        {"radioPanel", {Anchor::TopRight, {400, 170}, {16, 184}}},
         {"radioButton", {Anchor::TopRight, {76, 76}, {16, 96}}},
         {"damage", {Anchor::Top, {220, 56}, {0, 96}}},
-        {"notice", {Anchor::Center, {600, 88}, {0, -40}}},
+        {"notice", {Anchor::Center, {600, 88}, {0, 40}}},
         {"speedometer", {Anchor::Bottom, {210, 210}, {0, 12}}},
         {"popup", {Anchor::Center, {640, 340}, {0, 0}}},
         {"milesDriven", {Anchor::Bottom, {520, 70}, {0, 24}}},
