@@ -176,6 +176,7 @@ void BuildDamage(Builder& b, Transform& root, DamageIndicatorBehaviourSingleton&
     b.Icon("icon", widget.transform(), {{0, 0.5f}, {0, 0.5f}, {10, -18}, {46, 18}}, "damage");
     damage.Label = &b.Text("Label", widget.transform(), {{0, 0}, {1, 1}, {52, 4}, {-12, -4}},
                            b.layout.FontSize("damage"), HAlign::Center, VAlign::Middle, "0/0");
+    damage.Label->wrap = false;
     damage.DamageWidget = widget.GetComponent<UiRect>();
 }
 

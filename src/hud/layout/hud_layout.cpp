@@ -135,7 +135,7 @@ HudLayout HudLayout::Defaults() {
         {"speedPanel", {Anchor::TopLeft, {300, 84}, {16, 96}}},
         {"radioPanel", {Anchor::TopRight, {400, 170}, {16, 184}}},
         {"radioButton", {Anchor::TopRight, {76, 76}, {16, 96}}},
-        {"damage", {Anchor::Top, {220, 56}, {0, 96}}},
+        {"damage", {Anchor::Top, {260, 56}, {0, 96}}},
         {"notice", {Anchor::Center, {600, 88}, {0, 40}}},
         {"speedometer", {Anchor::Bottom, {210, 210}, {0, 12}}},
         {"popup", {Anchor::Center, {640, 340}, {0, 0}}},
