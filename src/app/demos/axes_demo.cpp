@@ -24,10 +24,11 @@ MaterialPtr Flat(glm::vec4 colour) {
     return m;
 }
 
-void Box(World& world, glm::vec3 at, const MaterialPtr& material) {
+GameObject& Box(World& world, glm::vec3 at, const MaterialPtr& material) {
     GameObject& o = world.CreateObject("box");
     o.transform().SetLocalPosition(at);
     o.AddComponent<MeshRenderer>(meshes::Box({2, 2, 2}), material);
+    return o;
 }
 
 // Puts the render texture in the top-left corner through the interface's draw list.
@@ -62,7 +63,8 @@ int RunAxesDemo(const AppOptions& options) {
     Box(world, {0, 4, 12}, Flat({0, 1, 0, 1}));
     Box(world, {-4, 0, 12}, Flat({0, 0, 1, 1}));
     Box(world, {0, -4, 12}, Flat({1, 1, 1, 1}));
-    Box(world, {0, 0, 20}, Material::Lit({0.5f, 0.5f, 0.5f, 1}));
+    // Mirrored (negative scale): its faces wind the other way, and must still face the camera lit.
+    Box(world, {0, 0, 20}, Material::Lit({0.5f, 0.5f, 0.5f, 1})).transform().SetLocalScale({-1, 1, 1});
     GameObject& wall = world.CreateObject("wall");
     wall.transform().SetLocalPosition({0, 0, 30});
     wall.transform().SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));  // faces -Z

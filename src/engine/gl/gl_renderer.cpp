@@ -240,7 +240,8 @@ void GlRenderer::GatherItems(World& world) {
         const glm::mat4 model = r->transform().localToWorldMatrix();
         items_.push_back({&r->mesh, r->material.get(), model, r->tint, r->mesh->bounds().Transformed(model),
                           r->gameObject().layer(), r->castShadows && r->material->castShadows,
-                          r->receiveShadows && r->material->receiveShadows});
+                          r->receiveShadows && r->material->receiveShadows,
+                          glm::determinant(glm::mat3(model)) < 0.0f});
     }
     for (InstancedMeshBatch* b : EnabledRegistry<InstancedMeshBatch>::All()) {
         if (&b->world() != &world || b->isDestroyed() || !b->isActiveAndEnabled() || !b->mesh || !b->material)
@@ -252,7 +253,8 @@ void GlRenderer::GatherItems(World& world) {
             const glm::mat4 model = base * inst.transform;
             items_.push_back({&b->mesh, b->material.get(), model, inst.tint, local.Transformed(model), layer,
                               b->castShadows && b->material->castShadows,
-                              b->receiveShadows && b->material->receiveShadows});
+                              b->receiveShadows && b->material->receiveShadows,
+                              glm::determinant(glm::mat3(model)) < 0.0f});
         }
     }
 }
@@ -497,6 +499,7 @@ void GlRenderer::BuildBatches(const std::vector<std::size_t>& visible, std::vect
         if (x.material->id() != y.material->id()) return x.material->id() < y.material->id();
         if ((*x.mesh)->id() != (*y.mesh)->id()) return (*x.mesh)->id() < (*y.mesh)->id();
         if (x.receiveShadows != y.receiveShadows) return x.receiveShadows;
+        if (x.mirrored != y.mirrored) return y.mirrored;
         return a < b;
     });
     instances_.clear();
@@ -504,8 +507,9 @@ void GlRenderer::BuildBatches(const std::vector<std::size_t>& visible, std::vect
     for (std::size_t idx : order) {
         const DrawItem& it = items_[idx];
         if (out.empty() || out.back().material != it.material ||
-            (*out.back().mesh)->id() != (*it.mesh)->id() || out.back().receiveShadows != it.receiveShadows) {
-            out.push_back({it.mesh, it.material, it.receiveShadows, instances_.size(), 0});
+            (*out.back().mesh)->id() != (*it.mesh)->id() || out.back().receiveShadows != it.receiveShadows ||
+            out.back().mirrored != it.mirrored) {
+            out.push_back({it.mesh, it.material, it.receiveShadows, it.mirrored, instances_.size(), 0});
         }
         InstanceData d;
         std::memcpy(d.model, glm::value_ptr(it.model), sizeof d.model);
@@ -610,6 +614,7 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool transparent
         if (g == nullptr) continue;
         ApplyMaterialState(*b.material, transparent);
         glUniform1f(forward_.Uniform("uReceiveShadows"), b.receiveShadows ? 1.0f : 0.0f);
+        glFrontFace(b.mirrored ? GL_CW : GL_CCW);
         glBindVertexArray(g->vao);
         MeshCache::PointInstances(b.first * sizeof(InstanceData));
         glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
@@ -617,6 +622,7 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool transparent
         ++st.drawCalls;
         st.triangles += static_cast<std::uint64_t>(g->indexCount / 3) * b.count;
     }
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 
@@ -714,8 +720,10 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
         batches.clear();
         for (std::size_t idx : transparent) {
             const DrawItem& it = items_[idx];
-            if (batches.empty() || batches.back().material != it.material || batches.back().mesh != it.mesh)
-                batches.push_back({it.mesh, it.material, it.receiveShadows, instances_.size(), 0});
+            if (batches.empty() || batches.back().material != it.material || batches.back().mesh != it.mesh ||
+                batches.back().mirrored != it.mirrored)
+                batches.push_back(
+                    {it.mesh, it.material, it.receiveShadows, it.mirrored, instances_.size(), 0});
             InstanceData d;
             std::memcpy(d.model, glm::value_ptr(it.model), sizeof d.model);
             std::memcpy(d.tint, glm::value_ptr(it.tint), sizeof d.tint);

@@ -81,11 +81,13 @@ private:
         int layer;
         bool castShadows;
         bool receiveShadows;
+        bool mirrored;  // negative scale: its triangles wind the other way on screen
     };
     struct Batch {
         const MeshPtr* mesh;
         const Material* material;
         bool receiveShadows;
+        bool mirrored;
         std::size_t first, count;  // into instances_
     };
     struct Target {

@@ -91,6 +91,9 @@ TEST_P(AxesPicture, PlusXIsRightPlusYIsUpShadowsFallAndRenderTexturesKeepTheirOr
     // The sun shines along (0.3, 0, 1): the middle box's shadow lands 3 m to its right on the wall.
     const int shadowed = Luma(At(*img, 702, 360)), lit = Luma(At(*img, 578, 360));
     EXPECT_LT(shadowed * 4, lit * 3) << "shadow " << shadowed << " vs lit wall " << lit;
+    // The middle box has a negative scale; its sunlit front must show, not its dark back faces.
+    const int mirroredFront = Luma(At(*img, 640, 360));
+    EXPECT_GT(mirroredFront * 4, lit * 3) << "mirrored box " << mirroredFront << " vs lit wall " << lit;
 
     // The render texture of the same view, drawn by the interface pass in the 256×144 corner.
     const glm::ivec3 cornerRight = At(*img, 170, 72), cornerUp = At(*img, 128, 30),
