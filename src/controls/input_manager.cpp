@@ -84,6 +84,9 @@ void InputManager::SyncFrame() const {
     const std::uint64_t frame = gameObject().world().time().frameCount;
     if (frame == syncedFrame_) return;
     syncedFrame_ = frame;
+    // Reads are logically const; the first one of a frame catches up with plugged and unplugged devices so
+    // it already reads the new controller's layout.
+    const_cast<InputManager*>(this)->RefreshDevices();
     controllerInputCache_.clear();
     for (const char* name : kEdgeButtons) {
         EdgeState& e = edges_[name];
@@ -332,7 +335,7 @@ void InputManager::RefreshControllers() {
     if (keyboardNamed) ShowKeyboardControlHelpPopup();
 }
 
-void InputManager::UpdateControllers() {
+void InputManager::RefreshDevices() {
     const std::vector<std::string> names = DeviceNames();
     if (names.size() != ConnectedControllers.size()) RefreshControllers();
     isControllerAvailable_ = false;
@@ -350,7 +353,9 @@ void InputManager::UpdateControllers() {
         }
     }
     controllerInputCache_.clear();
+}
 
+void InputManager::UpdateMode() {
     if (ConnectedControllers.empty() && IsAndroidTVBuild() && !HasGaveControllerWarning) {
         HasGaveControllerWarning = true;
         if (core::MessagePopupManagerSeam* popup = core::MessagePopupManagerSeam::Instance())
@@ -411,7 +416,7 @@ void InputManager::Update() {
     if (!registered_) return;
     if (GetPlatformButtonDown("key_h")) ShowKeyboardControlHelpPopup();
     SyncFrame();
-    UpdateControllers();
+    UpdateMode();
     UpdateRebindCapture();
     AttachToActiveTruck();
 }

@@ -142,7 +142,8 @@ private:
     float ComputeMenuNavigation() const;
     bool ComputeMenuConfirm() const;
     std::vector<std::string> DeviceNames() const;
-    void UpdateControllers();
+    void RefreshDevices();
+    void UpdateMode();
     void UpdateRebindCapture();
     void AttachToActiveTruck();
     void RebuildButtonMap();
