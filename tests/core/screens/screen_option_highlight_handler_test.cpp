@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "core/buttons/button_handler.h"
+#include "core/game/game_manager.h"
+#include "core/screens/screen_manager.h"
+#include "core/screens/screen_option_highlight_handler.h"
+#include "core/screens/screen_fakes.h"
+#include "core/seams/house_ad_slot_handler_seam.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_graphic.h"
+
+namespace hv::core {
+namespace {
+
+constexpr glm::vec4 kDefault{0.2f, 0.3f, 0.4f, 1.0f};
+
+class HouseAdSlot : public HouseAdSlotHandlerSeam {
+public:
+    bool IsPictureLoaded() const override { return loaded; }
+    void OnControllerSelect() override { ++selected; }
+    bool loaded = false;
+    int selected = 0;
+};
+
+// A screen with three buttons whose action is "siren", so a press is visible as the button rewriting its
+// own type; the screen manager lists it as topmost.
+class HighlightTest : public ::testing::Test {
+protected:
+    HighlightTest() {
+        GameObject& root = world_.CreateObject("interface");
+        screens_ = &root.AddComponent<ScreenManager>();
+        screen_ = &world_.CreateObject("pause", &root.transform());
+        screen_->SetActive(false);
+        screens_->ScreenObj.assign(15, nullptr);
+        screens_->ScreenObj[static_cast<int>(ScreenType::Pause)] = screen_;
+        handler_ = &screen_->AddComponent<ScreenOptionHighlightHandler>();
+        handler_->ScreenType = ScreenType::Pause;
+        handler_->StartingSelection = 1;
+        for (int i = 0; i < 3; ++i) AddButton();
+    }
+    ButtonHandler& AddButton() {
+        GameObject& o = world_.CreateObject("button", &screen_->transform());
+        auto& image = o.AddComponent<ui::UiImage>();
+        image.color = kDefault;
+        auto& button = o.AddComponent<ButtonHandler>();
+        button.ButtonActionType = ButtonType::AdPersonalisationTogglePreferences;  // acts without managers
+        button.DoHapticFeedback = false;
+        handler_->Buttons.push_back({&image, &button, nullptr, nullptr, glm::vec4(1.0f)});
+        return button;
+    }
+    void Show() { screens_->SetScreen(ScreenType::Pause, true); }
+    void Frame() { world_.Frame(1.0 / 60.0); }
+    bool Highlighted(int i) const {
+        return handler_->Buttons[i].ButtonSprite->color == ScreenOptionHighlightHandler::kSelectedSpriteColor;
+    }
+
+    World world_;
+    test::ScriptedController controller_;
+    ScopedInstance<InputManagerScreensSeam> controllerInstance_{&controller_};
+    test::FakePopup popup_;
+    ScopedInstance<MessagePopupManagerSeam> popupInstance_{&popup_};
+    ScreenManager* screens_ = nullptr;
+    GameObject* screen_ = nullptr;
+    ScreenOptionHighlightHandler* handler_ = nullptr;
+};
+
+TEST_F(HighlightTest, StartsAtItsStartingButtonAndWrapsBothWays) {
+    Show();
+    EXPECT_EQ(handler_->SelectedID, 1);
+    EXPECT_TRUE(Highlighted(1));
+    EXPECT_EQ(handler_->Buttons[0].ButtonSprite->color, kDefault);  // recorded on creation
+
+    const std::vector<std::pair<float, int>> steps{{1, 2}, {1, 0}, {-1, 2}, {-1, 1}, {-1, 0}, {-1, 2}};
+    for (const auto& [direction, expected] : steps) {
+        controller_.navigation = direction;
+        Frame();
+        EXPECT_EQ(handler_->SelectedID, expected) << "after " << direction;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Highlighted(i), i == expected);
+    }
+}
+
+TEST_F(HighlightTest, ConfirmPressesTheHighlightedButtonOrItsHouseAd) {
+    HouseAdSlot slot;
+    slot.loaded = true;
+    ui::UiImage& picture = screen_->AddComponent<ui::UiImage>();
+    handler_->Buttons.push_back({nullptr, nullptr, &picture, &slot, glm::vec4(1.0f)});
+    handler_->Buttons[1].ButtonEvent->ButtonActionType = ButtonType::ShowAboutDialog;
+    Show();
+    controller_.confirm = true;
+    Frame();
+    EXPECT_EQ(popup_.title, "About");
+    popup_.OnYesClick();
+
+    controller_.navigation = -1;
+    Frame();
+    controller_.navigation = -1;
+    Frame();  // wraps from the first button to the house ad, last
+    EXPECT_EQ(handler_->SelectedID, 3);
+    EXPECT_EQ(picture.color, ScreenOptionHighlightHandler::kSelectedHouseAdColor);
+    controller_.confirm = true;
+    Frame();
+    EXPECT_EQ(slot.selected, 1);
+}
+
+TEST_F(HighlightTest, ActsOnlyWhileInFront) {
+    Show();
+    // A visible popup takes the controller from the screen.
+    popup_.visible = true;
+    controller_.navigation = 1;
+    Frame();
+    EXPECT_EQ(handler_->SelectedID, 1);
+    popup_.visible = false;
+
+    // Another screen shown on top takes it too.
+    GameObject& other = world_.CreateObject("menu");
+    screens_->ScreenObj[static_cast<int>(ScreenType::Menu)] = &other;
+    screens_->SetScreen(ScreenType::Menu, false);
+    controller_.navigation = 1;
+    Frame();
+    EXPECT_EQ(handler_->SelectedID, 1);
+
+    // The popup's own handler works only while the popup shows.
+    handler_->IsPopupMessage = true;
+    controller_.navigation = 1;
+    Frame();
+    EXPECT_EQ(handler_->SelectedID, 1);
+    popup_.visible = true;
+    controller_.navigation = 1;
+    Frame();
+    EXPECT_EQ(handler_->SelectedID, 2);
+}
+
+TEST_F(HighlightTest, WithoutAControllerNothingIsHighlighted) {
+    controller_.available = false;
+    Show();
+    EXPECT_EQ(handler_->SelectedID, -1);
+    EXPECT_FALSE(handler_->IsSetup);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Highlighted(i));
+
+    controller_.available = true;  // plugged in: the starting button lights up
+    Frame();
+    EXPECT_EQ(handler_->SelectedID, 1);
+    controller_.available = false;  // unplugged again: cleared
+    Frame();
+    EXPECT_EQ(handler_->SelectedID, -1);
+    EXPECT_FALSE(Highlighted(1));
+}
+
+TEST_F(HighlightTest, TelevisionSkipsHouseAdsWithoutPicturesAndGivesUpWhenAllAreSuch) {
+    World gameWorld;
+    auto& game = gameWorld.CreateObject("game").AddComponent<GameManager>();
+    ScopedInstance<GameManager> gameInstance(&game);
+    game.IsAndroidTVBuild = true;
+
+    HouseAdSlot a, b;
+    ui::UiImage& pa = screen_->AddComponent<ui::UiImage>();
+    ui::UiImage& pb = screen_->AddComponent<ui::UiImage>();
+    handler_->Buttons = {{nullptr, nullptr, &pa, &a, glm::vec4(1.0f)}, {nullptr, nullptr, &pb, &b, glm::vec4(1.0f)}};
+    handler_->StartingSelection = 0;
+    b.loaded = true;
+    Show();
+    EXPECT_EQ(handler_->SelectedID, 1);  // stepped over the empty slot
+
+    b.loaded = false;  // nothing left to land on: no endless loop, no selection
+    handler_->SelectedID = 0;
+    handler_->ChangeSelection();
+    EXPECT_EQ(handler_->SelectedID, -1);
+    EXPECT_FALSE(handler_->IsSetup);
+}
+
+}  // namespace
+}  // namespace hv::core
