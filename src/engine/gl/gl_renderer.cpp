@@ -702,13 +702,15 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CCW);
 
+    // The sky first, behind everything: sky domes (Material::Sky, drawn before other opaque things) and
+    // the scene then cover it.
+    if (camera.clearFlags == Camera::ClearFlags::Skybox) DrawSky(drawViewProj, camPos, sun, camera.renderFog);
+
     std::vector<Batch> batches;
     BuildBatches(opaque, batches);
     UploadInstances();
     SetForwardFrameUniforms(camera, drawViewProj, sun, points);
     DrawBatches(batches, false);
-
-    if (camera.clearFlags == Camera::ClearFlags::Skybox) DrawSky(drawViewProj, camPos, sun, camera.renderFog);
 
     if (!transparent.empty()) {
         // Far to near, one draw each run of equal material and mesh.
@@ -758,13 +760,14 @@ void GlRenderer::DrawSky(const glm::mat4& viewProjection, const glm::vec3& camer
     glUniform3fv(sky_.Uniform("uFogColour"), 1, glm::value_ptr(s.fogColour));
     glUniform1f(sky_.Uniform("uFogOn"), fog && s.fogMode != RenderSettings::FogMode::Off ? 1.0f : 0.0f);
     glUniform1f(sky_.Uniform("uExposure"), s.exposure);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     DrawFullscreen();
     glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
 }
 
 void GlRenderer::DrawFullscreen() {

@@ -47,6 +47,23 @@ struct Material {
         return m;
     }
 
+    // A sky dome or box around the camera (move it with the camera): unlit, unfogged, casting and taking no
+    // shadows, not writing depth, and drawn before every other opaque thing so the scene covers it.
+    static std::shared_ptr<Material> Sky(const glm::vec4& colour, std::uint32_t texture = 0) {
+        auto m = std::make_shared<Material>();
+        m->name = "sky";
+        m->colour = colour;
+        m->texture = texture;
+        m->unlit = true;
+        m->fog = false;
+        m->castShadows = false;
+        m->receiveShadows = false;
+        m->depthWrite = false;
+        m->doubleSided = true;
+        m->renderQueue = -1000;
+        return m;
+    }
+
 private:
     static std::uint64_t NextId() {
         static std::atomic<std::uint64_t> next{1};
