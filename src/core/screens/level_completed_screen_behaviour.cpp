@@ -9,6 +9,7 @@
 #include "core/seams/reward_ads_manager_seam.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_rect.h"
 
 namespace hv::core {
 namespace {
@@ -65,7 +66,16 @@ Routine LevelCompletedScreenBehaviour::ShowButtonsAfterDelay() {
     co_await WaitForSecondsRealtime{kButtonDelay};
     if (RewardButtonHandler != nullptr) RewardButtonHandler->SetActive(true);
     // The x5 offer only appears with an ad to back it; otherwise it would pay nothing extra.
-    if (Reward5XButtonHandler != nullptr) Reward5XButtonHandler->SetActive(RewardAdReady());
+    ShowOfferButtons(RewardAdReady());
+}
+
+void LevelCompletedScreenBehaviour::ShowOfferButtons(bool withX5) {
+    if (Reward5XButtonHandler != nullptr) Reward5XButtonHandler->SetActive(withX5);
+    // Alone, the regular button moves to the middle of its row.
+    if (RewardButtonHandler == nullptr) return;
+    if (auto* rect = RewardButtonHandler->GetComponent<ui::UiRect>();
+        rect != nullptr && rect->placement.anchorMin.x == 0.5f && rect->placement.anchorMax.x == 0.5f)
+        rect->translation.x = withX5 ? 0.0f : -(rect->placement.offsetMin.x + rect->placement.offsetMax.x) * 0.5f;
 }
 
 std::string LevelCompletedScreenBehaviour::TitleFor(const CompletedMissionResult& m) {
@@ -91,7 +101,7 @@ void LevelCompletedScreenBehaviour::UpdateScreen(const CompletedMissionResult& m
     SetLoad(m.LoadPercent, static_cast<int>(base - m.DamageAmountPercent * base / 100.0f));
     SetDamage(m.DamageAmountPercent, static_cast<int>(base - (100.0f - m.LoadPercent) * base / 100.0f));
     SetRewardText(static_cast<int>(m.RelativeReward));
-    if (Reward5XButtonHandler != nullptr) Reward5XButtonHandler->SetActive(RewardAdReady());
+    if (Reward5XButtonHandler != nullptr && Reward5XButtonHandler->activeSelf()) ShowOfferButtons(RewardAdReady());
 }
 
 void LevelCompletedScreenBehaviour::SetTitle(const std::string& title) {

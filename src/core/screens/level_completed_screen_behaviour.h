@@ -53,6 +53,7 @@ public:
 
 private:
     Routine ShowButtonsAfterDelay();
+    void ShowOfferButtons(bool withX5);
     bool registered_ = false;
 };
 
