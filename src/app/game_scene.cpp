@@ -5,6 +5,7 @@
 #include "core/game/game_manager.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
+#include "hud/hud_scene.h"
 #include "services/dispatcher/main_thread_dispatcher.h"
 #include "traffic/traffic_scene.h"
 
@@ -15,6 +16,9 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     GameObject& services = world.CreateObject("Services");
     services.AddComponent<MainThreadDispatcher>();
     const core::CoreManagers core = core::AddCoreManagers(world, Application::contentPath);
+    hud::HudOptions hudOptions;
+    hudOptions.contentDir = Application::contentPath;
+    scene.hud = hud::AddHud(world, hudOptions);
 
     WorldBuildOptions build;
     build.meshes = !options.noRender;
