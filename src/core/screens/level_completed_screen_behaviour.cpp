@@ -75,7 +75,8 @@ void LevelCompletedScreenBehaviour::ShowOfferButtons(bool withX5) {
     if (RewardButtonHandler == nullptr) return;
     if (auto* rect = RewardButtonHandler->GetComponent<ui::UiRect>();
         rect != nullptr && rect->placement.anchorMin.x == 0.5f && rect->placement.anchorMax.x == 0.5f)
-        rect->translation.x = withX5 ? 0.0f : -(rect->placement.offsetMin.x + rect->placement.offsetMax.x) * 0.5f;
+        rect->translation.x =
+            withX5 ? 0.0f : -(rect->placement.offsetMin.x + rect->placement.offsetMax.x) * 0.5f;
 }
 
 std::string LevelCompletedScreenBehaviour::TitleFor(const CompletedMissionResult& m) {
@@ -101,7 +102,8 @@ void LevelCompletedScreenBehaviour::UpdateScreen(const CompletedMissionResult& m
     SetLoad(m.LoadPercent, static_cast<int>(base - m.DamageAmountPercent * base / 100.0f));
     SetDamage(m.DamageAmountPercent, static_cast<int>(base - (100.0f - m.LoadPercent) * base / 100.0f));
     SetRewardText(static_cast<int>(m.RelativeReward));
-    if (Reward5XButtonHandler != nullptr && Reward5XButtonHandler->activeSelf()) ShowOfferButtons(RewardAdReady());
+    if (Reward5XButtonHandler != nullptr && Reward5XButtonHandler->activeSelf())
+        ShowOfferButtons(RewardAdReady());
 }
 
 void LevelCompletedScreenBehaviour::SetTitle(const std::string& title) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/buttons/button_handler.h"
+#include "core/screens/cover_image.h"
 #include "core/screens/icon_painter.h"
 #include "core/screens/interface_root.h"
 #include "core/screens/interface_theme.h"
@@ -107,8 +108,8 @@ void BuildButton(BuildState& state, GameObject& holder, const WidgetDef& def) {
     if (hasText) {
         RectPlacement at = RectPlacement::Fill();
         if (!def.icon.empty() && placement == IconPlacement::Left) {
-            at.offsetMin = {h * 0.9f, 4.0f};
-            at.offsetMax = {-h * 0.25f, -4.0f};
+            at.offsetMin = {h * 0.82f, 4.0f};
+            at.offsetMax = {-h * 0.14f, -4.0f};
         } else if (placement == IconPlacement::Above) {
             at = RectPlacement::At(Anchor::Bottom, {size.x - 16.0f, size.y * 0.36f}, {0.0f, size.y * 0.08f});
         } else {
@@ -185,6 +186,7 @@ GameObject& BuildScreen(World& world, Transform& parent, const ScreenDef& def) {
     } else if (def.backdrop == Backdrop::Scene) {
         GameObject& scene = Node(world, "backdrop", screen.transform(), RectPlacement::Fill());
         AddImage(scene, SceneBackdropSprite(), glm::vec4(1.0f), false, true);
+        scene.AddComponent<CoverImage>();
     }
     GameObject& safe = Node(world, "safe area", screen.transform(), RectPlacement::Fill());
     BuildState state{world, {}};

@@ -1,5 +1,6 @@
 #include "core/screens/screen_preview.h"
 
+#include "core/screens/cover_image.h"
 #include "core/screens/interface_theme.h"
 #include "core/screens/screen_builder.h"
 #include "core/screens/screen_manager.h"
@@ -36,6 +37,7 @@ void AddWorldStandIn(World& world) {
     auto& image = o.AddComponent<ui::UiImage>();
     image.sprite = SceneBackdropSprite();
     image.raycastTarget = false;
+    o.AddComponent<CoverImage>();
 }
 
 }  // namespace

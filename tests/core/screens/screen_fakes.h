@@ -18,7 +18,9 @@ public:
     bool isGrantedPersonalisation() const override { return granted; }
     bool bannerWantedVisible(int) const override { return false; }
     void ShowBannerAd(int slot, bool) override { log_.push_back("show banner " + std::to_string(slot)); }
-    void HideBannerAd(bool isOverlay) override { log_.push_back(isOverlay ? "hide banner overlay" : "hide banner"); }
+    void HideBannerAd(bool isOverlay) override {
+        log_.push_back(isOverlay ? "hide banner overlay" : "hide banner");
+    }
     void DestroyBanners(bool) override {}
     void SetAdsDisabled(bool) override {}
     void LoadInterstitialAd(bool, bool) override {}

@@ -42,8 +42,8 @@ void CollectVisible(GameObject& o, std::vector<Placed>& out) {
     const auto* image = o.GetComponent<ui::UiImage>();
     const bool button = o.GetComponent<ui::UiButton>() != nullptr;
     const bool text = label != nullptr && !label->text().empty() && !InsideButton(o);
-    const bool icon = image != nullptr && image->sprite.size.x > 1.0f && !image->raycastTarget && !InsideButton(o) &&
-                      o.name() != "shadow";
+    const bool icon = image != nullptr && image->sprite.size.x > 1.0f && !image->raycastTarget &&
+                      !InsideButton(o) && o.name() != "shadow";
     if (rect != nullptr && (button || text || icon)) out.push_back({&o, rect->screenRect()});
     if (button) return;
     for (Transform* child : o.transform().children()) CollectVisible(child->gameObject(), out);
@@ -78,17 +78,22 @@ TEST(ScreenLayoutTest, ShippedScreensFitWithoutOverlapsAtEveryAspect) {
             ASSERT_FALSE(placed.empty()) << where;
             for (std::size_t i = 0; i < placed.size(); ++i) {
                 const Rect& r = placed[i].rect;
-                EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= size.x + 0.5f && r.max.y <= size.y + 0.5f)
+                EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= size.x + 0.5f &&
+                            r.max.y <= size.y + 0.5f)
                     << placed[i].object->name() << " leaves the screen on " << where;
                 for (std::size_t j = i + 1; j < placed.size(); ++j) {
-                    if (IsAncestor(*placed[i].object, *placed[j].object) || IsAncestor(*placed[j].object, *placed[i].object))
+                    if (IsAncestor(*placed[i].object, *placed[j].object) ||
+                        IsAncestor(*placed[j].object, *placed[i].object))
                         continue;
                     EXPECT_LT(OverlapArea(r, placed[j].rect), 1.0f)
-                        << placed[i].object->name() << " overlaps " << placed[j].object->name() << " on " << where;
+                        << placed[i].object->name() << " overlaps " << placed[j].object->name() << " on "
+                        << where;
                 }
                 if (const auto* label = placed[i].object->GetComponent<ui::UiLabel>()) {
-                    const float pixels = label->fontSize * placed[i].object->GetComponent<ui::UiRect>()->canvasScale();
-                    EXPECT_GE(pixels, 14.0f) << placed[i].object->name() << " is too small to read on " << where;
+                    const float pixels =
+                        label->fontSize * placed[i].object->GetComponent<ui::UiRect>()->canvasScale();
+                    EXPECT_GE(pixels, 14.0f)
+                        << placed[i].object->name() << " is too small to read on " << where;
                 }
             }
         }

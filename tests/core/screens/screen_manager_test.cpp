@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/screens/screen_fakes.h"
 #include "core/screens/screen_manager.h"
 #include "core/screens/screen_table.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_rect.h"
-#include "core/screens/screen_fakes.h"
 
 namespace hv::core {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "core/buttons/button_handler.h"
 #include "core/game/game_manager.h"
+#include "core/screens/screen_fakes.h"
 #include "core/screens/screen_manager.h"
 #include "core/screens/screen_option_highlight_handler.h"
-#include "core/screens/screen_fakes.h"
 #include "core/seams/house_ad_slot_handler_seam.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_graphic.h"
@@ -155,7 +155,8 @@ TEST_F(HighlightTest, TelevisionSkipsHouseAdsWithoutPicturesAndGivesUpWhenAllAre
     HouseAdSlot a, b;
     ui::UiImage& pa = screen_->AddComponent<ui::UiImage>();
     ui::UiImage& pb = screen_->AddComponent<ui::UiImage>();
-    handler_->Buttons = {{nullptr, nullptr, &pa, &a, glm::vec4(1.0f)}, {nullptr, nullptr, &pb, &b, glm::vec4(1.0f)}};
+    handler_->Buttons = {{nullptr, nullptr, &pa, &a, glm::vec4(1.0f)},
+                         {nullptr, nullptr, &pb, &b, glm::vec4(1.0f)}};
     handler_->StartingSelection = 0;
     b.loaded = true;
     Show();
