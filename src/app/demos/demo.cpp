@@ -14,6 +14,10 @@
 #include "engine/render/render_stats.h"
 #include "engine/ui/ui_system.h"
 
+#if defined(HAULVANE_HAS_SDL_INPUT)
+#include "engine/sdl_input/sdl_input_factory.h"
+#endif
+
 namespace hv::app {
 namespace {
 
@@ -32,10 +36,18 @@ int RunRenderDemo(const AppOptions& options) {
     }
 
     PlatformBundle platform = CreatePlatform(options, world);
-    ui::UiSystem uiSystem;
-    world.AddSystem(&uiSystem);
+#if defined(HAULVANE_HAS_SDL_INPUT)
+    // Mouse, keyboard, touch and controllers when there is a window to use them in.
+    std::unique_ptr<EngineSystem> devices;
+    if (std::string(platform.platform->PlatformName()) == "sdl") {
+        devices = CreateSdlInputSystem();
+        world.AddSystem(devices.get());
+    }
+#endif
     InputFrameSystem inputFrame(input, std::move(script));
     world.AddSystem(&inputFrame);
+    ui::UiSystem uiSystem;
+    world.AddSystem(&uiSystem);
 
     RenderDemoScene scene = BuildRenderDemoScene(world);
     // With nobody at the controls (offscreen, headless) the demo presses its own button, so the picture
@@ -60,8 +72,11 @@ int RunRenderDemo(const AppOptions& options) {
             exitCode = 1;
         }
     }
-    world.RemoveSystem(&inputFrame);
     world.RemoveSystem(&uiSystem);
+    world.RemoveSystem(&inputFrame);
+#if defined(HAULVANE_HAS_SDL_INPUT)
+    if (devices) world.RemoveSystem(devices.get());
+#endif
     world.Clear();
     return exitCode;
 }
