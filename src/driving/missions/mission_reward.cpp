@@ -15,7 +15,8 @@ MissionPay CalculatePay(int coinReward, int minReward, float loadPercent, float 
     pay.TimeReward = TimeRewardFor(missionSeconds);
     const int perPercent = coinReward / 100;
     const int loadPart = static_cast<int>(std::trunc(loadPercent * static_cast<float>(perPercent))) / 100;
-    const int cargoPay = static_cast<int>(std::trunc((100.0f - damagePercent) * static_cast<float>(loadPart)));
+    const int cargoPay =
+        static_cast<int>(std::trunc((100.0f - damagePercent) * static_cast<float>(loadPart)));
     pay.CargoPay = std::max(cargoPay, minReward);
     pay.RelativeReward = pay.TimeReward + static_cast<float>(pay.CargoPay);
     return pay;

@@ -4,8 +4,8 @@ namespace hv::driving {
 
 // The pay of a finished delivery. Cash amounts are whole units where the game truncates them.
 struct MissionPay {
-    float TimeReward = 0.0f;    // quick-delivery bonus
-    int CargoPay = 0;           // cargo share of the base pay after damage, at least the minimum
+    float TimeReward = 0.0f;      // quick-delivery bonus
+    int CargoPay = 0;             // cargo share of the base pay after damage, at least the minimum
     float RelativeReward = 0.0f;  // TimeReward + CargoPay
 };
 

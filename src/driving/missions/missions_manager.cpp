@@ -1,0 +1,412 @@
+#include "driving/missions/missions_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game/game_manager.h"
+#include "core/seams/hud_widgets_seam.h"
+#include "core/seams/ingame_message_manager_seam.h"
+#include "core/seams/ingame_radio_message_manager_seam.h"
+#include "core/seams/sound_manager_seam.h"
+#include "core/seams/vehicle_manager_screens_seam.h"
+#include "core/seams/vehicle_manager_seam.h"
+#include "core/seams/yard_depot_manager_screens_seam.h"
+#include "driving/currency_manager.h"
+#include "driving/missions/timer_behaviour.h"
+#include "driving/trailers/cargo_item.h"
+#include "driving/yard/trailer_data.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "hud/minimap/minimap_manager.h"
+
+namespace hv::driving {
+namespace {
+
+Random& Rng() {
+    static Random fallback(7);
+    Random* shared = Random::Instance();
+    return shared != nullptr ? *shared : fallback;
+}
+
+core::VehicleSeam* ActiveTruck() {
+    core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
+    return roster != nullptr ? roster->GetActiveVehicle() : nullptr;
+}
+
+void Notice(std::string_view text, float seconds, float fade, std::string_view icon) {
+    if (core::IngameMessageManagerSeam* notices = core::IngameMessageManagerSeam::Instance())
+        notices->ShowIngameMessage(text, seconds, fade, true, icon);
+}
+
+void SetRoaming(core::RoamingState state) {
+    if (core::GameManager* game = core::GameManager::Instance()) game->CurrentRoamingState = state;
+}
+
+void HighlightYard() {
+    if (core::YardDepotManagerScreensSeam* yard = core::YardDepotManagerScreensSeam::Instance())
+        yard->HighlightYard();
+}
+
+}  // namespace
+
+RatingPromptKind RatingPromptToOffer(const RatingPromptInputs& in) {
+    if (in.completedMissions > 0 && in.rateTimer < 0.0f && !in.hasHadRatePrompt && !in.hasSubmittedHighRating)
+        return RatingPromptKind::First;
+    if (in.completedMissions > 1 && !in.isFirstSession && !in.hasHadRepeatedRatePrompt &&
+        !in.hasSubmittedHighRating)
+        return RatingPromptKind::Repeated;
+    return RatingPromptKind::None;
+}
+
+core::Bounds WorldBoundsOf(const BoxCollider& box) {
+    const Transform& t = box.gameObject().transform();
+    const glm::mat4 m = t.localToWorldMatrix();
+    core::Bounds b;
+    b.center = glm::vec3(m * glm::vec4(box.center(), 1.0f));
+    const glm::vec3 half = box.size() * 0.5f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const glm::vec3 column = glm::vec3(m[axis]);
+        b.extents += glm::abs(column) * half[axis];
+    }
+    return b;
+}
+
+MissionsManager::~MissionsManager() {
+    if (registered_) {
+        StaticInstance<MissionsManager>::Unregister(this);
+        core::MissionsManagerSeam::Unregister(this);
+        core::MissionsManagerScreensSeam::Unregister(this);
+        MissionDamageSeam::Unregister(this);
+    }
+}
+
+void MissionsManager::Awake() {
+    registered_ = StaticInstance<MissionsManager>::RegisterFirst(this);
+    if (registered_) {
+        core::MissionsManagerSeam::Replace(this);
+        core::MissionsManagerScreensSeam::Replace(this);
+        MissionDamageSeam::Replace(this);
+    }
+    if (!TotalEarned) {
+        TotalEarned = [] {
+            CurrencyManager* currency = CurrencyManager::Instance();
+            return currency != nullptr ? currency->TotalEarnedAmount() : 0;
+        };
+    }
+    // The zone markers of every destination stay hidden until a job goes there.
+    for (const MissionData& mission : AllMisionsIndex)
+        for (GameObject* target : mission.UsableTargets)
+            if (target != nullptr)
+                if (Transform* marker = target->transform().Find("Drop-off Marker"))
+                    marker->gameObject().SetActive(false);
+    if (TargetHighlighter != nullptr) TargetHighlighter->SetActive(false);
+    nag_ = StartRoutine(ReturnToYardNag());
+    yardCheck_ = StartRoutine(AtYardCheck());
+    CurrentActiveMisssion.reset();
+    SetRadioButtonFlashState(true);
+}
+
+void MissionsManager::OnDestroy() {
+    if (registered_) {
+        StaticInstance<MissionsManager>::Unregister(this);
+        core::MissionsManagerSeam::Unregister(this);
+        core::MissionsManagerScreensSeam::Unregister(this);
+        MissionDamageSeam::Unregister(this);
+        registered_ = false;
+    }
+}
+
+void MissionsManager::Update() {
+    if (CurrentActiveMisssion) CurrentActiveMisssion->MissionTimer += time().deltaTime;
+}
+
+MissionData* MissionsManager::GetCurrentActiveMission() const {
+    if (!CurrentActiveMisssion || CurrentActiveMisssion->MissionTitle.empty()) return nullptr;
+    return CurrentActiveMisssion.get();
+}
+
+MissionData* MissionsManager::GetLastMission() const {
+    if (!LastMission || LastMission->MissionTitle.empty()) return nullptr;
+    return LastMission.get();
+}
+
+GameObject* MissionsManager::CurrentDestination() const {
+    const MissionData* mission = GetCurrentActiveMission();
+    return mission != nullptr ? mission->ElectedTargetLocationTransform : nullptr;
+}
+
+const MissionData* MissionsManager::GetMissionDataByTitle(std::string_view title) const {
+    for (const MissionData& m : AllMisionsIndex)
+        if (m.MissionTitle == title) return &m;
+    return nullptr;
+}
+
+const MissionData* MissionsManager::GetMissionByType(MissionType type) {
+    if (type == MissionType::Custom) log::Error("You should not be doing this");
+    std::vector<const MissionData*> matching;
+    for (const MissionData& m : AllMisionsIndex)
+        if (m.Type == type) matching.push_back(&m);
+    if (matching.empty()) return nullptr;
+    return matching[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(matching.size())))];
+}
+
+std::optional<std::string> MissionsManager::PickSpecialMission() {
+    const int earned = TotalEarned ? TotalEarned() : 0;
+    std::vector<const MissionData*> offered;
+    for (const MissionData& m : AllMisionsIndex)
+        if (m.MissionTitle != DefaultDeliveryMissionsName && m.TotalCurrencyEarnedThreshold < earned)
+            offered.push_back(&m);
+    if (offered.empty()) return std::nullopt;
+    return offered[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(offered.size())))]->MissionTitle;
+}
+
+std::optional<std::string> MissionsManager::ActiveMissionDescription() const {
+    const MissionData* mission = GetCurrentActiveMission();
+    if (mission == nullptr) return std::nullopt;
+    return mission->MissionDescription;
+}
+
+std::optional<core::CompletedMissionResult> MissionsManager::GetLastCompletedMission() const {
+    const MissionData* m = GetLastMission();
+    if (m == nullptr) return std::nullopt;
+    core::CompletedMissionResult r;
+    r.Success = m->Success;
+    r.MissionTimer = m->MissionTimer;
+    r.TimeReward = m->TimeReward;
+    r.LoadPercent = m->LoadPercent;
+    r.DamageAmountPercent = m->DamageAmountPercent;
+    r.RelativeReward = m->RelativeReward;
+    r.CoinRewardAmount = static_cast<float>(m->CoinRewardAmount);
+    return r;
+}
+
+std::optional<core::Bounds> MissionsManager::TargetHighlighterBounds() const {
+    if (activeZone_ != nullptr) return WorldBoundsOf(*activeZone_);
+    if (DropOffTargetBoxCollider != nullptr) return WorldBoundsOf(*DropOffTargetBoxCollider);
+    return std::nullopt;
+}
+
+// --- Start ---
+
+std::shared_ptr<MissionData> MissionsManager::JobOf(core::YardTrailerSeam& trailer, TrailerData* record,
+                                                    bool& isNew) {
+    auto found = jobsByTrailer_.find(&trailer);
+    // The trailer record says whether it carried a job; a yard reset clears that and so starts afresh.
+    const bool usedBefore = record != nullptr ? record->TrailerIsUsedBefore : found != jobsByTrailer_.end();
+    isNew = !usedBefore || found == jobsByTrailer_.end();
+    if (!isNew) return found->second;
+    const MissionData* source = GetMissionDataByTitle(trailer.MissionTitle());
+    if (source == nullptr) {
+        log::Error("No mission template called \"{}\" for the coupled trailer", trailer.MissionTitle());
+        return nullptr;
+    }
+    auto job = std::make_shared<MissionData>(MissionData::CopyOf(*source));
+    jobsByTrailer_[&trailer] = job;
+    if (record != nullptr) record->AssignedMission = job.get();
+    return job;
+}
+
+GameObject* MissionsManager::ChooseDestination(const MissionData& mission) {
+    if (mission.GoToSpecificTarget && mission.SpecificTarget != nullptr) return mission.SpecificTarget;
+    // Only destinations on the map being played; a job lists those of every map.
+    std::vector<GameObject*> candidates;
+    for (GameObject* target : mission.UsableTargets)
+        if (target != nullptr && target->activeInHierarchy()) candidates.push_back(target);
+    if (candidates.empty()) candidates = mission.UsableTargets;
+    std::erase(candidates, nullptr);
+    if (candidates.size() > 1) std::erase(candidates, LastUsedTarget);
+    if (candidates.empty()) {
+        log::Error("!!! this should never happen");
+        return nullptr;
+    }
+    return candidates[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(candidates.size())))];
+}
+
+void MissionsManager::StartOrContinueAMissionWithTitle(std::string_view title,
+                                                       core::YardTrailerSeam& trailer) {
+    (void)title;  // the trailer names its own job
+    KillMissionSilently();
+    SetRoaming(core::RoamingState::OnMission);
+    SetRadioButtonFlashState(false);
+    if (core::VehicleSeam* truck = ActiveTruck()) ActiveVehicleTransform = truck->VehicleTransform();
+
+    TrailerData* record = dynamic_cast<TrailerData*>(&trailer);
+    bool isNew = false;
+    std::shared_ptr<MissionData> job = JobOf(trailer, record, isNew);
+    if (!job) {
+        SetRoaming(core::RoamingState::FreeRoam);
+        return;
+    }
+    CurrentActiveMisssion = job;
+    activeTrailer_ = record;
+    ClearTargetMarkers();
+
+    if (isNew) job->ElectedTargetLocationTransform = ChooseDestination(*job);
+    GameObject* destination = job->ElectedTargetLocationTransform;
+    LastUsedTarget = destination;
+    if (destination != nullptr) {
+        ShowZoneAt(destination);
+        AddTargetMarker(destination->transform().position());
+    }
+    missionCheck_ = StartRoutine(MissionStateCheck());
+
+    job->CargoItemsAtStart.clear();
+    if (record != nullptr) {
+        for (GameObject* item : record->Items) {
+            if (item == nullptr || item->isDestroyed()) continue;
+            job->CargoItemsAtStart.push_back(item);
+            if (auto* cargo = item->GetComponent<ParentOnEnter>())
+                cargo->SimulatedWeight *= job->SimulatedWeightMultiplier;
+        }
+    }
+
+    if (Timer != nullptr) {
+        Timer->ResetTimer(-1.0f, nullptr);
+        Timer->Show(false);
+        if (job->FailWhenTimerRunsOut) {
+            Timer->ResetTimer(isNew ? static_cast<float>(job->TimerToDeliverInSeconds) : job->RemainingTime,
+                              job);
+            job->RemainingTime = Timer->CurrentTime;
+        }
+    }
+    CustomStart(*job, record);
+    Notice("Trailer attached! \n " + job->MissionDescription, 2.0f, 0.1f, "UI-target");
+}
+
+void MissionsManager::CustomStart(const MissionData& mission, TrailerData* trailer) {
+    if (mission.MissionTitle == "BalloonMission") {
+        RigidBody* body = trailer != nullptr && trailer->ContainerGO != nullptr
+                              ? trailer->ContainerGO->GetComponentInChildren<RigidBody>(true)
+                              : nullptr;
+        if (body != nullptr) body->SetMass(40.0f);
+    } else if (mission.MissionTitle.empty()) {
+        log::Warn("!!! Mission title was empty!");
+    } else {
+        log::Debug("!!! No custom start for this mission !");
+    }
+}
+
+// --- Zone and markers ---
+
+void MissionsManager::ShowZoneAt(GameObject* destination) {
+    HideZone();
+    Transform* marker = destination->transform().Find("Drop-off Marker");
+    Transform* zone = destination->transform().Find("Drop-off Zone");
+    if (marker != nullptr && zone != nullptr) {
+        shownMarker_ = &marker->gameObject();
+        activeZone_ = zone->gameObject().GetComponent<BoxCollider>();
+    } else if (TargetHighlighter != nullptr) {
+        TargetHighlighter->transform().SetPositionAndRotation(destination->transform().position(),
+                                                              destination->transform().rotation());
+        shownMarker_ = TargetHighlighter;
+        activeZone_ = DropOffTargetBoxCollider;
+    }
+    if (shownMarker_ != nullptr) shownMarker_->SetActive(true);
+}
+
+void MissionsManager::HideZone() {
+    if (shownMarker_ != nullptr) shownMarker_->SetActive(false);
+    shownMarker_ = nullptr;
+    activeZone_ = nullptr;
+}
+
+void MissionsManager::ClearTargetMarkers() {
+    if (hud::MinimapManager* minimap = hud::MinimapManager::Instance())
+        minimap->ClearMarkers(hud::kTargetMarkerType);
+}
+
+void MissionsManager::AddTargetMarker(const glm::vec3& position) {
+    if (hud::MinimapManager* minimap = hud::MinimapManager::Instance())
+        minimap->CreateMarker(hud::kTargetMarkerType, position, glm::vec3(1.0f), TargetMarkerColor, true,
+                              false);
+}
+
+// --- Running ---
+
+bool MissionsManager::IsMissionDeliverable() const {
+    const MissionData* mission = GetCurrentActiveMission();
+    if (mission == nullptr || mission->ElectedTargetLocationTransform == nullptr ||
+        ActiveVehicleTransform == nullptr)
+        return false;
+    const float distance = glm::distance(ActiveVehicleTransform->position(),
+                                         mission->ElectedTargetLocationTransform->transform().position());
+    if (distance >= ProximityThreshold) return false;
+    const core::GameManager* game = core::GameManager::Instance();
+    return game != nullptr && game->IsTrailerInsideTheDropOffZone();
+}
+
+Routine MissionsManager::MissionStateCheck() {
+    for (;;) {
+        co_await WaitForSecondsRealtime{kMissionCheckSeconds};
+        if (IsMissionDeliverable()) {
+            EndMission(true);
+            co_return;
+        }
+    }
+}
+
+void MissionsManager::StopMissionCheck() {
+    if (missionCheck_) StopRoutine(missionCheck_);
+    missionCheck_ = {};
+}
+
+void MissionsManager::TakeDamage(float damageAmount) {
+    MissionData* mission = GetCurrentActiveMission();
+    if (mission == nullptr) return;
+    mission->DamageAmountPercent = std::clamp(mission->DamageAmountPercent + damageAmount, 0.0f, 100.0f);
+    log::Debug("!!! dmg total:{}", mission->DamageAmountPercent);
+    log::Debug("!!! dmg new:{}", damageAmount);
+    if (core::DamageIndicatorSeam* indicator = core::DamageIndicatorSeam::Instance())
+        indicator->ShowDamage(damageAmount, mission->DamageAmountPercent);
+}
+
+void MissionsManager::KillMissionSilently() {
+    if (!CurrentActiveMisssion) return;
+    StopMissionCheck();
+    SetRoaming(core::RoamingState::FreeRoam);
+    HighlightYard();
+    ClearTargetMarkers();
+    HideZone();
+    CurrentActiveMisssion.reset();
+    activeTrailer_ = nullptr;
+    if (Timer != nullptr) Timer->Show(false);
+}
+
+void MissionsManager::MissionTimerEnded() {
+    StartRoutine(TimeoutRoutine());
+}
+
+Routine MissionsManager::TimeoutRoutine() {
+    co_await EndOfFrame{};
+    const MissionData* mission = GetCurrentActiveMission();
+    if (mission == nullptr) co_return;
+    const std::shared_ptr<MissionData> timedOut = CurrentActiveMisssion;
+    CustomEnd(*mission);
+    StopMissionCheck();
+    co_await WaitForSecondsRealtime{2.0f};
+    // A job dropped or swapped during the wait is not the one that ran out.
+    if (CurrentActiveMisssion != timedOut) co_return;
+    EndMission(false);
+}
+
+void MissionsManager::CustomEnd(const MissionData& mission) {
+    if (mission.MissionTitle == "MissileMission") {
+        if (core::SoundManagerSeam* sound = core::SoundManagerSeam::Instance())
+            sound->PlaySound(core::SoundList::Explosion, 1.0f, 1.0f, false);
+        core::VehicleSeam* truck = ActiveTruck();
+        if (truck != nullptr && truck->Body() != nullptr) {
+            // The blast throws the rig about; pushing the truck's body up stands in for it.
+            truck->Body()->SetVelocity(truck->Body()->velocity() + glm::vec3(0.0f, 6.0f, 0.0f));
+        }
+    } else if (mission.MissionTitle.empty()) {
+        log::Warn("!!! Mission title was empty!");
+    } else {
+        log::Debug("!!! No custom end for this mission !");
+    }
+}
+
+}  // namespace hv::driving

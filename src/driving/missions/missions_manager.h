@@ -1,0 +1,167 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/game/bounds.h"
+#include "core/seams/missions_manager_screens_seam.h"
+#include "core/seams/missions_manager_seam.h"
+#include "driving/mission_damage_seam.h"
+#include "driving/missions/mission_data.h"
+#include "engine/core/component.h"
+#include "engine/core/static_instance.h"
+
+namespace hv {
+class BoxCollider;
+class GameObject;
+class Transform;
+}  // namespace hv
+namespace hv::core {
+class ButtonFlashSeam;
+}
+
+namespace hv::driving {
+
+struct TrailerData;
+class TimerBehaviour;
+
+// Which rating prompt a finished delivery may bring up.
+enum class RatingPromptKind { None, First, Repeated };
+
+struct RatingPromptInputs {
+    int completedMissions = 0;
+    float rateTimer = 0.0f;  // the game's rating countdown; below 0 once it ran out
+    bool isFirstSession = true;
+    bool hasHadRatePrompt = false;
+    bool hasHadRepeatedRatePrompt = false;
+    bool hasSubmittedHighRating = false;
+};
+RatingPromptKind RatingPromptToOffer(const RatingPromptInputs& in);
+
+// The world-space box of a box collider (the axis-aligned box around it when the object is turned).
+core::Bounds WorldBoundsOf(const BoxCollider& box);
+
+// Delivery jobs: starting and continuing them when a trailer is coupled, the destination with its
+// drop-off zone and minimap marker, the half-second check for a parked trailer, damage, time, the
+// deadline, the pay and the result screen; it also nags the player back to the yard.
+class MissionsManager : public Component,
+                        public core::MissionsManagerSeam,
+                        public core::MissionsManagerScreensSeam,
+                        public MissionDamageSeam,
+                        public StaticInstance<MissionsManager> {
+public:
+    using StaticInstance<MissionsManager>::Instance;
+    using StaticInstance<MissionsManager>::HasInstance;
+
+    static constexpr float kMissionCheckSeconds = 0.5f;  // real time
+    static constexpr float kYardCheckSeconds = 0.25f;    // real time
+    static constexpr float kCargoReach = 30.0f;          // metres from the truck an item may lie and count
+
+    // --- Scene configuration ---
+    std::string DefaultDeliveryMissionsName = "RegularDeliveryMission";
+    std::vector<MissionData> AllMisionsIndex;
+    // A single zone marker moved to the destination; destinations that carry their own "Drop-off
+    // Marker" and "Drop-off Zone" children use those instead.
+    GameObject* TargetHighlighter = nullptr;
+    BoxCollider* DropOffTargetBoxCollider = nullptr;
+    TimerBehaviour* Timer = nullptr;
+    glm::vec4 TargetMarkerColor{0.18f, 0.76f, 0.49f, 1.0f};
+    float ProximityThreshold = 95.0f;  // metres from the truck to the destination
+    core::ButtonFlashSeam* LinkButtonTween = nullptr;
+    core::ButtonFlashSeam* UnlinkButtonTween = nullptr;
+    // Lifetime earnings for special jobs; by default the currency manager's.
+    std::function<int()> TotalEarned;
+    // Brings up the rating prompt (repeated: the second kind); without one the choice is only logged.
+    std::function<void(bool repeated)> OfferRatingPrompt;
+
+    // --- State ---
+    std::shared_ptr<MissionData> CurrentActiveMisssion;
+    std::shared_ptr<MissionData> LastMission;
+    GameObject* LastUsedTarget = nullptr;
+    Transform* ActiveVehicleTransform = nullptr;
+    float NotificationTimer = 30.0f;
+    bool CurrentLocationIsYard = false;
+    bool LinkButtonFlashing = false;
+    bool UnlinkButtonFlashing = false;
+    bool RadioButtonFlashing = false;
+
+    ~MissionsManager() override;
+
+    // --- Queries ---
+    MissionData* GetCurrentActiveMission() const;
+    MissionData* GetLastMission() const;
+    const MissionData* GetMissionDataByTitle(std::string_view title) const;
+    const MissionData* GetMissionByType(MissionType type);
+    // The chosen destination of the running job, or null.
+    GameObject* CurrentDestination() const;
+
+    // --- Commands ---
+    void StartOrContinueAMissionWithTitle(std::string_view title, core::YardTrailerSeam& trailer) override;
+    void KillMissionSilently() override;
+    void EndMission(bool successState);
+    void MissionTimerEnded();
+    void TakeDamage(float damageAmount) override;
+    void EndMissionSilently() override { KillMissionSilently(); }
+    void GiveRegularReward() override;
+    void Give4XMoreReward();
+    void ShowAfterMissionRewardNotfication() override;
+    void SetLinkButtonFlashState(bool isFlashing);
+    void SetUnlinkButtonFlashState(bool isFlashing);
+    void SetRadioButtonFlashState(bool isFlashing);
+    void ResetNotificationTimer() { NotificationTimer = 70.0f; }
+
+    // Counts the cargo in the zone and fills LoadPercent, TimeReward and RelativeReward; returns the
+    // cargo pay.
+    int CalculateRelativeReward(MissionData& mission);
+    void CalculateRemainingCargoAtTheTargetComparedToStartingItemsPercent(MissionData& mission);
+    // The truck is close enough and the coupled trailer lies inside the zone.
+    bool IsMissionDeliverable() const;
+
+    // --- Seams ---
+    bool HasActiveMission() const override { return GetCurrentActiveMission() != nullptr; }
+    std::optional<core::Bounds> TargetHighlighterBounds() const override;
+    std::optional<core::CompletedMissionResult> GetLastCompletedMission() const override;
+    std::optional<std::string> ActiveMissionDescription() const override;
+    std::optional<std::string> PickSpecialMission() override;
+
+    // --- Lifecycle ---
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    std::shared_ptr<MissionData> JobOf(core::YardTrailerSeam& trailer, TrailerData* record, bool& isNew);
+    GameObject* ChooseDestination(const MissionData& mission);
+    void ShowZoneAt(GameObject* destination);
+    void HideZone();
+    void ClearTargetMarkers();
+    void AddTargetMarker(const glm::vec3& position);
+    void CustomStart(const MissionData& mission, TrailerData* trailer);
+    void CustomReward(const MissionData& mission);
+    void CustomEnd(const MissionData& mission);
+    void StopMissionCheck();
+    void MaybeOfferRatingPrompt();
+    Routine MissionStateCheck();
+    Routine TimeoutRoutine();
+    Routine ReturnToYardNag();
+    Routine AtYardCheck();
+
+    RoutineHandle missionCheck_;
+    RoutineHandle nag_;
+    RoutineHandle yardCheck_;
+    // Jobs of trailers that cannot hold one themselves.
+    std::unordered_map<const core::YardTrailerSeam*, std::shared_ptr<MissionData>> jobsByTrailer_;
+    TrailerData* activeTrailer_ = nullptr;
+    GameObject* shownMarker_ = nullptr;
+    BoxCollider* activeZone_ = nullptr;
+    bool registered_ = false;
+};
+
+}  // namespace hv::driving

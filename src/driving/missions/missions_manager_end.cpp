@@ -1,0 +1,250 @@
+#include <unordered_set>
+
+#include "core/game/game_manager.h"
+#include "core/seams/currency_manager_seam.h"
+#include "core/seams/ingame_message_manager_seam.h"
+#include "core/seams/ingame_radio_message_manager_seam.h"
+#include "core/seams/screen_manager_seam.h"
+#include "core/seams/ui_layout_seam.h"
+#include "core/seams/vehicle_manager_screens_seam.h"
+#include "core/seams/vehicle_manager_seam.h"
+#include "core/seams/yard_depot_manager_screens_seam.h"
+#include "core/seams/yard_depot_manager_seam.h"
+#include "driving/missions/mission_reward.h"
+#include "driving/missions/missions_manager.h"
+#include "driving/missions/timer_behaviour.h"
+#include "driving/vehicle_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/prefs/preference_store.h"
+
+namespace hv::driving {
+namespace {
+
+core::VehicleSeam* ActiveTruck() {
+    core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
+    return roster != nullptr ? roster->GetActiveVehicle() : nullptr;
+}
+
+bool TruckIsCoupled() {
+    const core::VehicleManagerScreensSeam* trucks = core::VehicleManagerScreensSeam::Instance();
+    return trucks != nullptr && trucks->IsActiveVehicleCoupled();
+}
+
+void Notice(std::string_view text, float seconds, float fade, std::string_view icon) {
+    if (core::IngameMessageManagerSeam* notices = core::IngameMessageManagerSeam::Instance())
+        notices->ShowIngameMessage(text, seconds, fade, true, icon);
+}
+
+bool PrefFlag(const char* key) {
+    const PreferenceStore* store = PreferenceStore::Instance();
+    return store != nullptr && store->GetInt(key, 0) != 0;
+}
+
+}  // namespace
+
+void MissionsManager::CalculateRemainingCargoAtTheTargetComparedToStartingItemsPercent(MissionData& mission) {
+    mission.CargoItemsAtTheEnd.clear();
+    // Items are held by pointer; one that fell off and was destroyed is no longer among the objects.
+    std::unordered_set<const GameObject*> alive;
+    for (const auto& object : world().objects())
+        if (!object->isDestroyed()) alive.insert(object.get());
+    const std::optional<core::Bounds> zone = TargetHighlighterBounds();
+    core::VehicleSeam* truck = ActiveTruck();
+    const Transform* truckTransform = truck != nullptr ? truck->VehicleTransform() : ActiveVehicleTransform;
+    for (GameObject* item : mission.CargoItemsAtStart) {
+        if (item == nullptr || !alive.contains(item)) {
+            log::Debug("!!! this is an item destroyed on the way ");
+            continue;
+        }
+        log::Debug("!!! item at start{}", item->name());
+        const bool close =
+            truckTransform != nullptr &&
+            glm::distance(item->transform().position(), truckTransform->position()) < kCargoReach;
+        std::vector<core::Bounds> boxes;
+        std::vector<BoxCollider*> colliders;
+        item->GetComponentsInChildren<BoxCollider>(colliders, true);
+        for (const BoxCollider* box : colliders) boxes.push_back(WorldBoundsOf(*box));
+        if (close && zone && core::GameManager::DoesBoxColFullyContainsTheColliders(*zone, boxes)) {
+            mission.CargoItemsAtTheEnd.push_back(item);
+            log::Debug("!!! item is in {}", item->name());
+        } else {
+            log::Debug("!!! item is not close {}", item->name());
+        }
+    }
+    log::Debug("!!! item at start {} item at end {}", mission.CargoItemsAtStart.size(),
+               mission.CargoItemsAtTheEnd.size());
+    mission.LoadPercent = CargoPercent(static_cast<int>(mission.CargoItemsAtStart.size()),
+                                       static_cast<int>(mission.CargoItemsAtTheEnd.size()));
+}
+
+int MissionsManager::CalculateRelativeReward(MissionData& mission) {
+    CalculateRemainingCargoAtTheTargetComparedToStartingItemsPercent(mission);
+    const MissionPay pay =
+        CalculatePay(mission.CoinRewardAmount, mission.MinRewardAmount, mission.LoadPercent,
+                     mission.DamageAmountPercent, mission.MissionTimer);
+    mission.TimeReward = pay.TimeReward;
+    mission.RelativeReward = pay.RelativeReward;
+    return pay.CargoPay;
+}
+
+void MissionsManager::EndMission(bool successState) {
+    if (!CurrentActiveMisssion) return;
+    std::shared_ptr<MissionData> mission = CurrentActiveMisssion;
+    CalculateRelativeReward(*mission);
+    mission->Success = successState;
+    LastMission = mission;
+    CurrentActiveMisssion.reset();
+    activeTrailer_ = nullptr;
+    core::GameManager* game = core::GameManager::Instance();
+    if (game != nullptr) game->CurrentRoamingState = core::RoamingState::FreeRoam;
+    StopMissionCheck();
+    if (core::YardDepotManagerScreensSeam* yard = core::YardDepotManagerScreensSeam::Instance())
+        yard->HighlightYard();
+    ClearTargetMarkers();
+    HideZone();
+    SetRadioButtonFlashState(true);
+
+    if (successState) {
+        if (game != nullptr)
+            game->SetCompletedMissionsSuccesfullyCount(game->CompletedMissionsSuccesfullyCount() + 1);
+        CustomReward(*mission);
+    }
+    if (core::VehicleSeam* truck = ActiveTruck(); truck != nullptr && truck->Body() != nullptr) {
+        truck->Body()->SetVelocity(glm::vec3(0.0f));
+        truck->Body()->SetAngularVelocity(glm::vec3(0.0f));
+    }
+    if (core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance()) roster->UnlinkTrailer();
+    if (core::YardDepotManagerSeam* yard = core::YardDepotManagerSeam::Instance()) yard->ResetYard();
+    if (Timer != nullptr) Timer->Show(false);
+    MaybeOfferRatingPrompt();
+    if (core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance())
+        screens->SetScreen(core::ScreenType::LevelCompleted, true);
+    log::Info("Delivery \"{}\" {}: {:.0f} s, cargo {:.0f} %, damage {:.0f} %, pay {:.0f}",
+              mission->MissionTitle, successState ? "completed" : "failed", mission->MissionTimer,
+              mission->LoadPercent, mission->DamageAmountPercent, mission->RelativeReward);
+}
+
+void MissionsManager::CustomReward(const MissionData& mission) {
+    if (mission.MissionTitle.empty())
+        log::Warn("!!! Mission title was empty!");
+    else if (mission.MissionTitle != "RegularDeliveryMission")
+        log::Debug("!!! No custom reward for this mission !");
+}
+
+void MissionsManager::MaybeOfferRatingPrompt() {
+    core::GameManager* game = core::GameManager::Instance();
+    if (game == nullptr) return;
+    RatingPromptInputs in;
+    in.completedMissions = game->CompletedMissionsSuccesfullyCount();
+    in.rateTimer = game->RateTimer;
+    in.isFirstSession = game->IsFirstSession();
+    in.hasHadRatePrompt = PrefFlag("has_had_rate_prompt");
+    in.hasHadRepeatedRatePrompt = PrefFlag("has_had_repeated_rate_prompt");
+    in.hasSubmittedHighRating = PrefFlag("has_submitted_high_rating");
+    const RatingPromptKind kind = RatingPromptToOffer(in);
+    if (kind == RatingPromptKind::None) return;
+    if (OfferRatingPrompt)
+        OfferRatingPrompt(kind == RatingPromptKind::Repeated);
+    else
+        log::Debug("A rating prompt is due ({}) but no rating prompt is in the scene",
+                   kind == RatingPromptKind::Repeated ? "repeated" : "first");
+}
+
+void MissionsManager::GiveRegularReward() {
+    const MissionData* mission = GetLastMission();
+    if (mission == nullptr) return;
+    if (core::CurrencyManagerSeam* currency = core::CurrencyManagerSeam::Instance())
+        currency->AddCurrency(static_cast<int>(mission->RelativeReward));
+    else
+        log::Warn("No currency manager: the delivery pay of {} was not paid",
+                  static_cast<int>(mission->RelativeReward));
+}
+
+void MissionsManager::Give4XMoreReward() {
+    const MissionData* mission = GetLastMission();
+    if (mission == nullptr) return;
+    if (core::CurrencyManagerSeam* currency = core::CurrencyManagerSeam::Instance())
+        currency->AddCurrency(4 * static_cast<int>(mission->RelativeReward));
+}
+
+void MissionsManager::ShowAfterMissionRewardNotfication() {
+    const VehicleManager* trucks = VehicleManager::Instance();
+    if (trucks == nullptr || !trucks->IsTherePurchasableTruck()) return;
+    core::IngameRadioMessageManagerSeam* radio = core::IngameRadioMessageManagerSeam::Instance();
+    if (radio == nullptr) return;
+    radio->ShowMessage(
+        "Radio Transmission", "New Truck available for purchase. There is a new job at the yard.", [] {},
+        [] {
+            if (core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance())
+                screens->SetScreen(core::ScreenType::BikeSelect, true);
+            if (core::YardDepotManagerScreensSeam* yard = core::YardDepotManagerScreensSeam::Instance())
+                yard->GotoYard();
+        },
+        "Continue Driving", "Buy A New Vehicle");
+}
+
+void MissionsManager::SetLinkButtonFlashState(bool isFlashing) {
+    if (isFlashing == LinkButtonFlashing) return;
+    LinkButtonFlashing = isFlashing;
+    if (LinkButtonTween == nullptr) return;
+    if (isFlashing)
+        LinkButtonTween->PlayForward();
+    else
+        LinkButtonTween->ResetAndDisable();
+}
+
+void MissionsManager::SetUnlinkButtonFlashState(bool isFlashing) {
+    if (isFlashing == UnlinkButtonFlashing) return;
+    UnlinkButtonFlashing = isFlashing;
+    if (UnlinkButtonTween == nullptr) return;
+    if (isFlashing)
+        UnlinkButtonTween->PlayForward();
+    else
+        UnlinkButtonTween->ResetAndDisable();
+}
+
+void MissionsManager::SetRadioButtonFlashState(bool isFlashing) {
+    RadioButtonFlashing = isFlashing;
+    if (core::IngameRadioMessageManagerSeam* radio = core::IngameRadioMessageManagerSeam::Instance())
+        radio->SetIngameRadioButtonFlashState(isFlashing);
+}
+
+Routine MissionsManager::ReturnToYardNag() {
+    for (;;) {
+        if (!TruckIsCoupled()) {
+            NotificationTimer -= time().deltaTime;
+            if (NotificationTimer < 0.0f) {
+                NotificationTimer = 70.0f;
+                Notice("New work at the yard!\nTap jobs to get new work!", 4.0f, 0.3f, "UI-load");
+            }
+        } else {
+            NotificationTimer = 70.0f;
+        }
+        co_await NextFrame{};
+    }
+}
+
+Routine MissionsManager::AtYardCheck() {
+    for (;;) {
+        co_await WaitForSecondsRealtime{kYardCheckSeconds};
+        const core::YardDepotManagerScreensSeam* yard = core::YardDepotManagerScreensSeam::Instance();
+        if (yard != nullptr && ActiveTruck() != nullptr && yard->IsVehicleCloseToYard()) {
+            if (!TruckIsCoupled()) {
+                SetLinkButtonFlashState(true);
+            } else {
+                SetLinkButtonFlashState(false);
+                if (GetCurrentActiveMission() == nullptr && !CurrentLocationIsYard)
+                    Notice("Load The Truck", 3.0f, 0.1f, "UI-load");
+                CurrentLocationIsYard = true;
+            }
+        } else {
+            CurrentLocationIsYard = false;
+            SetLinkButtonFlashState(false);
+        }
+    }
+}
+
+}  // namespace hv::driving

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "traffic/lanes/lane_records.h"
+
+namespace hv::hud {
+
+// A way along the lanes: world points from the start to the goal, in driving direction.
+struct LaneRoute {
+    bool found = false;
+    std::vector<glm::vec3> points;
+    float length = 0.0f;  // metres along the points
+};
+
+// Shortest routes over one map's lane graph, following each lane's driving direction and the joints
+// between lanes. Lanes are sampled once when the planner is made.
+class LaneRoutePlanner {
+public:
+    explicit LaneRoutePlanner(const MapTrafficData& map, int samplesPerLane = 10);
+
+    // Joins the graph at the lane point nearest `from` (preferring lanes that run along `heading` when
+    // one is given) and leaves it at the lane point nearest `to`.
+    LaneRoute FindRoute(const glm::vec3& from, const glm::vec3& to,
+                        const glm::vec3& heading = glm::vec3(0.0f)) const;
+    bool empty() const { return lanes_.empty(); }
+
+    struct Spot {
+        int lane = -1;
+        int sample = 0;
+        float distance = 0.0f;
+    };
+    Spot Nearest(const glm::vec3& p, const glm::vec3& heading = glm::vec3(0.0f)) const;
+
+private:
+    struct SampledLane {
+        std::vector<glm::vec3> points;
+        std::vector<float> along;  // metres from the lane start to each point
+        std::vector<int> next;     // indices of following lanes
+    };
+    std::vector<SampledLane> lanes_;
+};
+
+// Length of a polyline from point `from` on.
+float PolylineLength(const std::vector<glm::vec3>& points, std::size_t from = 0);
+
+}  // namespace hv::hud

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "traffic/lanes/lane_records.h"
+
+namespace hv {
+class Camera;
+class GameObject;
+class RenderTexture;
+class Transform;
+class World;
+}  // namespace hv
+namespace hv::ui {
+class UiLabel;
+}
+
+namespace hv::hud {
+
+class MinimapManager;
+class RouteLineGraphic;
+
+struct MinimapOptions {
+    // The in-game HUD panel to put the map window in; without one the minimap makes its own canvas and
+    // shows while the in-game screen does.
+    Transform* ingameParent = nullptr;
+    // Lanes of each map (index = map id), for the route to the job's destination.
+    std::vector<MapTrafficData> lanesPerMap;
+    int texturePixels = 512;    // side of the square map picture
+    float windowSize = 260.0f;  // reference pixels
+};
+
+struct MinimapObjects {
+    MinimapManager* manager = nullptr;
+    Camera* camera = nullptr;
+    std::shared_ptr<RenderTexture> texture;
+    GameObject* window = nullptr;
+    RouteLineGraphic* routeLine = nullptr;
+    ui::UiLabel* distanceLabel = nullptr;
+};
+
+// The map window in the top-right corner of the driving HUD with its camera, markers, route line and
+// distance read-out. Call once after the HUD.
+MinimapObjects AddMinimap(World& world, const MinimapOptions& options);
+
+}  // namespace hv::hud
