@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "core/screens/level_completed_screen_behaviour.h"
+#include "core/seams/reward_ads_manager_seam.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_rect.h"
+
+namespace hv::core {
+namespace {
+
+CompletedMissionResult Mission(bool success, float damage, float load) {
+    CompletedMissionResult m;
+    m.Success = success;
+    m.DamageAmountPercent = damage;
+    m.LoadPercent = load;
+    return m;
+}
+
+TEST(LevelCompletedTest, TitleLaterRulesWin) {
+    using L = LevelCompletedScreenBehaviour;
+    EXPECT_EQ(L::TitleFor(Mission(true, 10, 100)), "Mission Completed");
+    EXPECT_EQ(L::TitleFor(Mission(false, 10, 100)), "Mission Failed");
+    EXPECT_EQ(L::TitleFor(Mission(true, 89, 100)), "Mission Completed");
+    EXPECT_EQ(L::TitleFor(Mission(true, 90, 100)), "Cargo Damaged");
+    EXPECT_EQ(L::TitleFor(Mission(true, 95, 0)), "Cargo Lost");
+}
+
+class RewardAds : public RewardAdsManagerSeam {
+public:
+    bool IsRewardAdReady() const override { return ready; }
+    void RefreshFreeGiftOffer() override {}
+    bool ready = false;
+};
+
+class MissionResults : public MissionsManagerScreensSeam {
+public:
+    void GiveRegularReward() override {}
+    std::optional<CompletedMissionResult> GetLastCompletedMission() const override { return last; }
+    void ShowAfterMissionRewardNotfication() override {}
+    void KillMissionSilently() override {}
+    void StartOrContinueAMissionWithTitle(std::string_view, YardTrailerSeam&) override {}
+    std::optional<std::string> ActiveMissionDescription() const override { return std::nullopt; }
+    std::optional<std::string> PickSpecialMission() override { return std::nullopt; }
+    CompletedMissionResult last;
+};
+
+class LevelCompletedScreenTest : public ::testing::Test {
+protected:
+    LevelCompletedScreenTest() {
+        screen_ = &world_.CreateObject("result");
+        screen_->SetActive(false);
+        for (const char* name :
+             {"title", "time", "time_bonus", "load", "load_penalty", "damage", "damage_penalty", "reward"})
+            world_.CreateObject(name, &screen_->transform()).AddComponent<ui::UiLabel>();
+        for (const char* name : {"reward_button", "reward5x_button"})
+            world_.CreateObject(name, &screen_->transform()).AddComponent<ui::UiRect>().placement =
+                ui::RectPlacement::At(ui::Anchor::Bottom, {300, 84}, {-166, 28});
+        behaviour_ = &screen_->AddComponent<LevelCompletedScreenBehaviour>();
+    }
+    std::string Text(const char* name) const {
+        for (Transform* child : screen_->transform().children())
+            if (child->gameObject().name() == name)
+                return child->gameObject().GetComponent<ui::UiLabel>()->text();
+        return "?";
+    }
+    GameObject& Child(const char* name) const {
+        for (Transform* child : screen_->transform().children())
+            if (child->gameObject().name() == name) return child->gameObject();
+        throw std::runtime_error(name);
+    }
+    void Seconds(double s) {
+        for (double t = 0; t < s; t += 0.1) world_.Frame(0.1);
+    }
+
+    World world_;
+    RewardAds ads_;
+    ScopedInstance<RewardAdsManagerSeam> adsInstance_{&ads_};
+    MissionResults missions_;
+    ScopedInstance<MissionsManagerScreensSeam> missionsInstance_{&missions_};
+    GameObject* screen_ = nullptr;
+    LevelCompletedScreenBehaviour* behaviour_ = nullptr;
+};
+
+TEST_F(LevelCompletedScreenTest, FillsTheResultFromTheLastMission) {
+    missions_.last = {true, 75.0f, 0.0f, 100.0f, 0.0f, 1000.0f, 0.0f};
+    screen_->SetActive(true);
+    EXPECT_EQ(Text("title"), "[b]Mission Completed[/b]");
+    EXPECT_EQ(Text("time"), "01:15");
+    EXPECT_EQ(Text("time_bonus"), "");
+    EXPECT_EQ(Text("load"), "100%");
+    EXPECT_EQ(Text("damage"), "0%");
+    EXPECT_EQ(Text("reward"), "1000");
+
+    behaviour_->SetTime(3725, 40);
+    EXPECT_EQ(Text("time"), "62:05");
+    EXPECT_EQ(Text("time_bonus"), "[228C22](40 time bonus)[-]");
+    behaviour_->SetLoad(37.6f, 120);
+    EXPECT_EQ(Text("load"), "38%");
+    EXPECT_EQ(Text("load_penalty"), "[F01E2C](120 lost cargo penalty)[-]");
+    behaviour_->SetDamage(12.0f, 0);
+    EXPECT_EQ(Text("damage_penalty"), "");
+}
+
+TEST_F(LevelCompletedScreenTest, RewardButtonsWaitASecondAndTheX5NeedsAnAd) {
+    screen_->SetActive(true);
+    EXPECT_FALSE(Child("reward_button").activeSelf());
+    EXPECT_FALSE(Child("reward5x_button").activeSelf());
+    Seconds(0.5);
+    EXPECT_FALSE(Child("reward_button").activeSelf());
+    Seconds(0.7);
+    EXPECT_TRUE(Child("reward_button").activeSelf());
+    EXPECT_FALSE(Child("reward5x_button").activeSelf());
+    EXPECT_FLOAT_EQ(Child("reward_button").GetComponent<ui::UiRect>()->translation.x,
+                    166.0f);  // centred alone
+
+    screen_->SetActive(false);
+    ads_.ready = true;
+    screen_->SetActive(true);
+    Seconds(1.2);
+    EXPECT_TRUE(Child("reward_button").activeSelf());
+    EXPECT_TRUE(Child("reward5x_button").activeSelf());
+    EXPECT_FLOAT_EQ(Child("reward_button").GetComponent<ui::UiRect>()->translation.x, 0.0f);
+}
+
+}  // namespace
+}  // namespace hv::core
