@@ -59,7 +59,7 @@ const std::vector<std::string>& LogicalInputNames() {
 
 ButtonMap DefaultButtonMap() {
     // Keyboard: W/S or up/down to drive and brake, A/D or left/right to steer, Shift for the handbrake,
-    // Q for the trailer, C for the camera, E for the truck's special action, Escape to go back.
+    // Q for the trailer, C for the camera, E for the siren, Escape to go back.
     ButtonMap map = {
         Row("btn_select", Keys({"key_escape", "key_backspace", "key_ac_back"}), Keys({"pad_back"})),
         Row("btn_start", Keys({"key_return", "key_kp_enter"}), Keys({"pad_start"})),

@@ -3,6 +3,7 @@
 #include <glm/gtx/norm.hpp>
 
 #include "controls/camera_manager.h"
+#include "controls/display_camera_time_info.h"
 #include "core/seams/ingame_message_manager_seam.h"
 #include "engine/core/world.h"
 #include "engine/prefs/memory_preference_store.h"
@@ -231,6 +232,18 @@ TEST_F(CameraManagerTest, MenuModeUsesTheShowroomPointAndTheFovOptionAppliesOnTh
     EXPECT_FLOAT_EQ(prefs_.GetFloat("Controls_CameraFOV"), 75.0f);
     manager_->SetCameraMode(CameraMode::Menu);
     EXPECT_FLOAT_EQ(camera_->fieldOfView, 60.0f);
+}
+
+}  // namespace
+}  // namespace hv::controls
+
+namespace hv::controls {
+namespace {
+
+TEST(DisplayCameraTimeInfo, StampsDayFirstWithTheTwentyFourHourClock) {
+    using namespace std::chrono;
+    const core::LocalDateTime when = local_days{year{2026} / 3 / 7} + hours{21} + minutes{5} + seconds{9};
+    EXPECT_EQ(DisplayCameraTimeInfo::StampText(when), "07/03/2026\n21:05:09");
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "controls/camera_manager.h"
+#include "controls/controls_scene.h"
+#include "controls/input_manager.h"
+#include "controls_fixture.h"
+#include "core/core_scene.h"
+#include "core/game/game_manager.h"
+#include "engine/render/camera.h"
+#include "engine/vehicle/vehicle_controller.h"
+
+namespace hv::controls {
+namespace {
+
+class ControlsSceneTest : public test::ControlsTest {};
+
+// The game manager reaches the managers only through its seams: the controller's top button must change
+// the camera angle and the back key must open the back screen without anything else in the scene.
+TEST_F(ControlsSceneTest, TheGameManagerDrivesTheManagersThroughItsSeams) {
+    core::AddCoreManagers(world_, HAULVANE_CONTENT_DIR);
+    const ControlsManagers m = AddControlsManagers(world_, HAULVANE_CONTENT_DIR, {});
+    ASSERT_NE(m.inputManager, nullptr);
+    ASSERT_NE(m.cameraManager, nullptr);
+    EXPECT_EQ(core::InputManagerSeam::Instance(), m.inputManager);
+    EXPECT_EQ(core::CameraManagerSeam::Instance(), m.cameraManager);
+    EXPECT_EQ(m.cameraManager->MainCamera, Camera::Main(world_));
+    EXPECT_EQ(m.inputManager->ShippedButtonMap, DefaultButtonMap());
+    Frames(3);
+
+    input_.SetButton("key_escape", true);
+    Frame();
+    EXPECT_TRUE(core::GameManager::Instance()->IsBackscreenOpen);
+
+    // A second set of managers leaves the first in place.
+    const ControlsManagers second = AddControlsManagers(world_, HAULVANE_CONTENT_DIR, {});
+    EXPECT_EQ(InputManager::Instance(), m.inputManager);
+    EXPECT_EQ(CameraManager::Instance(), m.cameraManager);
+    EXPECT_NE(second.cameraManager, m.cameraManager);
+}
+
+}  // namespace
+}  // namespace hv::controls
+
+namespace hv::controls {
+namespace {
+
+TEST_F(ControlsSceneTest, TheActiveTruckGetsTheInputFeedAndKeepsItsInputsWhilePaused) {
+    core::AddCoreManagers(world_, HAULVANE_CONTENT_DIR);
+    AddControlsManagers(world_, HAULVANE_CONTENT_DIR, {});
+    GameObject& truck = world_.CreateObject("Truck");
+    VehicleController& controller = truck.AddComponent<VehicleController>();
+    InputManager::AttachTruckInput(truck);
+    InputManager::AttachTruckInput(truck);  // once is enough
+    EXPECT_EQ(truck.components().size(), 3u);
+
+    input_.SetButton("key_w", true);
+    input_.SetButton("key_d", true);
+    Frames(2);
+    EXPECT_FLOAT_EQ(controller.input().throttle, 1.0f);
+    EXPECT_FLOAT_EQ(controller.input().steer, 1.0f);
+
+    core::GameManager::Instance()->SetPausedState(true);
+    input_.SetButton("key_w", false);
+    input_.SetButton("key_d", false);
+    input_.SetButton("key_a", true);
+    Frames(2);
+    EXPECT_FLOAT_EQ(controller.input().throttle, 1.0f);
+    EXPECT_FLOAT_EQ(controller.input().steer, 1.0f);
+
+    core::GameManager::Instance()->SetPausedState(false);
+    input_.SetButton("key_left_shift", true);  // the handbrake key holds in every case
+    Frames(2);
+    EXPECT_FLOAT_EQ(controller.input().steer, -1.0f);
+    EXPECT_FLOAT_EQ(controller.input().handbrake, 1.0f);
+}
+
+TEST_F(ControlsSceneTest, TheTelevisionEditionWarnsOnceWithoutAnInputDevice) {
+    core::AddCoreManagers(world_, HAULVANE_CONTENT_DIR);
+    core::GameManager::Instance()->IsAndroidTVBuild = true;
+    InputManager& m = CreateInput();
+    Frames(3);
+    EXPECT_EQ(popups_.titles, (std::vector<std::string>{"No Input Device Connected!"}));
+    EXPECT_TRUE(m.HasGaveControllerWarning);
+    input_.SetJoystickNames({"Amazon Fire TV Remote"});
+    Frame();
+    EXPECT_TRUE(m.IsControllerActive());  // on television a remote drives at once
+    EXPECT_EQ(m.MainController.Type, ButtonMapType::Amazon);
+}
+
+}  // namespace
+}  // namespace hv::controls
