@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "core/buttons/number_text.h"
 #include "core/game/game_manager.h"
 #include "driving/currency_manager.h"
+#include "driving/number_text.h"
 #include "driving/vehicle_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_graphic.h"
@@ -51,11 +51,11 @@ void BikeSelectUpdater::Refresh() {
     if (vehicles == nullptr) return;
     const CurrencyManager* cash = CurrencyManager::Instance();
     MilesText = MilesDrivenText(vehicles->TotalDriveDistanceMiles, vehicles->TotalDriveDistanceSessionMiles);
-    CoinsText = "[b]" + core::FormatThousands(cash ? cash->CurrentCurrencyAmount() : 0) + "[/b]";
+    CoinsLabelText = "[b]" + driving::CoinsText(cash ? cash->CurrentCurrencyAmount() : 0) + "[/b]";
     const VehicleData* selected = vehicles->VehicleAt(SelectedVehicleIndex);
-    PriceText = core::FormatThousands(selected ? selected->PriceToUnlock : 0);
+    PriceText = driving::CoinsText(selected ? selected->PriceToUnlock : 0);
     Write(MilesDrivenLabel, MilesText);
-    Write(CurrencyLabel, CoinsText);
+    Write(CurrencyLabel, CoinsLabelText);
     Write(PriceToUnlock, PriceText);
 
     for (BikeSelection& tile : BikeOptions) {

@@ -43,7 +43,7 @@ public:
     ui::UiRect* HandlingBar = nullptr;
 
     // The texts of the last refresh, whether or not labels are attached.
-    std::string MilesText, CoinsText, PriceText, TitleText;
+    std::string MilesText, CoinsLabelText, PriceText, TitleText;
     bool PlayOffered = false;
 
     static std::string MilesDrivenText(double total, double session);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/buttons/number_text.h"
 #include "driving/fuel_manager.h"
+#include "driving/number_text.h"
 #include "engine/core/log.h"
 #include "engine/core/state_hash.h"
 #include "engine/input/input_state.h"
@@ -112,7 +112,7 @@ int CurrencyManager::TotalEarnedAmount() {
 }
 
 std::string CurrencyManager::BalanceText() const {
-    return core::FormatThousands(currentCurrencyAmount_);
+    return CoinsText(currentCurrencyAmount_);
 }
 
 void CurrencyManager::OnCurrencyChange() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/buttons/number_text.h"
 #include "core/screens/screen_manager.h"
+#include "driving/number_text.h"
 #include "engine/core/frame_time.h"
 #include "engine/ui/ui_graphic.h"
 
@@ -19,7 +19,7 @@ void DamageIndicatorBehaviourSingleton::OnDestroy() {
 void DamageIndicatorBehaviourSingleton::ShowDamage(float damage, float totalDamage) {
     const core::ScreenManager* screens = core::ScreenManager::Instance();
     if (screens != nullptr && !screens->ShowDamage) return;
-    Text = core::FormatThousands(damage) + "/" + core::FormatThousands(totalDamage);
+    Text = CoinsText(damage) + "/" + CoinsText(totalDamage);
     if (Label) Label->SetText(Text);
     Opacity = 2.0f;
     ApplyOpacity();

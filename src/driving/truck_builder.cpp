@@ -107,7 +107,6 @@ std::unique_ptr<VehicleData> BuildTruck(World& world, const content::TruckDef& d
     auto& body = root.AddComponent<RigidBody>();
     body.SetMass(std::max(def.mass, 500.0f));
     body.SetCenterOfMass({0.0f, kChassisFloor + 0.25f, 0.0f});
-    body.SetInterpolation(Interpolation::Interpolate);
 
     auto& controller = root.AddComponent<VehicleController>();
     const float axle = length * 0.5f - 1.1f;
@@ -122,7 +121,9 @@ std::unique_ptr<VehicleData> BuildTruck(World& world, const content::TruckDef& d
     controller.SetBrakeForce(def.mass * 8.0f);
     controller.SetHandbrakeForce(def.mass * 5.0f);
     controller.SetAntiRoll(def.mass * 5.0f);
-    LayerMask ground = kAllLayers & ~LayerBit(layer);
+    // The wheels stand on everything but the truck's own layer, water and triggers. Without named layers
+    // (tools, tests) the truck shares layer 0 with the ground, so nothing is left out.
+    LayerMask ground = layer > 0 ? kAllLayers & ~LayerBit(layer) : kAllLayers;
     for (const char* ignored : {"Water", "Triggers", "UI", "CargoItems"})
         if (const int l = LayerNames::Find(ignored); l >= 0) ground &= ~LayerBit(l);
     controller.SetGroundMask(ground);
