@@ -79,9 +79,10 @@ TEST(ScreenLoaderTest, BrokenOrMissingFilesLeaveAUsableStandIn) {
     // Every screen still exists and the menu's stand-in offers a way on.
     World world;
     ScreenManager& manager = BuildInterface(world, LoadScreensLogged(dir));
-    for (const ScreenInfo& info : AllScreens())
-        if (info.type != ScreenType::Unknown)
-            EXPECT_NE(manager.ScreenObj[static_cast<std::size_t>(info.type)], nullptr);
+    for (const ScreenInfo& info : AllScreens()) {
+        if (info.type == ScreenType::Unknown) continue;
+        EXPECT_NE(manager.ScreenObj[static_cast<std::size_t>(info.type)], nullptr) << info.name;
+    }
     EXPECT_NE(FindWidget(*manager.ScreenObj[static_cast<std::size_t>(ScreenType::Menu)], "face"), nullptr);
     std::filesystem::remove_all(dir);
 }
