@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/component.h"
+
+namespace hv {
+class FixedJoint;
+class RigidBody;
+class SpringJoint;
+}  // namespace hv
+
+namespace hv::driving {
+
+// A cargo item riding on a trailer. Until the coupling lets it fall (FallingEnabled) it is held in its
+// slot on the trailer, so parked and sliding trailers keep their load. Afterwards it is simulated on
+// its own: it notes what it rests on and, while that is the coupled trailer, is pressed down by its
+// simulated weight so it does not dance off over bumps.
+//
+// Items are never re-parented under the trailer's transform: both are simulated bodies, and a body
+// under another moving body would be moved twice per step.
+class ParentOnEnter : public Component {
+public:
+    Transform* ActiveParent = nullptr;
+    float SimulatedWeight = 800.0f;  // N
+    bool FallingEnabled = false;
+    bool IfCustomCenterOfMAss = false;
+    glm::vec3 CenterOfMass{0.0f};
+    glm::vec3 InitialCenterOfMAss{0.0f};
+    bool AddSpringJoint = false;
+    int SpringValue = 5000;
+    int SpringDamperValue = 500;
+    int SpringBreakForceValue = 5000;
+    int SpringTorqueValue = 5000;
+    bool AddFixedJoint = false;
+    int FixedBreakForceValue = 5000;
+    int FixedTorqueValue = 5000;
+    bool IsTrailerParent = false;
+    int CargoLayer = 12;
+    int BikeLayer = 11;
+    RigidBody* SelfRigidbody = nullptr;
+
+    // The trailer body it was loaded on and its slot there (trailer-local), for holding it in place.
+    RigidBody* HomeTrailer = nullptr;
+    glm::vec3 SlotPosition{0.0f};
+    glm::quat SlotRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // Lets the item go (or holds it again): a held item is kinematic and follows its slot.
+    void SetFallingEnabled(bool enabled);
+    void ReCreateTheJointWithTrailer();
+
+    // Told when the item goes, whoever destroyed it, so the lists naming it can let go.
+    std::function<void(GameObject&)> OnItemDestroyed;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+    void OnCollisionEnter(const Collision& c) override { Touch(c); }
+    void OnCollisionStay(const Collision& c) override { Touch(c); }
+    void OnCollisionExit(const Collision& c) override;
+
+private:
+    void Touch(const Collision& c);
+    void FollowSlot();
+    void AddJoints();
+
+    FixedJoint* fixedJoint_ = nullptr;
+    SpringJoint* springJoint_ = nullptr;
+};
+
+// Breaks a smashable item into pieces when it is hit hard enough.
+class GibHandler : public Component {
+public:
+    GameObject* OriginalObject = nullptr;  // the intact model
+    GameObject* GibObject = nullptr;       // the pieces, shown once smashed
+    RigidBody* OriginalRigidbody = nullptr;
+    bool IsSmashed = false;
+    float SmashForce = 5000.0f;  // N
+
+    void SmashObject();
+    void RepairObject();
+    void Awake() override;
+    void OnCollisionEnter(const Collision& c) override;
+};
+
+}  // namespace hv::driving

@@ -1,0 +1,234 @@
+#include "driving/trailers/trailer_controller.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/game/game_manager.h"
+#include "core/seams/ingame_message_manager_seam.h"
+#include "core/seams/missions_manager_screens_seam.h"
+#include "driving/trailers/cargo_item.h"
+#include "driving/trailers/physics_layer_names.h"
+#include "driving/trailers/random_item_spawner.h"
+#include "driving/trailers/trailer_events.h"
+#include "driving/yard/trailer_data.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/vehicle/vehicle_controller.h"
+
+namespace hv::driving {
+
+namespace {
+
+core::Bounds WorldBounds(const BoxCollider& box) {
+    const glm::mat4 m = box.transform().localToWorldMatrix();
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    const glm::vec3 half = box.size() * 0.5f;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner = box.center() + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                                          i & 4 ? half.z : -half.z);
+        const glm::vec3 w = glm::vec3(m * glm::vec4(corner, 1.0f));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+}  // namespace
+
+void TrailerController::Awake() {
+    body_ = gameObject().GetComponent<RigidBody>();
+    if (body_ != nullptr) {
+        OriginalMass = body_->mass();
+        OriginalDrag = body_->drag();
+        OriginalAngularDrag = body_->angularDrag();
+    }
+    InitialVehicleForce = maxDriveForce;
+    InitialVehicleMaxSpeed = maxSpeedForward;
+}
+
+void TrailerController::OnEnable() {
+    if (Wheels == nullptr || Wheels->wheels().empty()) {
+        log::Warn("No trailer wheels have been defined!");
+        SetEnabled(false);
+        return;
+    }
+    if (CustomCenterOfMass != nullptr && body_ != nullptr)
+        body_->SetCenterOfMass(CustomCenterOfMass->localPosition());
+}
+
+void TrailerController::OnDisable() {
+    CleanupTrailerItems();
+}
+
+std::string TrailerController::ToggleSpecialAction() {
+    WantSpecialOpen = !WantSpecialOpen;
+    std::string sprite = WantSpecialOpen ? "UI-raise-loader" : "UI-lower-loader";
+    TrailerEvents::OnSpecialActionSpriteChanged.Raise(sprite);
+    return sprite;
+}
+
+void TrailerController::ResetTrailer(bool playerCalled) {
+    if (body_ != nullptr) {
+        body_->SetMass(OriginalMass);
+        body_->SetDrag(OriginalDrag);
+        body_->SetAngularDrag(OriginalAngularDrag);
+    }
+    if (ConnectedVehicleController != nullptr) {
+        ConnectedVehicleController->SetMaxDriveForce(InitialVehicleForce);
+        ConnectedVehicleController->SetMaxSpeedForward(InitialVehicleMaxSpeed);
+    }
+    IsTrailerBrokenFlag = false;
+    if (playerCalled && TrailerRepairSound != nullptr) TrailerRepairSound->Play();
+}
+
+void TrailerController::OnTrailerBreak(float /*breakForce*/) {
+    if (auto* missions = core::MissionsManagerScreensSeam::Instance()) missions->KillMissionSilently();
+    if (Record != nullptr) Record->IsActive = false;
+    SetLayerRecursively(gameObject(), BrokenTrailerLayer(), true);
+    IsTrailerBrokenFlag = true;
+    if (TrailerSnapSound != nullptr) TrailerSnapSound->Play();
+    TrailerEvents::OnTrailerButtonsChanged.Raise(false);
+
+    core::GameManager* game = core::GameManager::Instance();
+    if (game != nullptr && !game->HasTrailerBeenBroke) {
+        game->HasTrailerBeenBroke = true;
+        if (game->CurrentRoamingState == core::RoamingState::FreeRoam)
+            if (auto* messages = core::IngameMessageManagerSeam::Instance())
+                messages->ShowIngameMessage("Tap the repair button to re-attach the trailer!", 5.0f, 1.0f,
+                                            true, "UI-trailer-linked");
+        game->SetIngameRepairTrailerButtonFlashState(true);
+    }
+    if (game != nullptr) game->CurrentRoamingState = core::RoamingState::FreeRoam;
+
+    if (ConnectedVehicleController != nullptr) {
+        ConnectedVehicleController->SetMaxDriveForce(InitialVehicleForce / kBrokenForceDivisor);
+        ConnectedVehicleController->SetMaxSpeedForward(InitialVehicleMaxSpeed / kBrokenSpeedDivisor);
+    }
+}
+
+void TrailerController::RestoreLastVelocities() {
+    if (body_ == nullptr) return;
+    body_->SetVelocity(LastVelocity);
+    body_->SetAngularVelocity(LastAngularVelocity);
+}
+
+void TrailerController::FixedUpdate() {
+    if (IsTrailerBrokenFlag || body_ == nullptr) return;
+    LastVelocity = body_->velocity();
+    LastAngularVelocity = body_->angularVelocity();
+}
+
+void TrailerController::Update() {
+    const float dt = time().deltaTime;
+    const bool moving =
+        (WantSpecialOpen && SpecialProgress < 1.0f) || (!WantSpecialOpen && SpecialProgress > 0.0f);
+    if (moving) {
+        SpecialProgress = WantSpecialOpen ? std::min(SpecialProgress + SpecialActionSpeed * dt, 1.0f)
+                                          : std::max(SpecialProgress - SpecialActionSpeed * dt, 0.0f);
+        if (HydraulicSound != nullptr) {
+            if (!IsHydraulicPlaying) HydraulicSound->Play();
+            HydraulicSound->SetPitch(WantSpecialOpen ? 1.1f : 0.9f);
+        }
+        IsHydraulicPlaying = true;
+        UpdateLoaderParts();
+    } else if (IsHydraulicPlaying) {
+        if (HydraulicSound != nullptr) HydraulicSound->Stop();
+        IsHydraulicPlaying = false;
+    }
+}
+
+void TrailerController::UpdateLoaderParts() {
+    const float p = std::clamp(SpecialProgress, 0.0f, 1.0f);
+    const float angle = LoaderLoweredAngle + (LoaderRaisedAngle - LoaderLoweredAngle) * p;
+    for (Transform* part : SpecialParts)
+        if (part != nullptr) part->SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(1, 0, 0)));
+}
+
+void TrailerController::SpawnGroup(const ItemSpawnerGroups& group) {
+    for (RandomItemSpawner* spawner : group.RandomItemSpawners)
+        if (spawner != nullptr) SpawnItem(*spawner, glm::vec3(0.0f), glm::vec3(0.0f));
+}
+
+void TrailerController::SpawnRegularTrailerItems() {
+    ClearTrailer();
+    if (RegularItemSpawnerGroups.empty()) return;
+    const int count = static_cast<int>(RegularItemSpawnerGroups.size());
+    const int pick = Random::HasInstance() ? Random::Instance()->Range(0, count) : 0;
+    SpawnGroup(RegularItemSpawnerGroups[static_cast<std::size_t>(pick)]);
+}
+
+void TrailerController::SpawnRegularTrailerItems(int spawnerIndex) {
+    ClearTrailer();
+    if (spawnerIndex < 0 || spawnerIndex >= static_cast<int>(RegularItemSpawnerGroups.size())) {
+        log::Error("trailers: {} has no cargo layout {}; it stays empty", gameObject().name(), spawnerIndex);
+        return;
+    }
+    SpawnGroup(RegularItemSpawnerGroups[static_cast<std::size_t>(spawnerIndex)]);
+}
+
+void TrailerController::SpawnSpecialTrailerItems(int spawnerIndex) {
+    ClearTrailer();
+    if (spawnerIndex < 0 || spawnerIndex >= static_cast<int>(SpecialItemSpawnerGroups.size())) {
+        log::Error("trailers: {} has no special cargo layout {}; it stays empty", gameObject().name(),
+                   spawnerIndex);
+        return;
+    }
+    SpawnGroup(SpecialItemSpawnerGroups[static_cast<std::size_t>(spawnerIndex)]);
+}
+
+void TrailerController::SpawnItem(RandomItemSpawner& spawner, const glm::vec3& velocity,
+                                  const glm::vec3& angularVelocity) {
+    GameObject* item = spawner.SpawnItems(velocity, angularVelocity);
+    if (item == nullptr) return;
+    if (Record != nullptr) {
+        Record->Items.push_back(item);
+        if (auto* rider = item->GetComponent<ParentOnEnter>()) {
+            // Both lists let go of an item destroyed on the way.
+            rider->OnItemDestroyed = [&spawner, record = Record](GameObject& gone) {
+                std::erase(spawner.ActiveItems, &gone);
+                std::erase(record->Items, &gone);
+            };
+        }
+    }
+}
+
+void TrailerController::ClearTrailer() {
+    CleanupTrailerItems();
+    if (Record != nullptr) Record->Items.clear();
+}
+
+void TrailerController::CleanupTrailerItems() {
+    for (auto* groups : {&RegularItemSpawnerGroups, &SpecialItemSpawnerGroups})
+        for (const ItemSpawnerGroups& group : *groups)
+            for (RandomItemSpawner* spawner : group.RandomItemSpawners)
+                if (spawner != nullptr && !spawner->isDestroyed()) spawner->CleanupItems();
+    if (Record != nullptr) Record->Items.clear();
+}
+
+int TrailerController::CountItemsOnTrailer() const {
+    if (Record == nullptr) return 0;
+    const glm::vec3 half = CargoAreaSize * 0.5f;
+    int count = 0;
+    for (const GameObject* item : Record->Items) {
+        if (item == nullptr || item->isDestroyed()) continue;
+        if (const auto* gib = item->GetComponent<GibHandler>(); gib != nullptr && gib->IsSmashed) continue;
+        const glm::vec3 local =
+            transform().InverseTransformPoint(item->transform().position()) - CargoAreaCentre;
+        if (glm::all(glm::lessThanEqual(glm::abs(local), half))) ++count;
+    }
+    return count;
+}
+
+std::vector<core::Bounds> TrailerController::AllColliders() const {
+    std::vector<core::Bounds> out;
+    for (const BoxCollider* box : BoxColliders)
+        if (box != nullptr && !box->isDestroyed()) out.push_back(WorldBounds(*box));
+    return out;
+}
+
+}  // namespace hv::driving

@@ -1,0 +1,165 @@
+#include "driving/trailers/trailer_handler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/game/game_manager.h"
+#include "driving/trailers/trailer_controller.h"
+#include "driving/trailers/trailer_events.h"
+#include "driving/yard/trailer_data.h"
+#include "driving/yard/trailers_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/vehicle/vehicle_controller.h"
+
+namespace hv::driving {
+
+float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
+    const float la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-6f || lb < 1e-6f) return 0.0f;
+    return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
+}
+
+float SignedYawBetween(const glm::vec3& from, const glm::vec3& to) {
+    const glm::vec3 a{from.x, 0.0f, from.z}, b{to.x, 0.0f, to.z};
+    const float angle = AngleBetween(a, b);
+    return glm::cross(a, b).y < 0.0f ? -angle : angle;
+}
+
+void TrailerHandler::Awake() {
+    body_ = gameObject().GetComponent<RigidBody>();
+    controller_ = gameObject().GetComponent<VehicleController>();
+}
+
+void TrailerHandler::OnEnable() {
+    TrailerLinkProximityThreshold = kDefaultProximityThreshold;
+    StartRoutine(ScanRoutine());
+}
+
+Routine TrailerHandler::ScanRoutine() {
+    for (;;) {
+        co_await WaitForSecondsRealtime{kScanInterval};
+        ScanForTrailer();
+    }
+}
+
+void TrailerHandler::SetIndicator(bool shown) {
+    if (shown == IsIndicatorShown) return;
+    IsIndicatorShown = shown;
+    TrailerEvents::OnLinkIndicatorChanged.Raise(shown);
+}
+
+glm::vec3 TrailerHandler::HitchPoint() const {
+    const Transform& t = transform();
+    return t.position() + t.forward() * ContainerForwardPos + t.up() * ContainerUpwardPos;
+}
+
+void TrailerHandler::ScanForTrailer() {
+    TrailerCandidate.reset();
+    const core::GameManager* game = core::GameManager::Instance();
+    const bool freeRoam = game == nullptr || game->CurrentRoamingState == core::RoamingState::FreeRoam;
+    const TrailersManager* trailers = TrailersManager::Instance();
+    if (!freeRoam || SelfJoint() != nullptr || trailers == nullptr) {
+        SetIndicator(false);
+        return;
+    }
+    const glm::vec3 hitch = HitchPoint();
+    float best = std::numeric_limits<float>::infinity();
+    bool inReach = false;
+    for (const auto& record : trailers->Trailers) {
+        if (record == nullptr || record->ContainerGO == nullptr) continue;
+        const float distance = glm::distance(record->ContainerGO->transform().position(), hitch);
+        if (distance > TrailerLinkProximityThreshold) continue;
+        inReach = true;
+        if (distance < best) {
+            best = distance;
+            TrailerCandidate = record;
+        }
+    }
+    SetIndicator(inReach);
+}
+
+ConfigurableJoint* TrailerHandler::SelfJoint() const {
+    return gameObject().GetComponent<ConfigurableJoint>();
+}
+
+TrailerController* TrailerHandler::LinkedController() const {
+    return LinkedTrailer != nullptr ? LinkedTrailer->ControllerComp : nullptr;
+}
+
+void TrailerHandler::MarkUnbreakableTrailer(int fixedUpdates) {
+    ConfigurableJoint* joint = SelfJoint();
+    if (joint == nullptr) return;
+    IsTrailerUnbreakable = true;
+    FixedUpdatesUntilBreakable = fixedUpdates;
+    joint->SetBreakForce(kUnbreakable);
+}
+
+void TrailerHandler::FixedUpdate() {
+    if (!IsTrailerUnbreakable) return;
+    ConfigurableJoint* joint = SelfJoint();
+    if (joint == nullptr) return;
+    if (FixedUpdatesUntilBreakable-- <= 1) {
+        joint->SetBreakForce(kBreakForce);
+        FixedUpdatesUntilBreakable = 0;
+        IsTrailerUnbreakable = false;
+    }
+}
+
+void TrailerHandler::OnCollisionEnter(const Collision& c) {
+    const Component* other = c.otherCollider != nullptr ? c.otherCollider : c.otherBody;
+    const bool fromTraffic = (other != nullptr && other->gameObject().CompareTag("AI")) ||
+                             (c.other != nullptr && c.other->CompareTag("AI"));
+    if (fromTraffic) MarkUnbreakableTrailer(kProtectedSteps);
+}
+
+void TrailerHandler::DestroyJoint() {
+    if (ConfigurableJoint* joint = SelfJoint()) world().Destroy(*joint);
+}
+
+void TrailerHandler::RebuildJoint(bool forceAddJoint) {
+    if (SelfJoint() != nullptr && !forceAddJoint) return;
+    TrailerController* trailer = LinkedController();
+    if (trailer == nullptr || trailer->Body() == nullptr) return;
+    DestroyJoint();
+
+    auto& joint = gameObject().AddComponent<ConfigurableJoint>();
+    joint.SetConnectedBody(trailer->Body());
+    joint.SetAnchor(JointAnchorPos);
+    joint.SetAxis({0.0f, 1.0f, 0.0f});
+    joint.SetAutoConfigureConnectedAnchor(true);
+    joint.SetLinearMotion(JointMotion::Locked, JointMotion::Locked, JointMotion::Locked);
+    joint.SetAngularMotion(JointMotion::Limited, JointMotion::Limited, JointMotion::Locked);
+    joint.SetProjectionMode(JointProjection::PositionAndRotation);
+    joint.SetConfiguredInWorldSpace(true);
+    // The limits count from the pose at joining, so take off the angle the trailer already has.
+    const float b = SignedYawBetween(transform().forward(), trailer->transform().forward());
+    joint.SetLowAngularXLimit({-kYawLimit - b, 0.0f, 0.0f});
+    joint.SetHighAngularXLimit({kYawLimit - b, 0.0f, 0.0f});
+    joint.SetAngularYLimit({kPitchLimit, 0.0f, 0.0f});
+    joint.SetConnectedMassScale(ConnectedMassScale);
+    joint.SetEnablePreprocessing(false);
+    joint.SetBreakForce(kUnbreakable);
+    MarkUnbreakableTrailer(kProtectedSteps);
+}
+
+void TrailerHandler::OnJointBreak(float breakForce) {
+    ConfigurableJoint* joint = SelfJoint();
+    // Nothing coupled: an unlink asked for again (level entry asks every time) must not break anything.
+    if (joint == nullptr) return;
+    // A requested unlink always separates; the protection only turns away breaks the physics reports,
+    // so a spike while hitching cannot tear the trailer off.
+    if (breakForce != 0.0f && std::isinf(joint->breakForce())) {
+        RebuildJoint(true);
+        return;
+    }
+    if (breakForce == 0.0f) DestroyJoint();
+    IsTrailerUnbreakable = false;
+    FixedUpdatesUntilBreakable = 0;
+    if (TrailerController* trailer = LinkedController()) trailer->OnTrailerBreak(breakForce);
+}
+
+}  // namespace hv::driving

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace hv {
+class ConfigurableJoint;
+class RigidBody;
+class VehicleController;
+}  // namespace hv
+
+namespace hv::driving {
+
+class TrailerController;
+struct TrailerData;
+
+// The truck's side of the coupling, on the truck's root object: the hitch geometry, the trailer within
+// reach (found by a scan every 0.2 s of real time), the joint that pulls the linked trailer and the few
+// physics steps after a link or a knock from traffic during which that joint may not break.
+class TrailerHandler : public Component {
+public:
+    static constexpr float kScanInterval = 0.2f;               // s, real time
+    static constexpr float kDefaultProximityThreshold = 4.5f;  // m from the hitch point
+    static constexpr float kBreakForce = 750000.0f;            // N once the protection is over
+    static constexpr int kProtectedSteps = 5;
+    static constexpr float kYawLimit = 80.0f;    // degrees either side of straight behind
+    static constexpr float kPitchLimit = 15.0f;  // degrees
+
+    // Hitch geometry, in the truck's local frame (metres): the scan's hitch point and the joint anchor.
+    float ContainerForwardPos = -2.0f;
+    float ContainerUpwardPos = 1.25f;
+    glm::vec3 JointAnchorPos{0.0f, 1.25f, -2.0f};
+    float ConnectedMassScale = 1.0f;
+
+    std::shared_ptr<TrailerData> LinkedTrailer;  // the last one linked, kept after a break or unlink
+    std::shared_ptr<TrailerData> TrailerCandidate;
+    bool IsTrailerUnbreakable = false;
+    int FixedUpdatesUntilBreakable = 0;
+    float TrailerLinkProximityThreshold = kDefaultProximityThreshold;
+    bool IsIndicatorShown = false;
+
+    RigidBody* Body() const { return body_; }
+    VehicleController* Controller() const { return controller_; }
+    // The coupling joint on the truck, or nothing.
+    ConfigurableJoint* SelfJoint() const;
+    TrailerController* LinkedController() const;
+    glm::vec3 HitchPoint() const;
+
+    // One pass of the candidate scan.
+    void ScanForTrailer();
+    void MarkUnbreakableTrailer(int fixedUpdates);
+    // Joins the linked trailer; with a joint already there it does nothing unless forced, and a forced
+    // rebuild replaces the old joint rather than stacking a second one on it.
+    void RebuildJoint(bool forceAddJoint);
+    void DestroyJoint();
+
+    void Awake() override;
+    void OnEnable() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const Collision& c) override;
+    void OnJointBreak(float breakForce) override;
+
+private:
+    Routine ScanRoutine();
+    void SetIndicator(bool shown);
+
+    RigidBody* body_ = nullptr;
+    VehicleController* controller_ = nullptr;
+};
+
+// Signed angle in degrees from `from` to `to` about world up, both flattened; positive turns right.
+float SignedYawBetween(const glm::vec3& from, const glm::vec3& to);
+// Unsigned angle in degrees between two directions; 0 when either has no length.
+float AngleBetween(const glm::vec3& a, const glm::vec3& b);
+
+}  // namespace hv::driving

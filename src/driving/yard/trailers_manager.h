@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/static_instance.h"
+
+namespace hv::content {
+struct LoadedContent;
+}
+
+namespace hv::driving {
+
+class TrailerSpawnerBehaviour;
+struct TrailerData;
+
+// Every trailer of the yards: which may be coupled, which one is coupled, and the green ground
+// highlight in front of each one waiting for a truck.
+class TrailersManager : public Component, public StaticInstance<TrailersManager> {
+public:
+    std::vector<TrailerSpawnerBehaviour*> TrailerSpawners;  // each spot adds itself
+    std::vector<std::shared_ptr<TrailerData>> Trailers;
+    // The trailer and cargo definitions the spots build from; kept for the whole run.
+    std::shared_ptr<const content::LoadedContent> Catalogue;
+    float HighlightOffset = 4.0f;  // m in front of a trailer's nose, where the truck backs in
+    bool BuildMeshes = true;
+
+    TrailerData* GetActiveTrailer() const;
+    std::shared_ptr<TrailerData> GetTrailerByGO(const GameObject* trailerGO) const;
+    std::shared_ptr<TrailerData> GetTrailerByIndex(int trailerIndex) const;
+    void SetTrailerAttachablity(TrailerData& theTrailer, bool isAttachable, bool isActive, bool setOthers,
+                                bool areOthersAttachable);
+    void RespawnAllTrailers();
+    void ResetTrailer(TrailerData& theTrailer);
+    void ResetAllTrailers();
+    void MakeAllTrailersAttachable();
+    void ResetTrailersIndexField();
+    void ResetHighlight(TrailerData& theTrailer);
+    void ResetAllHighlights();
+    // Drops a record and its scene objects (a spot replacing its trailer).
+    void RemoveTrailer(const std::shared_ptr<TrailerData>& record);
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace hv::driving

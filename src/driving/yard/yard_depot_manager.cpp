@@ -1,0 +1,149 @@
+#include "driving/yard/yard_depot_manager.h"
+
+#include "core/content/content_defs.h"
+#include "core/game/game_manager.h"
+#include "core/seams/camera_manager_seam.h"
+#include "core/seams/screen_manager_seam.h"
+#include "core/seams/vehicle_manager_screens_seam.h"
+#include "core/seams/vehicle_manager_seam.h"
+#include "driving/trailers/trailer_controller.h"
+#include "driving/yard/trailer_data.h"
+#include "driving/yard/trailer_spawner_behaviour.h"
+#include "driving/yard/trailers_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/prefs/preference_store.h"
+
+namespace hv::driving {
+
+void YardDepotManager::Awake() {
+    registered_ = StaticInstance<YardDepotManager>::RegisterFirst(this);
+    if (!registered_) return;
+    core::YardDepotManagerSeam::RegisterFirst(this);
+    core::YardDepotManagerScreensSeam::RegisterFirst(this);
+}
+
+void YardDepotManager::OnDestroy() {
+    if (!registered_) return;
+    StaticInstance<YardDepotManager>::Unregister(this);
+    core::YardDepotManagerSeam::Unregister(this);
+    core::YardDepotManagerScreensSeam::Unregister(this);
+}
+
+const YardSite* YardDepotManager::ActiveYard() const {
+    const core::GameManager* game = core::GameManager::Instance();
+    const int map = game != nullptr ? game->ActiveMapID : 0;
+    if (map < 0 || map >= static_cast<int>(Yards.size())) return nullptr;
+    return &Yards[static_cast<std::size_t>(map)];
+}
+
+void YardDepotManager::ResetYard() {
+    WaitingForSpecialMissionFlag = false;
+    if (TrailersManager* trailers = TrailersManager::Instance()) trailers->RespawnAllTrailers();
+}
+
+void YardDepotManager::PrepareYardForRegularJobs() {
+    TrailersManager* trailers = TrailersManager::Instance();
+    if (trailers == nullptr) return;
+    for (const auto& record : trailers->Trailers) {
+        if (record->TrailerIsUsedBefore) continue;
+        record->Attachable = true;
+        record->IsActive = false;
+    }
+    trailers->ResetAllHighlights();
+}
+
+void YardDepotManager::PrepareYardForSpecialMission(std::string_view missionTitle) {
+    TrailersManager* trailers = TrailersManager::Instance();
+    if (trailers == nullptr || trailers->Catalogue == nullptr) return;
+    const content::MissionDef* mission = nullptr;
+    for (const content::MissionDef& m : trailers->Catalogue->missions)
+        if (m.title == missionTitle) mission = &m;
+    if (mission == nullptr) {
+        log::Error("yard: no special mission is titled \"{}\"; the yard stays as it is", missionTitle);
+        return;
+    }
+    const core::GameManager* game = core::GameManager::Instance();
+    const int map = game != nullptr ? game->ActiveMapID : 0;
+    std::vector<TrailerSpawnerBehaviour*> spots;
+    for (TrailerSpawnerBehaviour* spot : trailers->TrailerSpawners)
+        if (spot != nullptr && spot->MapId == map) spots.push_back(spot);
+    if (spots.empty()) {
+        log::Error("yard: map {} has no trailer spot for the special mission", map);
+        return;
+    }
+    const int pick = Random::HasInstance() ? Random::Instance()->Range(0, static_cast<int>(spots.size())) : 0;
+    std::shared_ptr<TrailerData> record = spots[static_cast<std::size_t>(pick)]->SpawnTrailer(*mission);
+    if (record == nullptr) return;
+    if (record->ControllerComp != nullptr)
+        record->ControllerComp->SpawnSpecialTrailerItems(mission->specialLayout);
+    trailers->SetTrailerAttachablity(*record, true, false, true, false);
+    WaitingForSpecialMissionFlag = true;
+}
+
+core::YardTrailerSeam* YardDepotManager::GetActiveTrailer() {
+    TrailersManager* trailers = TrailersManager::Instance();
+    return trailers != nullptr ? trailers->GetActiveTrailer() : nullptr;
+}
+
+void YardDepotManager::HighlightYard() {
+    const YardSite* yard = ActiveYard();
+    if (yard == nullptr || yard->YardCenterPoint == nullptr) return;
+    OnYardHighlightChanged.Raise(true, yard->YardCenterPoint, yard->MarkerColor);
+    yard->YardCenterPoint->gameObject().SetActive(true);
+}
+
+void YardDepotManager::RemoveHighlightYard() {
+    const YardSite* yard = ActiveYard();
+    Transform* centre = yard != nullptr ? yard->YardCenterPoint : nullptr;
+    OnYardHighlightChanged.Raise(false, centre, yard != nullptr ? yard->MarkerColor : glm::vec4(0.0f));
+    if (centre != nullptr) centre->gameObject().SetActive(false);
+}
+
+bool YardDepotManager::AmICloseToYard(const Transform& me) const {
+    const YardSite* yard = ActiveYard();
+    if (yard == nullptr || yard->YardCenterPoint == nullptr) return false;
+    return glm::distance(me.position(), yard->YardCenterPoint->position()) < yard->YardProximityThreshold;
+}
+
+bool YardDepotManager::IsVehicleCloseToYard() const {
+    core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
+    core::VehicleSeam* truck = roster != nullptr ? roster->GetActiveVehicle() : nullptr;
+    Transform* at = truck != nullptr ? truck->VehicleTransform() : nullptr;
+    return at != nullptr && AmICloseToYard(*at);
+}
+
+void YardDepotManager::GotoYard() {
+    const core::VehicleManagerScreensSeam* roster = core::VehicleManagerScreensSeam::Instance();
+    ShowModel(roster != nullptr ? roster->ActiveVehicleIndex() : 0);
+    if (auto* screens = core::ScreenManagerSeam::Instance())
+        screens->SetScreen(core::ScreenType::BikeSelect, true);
+    if (auto* camera = core::CameraManagerSeam::Instance()) camera->SetCameraMode(core::CameraMode::Menu);
+    if (auto* game = core::GameManager::Instance()) game->PauseWithDelay();
+}
+
+void YardDepotManager::LeaveYard() {
+    HideAllModels();
+    const PreferenceStore* prefs = PreferenceStore::Instance();
+    const int angle = prefs != nullptr ? prefs->GetInt(kCameraAngleKey, 0) : 0;
+    core::CameraManagerSeam* camera = core::CameraManagerSeam::Instance();
+    if (camera != nullptr) camera->SetCameraAngle(angle, false);
+    core::GameManager* game = core::GameManager::Instance();
+    if (game != nullptr) game->SetPausedState(false);
+    if (camera != nullptr && game != nullptr && game->CurrentGameState == core::GameState::InMap)
+        camera->SetCameraMode(core::CameraMode::Ingame);
+}
+
+void YardDepotManager::ShowModel(int vehicleIndex) {
+    HideAllModels();
+    if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(TruckModels.size())) return;
+    if (GameObject* model = TruckModels[static_cast<std::size_t>(vehicleIndex)]) model->SetActive(true);
+}
+
+void YardDepotManager::HideAllModels() {
+    for (GameObject* model : TruckModels)
+        if (model != nullptr) model->SetActive(false);
+}
+
+}  // namespace hv::driving

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/seams/yard_depot_manager_screens_seam.h"
+#include "core/seams/yard_depot_manager_seam.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/static_instance.h"
+
+namespace hv::driving {
+
+class TrailerSpawnerBehaviour;
+
+// One map's yard.
+struct YardSite {
+    Transform* YardCenterPoint = nullptr;  // its object is the yard's on-map marker
+    float YardProximityThreshold = 90.0f;  // m
+    glm::vec4 MarkerColor{0.2f, 0.8f, 0.5f, 1.0f};
+    Transform* HangarCameraTransform = nullptr;
+};
+
+// The yards: refilling the parking spots, getting them ready for ordinary jobs or a special delivery,
+// marking the yard for the minimap, and the hangar view where the trucks are shown.
+class YardDepotManager : public Component,
+                         public core::YardDepotManagerSeam,
+                         public core::YardDepotManagerScreensSeam,
+                         public StaticInstance<YardDepotManager> {
+public:
+    using StaticInstance<YardDepotManager>::Instance;
+    using StaticInstance<YardDepotManager>::HasInstance;
+
+    static constexpr const char* kCameraAngleKey = "CameraAngle";
+
+    bool WaitingForSpecialMissionFlag = false;
+    std::vector<GameObject*> TruckModels;  // the hangar model of each truck, in roster order
+    std::vector<YardSite> Yards;           // index = map id
+
+    // The yard should be marked on the minimap (type-2 marker) or the mark removed. Raised with the yard
+    // centre and the marker colour; the minimap listens.
+    static inline Event<bool, Transform*, glm::vec4> OnYardHighlightChanged;
+
+    // The yard of the map being played (map 0 without a game manager); nothing when it has none.
+    const YardSite* ActiveYard() const;
+    bool AmICloseToYard(const Transform& me) const;
+    void RemoveHighlightYard();
+    void HideAllModels();
+
+    // core::YardDepotManagerSeam / YardDepotManagerScreensSeam
+    void ResetYard() override;
+    void GotoYard() override;
+    void ShowModel(int vehicleIndex) override;
+    void LeaveYard() override;
+    core::YardTrailerSeam* GetActiveTrailer() override;
+    void PrepareYardForRegularJobs() override;
+    void PrepareYardForSpecialMission(std::string_view missionTitle) override;
+    bool IsVehicleCloseToYard() const override;
+    void HighlightYard() override;
+    bool WaitingForSpecialMission() const override { return WaitingForSpecialMissionFlag; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    bool registered_ = false;
+};
+
+}  // namespace hv::driving
