@@ -5,6 +5,7 @@
 #include "core/game/game_manager.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
+#include "driving/driving_scene.h"
 #include "hud/hud_scene.h"
 #include "services/dispatcher/main_thread_dispatcher.h"
 #include "traffic/traffic_scene.h"
@@ -31,6 +32,10 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
             core.gameManager->SpawnPositions.push_back(map.spawnPoint);
         }
     }
+    driving::DrivingSceneOptions drivingOptions;
+    drivingOptions.meshes = !options.noRender;
+    driving::AddDrivingManagers(world, content, drivingOptions);
+
     std::vector<MapTrafficData> lanes;
     for (const BuiltMap& map : scene.world.maps) lanes.push_back(map.traffic);
     AddTrafficManager(world, content, std::move(lanes));
