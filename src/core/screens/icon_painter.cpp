@@ -83,7 +83,7 @@ float Trailer(vec2 p) {
     const float box = Box(p, {0.05f, -0.15f}, {0.7f, 0.4f}, 0.06f);
     const float wheel = Circle(p, {0.35f, 0.45f}, 0.2f);
     const float gap = Circle(p, {0.35f, 0.45f}, 0.3f);
-    const float hitch = Segment(p, {-0.65f, 0.3f}, {-0.95f, 0.3f}, 0.12f);
+    const float hitch = Segment(p, {-0.65f, 0.3f}, {-0.86f, 0.3f}, 0.12f);
     return Union({Cut(box, gap), wheel, hitch});
 }
 
@@ -174,7 +174,7 @@ const std::map<std::string_view, Sdf, std::less<>>& Icons() {
              const float rim = Ring(p, {0, 0}, 0.72f, 0.14f);
              const float mark =
                  Union({Box(p, {0, 0}, {0.12f, 0.36f}, 0.04f), Box(p, {0, 0}, {0.3f, 0.1f}, 0.04f)});
-             return Union({rim, mark, Circle(p, {0, 0}, 0.0f) + 10.0f});
+             return Union({rim, mark});
          }},
         {"star",
          [](vec2 p) {
