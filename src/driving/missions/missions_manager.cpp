@@ -81,6 +81,7 @@ MissionsManager::~MissionsManager() {
         core::MissionsManagerSeam::Unregister(this);
         core::MissionsManagerScreensSeam::Unregister(this);
         MissionDamageSeam::Unregister(this);
+        hud::RouteTargetSeam::Unregister(this);
     }
 }
 
@@ -90,6 +91,7 @@ void MissionsManager::Awake() {
         core::MissionsManagerSeam::Replace(this);
         core::MissionsManagerScreensSeam::Replace(this);
         MissionDamageSeam::Replace(this);
+        hud::RouteTargetSeam::Replace(this);
     }
     if (!TotalEarned) {
         TotalEarned = [] {
@@ -116,6 +118,7 @@ void MissionsManager::OnDestroy() {
         core::MissionsManagerSeam::Unregister(this);
         core::MissionsManagerScreensSeam::Unregister(this);
         MissionDamageSeam::Unregister(this);
+        hud::RouteTargetSeam::Unregister(this);
         registered_ = false;
     }
 }

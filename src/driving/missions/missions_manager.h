@@ -17,6 +17,7 @@
 #include "driving/missions/mission_data.h"
 #include "engine/core/component.h"
 #include "engine/core/static_instance.h"
+#include "hud/minimap/route_target_seam.h"
 
 namespace hv {
 class BoxCollider;
@@ -55,6 +56,7 @@ class MissionsManager : public Component,
                         public core::MissionsManagerSeam,
                         public core::MissionsManagerScreensSeam,
                         public MissionDamageSeam,
+                        public hud::RouteTargetSeam,
                         public StaticInstance<MissionsManager> {
 public:
     using StaticInstance<MissionsManager>::Instance;
@@ -101,6 +103,7 @@ public:
     const MissionData* GetMissionByType(MissionType type);
     // The chosen destination of the running job, or null.
     GameObject* CurrentDestination() const;
+    GameObject* RouteDestination() const override { return CurrentDestination(); }
 
     // --- Commands ---
     void StartOrContinueAMissionWithTitle(std::string_view title, core::YardTrailerSeam& trailer) override;

@@ -31,7 +31,11 @@ void TimerBehaviour::ResetTimer(float startTime, std::shared_ptr<MissionData> mi
 
 void TimerBehaviour::Show(bool visible) {
     shown_ = visible;
-    if (!visible) TimerIsBeingUsed = false;
+    // A hidden countdown must not keep eating the interrupted job's remaining time.
+    if (!visible) {
+        TimerIsBeingUsed = false;
+        CurrentTime = -1.0f;
+    }
     if (BG != nullptr) BG->SetActive(visible);
     if (TimerText != nullptr) TimerText->gameObject().SetActive(visible);
 }

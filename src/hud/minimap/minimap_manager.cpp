@@ -7,7 +7,6 @@
 #include "core/game/game_manager.h"
 #include "core/seams/camera_manager_seam.h"
 #include "core/seams/vehicle_manager_seam.h"
-#include "driving/missions/missions_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/ui_rect.h"
 #include "hud/messages/hud_state.h"
 #include "hud/minimap/minimap_marker_graphic.h"
+#include "hud/minimap/route_target_seam.h"
 
 namespace hv::hud {
 namespace {
@@ -369,8 +369,8 @@ void MinimapManager::LayoutMarker(MarkerData& marker, const glm::vec3& p, float 
 // --- Route guidance ---
 
 void MinimapManager::UpdateRoute(const glm::vec3& p, float headingDegrees) {
-    const driving::MissionsManager* missions = driving::MissionsManager::Instance();
-    GameObject* destination = missions != nullptr ? missions->CurrentDestination() : nullptr;
+    const RouteTargetSeam* target = RouteTargetSeam::Instance();
+    GameObject* destination = target != nullptr ? target->RouteDestination() : nullptr;
     const core::GameManager* game = core::GameManager::Instance();
     const int mapId = game != nullptr ? game->ActiveMapID : 0;
     const LaneRoutePlanner* planner = mapId >= 0 && static_cast<std::size_t>(mapId) < planners_.size()

@@ -53,7 +53,7 @@ MinimapObjects AddMinimap(World& world, const MinimapOptions& options) {
     GameObject& cameraObject = world.CreateObject("Minimap Camera");
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.orthographic = true;
-    camera.orthographicSize = 160.0f;  // the zoom buttons switch to multiples of the base size
+    camera.orthographicSize = 220.0f;
     camera.nearClip = 1.0f;
     camera.farClip = 2000.0f;
     camera.cullingMask = MapLayers();
@@ -107,6 +107,10 @@ MinimapObjects AddMinimap(World& world, const MinimapOptions& options) {
         {"Player", "Player", "Player"}, {"Target", "Target", "Pinned"}, {"Yard", "Yard", "Pinned"}};
     manager.minimapContainer = &window;
     manager.minimapCamera = &camera;
+    // Lower and closer than the defaults: the maps are a few kilometres across, so roads stay a few
+    // pixels wide and the truck sits in the lower third with the road ahead in view.
+    manager.forcedY = 150.0f;
+    manager.minimapCameraBaseOrthoSize = 220.0f;
     manager.CenterToEdgeDistance = size * 0.5f - 18.0f;
     manager.MarkerXOffset = 10.0f;
     manager.MarkerYOfset = 48.0f - 21.5f;  // centres the pins on the window, whose map bounds sit 48 up
