@@ -10,6 +10,7 @@
 #include "app/game_scene.h"
 #include "app/platform_factory.h"
 #include "app/prefs_command.h"
+#include "app/screen_preview_command.h"
 #include "core/content/content_check.h"
 #include "core/content/content_loader.h"
 #include "core/content/content_validator.h"
@@ -186,6 +187,7 @@ int AppMain(int argc, char** argv) {
 
     SetUpLogging(options, dataDir, true);
     if (!command.cameraAt.empty()) return RunWorldPreview(options, command.cameraAt);
+    if (!options.screen.empty()) return RunScreenPreview(options);
     if (!options.demo.empty()) {
 #ifdef HAULVANE_HAS_DEMOS
         return RunDemo(options);

@@ -40,6 +40,7 @@ Options:
   --content-dir DIR     game content (default: the content folder of the source tree)
   --map N               enter map N at once
   --camera-at NAME      a still of the map (--map) from one of its camera points (use with --screenshot)
+  --screen NAME         show one interface screen (Menu, Pause, BikeSelect, ...; use with --screenshot)
   --demo NAME           run a backend demo scene (render)
   --size WxH            window size (default 1280x720)
   --fullscreen          start in fullscreen
@@ -124,6 +125,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
                 if (error.empty()) error = "--map needs a map number from 0, got \"" + v + "\"";
                 return false;
             }
+        } else if (a == "--screen") {
+            if (!value(v)) return false;
+            o.screen = v;
         } else if (a == "--camera-at") {
             if (!value(v)) return false;
             command.cameraAt = v;

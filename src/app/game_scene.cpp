@@ -2,6 +2,7 @@
 
 #include "app/launch_into_map.h"
 #include "core/core_scene.h"
+#include "core/screens/screen_builder.h"
 #include "core/game/game_manager.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
@@ -17,6 +18,7 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     GameObject& services = world.CreateObject("Services");
     services.AddComponent<MainThreadDispatcher>();
     const core::CoreManagers core = core::AddCoreManagers(world, Application::contentPath);
+    core::BuildInterface(world, core::LoadScreensLogged(Application::contentPath));
     hud::HudOptions hudOptions;
     hudOptions.contentDir = Application::contentPath;
     scene.hud = hud::AddHud(world, hudOptions);

@@ -1,0 +1,52 @@
+#include "app/screen_preview_command.h"
+
+#include "app/game_loop.h"
+#include "app/platform_factory.h"
+#include "core/screens/screen_preview.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_state.h"
+#include "engine/ui/ui_system.h"
+
+namespace hv::app {
+
+int RunScreenPreview(const AppOptions& options) {
+    World world;
+    InputState input;
+    ScopedInstance<InputState> inputInstance(&input);
+    AppOptions run = options;
+    run.headless = true;  // a still: offscreen on the fixed clock
+    PlatformBundle platform = CreatePlatform(run, world);
+    InputFrameSystem inputFrame(input);
+    world.AddSystem(&inputFrame);
+    ui::UiSystem interface;
+    world.AddSystem(&interface);
+
+    std::string error;
+    if (!core::ShowScreenPreview(world, Application::contentPath, options.screen, error)) {
+        log::Error("--screen {}: {}", options.screen, error);
+        world.Clear();
+        return 2;
+    }
+    if (!run.frames || *run.frames < static_cast<std::uint64_t>(core::kScreenPreviewFrames))
+        run.frames = core::kScreenPreviewFrames;
+    RunFrames(world, *platform.platform, run);
+
+    int exitCode = 0;
+    if (!options.screenshot.empty()) {
+        if (platform.platform->SaveScreenshot(options.screenshot)) {
+            log::Info("Screen {} written to {}", options.screen, options.screenshot.string());
+        } else {
+            log::Error("No screenshot of {}: nothing was rendered", options.screen);
+            exitCode = 1;
+        }
+    }
+    world.Clear();
+    world.RemoveSystem(&interface);
+    world.RemoveSystem(&inputFrame);
+    return exitCode;
+}
+
+}  // namespace hv::app
