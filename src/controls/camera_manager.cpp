@@ -8,9 +8,11 @@
 #include "core/seams/screen_manager_seam.h"
 #include "core/seams/sound_manager_seam.h"
 #include "core/seams/yard_depot_manager_screens_seam.h"
+#include "driving/vehicle_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
@@ -52,10 +54,14 @@ void CameraManager::Awake() {
     core::CameraManagerScreensSeam::RegisterFirst(this);
     if (const PreferenceStore* prefs = PreferenceStore::Instance())
         PlayerFieldOfView = LoadControlSettings(*prefs).CameraFieldOfView;
+    followTargetChanged_ = Subscription<RigidBody*>(
+        driving::VehicleManager::OnFollowTargetChanged,
+        [this](RigidBody* body) { SetFollowTarget(body != nullptr ? &body->transform() : nullptr); });
     SetCameraMode(CameraMode::Menu);
 }
 
 void CameraManager::OnDestroy() {
+    followTargetChanged_.Reset();
     if (!registered_) return;
     StaticInstance<CameraManager>::Unregister(this);
     core::CameraManagerSeam::Unregister(this);
@@ -153,6 +159,22 @@ void CameraManager::NextCameraAngle() {
 void CameraManager::SetInitialCamera(Transform* vehicleTransform) {
     if (vehicleTransform == nullptr) return;
     EnableOverrideVelocity(vehicleTransform->forward());
+    initialHeadingFrames_ = 2;
+    // Measure the first movement from the spawn point, not from wherever the last map left off.
+    if (const Transform* target = ResolveTarget(ActiveFollowTarget).target) LastPosition = target->position();
+}
+
+void CameraManager::FollowRosterOverride() {
+    const driving::VehicleManager* roster = driving::VehicleManager::Instance();
+    if (roster == nullptr) return;
+    if (initialHeadingFrames_ > 0) {
+        --initialHeadingFrames_;
+        return;
+    }
+    if (roster->IsCameraVelocityOverridden)
+        EnableOverrideVelocity(roster->CameraOverrideDirection);
+    else
+        DisableOverrideVelocity();
 }
 
 void CameraManager::EnableOverrideVelocity(const glm::vec3& wantedVelocity) {
@@ -218,6 +240,7 @@ void CameraManager::Update() {
 
 void CameraManager::LateUpdate() {
     if (!registered_) return;
+    if (CurrentCameraMode == CameraMode::Ingame) FollowRosterOverride();
     StepCamera(time().deltaTime, time().unscaledDeltaTime);
 }
 

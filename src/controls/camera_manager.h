@@ -10,10 +10,12 @@
 #include "core/seams/camera_manager_screens_seam.h"
 #include "core/seams/camera_manager_seam.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/static_instance.h"
 
 namespace hv {
 class Camera;
+class RigidBody;
 class GameObject;
 class Transform;
 }  // namespace hv
@@ -112,7 +114,12 @@ private:
     void SetLayer(const char* layerName, bool shown);
     Transform* CameraTransform() const;
 
+    void FollowRosterOverride();
+
     bool registered_ = false;
+    // SetInitialCamera's heading holds for this many frames before the roster's skid override takes over.
+    int initialHeadingFrames_ = 0;
+    Subscription<RigidBody*> followTargetChanged_;
 };
 
 }  // namespace hv::controls

@@ -3,7 +3,10 @@
 #include <string_view>
 
 #include "core/seams/vehicle_manager_seam.h"
+#include "driving/vehicle_data.h"
+#include "driving/vehicle_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/rigid_body.h"
 
 namespace hv::controls {
 
@@ -14,8 +17,41 @@ Transform* FindDescendant(Transform& root, const char* name) {
     return nullptr;
 }
 
+namespace {
+
+bool TrailerCoupled(core::VehicleSeam& truck) {
+    core::TrailerControlSeam* trailer = truck.TrailerControl();
+    return trailer != nullptr && !trailer->IsTrailerBroken();
+}
+
+// The roster's own record knows the truck's parts. Only the roster's inline surface is used (its
+// instance, fields and the seam's virtual call) so this layer needs none of its symbols at link time.
+bool FromRoster(Transform* followOverride, FollowTargetParts& parts) {
+    core::VehicleManagerSeam* seam = core::VehicleManagerSeam::Instance();
+    driving::VehicleManager* roster = driving::VehicleManager::Instance();
+    if (seam == nullptr || roster == nullptr || static_cast<core::VehicleManagerSeam*>(roster) != seam)
+        return false;
+    core::VehicleSeam* active = seam->GetActiveVehicle();
+    // The roster hands out its own records, so the active entry is a VehicleData.
+    driving::VehicleData* truck = static_cast<driving::VehicleData*>(active);
+    if (truck == nullptr || truck->Container == nullptr) return false;
+    parts.target = followOverride;
+    if (parts.target == nullptr && truck->SelfRigidbody != nullptr)
+        parts.target = &truck->SelfRigidbody->transform();
+    if (parts.target == nullptr) parts.target = &truck->Container->transform();
+    parts.thirdPerson = truck->Camera3rdPerson;
+    parts.firstPerson = truck->Camera1stPerson;
+    parts.body = truck->VehicleBody;
+    parts.interiorBody = truck->VehicleInteriorBody;
+    parts.trailerCoupled = TrailerCoupled(*truck);
+    return true;
+}
+
+}  // namespace
+
 FollowTargetParts ActiveTruckParts(Transform* followOverride) {
     FollowTargetParts parts;
+    if (FromRoster(followOverride, parts)) return parts;
     parts.target = followOverride;
     core::VehicleManagerSeam* vehicles = core::VehicleManagerSeam::Instance();
     core::VehicleSeam* truck = vehicles != nullptr ? vehicles->GetActiveVehicle() : nullptr;
@@ -29,9 +65,7 @@ FollowTargetParts ActiveTruckParts(Transform* followOverride) {
     if (Transform* body = FindDescendant(*root, kVehicleBodyName)) parts.body = &body->gameObject();
     if (Transform* interior = FindDescendant(*root, kVehicleInteriorBodyName))
         parts.interiorBody = &interior->gameObject();
-    if (truck != nullptr)
-        if (core::TrailerControlSeam* trailer = truck->TrailerControl())
-            parts.trailerCoupled = !trailer->IsTrailerBroken();
+    if (truck != nullptr) parts.trailerCoupled = TrailerCoupled(*truck);
     return parts;
 }
 

@@ -26,8 +26,8 @@ inline constexpr const char* kVehicleInteriorBodyName = "VehicleInteriorBody";
 // The first descendant of `root` (or root itself) with that name.
 Transform* FindDescendant(Transform& root, const char* name);
 
-// The active truck from the roster, its parts found by name; `followOverride` (when set) is followed
-// instead of the truck's own transform.
+// The active truck's parts from the roster's record; for a truck the roster has no record of, its parts
+// are found by name. `followOverride` (when set) is followed instead of the truck's body.
 FollowTargetParts ActiveTruckParts(Transform* followOverride);
 
 }  // namespace hv::controls
