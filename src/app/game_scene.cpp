@@ -3,6 +3,7 @@
 #include "app/launch_into_map.h"
 #include "core/core_scene.h"
 #include "core/screens/screen_builder.h"
+#include "core/screens/screen_manager.h"
 #include "core/game/game_manager.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
@@ -18,9 +19,13 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     GameObject& services = world.CreateObject("Services");
     services.AddComponent<MainThreadDispatcher>();
     const core::CoreManagers core = core::AddCoreManagers(world, Application::contentPath);
-    core::BuildInterface(world, core::LoadScreensLogged(Application::contentPath));
+    core::ScreenManager& screens = core::BuildInterface(world, core::LoadScreensLogged(Application::contentPath));
     hud::HudOptions hudOptions;
     hudOptions.contentDir = Application::contentPath;
+    // The driving widgets live in the in-game screen, so overlays (pause, results) cover them.
+    const auto ingameIndex = static_cast<std::size_t>(core::ScreenType::Ingame);
+    if (ingameIndex < screens.ScreenObj.size() && screens.ScreenObj[ingameIndex] != nullptr)
+        hudOptions.ingameParent = &screens.ScreenObj[ingameIndex]->transform();
     scene.hud = hud::AddHud(world, hudOptions);
 
     WorldBuildOptions build;
