@@ -1,6 +1,7 @@
 #include "app/game_scene.h"
 
 #include "app/launch_into_map.h"
+#include "controls/controls_scene.h"
 #include "core/core_scene.h"
 #include "core/screens/screen_builder.h"
 #include "core/screens/screen_manager.h"
@@ -19,6 +20,7 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     GameObject& services = world.CreateObject("Services");
     services.AddComponent<MainThreadDispatcher>();
     const core::CoreManagers core = core::AddCoreManagers(world, Application::contentPath);
+    controls::AddControlsManagers(world, Application::contentPath);
     core::ScreenManager& screens = core::BuildInterface(world, core::LoadScreensLogged(Application::contentPath));
     hud::HudOptions hudOptions;
     hudOptions.contentDir = Application::contentPath;
