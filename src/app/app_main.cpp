@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/autopilot/autopilot.h"
 #include "app/game_loop.h"
 #include "app/game_scene.h"
 #include "app/platform_factory.h"
@@ -117,9 +118,17 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     const GameScene scene = AssembleGameScene(world, options, content);
     (void)scene;
     log::Info("Running on the {} platform", platform.platform->PlatformName());
-    const LoopResult result = RunFrames(world, *platform.platform, options);
+    LoopResult result;
+    int autopilotResult = 0;
+    if (options.autoplayDeliveries > 0) {
+        autopilotResult = RunAutopilot(world, *platform.platform, options, options.autoplayDeliveries);
+        result.framesRun = world.time().frameCount;
+    } else {
+        result = RunFrames(world, *platform.platform, options);
+    }
 
-    int exitCode = 0;
+    world.SendApplicationQuit();
+    int exitCode = autopilotResult;
     if (!options.screenshot.empty()) {
         if (platform.platform->SaveScreenshot(options.screenshot)) {
             log::Info("Screenshot written to {}", options.screenshot.string());

@@ -27,6 +27,7 @@ struct AppOptions {
     bool vsync = true;                  // --no-vsync turns it off
     int fpsCap = 60;                    // the game asks for 60 frames per second
     std::string logLevel = "info";      // --log-level trace|debug|info|warn|error
+    int autoplayDeliveries = 0;         // --autoplay deliveries=N: the autopilot plays N deliveries
 };
 
 }  // namespace hv::app

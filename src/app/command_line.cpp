@@ -39,6 +39,7 @@ Options:
   --data-dir DIR        where saves and logs live (default: $XDG_DATA_HOME/haulvane)
   --content-dir DIR     game content (default: the content folder of the source tree)
   --map N               enter map N at once
+  --autoplay deliveries=N   the autopilot plays N deliveries through the player's inputs, then reports
   --camera-at NAME      a still of the map (--map) from one of its camera points (use with --screenshot)
   --screen NAME         show one interface screen (Menu, Pause, BikeSelect, ...; use with --screenshot)
   --demo NAME           run a backend demo scene (render)
@@ -125,6 +126,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
                 if (error.empty()) error = "--map needs a map number from 0, got \"" + v + "\"";
                 return false;
             }
+        } else if (a == "--autoplay") {
+            int n = 0;
+            if (!value(v) || v.rfind("deliveries=", 0) != 0 || !ParseNumber(v.substr(11), n) || n < 1) {
+                error = "--autoplay needs deliveries=N with N from 1";
+                return false;
+            }
+            o.autoplayDeliveries = n;
         } else if (a == "--screen") {
             if (!value(v)) return false;
             o.screen = v;

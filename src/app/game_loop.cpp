@@ -26,7 +26,6 @@ LoopResult RunFrames(World& world, Platform& platform, const AppOptions& options
         ++result.framesRun;
         if (Application::QuitRequested()) break;
     }
-    world.SendApplicationQuit();
     return result;
 }
 

@@ -17,7 +17,8 @@ struct LoopResult {
 };
 
 // Runs frames until the user quits, the game asks to quit or the frame budget is used up; headless
-// platforms advance by options.fixedDt each frame.
+// platforms advance by options.fixedDt each frame. Quitting (OnApplicationQuit) is the caller's, so runs
+// can be made of several calls.
 LoopResult RunFrames(World& world, Platform& platform, const AppOptions& options);
 
 }  // namespace hv::app

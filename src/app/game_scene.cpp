@@ -1,5 +1,6 @@
 #include "app/game_scene.h"
 
+#include "app/autopilot/delivery_scene.h"
 #include "app/launch_into_map.h"
 #include "controls/controls_scene.h"
 #include "core/core_scene.h"
@@ -44,6 +45,8 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     driving::DrivingSceneOptions drivingOptions;
     drivingOptions.meshes = !options.noRender;
     driving::AddDrivingManagers(world, content, drivingOptions);
+
+    AddDeliveryManagers(world, content, scene.world, hudOptions.ingameParent);
 
     std::vector<MapTrafficData> lanes;
     for (const BuiltMap& map : scene.world.maps) lanes.push_back(map.traffic);
