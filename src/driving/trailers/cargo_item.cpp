@@ -26,7 +26,12 @@ void ParentOnEnter::OnDestroy() {
     if (auto gone = std::move(OnItemDestroyed)) gone(gameObject());
 }
 
+bool ParentOnEnter::IsSettled() const {
+    return FallingEnabled && time().time - fallingSince_ >= kSettleSeconds;
+}
+
 void ParentOnEnter::SetFallingEnabled(bool enabled) {
+    if (enabled && !FallingEnabled) fallingSince_ = time().time;
     FallingEnabled = enabled;
     if (!enabled) {
         ActiveParent = nullptr;
@@ -111,7 +116,7 @@ void GibHandler::Awake() {
 void GibHandler::OnCollisionEnter(const Collision& c) {
     if (IsSmashed) return;
     if (const auto* rider = gameObject().GetComponent<ParentOnEnter>();
-        rider != nullptr && !rider->FallingEnabled)
+        rider != nullptr && !rider->IsSettled())
         return;
     const float step = time().fixedDeltaTime > 0.0f ? time().fixedDeltaTime : 1.0f / 80.0f;
     if (glm::length(c.impulse) / step >= SmashForce) SmashObject();
@@ -119,7 +124,6 @@ void GibHandler::OnCollisionEnter(const Collision& c) {
 
 void GibHandler::SmashObject() {
     if (IsSmashed) return;
-    if (OriginalRigidbody != nullptr) OriginalRigidbody->SetIsKinematic(true);
     if (OriginalObject != nullptr) OriginalObject->SetActive(false);
     if (GibObject != nullptr) GibObject->SetActive(true);
     IsSmashed = true;
@@ -128,7 +132,6 @@ void GibHandler::SmashObject() {
 void GibHandler::RepairObject() {
     if (GibObject != nullptr) GibObject->SetActive(false);
     if (OriginalObject != nullptr) OriginalObject->SetActive(true);
-    if (OriginalRigidbody != nullptr) OriginalRigidbody->SetIsKinematic(false);
     IsSmashed = false;
 }
 

@@ -49,8 +49,12 @@ public:
     glm::vec3 SlotPosition{0.0f};
     glm::quat SlotRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
+    static constexpr float kSettleSeconds = 0.5f;  // game time after letting go
+
     // Lets the item go (or holds it again): a held item is kinematic and follows its slot.
     void SetFallingEnabled(bool enabled);
+    // Let go and no longer dropping the last few centimetres onto the deck.
+    bool IsSettled() const;
     void ReCreateTheJointWithTrailer();
 
     // Told when the item goes, whoever destroyed it, so the lists naming it can let go.
@@ -69,11 +73,14 @@ private:
     void FollowSlot();
     void AddJoints();
 
+    double fallingSince_ = 0.0;
     FixedJoint* fixedJoint_ = nullptr;
     SpringJoint* springJoint_ = nullptr;
 };
 
-// Breaks a smashable item into pieces when it is hit hard enough.
+// Breaks a smashable item into pieces when it is hit hard enough. The broken item keeps its body (a
+// frozen one would stand in the world like a wall for the trailer it was riding on); it just no longer
+// counts as cargo.
 class GibHandler : public Component {
 public:
     GameObject* OriginalObject = nullptr;  // the intact model

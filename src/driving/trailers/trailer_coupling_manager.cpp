@@ -89,7 +89,8 @@ bool TrailerCouplingManager::LinkTrailer() {
         Notice("Reverse up to the trailer and connect it to get the delivery job", "");
         return false;
     }
-    if (AngleBetween(trailer->transform().forward(), truck->transform().forward()) > kMaxLinkAngle) {
+    if (AngleBetween(trailer->transform().forward(), truck->transform().forward()) >
+        kMaxLinkAngle + 1e-3f) {  // 60 exactly still links despite rounding
         Notice("Line up with the trailer", "UI-phone-active");
         return false;
     }
