@@ -3,6 +3,7 @@
 #include "driving/trailers/physics_layer_names.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
 
@@ -15,7 +16,16 @@ void ParentOnEnter::Awake() {
     if (SelfRigidbody == nullptr) return;
     InitialCenterOfMAss = SelfRigidbody->centerOfMass();
     if (IfCustomCenterOfMAss) SelfRigidbody->SetCenterOfMass(CenterOfMass);
-    if (!FallingEnabled) SelfRigidbody->SetIsKinematic(true);
+    if (!FallingEnabled) SetHeld(true);
+}
+
+void ParentOnEnter::SetHeld(bool held) {
+    // A held item touching its deck would shove the trailer through the ground, so it collides with
+    // nothing until it is let go.
+    std::vector<Collider*> shapes;
+    gameObject().GetComponentsInChildren<Collider>(shapes, true);
+    for (Collider* shape : shapes) shape->SetEnabled(!held);
+    if (SelfRigidbody != nullptr) SelfRigidbody->SetIsKinematic(held);
 }
 
 void ParentOnEnter::Start() {
@@ -38,8 +48,8 @@ void ParentOnEnter::SetFallingEnabled(bool enabled) {
         IsTrailerParent = false;
         FollowSlot();
     }
+    SetHeld(!enabled);
     if (SelfRigidbody == nullptr) return;
-    SelfRigidbody->SetIsKinematic(!enabled);
     if (enabled && HomeTrailer != nullptr) {
         // Leave the slot moving with the trailer, not from a standstill.
         SelfRigidbody->SetVelocity(HomeTrailer->velocity());

@@ -70,6 +70,7 @@ public:
 
 private:
     void Touch(const Collision& c);
+    void SetHeld(bool held);
     void FollowSlot();
     void AddJoints();
 
