@@ -20,8 +20,15 @@ LIGHTING = {
     "day": {"sunDirection": [-0.35, -0.8, 0.45], "sunColour": "#fff4e0", "sunIntensity": 1.1,
             "ambientColour": "#8fa6c0", "skyColour": "#86b6e8", "fog": {"colour": "#c5d6e6", "start": 600, "end": 2600}},
     "dusk": {"sunDirection": [0.85, -0.18, 0.3], "sunColour": "#ff9a55", "sunIntensity": 0.7,
-             "ambientColour": "#53506e", "skyColour": "#e07a4f", "fog": {"colour": "#9a6f70", "start": 120, "end": 900}},
+             "ambientColour": "#53506e", "skyColour": "#e07a4f", "fog": {"colour": "#9a6f70", "start": 220, "end": 1700}},
 }
+
+
+# Crop and meadow tints, gentle next to the grass: (kind, colour).
+FIELDS = [("field", "#a39556"), ("field", "#8f7f4c"), ("field", "#6f5c40"), ("field", "#7f9448"),
+          ("field", "#b0a55a"), ("meadow", "#5f7d41"), ("meadow", "#7a8d50"), ("field", "#9c8a50")]
+WOOD_MIXES = [("pine", "pine", "birch"), ("oak", "oak", "bush", "birch"), ("pine", "oak", "poplar"),
+              ("birch", "bush", "oak")]
 
 
 class MapBuilder:
@@ -33,11 +40,58 @@ class MapBuilder:
         self.paved, self.water, self.buildings, self.destinations = [], [], [], []
         self.fuel, self.signs, self.lights, self.trees, self.cameras = [], [], [], [], []
         self.yard = None
+        self.patches = []
 
     # ---- areas ------------------------------------------------------------------------------------------
     def lot(self, name, x, z, w, d, yaw=0.0, kind="concrete"):
         self.paved.append({"name": name, "center": v3(x, z, ROAD_Y), "size": [w, d], "yaw": yaw, "kind": kind})
         self.occ.add_box(x, z, w / 2 + 3, d / 2 + 3, yaw)
+
+    def patch(self, kind, x, z, w, d, yaw, colour):
+        self.patches.append({"kind": kind, "center": [round(x, 1), round(z, 1)], "size": [round(w, 1), round(d, 1)],
+                             "yaw": round(yaw, 1), "colour": colour})
+
+    def fields(self, count, x0, z0, x1, z1, palette, hedge_kinds=("oak", "bush", "poplar")):
+        """Rectangular crop fields and meadows in open country, some edged by a hedgerow of trees."""
+        for _ in range(count * 6):
+            if count <= 0:
+                break
+            w, d = self.rng.uniform(90, 260), self.rng.uniform(70, 190)
+            x, z = self.rng.uniform(x0, x1), self.rng.uniform(z0, z1)
+            yaw = self.rng.choice([0.0, 0.0, 90.0, self.rng.uniform(-25, 25)])
+            if not self.occ.clear(x, z, min(w, d) * 0.45):
+                continue
+            kind, colour = self.rng.choice(palette)
+            self.patch(kind, x, z, w, d, yaw, colour)
+            count -= 1
+            if self.rng.random() < 0.55:
+                c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+                side = self.rng.choice([-1, 1])
+                t = -w / 2
+                while t < w / 2:
+                    # Along the field's local x edge (yaw turns +z towards +x).
+                    lx, lz = t, side * (d / 2 + 2.5)
+                    hx, hz = x + lx * c + lz * s, z - lx * s + lz * c
+                    if self.occ.clear(hx, hz, 2.5):
+                        self.trees.append([round(hx, 1), round(hz, 1), round(self.rng.uniform(0.7, 1.2), 2),
+                                           self.rng.choice(hedge_kinds)])
+                    t += self.rng.uniform(6, 11)
+            self.occ.add_box(x, z, w / 2, d / 2, yaw)
+
+    def woods(self, clusters, per_cluster, x0, z0, x1, z1, kinds):
+        """Clumps of trees, densest in the middle, instead of an even sprinkle."""
+        for _ in range(clusters):
+            cx, cz = self.rng.uniform(x0, x1), self.rng.uniform(z0, z1)
+            spread = self.rng.uniform(40, 130)
+            mix = self.rng.choice(kinds)
+            for _ in range(per_cluster):
+                x, z = self.rng.gauss(cx, spread), self.rng.gauss(cz, spread)
+                if self.wraps and (abs(x) > self.size / 2 - 30 or abs(z) > self.size / 2 - 30):
+                    continue
+                if not self.occ.clear(x, z, 2.5):
+                    continue
+                self.trees.append([round(x, 1), round(z, 1), round(self.rng.uniform(0.7, 1.45), 2), self.rng.choice(mix)])
+                self.occ.add_circle(x, z, 1.8)
 
     def lake(self, name, x, z, w, d):
         self.water.append({"name": name, "center": v3(x, z, -0.6), "size": [w, 2.0, d]})
@@ -86,7 +140,7 @@ class MapBuilder:
                 yaw = math.degrees(math.atan2(-r[0], -r[1]))  # arm reaches over the road
                 self.lights.append([round(x, 2), round(z, 2), round(yaw, 1)])
 
-    def forest(self, count, x0, z0, x1, z1, kinds=("pine", "oak", "birch")):
+    def forest(self, count, x0, z0, x1, z1, kinds=("pine", "oak", "birch", "poplar", "bush")):
         placed = 0
         tries = 0
         while placed < count and tries < count * 12:
@@ -146,14 +200,32 @@ class MapBuilder:
             "lighting": {"default": lighting, "presets": LIGHTING},
             "spawn": spawn, "cameraPoints": self.cameras,
             "roads": self.net.to_json(), "junctionPads": self.net.pads, "pavedAreas": self.paved,
+            "groundPatches": self.patches,
             "yard": self.yard, "destinations": self.destinations, "fuelStations": self.fuel, "water": self.water,
             "buildings": self.buildings, "trees": self.trees, "streetLights": self.lights, "signs": self.signs,
         }
 
 
-def yard_at(m, cx, cz, entrance_z_dir=-1):
-    """A yard lot centred at (cx, cz) whose entrance faces -z; trailers wait nose-out at its back."""
+def yard_at(m, cx, cz, gate_side=-1):
+    """A yard lot centred at (cx, cz) whose gate is on its -z side (gate_side -1) or +z side (+1)."""
     m.lot("Yard", cx, cz, 180, 140, 0.0, "asphalt")
+    # A fence round the lot with a 28 m opening at the gate.
+    fx, fz, gap = 91.0, 71.0, 14.0
+    gz = cz + gate_side * fz
+    for x0, x1 in ((cx - fx, cx - gap), (cx + gap, cx + fx)):
+        m.building("fence", (x0 + x1) / 2, gz, 0.0, x1 - x0, 2.2, 0.15, "#8a8f93", force=True)
+    m.building("fence", cx, cz - gate_side * fz, 0.0, 2 * fx, 2.2, 0.15, "#8a8f93", force=True)
+    for x in (cx - fx, cx + fx):
+        m.building("fence", x, cz, 90.0, 2 * fz, 2.2, 0.15, "#8a8f93", force=True)
+    # Staff parking (painted bays, a hair above the yard asphalt) and boxes waiting along the far fence.
+    m.paved.append({"name": "Yard parking", "center": v3(cx - 68, cz - 24, ROAD_Y + 0.02),
+                    "size": [30, 10], "yaw": 0.0, "kind": "parking"})
+    back = cz - gate_side * 64
+    for i, x in enumerate((cx - 80, cx + 38, cx + 62, cx + 80)):
+        m.building("containers", x, back, 90.0, 6.0, 2.6 * (1 + i % 3), 12.5, "#ffffff", force=True)
+    # Flood lights at the corners for work after dark.
+    for x, z, yaw in ((cx - 86, cz - 66, 45.0), (cx + 86, cz - 66, 315.0), (cx - 86, cz + 66, 135.0), (cx + 86, cz + 66, 225.0)):
+        m.lights.append([x, z, yaw])
     spots = []
     names = ["flatbed", "log-trailer", "container-chassis", "lowboy", "flatbed"]
     for i in range(5):
@@ -170,7 +242,7 @@ def yard_at(m, cx, cz, entrance_z_dir=-1):
     }
     m.building("hangar", cx + 70, cz - 22, 180.0, 26, 11, 22, "#d8d4cc", force=True)
     m.building("office", cx - 70, cz - 45, 0.0, 18, 7, 12, "#e6dcc3", force=True)
-    m.cameras.append(camera("yard", (cx - 40, 14, cz - 70), (cx, 1.5, cz + 30)))
+    m.cameras.append(camera("yard", (cx - 118, 24, cz + gate_side * 112), (cx + 5, 0.0, cz - gate_side * 10)))
     m.cameras.append(camera("showroom", m.yard["showroom"]["camera"]["position"], m.yard["showroom"]["camera"]["lookAt"]))
     return {"position": v3(cx, cz + 5, ROAD_Y), "yaw": 180.0}
 
@@ -259,7 +331,11 @@ def map0():
         x, z = m.rng.uniform(-2100, 2100), m.rng.uniform(-2100, 2100)
         m.building(m.rng.choice(["house", "barn", "silo"]), x, z, m.rng.choice([0, 90, 180, 270]),
                    m.rng.uniform(10, 18), m.rng.uniform(5, 9), m.rng.uniform(10, 16), m.rng.choice(["#c44536", "#e8dcc0", "#7f6a55"]))
-    m.forest(6000, -H, -H, H, H)
+    m.patch("dirt", 810, -1935, 140, 90, 270.0, "#8a7558")  # quarry spoil round the South Quarry lot
+    m.patch("dirt", 1010, 1935, 90, 70, 90.0, "#7d6a50")    # the farmyard
+    m.fields(110, -2150, -2150, 2150, 2150, FIELDS)
+    m.woods(70, 70, -H, -H, H, H, WOOD_MIXES)
+    m.forest(2600, -H, -H, H, H)
     m.sign("Greenvale", "town", -860, 186, 90.0)
     m.sign("Greenvale", "town", -140, 214, 270.0)
     m.sign("60", "speed", -1480, 230, 0.0)
@@ -335,7 +411,7 @@ def map1():
     n.edge(("i", 3250, -600), "yardGate", kind="street", name="Depot Lane")
     n.build()
 
-    spawn = yard_at(m, 3250, -885)  # lot just south of the gate
+    spawn = yard_at(m, 3250, -885, gate_side=1)  # lot just south of the gate
     m.lake("Bay", -2950, 2700, 700, 600)
     m.road_occupancy()
     m.lot("Fuel forecourt", 170, -1800, 40, 60)
@@ -353,11 +429,65 @@ def map1():
     for x in ix[:-1]:
         for z in iz[:-1]:
             m.building("warehouse", x + 125, z + 150, 0.0, 140, 14, 70, m.rng.choice(["#9aa3a8", "#b8a88a", "#7f8c8d"]))
+    industry(m, ix, iz)
+    suburbs(m, R)
     m.street_lights({"street", "avenue"}, 40.0)
     m.street_lights({"highway"}, 60.0)
-    m.forest(1800, -3500, -3500, 3500, 3500)
+    m.fields(120, -3500, -3500, 3500, 3500, FIELDS)
+    m.woods(80, 80, -3500, -3500, 3500, 3500, WOOD_MIXES)
+    m.forest(2500, -3500, -3500, 3500, 3500)
     m.sign("Harbour City", "town", 0, 1300, 180.0)
     m.sign("Docks", "town", 2650, -330, 90.0)
-    m.cameras.append(camera("ring-road", (2365, 14, -560), (2300, 2, -900), lighting="dusk"))
+    ring_at = lambda deg, r, y: (r * math.sin(math.radians(deg)), y, r * math.cos(math.radians(deg)))
+    m.cameras.append(camera("ring-road", ring_at(109.0, 2418.0, 9.0), ring_at(93.0, 2392.0, 3.0), lighting="dusk"))
     m.cameras.append(camera("downtown", (30, 25, 60), (200, 5, 200)))
     return m.to_json(spawn)
+
+
+def industry(m, ix, iz):
+    """Tanks, a chimney, container stacks and sheds round the docks and along the link to the ring."""
+    greys = ["#9aa3a8", "#b8a88a", "#7f8c8d", "#a7a39a"]
+    for k, (x, z) in enumerate([(2880, -150), (3120, -470), (3380, -150)]):
+        for j in range(4):
+            m.building("tank", x + (j % 2) * 24, z + (j // 2) * 24, 0.0, 18, m.rng.uniform(11, 17), 18, "#c9ccce")
+    m.building("chimney", 3320, 80, 0.0, 4, 46, 4, "#8c6f62")
+    m.building("chimney", 3334, 80, 0.0, 3.4, 38, 3.4, "#8c6f62")
+    for k in range(8):
+        m.building("containers", 2900 + (k % 4) * 16, -540 + (k // 4) * 30, 0.0, 6.0, 2.6 * m.rng.choice([1, 2, 3]),
+                   25.0, "#ffffff")
+    for x in range(2450, 3500, 70):
+        for z in (-720, -450, -250, 110, 190):
+            m.building("warehouse", x + m.rng.uniform(-10, 10), z, m.rng.choice([0.0, 90.0]), m.rng.uniform(30, 52),
+                       m.rng.uniform(8, 14), m.rng.uniform(22, 34), m.rng.choice(greys))
+    for x, z in ((2480, -300), (2620, -470), (2640, -230)):
+        if m.occ.clear(x, z, 22):
+            m.lot("Truck park", x, z, 40, 25, 0.0, "parking")
+
+
+def suburbs(m, ring):
+    """Homes, flats and retail boxes between the city grid and the ring road, kept near the roads so
+    every stretch of road has something beside it."""
+    near = Occupancy(60.0)
+    for (x, z), hw in m.net.samples():
+        near.add_circle(x, z, hw + 95.0)
+    flats = ["#d9c7a7", "#c98e6d", "#e8e1d1", "#9fb1bd", "#b55d4c", "#d4b36a", "#c4c0bb"]
+    step = 46.0
+    y = -ring - 400
+    while y < ring + 400:
+        x = -ring - 400
+        while x < ring + 400:
+            px, pz = x + m.rng.uniform(-8, 8), y + m.rng.uniform(-8, 8)
+            x += step
+            r = math.hypot(px, pz)
+            if r < 1320 or r > ring + 380 or near.clear(px, pz, 0.0) or m.rng.random() < 0.25:
+                continue
+            if abs(r - ring) < 330:
+                kind = m.rng.choice(["shop", "warehouse", "office"])
+                w, h, d = m.rng.uniform(26, 40), m.rng.uniform(7, 16), m.rng.uniform(20, 30)
+            elif m.rng.random() < 0.55:
+                kind, w, h, d = "house", m.rng.uniform(11, 15), m.rng.uniform(5, 7), m.rng.uniform(9, 12)
+            else:
+                kind, w, h, d = "office", m.rng.uniform(18, 28), m.rng.uniform(12, 26), m.rng.uniform(14, 20)
+            yaw = round(math.degrees(math.atan2(px, pz)) / 45.0) * 45.0
+            m.building(kind, px, pz, yaw, w, h, d, m.rng.choice(flats))
+        y += step

@@ -133,18 +133,78 @@ std::uint32_t Grass() {
     return id;
 }
 
+namespace {
+
+Image FacadeImage(bool lit) {
+    const int n = 64;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int cx = x % 16, cy = y % 16;
+            const bool window = cx >= 3 && cx < 13 && cy >= 4 && cy < 12;
+            const float pick = Hash(x / 16, y / 16, 2);
+            glm::vec3 c = window ? glm::vec3(0.28f, 0.34f, 0.42f) * (0.8f + 0.4f * pick)
+                                 : glm::vec3(0.95f, 0.93f, 0.9f) * (0.95f + 0.05f * Hash(x, y, 4));
+            // About two windows in three have their lights on after sunset.
+            if (lit && window && pick < 0.66f) c = glm::vec3(1.0f, 0.82f, 0.48f) * (0.85f + 0.3f * pick);
+            Put(img, x, y, c);
+        }
+    return img;
+}
+
+}  // namespace
+
 std::uint32_t Facade() {
+    static const std::uint32_t id = Upload(FacadeImage(false));
+    return id;
+}
+
+std::uint32_t FacadeLit() {
+    static const std::uint32_t id = Upload(FacadeImage(true));
+    return id;
+}
+
+std::uint32_t ParkingAsphalt() {
     static const std::uint32_t id = [] {
-        const int n = 64;
+        const int n = 64;  // 5 m across: 12.8 px a metre
         Image img(n, n);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
-                const int cx = x % 16, cy = y % 16;
-                const bool window = cx >= 3 && cx < 13 && cy >= 4 && cy < 12;
-                const glm::vec3 c =
-                    window ? glm::vec3(0.28f, 0.34f, 0.42f) * (0.8f + 0.4f * Hash(x / 16, y / 16, 2))
-                           : glm::vec3(0.95f, 0.93f, 0.9f) * (0.95f + 0.05f * Hash(x, y, 4));
+                glm::vec3 c = AsphaltAt(x, y);
+                const bool divider = (x % 32) < 2 && y > 6;  // bay sides every 2.5 m
+                const bool back = y < 2;                     // the line the bays face
+                if (divider || back) c = glm::vec3(0.86f, 0.86f, 0.82f);
                 Put(img, x, y, c);
+            }
+        return Upload(img);
+    }();
+    return id;
+}
+
+std::uint32_t FieldRows() {
+    static const std::uint32_t id = [] {
+        const int w = 256, h = 64;
+        Image img(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float row = 0.5f + 0.5f * std::cos(static_cast<float>(x) * 3.14159f / 2.0f);
+                const float n = Noise(x / 16.0f, y / 8.0f, 16, 11);
+                Put(img, x, y, glm::vec3(0.80f + 0.14f * row + 0.08f * n));
+            }
+        return Upload(img);
+    }();
+    return id;
+}
+
+std::uint32_t Mottle() {
+    static const std::uint32_t id = [] {
+        const int n = 128;
+        Image img(n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float v =
+                    0.6f * Noise(x / 16.0f, y / 16.0f, 8, 21) + 0.4f * Noise(x / 4.0f, y / 4.0f, 32, 22);
+                Put(img, x, y, glm::vec3(0.82f + 0.22f * v) * (0.95f + 0.08f * Hash(x, y, 23)));
             }
         return Upload(img);
     }();

@@ -13,5 +13,13 @@ std::uint32_t PlainAsphalt();
 std::uint32_t Grass();
 std::uint32_t Facade();
 std::uint32_t Concrete();
+// Asphalt with white bay lines: one texture repeat is 5 m square, two 2.5 m bays wide.
+std::uint32_t ParkingAsphalt();
+// Crop rows across U (stretched over one whole field), soft noise along V.
+std::uint32_t FieldRows();
+// Soft mottled noise for dirt, gravel and meadows (tinted by the patch colour).
+std::uint32_t Mottle();
+// The facade with warm lit windows, for dusk and night.
+std::uint32_t FacadeLit();
 
 }  // namespace hv::world_textures

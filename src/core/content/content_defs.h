@@ -76,6 +76,15 @@ struct PavedAreaDef {
     std::string kind = "concrete";
 };
 
+// A flat tint on the ground (a field, a dirt patch, a meadow); drawn only, no collider.
+struct GroundPatchDef {
+    std::string kind = "field";
+    glm::vec2 center{0.0f};  // x, z
+    glm::vec2 size{10.0f};
+    float yaw = 0.0f;
+    glm::vec4 colour{1.0f};
+};
+
 struct BoxVolumeDef {
     glm::vec3 center{0.0f};  // local to its owner
     glm::vec3 size{1.0f};
@@ -158,6 +167,7 @@ struct MapDef {
     std::vector<RoadDef> roads;
     std::vector<JunctionPadDef> junctionPads;
     std::vector<PavedAreaDef> pavedAreas;
+    std::vector<GroundPatchDef> groundPatches;
     YardDef yard;
     std::vector<DestinationDef> destinations;
     std::vector<FuelStationDef> fuelStations;

@@ -241,6 +241,15 @@ MapDef LoadMap(const json& root, const std::string& file, ContentIssues& issues)
         p.Read("kind", a.kind);
         m.pavedAreas.push_back(a);
     });
+    Each(f, "groundPatches", [&](const JsonFields& p) {
+        GroundPatchDef g;
+        p.Read("kind", g.kind);
+        p.Read("center", g.center, true);
+        p.Read("size", g.size, true);
+        p.Read("yaw", g.yaw);
+        p.ReadColour("colour", g.colour);
+        m.groundPatches.push_back(g);
+    });
     ReadYard(f.Object("yard", true), m.yard);
     Each(
         f, "destinations",
