@@ -10,6 +10,7 @@
 #include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "driving/driving_scene.h"
+#include "driving/yard/yard_scene.h"
 #include "hud/hud_scene.h"
 #include "services/dispatcher/main_thread_dispatcher.h"
 #include "traffic/traffic_scene.h"
@@ -46,6 +47,12 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     drivingOptions.meshes = !options.noRender;
     driving::AddDrivingManagers(world, content, drivingOptions);
 
+    std::vector<driving::YardMapInput> yards;
+    for (std::size_t id = 0; id < scene.world.maps.size(); ++id) {
+        const BuiltMap& map = scene.world.maps[id];
+        yards.push_back({static_cast<int>(id), map.yardCenter, map.showroomCamera, map.trailerSpots});
+    }
+    driving::AddTrailersAndYard(world, content, yards, !options.noRender);
     AddDeliveryManagers(world, content, scene.world, hudOptions.ingameParent);
 
     std::vector<MapTrafficData> lanes;
