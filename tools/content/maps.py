@@ -196,7 +196,7 @@ class MapBuilder:
     def to_json(self, spawn, lighting="day"):
         return {
             "schemaVersion": SCHEMA, "id": self.id, "name": self.name, "size": self.size, "wrapsAround": self.wraps,
-            "ground": {"colour": "#6f8f4e" if self.id == 0 else "#7d8a5c", "height": 0.0},
+            "ground": {"colour": "#4f6f3a" if self.id == 0 else "#5f7046", "height": 0.0},
             "lighting": {"default": lighting, "presets": LIGHTING},
             "spawn": spawn, "cameraPoints": self.cameras,
             "roads": self.net.to_json(), "junctionPads": self.net.pads, "pavedAreas": self.paved,
@@ -242,7 +242,7 @@ def yard_at(m, cx, cz, gate_side=-1):
     }
     m.building("hangar", cx + 70, cz - 22, 180.0, 26, 11, 22, "#d8d4cc", force=True)
     m.building("office", cx - 70, cz - 45, 0.0, 18, 7, 12, "#e6dcc3", force=True)
-    m.cameras.append(camera("yard", (cx - 118, 24, cz + gate_side * 112), (cx + 5, 0.0, cz - gate_side * 10)))
+    m.cameras.append(camera("yard", (cx - 45, 15, cz - 92), (cx + 22, 0.0, cz + 18)))
     m.cameras.append(camera("showroom", m.yard["showroom"]["camera"]["position"], m.yard["showroom"]["camera"]["lookAt"]))
     return {"position": v3(cx, cz + 5, ROAD_Y), "yaw": 180.0}
 
@@ -439,7 +439,7 @@ def map1():
     m.sign("Harbour City", "town", 0, 1300, 180.0)
     m.sign("Docks", "town", 2650, -330, 90.0)
     ring_at = lambda deg, r, y: (r * math.sin(math.radians(deg)), y, r * math.cos(math.radians(deg)))
-    m.cameras.append(camera("ring-road", ring_at(109.0, 2418.0, 9.0), ring_at(93.0, 2392.0, 3.0), lighting="dusk"))
+    m.cameras.append(camera("ring-road", ring_at(113.0, 2445.0, 24.0), ring_at(93.0, 2385.0, 0.0), lighting="dusk"))
     m.cameras.append(camera("downtown", (30, 25, 60), (200, 5, 200)))
     return m.to_json(spawn)
 

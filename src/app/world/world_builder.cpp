@@ -77,14 +77,14 @@ struct TimeOfDayMaterials {
         facade->texture = night > 0.3f ? world_textures::FacadeLit() : world_textures::Facade();
         facade->emissive = glm::vec3(0.10f, 0.08f, 0.05f) * night;
         bulb->emissive = glm::mix(glm::vec3(0.8f, 0.7f, 0.5f), glm::vec3(4.0f, 3.3f, 2.2f), night);
-        glow->colour.w = 0.5f * night;
+        glow->colour.w = 0.3f * night;
     }
 };
 
 struct Materials {
     MaterialPtr ground, asphalt, concrete, parking, sidewalk, kerb, water, facade, roof, tiles, bark, leaves,
         pine, pole, bulb, glow, marker, podium, signBoard, signPost, yardLine, field, mottle, hill, metal,
-        mesh;
+        mesh, cladding;
     std::map<std::pair<int, int>, MaterialPtr> lanes;
 
     explicit Materials(const MapDef& map) {
@@ -107,6 +107,8 @@ struct Materials {
         mesh->doubleSided = true;
         mesh->castShadows = false;
         tiles = Lit({1, 1, 1, 1}, "roof tiles", 0, 0.05f);
+        cladding = Lit({1, 1, 1, 1}, "cladding", world_textures::Cladding(), 0.2f);
+        cladding->uvScale = {6.0f, 1.0f};
         auto& shared = TimeOfDayMaterials::Shared();
         facade = shared.facade;
         bulb = shared.bulb;
@@ -305,7 +307,7 @@ private:
         const auto at = [&c](float t) {
             return Beside(c, t, kLaneWidth * 0.5f + 0.4f + kWidth * 0.5f, 0.10f);
         };
-        if (auto strip = meshes::RoadStrip(at, samples, kWidth, 6.0f)) into.Append(*strip);
+        if (auto strip = meshes::RoadStrip(at, samples, kWidth, 3.0f)) into.Append(*strip);
     }
 
     void LaneMarkers(GameObject& road, std::size_t index, const LaneDef& lane, Lane& rec) {
@@ -425,12 +427,13 @@ private:
     }
 
     struct BuildingBatches {
-        InstancedMeshBatch *walls, *roofs, *gables, *posts, *rails, *mesh, *tanks, *containers;
+        InstancedMeshBatch *walls, *sheds, *roofs, *gables, *posts, *rails, *mesh, *tanks, *containers;
     };
 
     // Everything with a footprint comes from the building list; the kind picks its shape.
     void Buildings() {
         const BuildingBatches b{Batch("Buildings", meshes::Box({1, 1, 1}, {0, 0.5f, 0}), mats_.facade),
+                                Batch("Sheds", meshes::Box({1, 1, 1}, {0, 0.5f, 0}), mats_.cladding),
                                 Batch("Roofs", meshes::Box({1, 1, 1}, {0, 0.5f, 0}), mats_.roof),
                                 Batch("Gable roofs", GableRoof(), mats_.tiles),
                                 Batch("Fence posts", meshes::Cylinder(0.05f, 1.0f, 5), mats_.metal),
@@ -496,7 +499,7 @@ private:
         if (def.kind == "fuel-canopy") {
             b.walls->Add(at + glm::vec3(0, size.y - 0.8f, 0), rot, {size.x, 0.8f, size.z}, def.colour);
         } else {
-            b.walls->Add(at, rot, size, def.colour);
+            (shed ? b.sheds : b.walls)->Add(at, rot, size, def.colour);
         }
         if (def.kind == "house" || def.kind == "barn") {
             // Pitched roofs with the ridge along the longer side; houses in tile red, barns in dark metal.
@@ -574,7 +577,7 @@ private:
                 arms->Add(p + glm::vec3(0, 7.9f, 0), rot);
                 const glm::vec3 head = p + glm::vec3(0, 7.8f, 0) + rot * glm::vec3(0, 0, 2.0f);
                 lamps->Add(head, rot);
-                halos->Add(head + glm::vec3(0, -0.2f, 0), rot, glm::vec3(1.1f));
+                halos->Add(head + glm::vec3(0, -0.2f, 0), rot, glm::vec3(0.7f));
                 pools->Add({head.x, map_.groundHeight + 0.16f, head.z}, rot, {7.5f, 1.0f, 7.5f});
             }
             GameObject& o = Object("Street light", &solid.transform(), p, l.yaw, "Props");

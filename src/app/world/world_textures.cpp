@@ -164,6 +164,21 @@ std::uint32_t FacadeLit() {
     return id;
 }
 
+std::uint32_t Cladding() {
+    static const std::uint32_t id = [] {
+        const int n = 64;
+        Image img(n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float rib = (x % 8) < 2 ? 0.78f : (x % 8) == 2 ? 1.02f : 0.92f;
+                const bool band = y < 3;  // the eaves trim
+                Put(img, x, y, glm::vec3(band ? 0.7f : rib * (0.96f + 0.04f * Hash(x, y, 31))));
+            }
+        return Upload(img);
+    }();
+    return id;
+}
+
 std::uint32_t ParkingAsphalt() {
     static const std::uint32_t id = [] {
         const int n = 64;  // 5 m across: 12.8 px a metre

@@ -19,6 +19,8 @@ std::uint32_t ParkingAsphalt();
 std::uint32_t FieldRows();
 // Soft mottled noise for dirt, gravel and meadows (tinted by the patch colour).
 std::uint32_t Mottle();
+// Ribbed metal siding for sheds, barns and warehouses (tinted by the building colour).
+std::uint32_t Cladding();
 // The facade with warm lit windows, for dusk and night.
 std::uint32_t FacadeLit();
 
