@@ -257,15 +257,14 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int forceRoad, int forceLane)
                 glm::distance(lanes_[lane].curve.points[0], CachedPlayerPosition) >= kMinSpawnDistance;
             if (clear && farEnough && !CarTemplates.empty()) {
                 const int id = static_cast<int>(CarObjects.size());
-                if (CreateCarObject(lane) == id) {
+                if (CreateCarObject(lane, progress) == id) {
                     InsertSorted(lane, AIVehicleLaneData(id, progress, 1.0f));
                     ++totalAIVehicles_;
                     auto& cars = laneCars_[lane];
                     for (AIVehicleLaneData& rec : cars)
                         if (rec.VehicleID == id) {
-                            // Classified at the lane start; the interval is dropped so the next frame
-                            // classifies it again where it really is.
-                            UpdateAICalculationMode(rec, lane, lanes_[lane].curve.points[0]);
+                            // The interval is dropped so the next frame classifies it again.
+                            UpdateAICalculationMode(rec, lane, lanes_[lane].curve.GetPosition(progress));
                             break;
                         }
                 }
@@ -275,11 +274,13 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int forceRoad, int forceLane)
     UpdateRaycastBudget();
 }
 
-int TrafficLaneManager::CreateCarObject(int lane) {
+int TrafficLaneManager::CreateCarObject(int lane, float progress) {
     const int templateIndex = Rng().Range(0, static_cast<int>(CarTemplates.size()));
     TrafficCarTemplate& tpl = CarTemplates[templateIndex];
-    const glm::vec3 position = lanes_[lane].curve.points[0];
-    const glm::quat rotation = lanes_[lane].curve.GetDirection(0.0f);
+    // Where the car's record puts it: a car made at the lane start would slide along the lane through
+    // the cars ahead until the physics step caught up with its progress.
+    const glm::vec3 position = lanes_[lane].curve.GetPosition(progress);
+    const glm::quat rotation = lanes_[lane].curve.GetDirection(progress);
     GameObject& obj = tpl.instantiate ? tpl.instantiate(world(), tpl, position, rotation)
                                       : BuildTrafficCar(world(), tpl, position, rotation);
     obj.SetLayer(AILayerIndex);
@@ -313,10 +314,10 @@ int TrafficLaneManager::PlaceCar(int lane, float progress, float speed) {
     if (lane < 0 || lane >= LaneCount()) return -1;
     const int id = static_cast<int>(CarObjects.size());
     if (!CarTemplates.empty()) {
-        CreateCarObject(lane);
+        CreateCarObject(lane, progress);
     } else {
         CarObjects.emplace_back();
-        cars_.Append(lanes_[lane].curve.points[0], lanes_[lane].curve.GetDirection(0.0f));
+        cars_.Append(lanes_[lane].curve.GetPosition(progress), lanes_[lane].curve.GetDirection(progress));
     }
     InsertSorted(lane, AIVehicleLaneData(id, progress, speed));
     ++totalAIVehicles_;

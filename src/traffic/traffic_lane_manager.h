@@ -163,7 +163,7 @@ private:
     void Unpark(int vehicleId);
     void ReturnToRoad(int vehicleId);
     void Honk(AIVehicleLaneData& car);
-    int CreateCarObject(int lane);
+    int CreateCarObject(int lane, float progress);
     void ClearAllCars(bool destroyObjects);
     Routine DespawnRoutine();
 
