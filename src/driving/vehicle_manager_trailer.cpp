@@ -4,6 +4,8 @@
 #include "core/seams/screen_manager_seam.h"
 #include "core/seams/touch_controls_seam.h"
 #include "driving/mission_damage_seam.h"
+#include "driving/trailers/trailer_coupling_manager.h"
+#include "driving/trailers/trailer_handler.h"
 #include "driving/vehicle_handler.h"
 #include "driving/vehicle_manager.h"
 #include "engine/core/game_object.h"
@@ -44,25 +46,44 @@ void VehicleManager::HideIndicatorArrow() {
     SetShown(LinkButtonIndicatorArrow, false);
 }
 
-void VehicleManager::ToggleSpecialAction() {}
+namespace {
+TrailerCouplingManager* Coupling() {
+    return TrailerCouplingManager::Instance();
+}
+TrailerHandler* HandlerOf(core::VehicleSeam* vehicle) {
+    TrailerCouplingManager* coupling = Coupling();
+    if (coupling == nullptr) return nullptr;
+    return vehicle != nullptr ? coupling->HandlerFor(*vehicle) : coupling->ActiveHandler();
+}
+}  // namespace
+
+void VehicleManager::ToggleSpecialAction() {
+    if (TrailerCouplingManager* coupling = Coupling()) coupling->ToggleSpecialAction();
+}
 
 bool VehicleManager::LinkTrailer() {
-    return false;
+    TrailerCouplingManager* coupling = Coupling();
+    return coupling != nullptr && coupling->LinkTrailer();
 }
 
 void VehicleManager::UnlinkTrailer() {
+    if (TrailerCouplingManager* coupling = Coupling()) coupling->UnlinkTrailer();
     if (VehicleData* truck = GetActiveVehicleData()) {
-        DestroyJoint(*truck);
+        truck->TrailerContainer = nullptr;
         truck->TrailerControlRef = nullptr;
     }
     ShowTrailerUnlinkedButtons();
 }
 
-Routine VehicleManager::ResetTrailer(bool, core::VehicleSeam*) {
-    co_return;
+Routine VehicleManager::ResetTrailer(bool playerCalled, core::VehicleSeam* vehicle) {
+    TrailerCouplingManager* coupling = Coupling();
+    if (coupling == nullptr) co_return;
+    co_await coupling->ResetTrailer(playerCalled, HandlerOf(vehicle));
 }
 
-void VehicleManager::RespawnTrailerItems(core::VehicleSeam*) {}
+void VehicleManager::RespawnTrailerItems(core::VehicleSeam* vehicle) {
+    if (TrailerCouplingManager* coupling = Coupling()) coupling->RespawnTrailerItems(HandlerOf(vehicle));
+}
 
 void VehicleManager::DestroyJoint(core::VehicleSeam& vehicle) {
     auto* truck = dynamic_cast<VehicleData*>(&vehicle);
@@ -72,9 +93,8 @@ void VehicleManager::DestroyJoint(core::VehicleSeam& vehicle) {
 }
 
 bool VehicleManager::IsActiveVehicleCoupled() const {
-    const VehicleData* truck = VehicleAt(ActiveVehicleId);
-    return truck != nullptr && truck->Container != nullptr &&
-           truck->Container->GetComponent<ConfigurableJoint>() != nullptr;
+    TrailerCouplingManager* coupling = Coupling();
+    return coupling != nullptr && coupling->IsActiveVehicleCoupled();
 }
 
 void VehicleManager::DisableLinkingUnlinking() {

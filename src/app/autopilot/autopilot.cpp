@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "app/autopilot/screen_tap.h"
 #include "app/game_loop.h"
 #include "core/game/game_manager.h"
 #include "core/seams/currency_manager_screens_seam.h"
@@ -11,6 +13,9 @@
 #include "core/seams/vehicle_manager_screens_seam.h"
 #include "core/seams/vehicle_manager_seam.h"
 #include "driving/missions/missions_manager.h"
+#include "driving/trailers/trailer_controller.h"
+#include "driving/yard/trailer_data.h"
+#include "driving/yard/trailers_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
@@ -28,6 +33,71 @@ Transform* TruckTransform() {
     core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
     core::VehicleSeam* truck = roster != nullptr ? roster->GetActiveVehicle() : nullptr;
     return truck != nullptr ? truck->VehicleTransform() : nullptr;
+}
+
+core::VehicleSeam* Truck() {
+    core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
+    return roster != nullptr ? roster->GetActiveVehicle() : nullptr;
+}
+
+// Signed speed along the truck's nose, m/s: what the speedometer shows.
+float TruckSpeed() {
+    core::VehicleSeam* truck = Truck();
+    Transform* at = truck != nullptr ? truck->VehicleTransform() : nullptr;
+    core::RigidBodySeam* body = truck != nullptr ? truck->Body() : nullptr;
+    if (at == nullptr || body == nullptr) return 0.0f;
+    return glm::dot(body->velocity(), at->forward());
+}
+
+glm::vec3 Flat3(glm::vec3 v) {
+    v.y = 0.0f;
+    return v;
+}
+
+float AngleDegrees(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 fa = Flat3(a), fb = Flat3(b);
+    const float la = glm::length(fa), lb = glm::length(fb);
+    if (la < 1e-4f || lb < 1e-4f) return 0.0f;
+    return glm::degrees(std::acos(std::clamp(glm::dot(fa, fb) / (la * lb), -1.0f, 1.0f)));
+}
+
+glm::vec3 Flat(glm::vec3 v) {
+    v.y = 0.0f;
+    const float length = glm::length(v);
+    return length > 1e-4f ? v / length : glm::vec3(0.0f, 0.0f, 1.0f);
+}
+
+// The attachable trailer nearest the truck, as the player sees the highlighted ones at the yard.
+driving::TrailerData* NearestFreeTrailer(const glm::vec3& from) {
+    driving::TrailersManager* trailers = driving::TrailersManager::Instance();
+    if (trailers == nullptr) return nullptr;
+    driving::TrailerData* best = nullptr;
+    float bestDistance = 250.0f;
+    for (const auto& record : trailers->Trailers) {
+        if (record == nullptr || !record->Attachable || record->ControllerComp == nullptr) continue;
+        if (!record->ControllerComp->gameObject().activeInHierarchy()) continue;
+        const float d = glm::distance(record->ControllerComp->transform().position(), from);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = record.get();
+        }
+    }
+    return best;
+}
+
+// Middle of everything the trailer is made of; the drop-off check wants all of it in the zone.
+std::optional<glm::vec3> TrailerMiddle() {
+    core::VehicleSeam* truck = Truck();
+    core::TrailerControlSeam* trailer = truck != nullptr ? truck->TrailerControl() : nullptr;
+    if (trailer == nullptr) return std::nullopt;
+    const std::vector<core::Bounds> parts = trailer->AllColliders();
+    if (parts.empty()) return std::nullopt;
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const core::Bounds& b : parts) {
+        lo = glm::min(lo, b.min());
+        hi = glm::max(hi, b.max());
+    }
+    return (lo + hi) * 0.5f;
 }
 
 }  // namespace
@@ -99,6 +169,11 @@ void Autopilot::Apply(const DriveCommand& command) {
     input->SetLastDeviceKind("controller");
 }
 
+void Autopilot::ApplyReverse(const DriveCommand& command) {
+    // Below walking pace the brake pedal drives backwards and the throttle holds the truck back.
+    Apply({command.steer, command.brake, command.throttle});
+}
+
 void Autopilot::Start() {
     report.deliveriesWanted = deliveries;
     report.cashBefore = Cash();
@@ -106,6 +181,123 @@ void Autopilot::Start() {
 }
 
 void Autopilot::Update() {}
+
+Routine Autopilot::StopTruck(float seconds) {
+    for (float t = 0.0f; t < seconds || std::abs(TruckSpeed()) > 0.3f; t += time().deltaTime) {
+        if (t > seconds + 10.0f) break;
+        Apply({0.0f, 0.0f, 1.0f});
+        co_await NextFrame{};
+    }
+}
+
+Routine Autopilot::Couple() {
+    coupled_ = false;
+    Transform* truck = TruckTransform();
+    if (truck == nullptr) co_return;
+    driving::TrailerData* trailer = NearestFreeTrailer(truck->position());
+    if (trailer == nullptr) {
+        Step("no free trailer near the truck");
+        co_return;
+    }
+    // Read again every frame: a wrapping map shifts the whole world under the truck.
+    const Transform& kingpinAt = trailer->ControllerComp->transform();
+    glm::vec3 kingpin = kingpinAt.position();
+    glm::vec3 along = Flat(kingpinAt.forward());
+    Step("driving to the " + trailer->MissionTitleValue + " trailer");
+    for (int attempt = 0; attempt < 3 && !coupled_; ++attempt) {
+        // Out in front of the trailer, nose pointing the way the trailer faces.
+        for (float t = 0.0f; t < 40.0f; t += time().deltaTime) {
+            truck = TruckTransform();
+            if (truck == nullptr) co_return;
+            kingpin = kingpinAt.position();
+            const std::vector<glm::vec3> out{kingpin + along * 8.0f, kingpin + along * 60.0f};
+            const float ahead = glm::dot(truck->position() - kingpin, along);
+            const float misaligned = AngleDegrees(truck->forward(), along);
+            if (ahead > 30.0f && misaligned < 10.0f) break;
+            Apply(FollowPath(out, truck->position(), truck->forward(), TruckSpeed(), 8.0f, 5.0f));
+            co_await NextFrame{};
+        }
+        co_await StopTruck(0.5f);
+        // Back the hitch along the trailer's centre line onto the kingpin.
+        float logAt = 0.0f;
+        for (float t = 0.0f; t < 60.0f; t += time().deltaTime) {
+            truck = TruckTransform();
+            if (truck == nullptr) co_return;
+            kingpin = kingpinAt.position();
+            const std::vector<glm::vec3> back{kingpin + along * 80.0f, kingpin - along * 2.0f};
+            const glm::vec3 hitch = truck->position() - truck->forward() * hitchBehind;
+            if (t >= logAt) {
+                logAt += 1.0f;
+                log::Debug("autopilot: reversing, hitch {:.1f},{:.1f} kingpin {:.1f},{:.1f} speed {:.1f}",
+                           hitch.x, hitch.z, kingpin.x, kingpin.z, TruckSpeed());
+            }
+            const float gap = glm::dot(hitch - kingpin, along);
+            // Inside the hitch's reach, short of the trailer's nose.
+            if (gap < 2.5f) break;
+            DriveCommand command = FollowPath(back, hitch, truck->forward(), -TruckSpeed(), 7.0f, 2.5f, true);
+            const float wanted = gap > 15.0f ? 2.5f : 1.0f, backwards = -TruckSpeed();
+            command.throttle = backwards < wanted ? 0.6f : 0.0f;
+            command.brake = backwards > wanted + 0.4f ? 1.0f : 0.0f;
+            ApplyReverse(command);
+            co_await NextFrame{};
+        }
+        co_await StopTruck(0.3f);
+        if (screenshotAtLink) screenshotAtLink();
+        bool tapped = false;
+        co_await TapButton(world(), linkButton, &tapped);
+        if (!tapped) Step("the link button is not on screen");
+        co_await WaitForSeconds{1.5f};
+        core::VehicleManagerScreensSeam* trucks = core::VehicleManagerScreensSeam::Instance();
+        coupled_ = trucks != nullptr && trucks->IsActiveVehicleCoupled();
+        truck = TruckTransform();
+        if (!coupled_ && truck != nullptr) {
+            const glm::vec3 hitch = truck->position() - truck->forward() * hitchBehind;
+            Step("link refused, hitch " + std::to_string(glm::distance(hitch, kingpin)) + " m off; again");
+        }
+    }
+}
+
+Routine Autopilot::Haul() {
+    driving::MissionsManager* missions = driving::MissionsManager::Instance();
+    bool parking = false;
+    glm::vec3 zoneCentre{0.0f}, approach{0.0f, 0.0f, 1.0f};
+    for (float budget = 900.0f; budget > 0.0f && missions->GetCurrentActiveMission() != nullptr;
+         budget -= time().deltaTime) {
+        Transform* truck = TruckTransform();
+        const hud::MinimapManager* minimap = hud::MinimapManager::Instance();
+        const auto zone = missions->TargetHighlighterBounds();
+        if (truck == nullptr) break;
+        if (!parking && zone && glm::distance(Flat3(truck->position()), Flat3(zone->center)) < 45.0f) {
+            parking = true;
+            zoneCentre = zone->center;
+            approach = Flat(zoneCentre - truck->position());
+            Step("at the destination, parking");
+        }
+        if (parking) {
+            const std::optional<glm::vec3> middle = TrailerMiddle();
+            if (middle && glm::dot(*middle - zoneCentre, approach) > 0.0f) {
+                co_await StopTruck(1.0f);
+                // The job check runs twice a second; give it a moment before nudging.
+                for (float t = 0.0f; t < 3.0f && missions->GetCurrentActiveMission() != nullptr;
+                     t += time().deltaTime) {
+                    Apply({0.0f, 0.0f, 1.0f});
+                    co_await NextFrame{};
+                }
+                if (missions->GetCurrentActiveMission() == nullptr) break;
+                Step("not inside the zone yet; going round again");
+                parking = false;
+                continue;
+            }
+            const std::vector<glm::vec3> in{zoneCentre - approach * 60.0f, zoneCentre + approach * 40.0f};
+            Apply(FollowPath(in, truck->position(), truck->forward(), TruckSpeed(), 10.0f, 4.0f));
+        } else if (minimap != nullptr) {
+            Apply(FollowPath(minimap->CurrentRoute().points, truck->position(), truck->forward(),
+                             TruckSpeed(), 12.0f, cruiseSpeed));
+        }
+        co_await NextFrame{};
+    }
+    Apply({0.0f, 0.0f, 1.0f});
+}
 
 Routine Autopilot::Play() {
     // Wait for map entry: the game is in a map and a truck is out.
@@ -119,50 +311,65 @@ Routine Autopilot::Play() {
             co_return;
         }
     }
+    // A first drive asks how to steer and which hand holds the phone; answer as a player would.
+    for (float t = 0.0f; t < 3.0f; t += time().unscaledDeltaTime) {
+        for (const std::string& answer : firstDriveAnswers) {
+            if (!ButtonShown(world(), answer)) continue;
+            co_await WaitForSecondsRealtime{0.5f};
+            bool tapped = false;
+            co_await TapButton(world(), answer, &tapped);
+            if (tapped) Step("answered " + answer);
+            t = 0.0f;
+        }
+        co_await NextFrame{};
+    }
+    co_await WaitForSeconds{1.0f};
     Step("truck out on the map");
     for (int done = 0; done < deliveries; ++done) {
-        core::VehicleManagerScreensSeam* trucks = core::VehicleManagerScreensSeam::Instance();
-        if (trucks == nullptr) {
-            report.stoppedBecause = "no truck roster to couple a trailer with";
+        driving::MissionsManager* missions = driving::MissionsManager::Instance();
+        if (missions == nullptr) {
+            report.stoppedBecause = "no missions in the scene";
             break;
         }
-        // Coupling: the link button, pressed the way a player would, once a trailer is in reach.
-        if (!trucks->IsActiveVehicleCoupled()) {
-            if (InputState* input = InputState::Instance()) input->SetButton(linkButton, true);
-            co_await NextFrame{};
-            if (InputState* input = InputState::Instance()) input->SetButton(linkButton, false);
-            co_await WaitForSeconds{0.5f};
+        co_await Couple();
+        if (!coupled_) {
+            report.stoppedBecause = "could not couple a trailer";
+            break;
         }
-        driving::MissionsManager* missions = driving::MissionsManager::Instance();
-        if (missions == nullptr || missions->GetCurrentActiveMission() == nullptr) {
-            report.stoppedBecause =
-                "coupling started no job (reversing up to a trailer is not automated yet)";
+        if (missions->GetCurrentActiveMission() == nullptr) {
+            report.stoppedBecause = "coupled, but no job started";
             break;
         }
         Step("coupled; job \"" + missions->GetCurrentActiveMission()->MissionTitle + "\"");
-        // Drive the route the minimap shows until the job ends.
-        float budget = 900.0f;
-        while (missions->GetCurrentActiveMission() != nullptr && budget > 0.0f) {
-            Transform* truck = TruckTransform();
-            const hud::MinimapManager* minimap = hud::MinimapManager::Instance();
-            if (truck != nullptr && minimap != nullptr) {
-                const core::VehicleSeam* active = core::VehicleManagerSeam::Instance()->GetActiveVehicle();
-                (void)active;
-                Apply(FollowPath(minimap->CurrentRoute().points, truck->position(), truck->forward(), 0.0f,
-                                 12.0f, cruiseSpeed));
-            }
-            budget -= time().deltaTime;
-            co_await NextFrame{};
-        }
-        Apply({0.0f, 0.0f, 1.0f});
-        if (missions->GetLastMission() == nullptr || !missions->GetLastMission()->Success) {
+        co_await Haul();
+        co_await StopTruck(0.5f);
+        const driving::MissionData* last = missions->GetLastMission();
+        if (missions->GetCurrentActiveMission() != nullptr || last == nullptr || !last->Success) {
             report.stoppedBecause = "the delivery did not complete";
             break;
         }
-        missions->GiveRegularReward();
+        const int pay = static_cast<int>(last->RelativeReward);
+        const int cashBefore = Cash();
+        // The result screen comes up after a short pause; collect through its button.
+        bool tapped = false;
+        for (float t = 0.0f; t < 15.0f && !tapped; t += time().deltaTime) {
+            if (ButtonShown(world(), rewardButton)) {
+                if (screenshotAtResult) screenshotAtResult();
+                co_await WaitForSeconds{1.0f};
+                co_await TapButton(world(), rewardButton, &tapped);
+            } else {
+                co_await NextFrame{};
+            }
+        }
+        if (!tapped) {
+            report.stoppedBecause = "the result screen's collect button never showed";
+            break;
+        }
+        co_await WaitForSeconds{1.0f};
         ++report.deliveriesDone;
-        Step("delivered, paid " +
-             std::to_string(static_cast<int>(missions->GetLastMission()->RelativeReward)));
+        report.paid += pay;
+        Step("delivered, paid " + std::to_string(pay) + " (cash " + std::to_string(cashBefore) + " -> " +
+             std::to_string(Cash()) + ")");
     }
     report.cashAfter = Cash();
     finished = true;
@@ -181,8 +388,8 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
     pilot.report.cashAfter = Cash();
     const AutopilotReport& r = pilot.report;
     for (const std::string& step : r.steps) std::printf("autopilot: %s\n", step.c_str());
-    std::printf("autopilot: deliveries %d of %d, cash before %d, cash after %d%s%s\n", r.deliveriesDone,
-                r.deliveriesWanted, r.cashBefore, r.cashAfter,
+    std::printf("autopilot: deliveries %d of %d, paid %d, cash before %d, cash after %d%s%s\n",
+                r.deliveriesDone, r.deliveriesWanted, r.paid, r.cashBefore, r.cashAfter,
                 r.stoppedBecause.empty() ? "" : ", stopped: ", r.stoppedBecause.c_str());
     std::fflush(stdout);
     return r.deliveriesDone == r.deliveriesWanted ? 0 : 1;

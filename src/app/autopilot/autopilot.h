@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct AutopilotReport {
     int deliveriesDone = 0;
     int cashBefore = 0;
     int cashAfter = 0;
+    int paid = 0;  // the sum of the result screens' pay
     std::vector<std::string> steps;
     std::string stoppedBecause;  // empty when every delivery was made
 };
@@ -45,17 +47,30 @@ public:
     std::string steerAxis = "left_analog_horizontal";
     std::string throttleAxis = "right_trigger";
     std::string brakeAxis = "left_trigger";
-    std::string linkButton = "btn_top";
+    // Actions of the on-screen buttons a finger taps: the in-game link button, the result screen's collect
+    // button, and the answers to the first-drive questions (controls, then hands).
+    std::string linkButton = "RepairTrailer";
+    std::string rewardButton = "LevelCompletedReward";
+    std::vector<std::string> firstDriveAnswers{"SelectJoystickControls", "RightHandedMode"};
+    float hitchBehind = 2.0f;   // m from the truck's origin back to its fifth wheel
     float cruiseSpeed = 12.0f;  // m/s
     AutopilotReport report;
     bool finished = false;
+    // Called just before the link press and when the result screen is up (screenshots).
+    std::function<void()> screenshotAtLink, screenshotAtResult;
 
     void Start() override;
     void Update() override;
 
 private:
     Routine Play();
+    Routine Couple();
+    Routine Haul();
+    Routine StopTruck(float seconds);
     void Apply(const DriveCommand& command);
+    void ApplyReverse(const DriveCommand& command);
+
+    bool coupled_ = false;
     void Step(std::string text);
 };
 

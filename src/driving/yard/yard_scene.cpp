@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/content/content_defs.h"
+#include "driving/trailer_roster_link.h"
 #include "driving/trailers/trailer_coupling_manager.h"
 #include "driving/yard/trailer_spawner_behaviour.h"
 #include "driving/yard/trailers_manager.h"
@@ -30,6 +31,7 @@ TrailerSceneManagers AddTrailersAndYard(World& world, const content::LoadedConte
     made.trailers->BuildMeshes = meshes;
     made.coupling = &root.AddComponent<TrailerCouplingManager>();
     made.coupling->TruckDefs = content.trucks;
+    root.AddComponent<TrailerRosterLink>();
     made.yard = &root.AddComponent<YardDepotManager>();
 
     for (const YardMapInput& map : maps) {

@@ -1,0 +1,48 @@
+#include "driving/trailer_roster_link.h"
+
+#include "driving/trailers/trailer_controller.h"
+#include "driving/trailers/trailer_coupling_manager.h"
+#include "driving/trailers/trailer_events.h"
+#include "driving/vehicle_manager.h"
+#include "engine/core/game_object.h"
+
+namespace hv::driving {
+
+void TrailerRosterLink::Awake() {
+    coupled_ = Subscription<GameObject&, TrailerController&>(
+        TrailerEvents::OnTrailerCoupled,
+        [this](GameObject& truck, TrailerController& trailer) { OnCoupled(truck, trailer); });
+    indicator_ = Subscription<bool>(TrailerEvents::OnLinkIndicatorChanged, [](bool shown) {
+        if (VehicleManager* roster = VehicleManager::Instance())
+            shown ? roster->ShowIndicatorArrow() : roster->HideIndicatorArrow();
+    });
+    buttons_ = Subscription<bool>(TrailerEvents::OnTrailerButtonsChanged, [](bool coupled) {
+        if (VehicleManager* roster = VehicleManager::Instance())
+            coupled ? roster->ShowTrailerLinkedButtons() : roster->ShowTrailerUnlinkedButtons();
+    });
+    truckOut_ = Subscription<VehicleData&>(VehicleManager::OnActiveVehicleChanged,
+                                           [this](VehicleData& truck) { OnTruckOut(truck); });
+}
+
+void TrailerRosterLink::OnDestroy() {
+    coupled_.Reset();
+    indicator_.Reset();
+    buttons_.Reset();
+    truckOut_.Reset();
+}
+
+void TrailerRosterLink::OnCoupled(GameObject& truckRoot, TrailerController& trailer) {
+    VehicleManager* roster = VehicleManager::Instance();
+    if (roster == nullptr) return;
+    for (const auto& truck : roster->Roster) {
+        if (truck == nullptr || truck->Container != &truckRoot) continue;
+        truck->TrailerContainer = &trailer.gameObject();
+        truck->TrailerControlRef = &trailer;
+    }
+}
+
+void TrailerRosterLink::OnTruckOut(VehicleData& truck) {
+    if (TrailerCouplingManager* coupling = TrailerCouplingManager::Instance()) coupling->HandlerFor(truck);
+}
+
+}  // namespace hv::driving
