@@ -27,6 +27,7 @@ void VehicleManager::Awake() {
     }
     core::VehicleManagerSeam::Replace(this);
     core::VehicleManagerScreensSeam::Replace(this);
+    core::VehicleManagerHudSeam::Replace(this);
 
     if (const PreferenceStore* prefs = PreferenceStore::Instance()) {
         const float stored = prefs->GetFloat(kDriveDistanceKey, 0.0f);
@@ -51,6 +52,7 @@ void VehicleManager::OnDestroy() {
     StaticInstance<VehicleManager>::Unregister(this);
     core::VehicleManagerSeam::Unregister(this);
     core::VehicleManagerScreensSeam::Unregister(this);
+    core::VehicleManagerHudSeam::Unregister(this);
 }
 
 void VehicleManager::LoadUnlocks() {
@@ -152,6 +154,7 @@ void VehicleManager::OnVehicleChanged(int newVehicleId, bool changePos) {
             save->PlayerAnalytics.LastSelectedVehicleID = newVehicleId;
             save->SaveSingle(core::SaveDataTypes::SavedData_Analytics);
         }
+        RefreshSirenLabel();
         OnActiveVehicleChanged.Raise(*next);
     } else {
         log::Warn("Selected player vehicle does not exist in the PlayerVehicles list!");
@@ -225,6 +228,11 @@ float VehicleManager::GetSpeed() const {
     const VehicleData* truck = VehicleAt(ActiveVehicleId);
     if (truck == nullptr || truck->CarScript == nullptr) return 0.0f;
     return truck->CarScript->GetSpeed() * kMetresPerSecondToMph;
+}
+
+float VehicleManager::ActiveControllerSpeed() const {
+    const VehicleData* truck = VehicleAt(ActiveVehicleId);
+    return truck != nullptr && truck->CarScript != nullptr ? truck->CarScript->GetSpeed() : 0.0f;
 }
 
 void VehicleManager::SaveDriveDistance() {

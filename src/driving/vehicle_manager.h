@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/seams/vehicle_manager_hud_seam.h"
 #include "core/seams/vehicle_manager_screens_seam.h"
 #include "core/seams/vehicle_manager_seam.h"
 #include "driving/vehicle_data.h"
@@ -30,6 +31,7 @@ namespace hv::driving {
 class VehicleManager : public Component,
                        public core::VehicleManagerSeam,
                        public core::VehicleManagerScreensSeam,
+                       public core::VehicleManagerHudSeam,
                        public StaticInstance<VehicleManager> {
 public:
     using StaticInstance<VehicleManager>::Instance;
@@ -85,7 +87,8 @@ public:
     bool AmICloseToVehicle(const Transform& other, float proximity) const;
 
     // --- Speed and distance ---
-    float GetSpeed() const;  // signed mph
+    float GetSpeed() const override;               // signed mph
+    float ActiveControllerSpeed() const override;  // signed m/s, for the needle
     void UpdateSpeedLabel(int speed);
     void UpdateDriveDistanceLabel(const std::string& distance);
     void SaveDriveDistance() override;
@@ -100,8 +103,11 @@ public:
     // --- Sirens ---
     bool HasActiveVehicleGotSiren() const override;
     bool IsActiveVehicleSirenOn() const;
+    SirenTypes ActiveSirenType() const override;
     void ChangeSirenType(SirenTypes type);
     void NextSiren();
+    // The HUD's siren name only changes on request: after a siren change or a truck change.
+    void RefreshSirenLabel();
     void SetSiren(SirenTypes siren) override { ChangeSirenType(siren); }
 
     // --- In-game trailer buttons ---

@@ -1,3 +1,4 @@
+#include "core/seams/hud_widgets_seam.h"
 #include "driving/siren_handler.h"
 #include "driving/vehicle_manager.h"
 #include "engine/vehicle/vehicle_audio.h"
@@ -14,11 +15,22 @@ bool VehicleManager::IsActiveVehicleSirenOn() const {
     return HasActiveVehicleGotSiren() && truck->ActiveSirenType != SirenTypes::None;
 }
 
+SirenTypes VehicleManager::ActiveSirenType() const {
+    const VehicleData* truck = VehicleAt(ActiveVehicleId);
+    return truck != nullptr ? truck->ActiveSirenType : SirenTypes::None;
+}
+
+void VehicleManager::RefreshSirenLabel() {
+    if (core::IngameLabelManagerSeam* labels = core::IngameLabelManagerSeam::Instance())
+        labels->UpdateLabel(core::LabelType::Siren, "");
+}
+
 void VehicleManager::ChangeSirenType(SirenTypes type) {
     VehicleData* truck = GetActiveVehicleData();
     if (truck == nullptr) return;
     if (!HasActiveVehicleGotSiren()) type = SirenTypes::None;
     truck->ActiveSirenType = type;
+    RefreshSirenLabel();
     OnSirenChanged.Raise(type);
     for (auto& other : Roster)
         if (other && other->CarScript && other->Audio) other->Audio->StopSirens();

@@ -17,6 +17,7 @@ ScreenManager::~ScreenManager() {
     if (registered_) {
         StaticInstance<ScreenManager>::Unregister(this);
         ScreenManagerSeam::Unregister(this);
+        ScreenManagerHudSeam::Unregister(this);
     }
 }
 
@@ -24,6 +25,7 @@ void ScreenManager::Awake() {
     if (StaticInstance<ScreenManager>::RegisterFirst(this)) {
         registered_ = true;
         ScreenManagerSeam::RegisterFirst(this);
+        ScreenManagerHudSeam::RegisterFirst(this);
     }
 }
 
@@ -31,6 +33,7 @@ void ScreenManager::OnDestroy() {
     if (registered_) {
         StaticInstance<ScreenManager>::Unregister(this);
         ScreenManagerSeam::Unregister(this);
+        ScreenManagerHudSeam::Unregister(this);
         registered_ = false;
     }
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/screens/screen_table.h"
+#include "core/seams/screen_manager_hud_seam.h"
 #include "core/seams/screen_manager_seam.h"
 #include "engine/core/component.h"
 #include "engine/core/static_instance.h"
@@ -18,7 +19,10 @@ namespace hv::core {
 
 // Shows and hides the full-screen panels, remembers the order they were last shown in, reports each
 // shown screen to analytics and moves the banner ad (bottom, top in game, or hidden) for it.
-class ScreenManager : public Component, public ScreenManagerSeam, public StaticInstance<ScreenManager> {
+class ScreenManager : public Component,
+                      public ScreenManagerSeam,
+                      public ScreenManagerHudSeam,
+                      public StaticInstance<ScreenManager> {
 public:
     using StaticInstance<ScreenManager>::Instance;
     using StaticInstance<ScreenManager>::HasInstance;
@@ -30,6 +34,7 @@ public:
     // Every screen shown so far, each once, the most recently shown last.
     std::vector<ScreenType> ActiveScreens;
     bool ShowDamage = true;
+    bool ShowDamageEnabled() const override { return ShowDamage; }
 
     ~ScreenManager() override;
     void Awake() override;
