@@ -251,8 +251,12 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int forceRoad, int forceLane)
         const float progress = Rng().Value();
         const int lane = laneInRoad < laneCount ? roadFirstLane_[road] + laneInRoad : -1;
         if (lane >= 0) {
-            const float gap = DistanceBetweenVehicles / lanes_[lane].length;
-            const bool clear = IsVehicleInProgress(lane, progress - gap, 0, 2.0f) == BlockageType::None;
+            // Room for the longest car behind and ahead: a new car comes in at cruising speed.
+            const float room = DistanceBetweenVehicles + std::max(0.0f, longestCar_ - kTypicalCarLength);
+            const float gap = room / lanes_[lane].length;
+            const bool clear =
+                IsVehicleInProgress(lane, progress - gap, 0, 2.0f * room / DistanceBetweenVehicles) ==
+                BlockageType::None;
             const bool farEnough =
                 glm::distance(lanes_[lane].curve.points[0], CachedPlayerPosition) >= kMinSpawnDistance;
             if (clear && farEnough && !CarTemplates.empty()) {
@@ -300,6 +304,8 @@ int TrafficLaneManager::CreateCarObject(int lane, float progress) {
     if (car.HornAudio && HornSound) car.HornAudio->SetClip(HornSound);
     CarObjects.push_back(std::move(car));
     cars_.Append(position, rotation);
+    cars_.length.back() = tpl.length;
+    longestCar_ = std::max(longestCar_, tpl.length);
     for (Collider* c : CarObjects.back().Colliders) c->SetEnabled(false);
     if (AICarHandler* handler = CarObjects.back().CarHandler) {
         VehicleRefData* ref = obj.GetComponent<VehicleRefData>();
@@ -425,7 +431,12 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
             if (distanceDue) v.TimeUntilNextDistanceCheck = UpdateAICalculationMode(v, lane, p);
 
             if (v.TimeUntilNextProgressCheck <= 0.0f) {
-                BlockageType b = IsVehicleInProgress(lane, v.VehicleProgress, v.CalculationMode, 1.0f);
+                // Braking from cruising speed takes half the gap; a bus behind or ahead of this car
+                // needs more than the other half to stay clear of it.
+                const float extra =
+                    std::max(0.0f, 0.5f * (cars_.length[id] + longestCar_) - kTypicalCarLength);
+                BlockageType b = IsVehicleInProgress(lane, v.VehicleProgress, v.CalculationMode,
+                                                     1.0f + extra / DistanceBetweenVehicles);
                 if (b == BlockageType::None && v.VehicleProgress < 1.0f) {
                     if (v.VehicleSpeed < 1.0f) v.VehicleSpeed += dt;
                 } else {

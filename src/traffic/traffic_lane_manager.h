@@ -161,6 +161,7 @@ private:
     void SetBodyState(int vehicleId, bool kinematic, bool gravity, bool collisions, bool interpolate);
     void Park(int vehicleId);
     void Unpark(int vehicleId);
+    void ShowAtTarget(int vehicleId);
     void ReturnToRoad(int vehicleId);
     void Honk(AIVehicleLaneData& car);
     int CreateCarObject(int lane, float progress);
@@ -183,6 +184,7 @@ private:
     bool hasLastTrailer_ = false;
     float lastHitVolumeScale_ = 0.0f;
     bool despawning_ = false;
+    float longestCar_ = kTypicalCarLength;  // m, of the cars made so far
 };
 
 }  // namespace hv

@@ -68,6 +68,14 @@ void TrafficLaneManager::Unpark(int id) {
     if (car.VehicleObj && !car.VehicleObj->activeSelf()) car.VehicleObj->SetActive(true);
 }
 
+void TrafficLaneManager::ShowAtTarget(int id) {
+    // Waiting for the next physics step would leave the car at the parking spot for this frame's
+    // drawing and collisions, every returning car on the same spot.
+    cars_.bodyPosition[id] = cars_.lastTargetPosition[id];
+    if (GameObject* obj = CarObjects[id].VehicleObj)
+        obj->transform().SetPositionAndRotation(cars_.lastTargetPosition[id], cars_.rotation[id]);
+}
+
 float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane, const glm::vec3& position) {
     const int id = v.VehicleID;
     const float k = ModeScale();
@@ -97,6 +105,7 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
         if (onRoad) {
             SetBodyState(id, true, false, false, false);
             AlignToRoad(id, lane, v, position, 1.0f, true);
+            if (wasParked) ShowAtTarget(id);
         } else {
             SetBodyState(id, false, true, true, false);
         }
@@ -109,6 +118,7 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
         if (onRoad) {
             SetBodyState(id, true, false, true, false);
             AlignToRoad(id, lane, v, position, 1.0f, true);
+            if (wasParked) ShowAtTarget(id);
         } else {
             SetBodyState(id, false, true, true, false);
         }
@@ -119,6 +129,7 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
     if (wasParked) Unpark(id);
     if (onRoad) {
         AlignToRoad(id, lane, v, position, 1.0f, true);
+        if (wasParked) ShowAtTarget(id);
         SetBodyState(id, true, false, true, false);
     } else {
         SetBodyState(id, false, true, true, true);

@@ -62,6 +62,9 @@ struct CarData {
           CarHandler(inHandler) {}
 };
 
+// The following gap is set for cars of this length; longer ones keep that much more room.
+inline constexpr float kTypicalCarLength = 4.6f;  // m
+
 // Hot per-car state, one dense array per field, indexed by VehicleID.
 struct TrafficCarArrays {
     std::vector<std::uint8_t> isOnRoad;            // 0 after a hit, until the car is parked again
@@ -75,6 +78,7 @@ struct TrafficCarArrays {
     std::vector<glm::vec3> lastTargetPosition;     // where the physics step moves the body
     std::vector<glm::quat> rotation;      // the car's rotation, written to the scene in the physics step
     std::vector<glm::vec3> bodyPosition;  // where the body was last put by the traffic
+    std::vector<float> length;            // bumper to bumper, m
 
     std::size_t size() const { return isOnRoad.size(); }
     void Append(const glm::vec3& position, const glm::quat& rot) {
@@ -89,6 +93,7 @@ struct TrafficCarArrays {
         lastTargetPosition.push_back(position);
         rotation.push_back(rot);
         bodyPosition.push_back(position);
+        length.push_back(kTypicalCarLength);
     }
     void Clear() { *this = TrafficCarArrays{}; }
 };

@@ -40,12 +40,14 @@ BlockageType TrafficLaneManager::IsVehicleInProgress(int lane, float minProgress
     const float from = minProgress + 0.001f;
     const float to = from + gap;
     if (BlockageType b = BlockerOnLane(lane, from, to); b != BlockageType::None) return b;
-    if (calculationMode >= 2) return BlockageType::None;
+    // Parked cars are out of sight and may bunch up; cars in mode 2 are still drawn, so they look at
+    // the start of the following lanes too, or they drive into a car that has just turned off there.
+    if (calculationMode >= 3) return BlockageType::None;
 
     if (from >= 1.0f - gap) {
         for (int j = 0; j < hot.jointCount; ++j) {
             const int next = joints_[hot.jointBegin + j];
-            const float limit = DistanceBetweenVehicles / lanes_[next].length * 0.5f;
+            const float limit = DistanceBetweenVehicles / lanes_[next].length * 0.5f * distanceMultiplier;
             const auto& records = laneCars_[next];
             // Rear cars are at the end of the array.
             for (auto it = records.rbegin(); it != records.rend() && it->VehicleProgress <= limit; ++it) {
@@ -55,7 +57,7 @@ BlockageType TrafficLaneManager::IsVehicleInProgress(int lane, float minProgress
             }
         }
     }
-    if (calculationMode == 1) return BlockageType::None;
+    if (calculationMode >= 1) return BlockageType::None;
     return PlayerTest(lane, from, to);
 }
 
@@ -105,6 +107,19 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
     const int first = roadFirstLane_[lane.road];
     const int count = static_cast<int>(road.Lanes.size());
     const auto holdsCar = [this](int i) { return !laneCars_[i].empty(); };
+    // Whatever the wait flags say, lanes of a junction that lead onto the same lane merge inside it
+    // (a right turn and the straight way across into one exit): one car at a time on them, and the
+    // new lane's own start must be clear.
+    if (IsVehicleInProgress(newLane, 0.0f, 1, 1.0f) != BlockageType::None) return false;
+    const auto sharesExit = [this, &lane](int other) {
+        const LaneHot& o = lanes_[other];
+        for (int a = lane.jointBegin; a < lane.jointBegin + lane.jointCount; ++a)
+            for (int b = o.jointBegin; b < o.jointBegin + o.jointCount; ++b)
+                if (joints_[a] == joints_[b]) return true;
+        return false;
+    };
+    for (int i = first; i < first + count; ++i)
+        if (i != newLane && holdsCar(i) && sharesExit(i)) return false;
     if (lane.waitForClear) {
         for (int i = first; i < first + count; ++i)
             if (i != newLane && !lanes_[i].dontWait && holdsCar(i)) return false;

@@ -6,17 +6,20 @@ namespace hv::testing {
 namespace {
 
 // Road 0 feeds a junction (road 1, intersection 0) of three crossing lanes: 0 waits for a clear
-// junction, 1 neither waits nor is waited for, 2 is an ordinary lane. Road 2 leaves the junction.
+// junction, 1 neither waits nor is waited for, 2 is an ordinary lane. Road 2 leaves the junction: lane
+// 0 from the waiting lane, lane 1 from the other two, which so merge inside the junction.
 struct IntersectionTest : TrafficFixture {
     IntersectionTest() {
         LaneLayout waits = StraightLane({0, 0, 100}, {0, 0, 120}, {{2, 0}});
         waits.waitForClearIntersection = true;
-        LaneLayout free = StraightLane({-10, 0, 110}, {10, 0, 110}, {{2, 0}});
+        LaneLayout free = StraightLane({-10, 0, 110}, {10, 0, 110}, {{2, 1}});
         free.dontWaitForThisLane = true;
-        LaneLayout plain = StraightLane({10, 0, 105}, {-10, 0, 115}, {{2, 0}});
+        LaneLayout plain = StraightLane({10, 0, 105}, {-10, 0, 115}, {{2, 1}});
         UseMap({{-1, {StraightLane({0, 0, 0}, {0, 0, 100}, {{1, 0}})}},
                 {0, {waits, free, plain}},
-                {-1, {StraightLane({0, 0, 120}, {0, 0, 300}, {{0, 0}})}}});
+                {-1,
+                 {StraightLane({0, 0, 120}, {0, 0, 300}, {{0, 0}}),
+                  StraightLane({0, 0, 120}, {3, 0, 300}, {{0, 0}})}}});
     }
     static constexpr int kWaits = 1, kFree = 2, kPlain = 3, kExit = 4;
 };
@@ -34,10 +37,10 @@ TEST_F(IntersectionTest, JoiningAJunctionLane) {
         {"waiting lane, only the don't-wait lane busy", kWaits, {kFree}, true},
         {"waiting lane, itself busy far ahead", kWaits, {kWaits}, true},
         {"don't-wait lane ignores a busy waiting lane", kFree, {kWaits}, true},
-        {"don't-wait lane ignores everything", kFree, {kWaits, kPlain}, true},
+        {"don't-wait lane waits for a lane onto its exit", kFree, {kWaits, kPlain}, false},
         {"ordinary lane waits for a busy waiting lane", kPlain, {kWaits}, false},
         {"ordinary lane does not wait for an ordinary lane", kPlain, {kPlain}, true},
-        {"ordinary lane does not wait for the don't-wait lane", kPlain, {kFree}, true},
+        {"ordinary lane waits for the don't-wait lane onto its exit", kPlain, {kFree}, false},
     };
     for (const Case& c : cases) {
         traffic->RemoveAllTrafficNow();
@@ -45,6 +48,10 @@ TEST_F(IntersectionTest, JoiningAJunctionLane) {
         AIVehicleLaneData arriving(99, 1.0f, 1.0f);
         EXPECT_EQ(traffic->CanJoinLane(c.target, arriving, 0.15f, true), c.expected) << c.name;
     }
+    // A car that has only just turned in keeps the next one off its lane, whatever the flags say.
+    traffic->RemoveAllTrafficNow();
+    traffic->PlaceCar(kWaits, 0.02f, 1.0f);
+    EXPECT_FALSE(traffic->CanJoinLane(kWaits, AIVehicleLaneData(99, 1.0f, 1.0f), 0.15f, true));
 }
 
 TEST_F(IntersectionTest, ClosedRoadsAndTheEscortedVehicleKeepCarsOut) {
