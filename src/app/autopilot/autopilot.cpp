@@ -237,7 +237,9 @@ Routine Autopilot::Couple() {
             DriveCommand command = FollowPath(back, hitch, truck->forward(), -TruckSpeed(), 7.0f, 2.5f, true);
             const float wanted = gap > 15.0f ? 2.5f : 1.0f, backwards = -TruckSpeed();
             command.throttle = backwards < wanted ? 0.6f : 0.0f;
-            command.brake = backwards > wanted + 0.4f ? 1.0f : 0.0f;
+            // Lifting off is all that slows a reversing truck: the pedal that brakes going forward drives
+            // it backwards harder (see the report on the reverse pedal).
+            command.brake = 0.0f;
             ApplyReverse(command);
             co_await NextFrame{};
         }
