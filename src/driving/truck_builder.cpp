@@ -4,6 +4,7 @@
 
 #include "driving/damage_handler.h"
 #include "driving/siren_handler.h"
+#include "driving/truck_look.h"
 #include "driving/truck_sounds.h"
 #include "driving/truck_wheel_visuals.h"
 #include "driving/vehicle_handler.h"
@@ -62,7 +63,10 @@ GameObject& AddLamp(World& world, Transform& parent, const char* name, const glm
     light.colour = colour;
     light.intensity = 1.5f;
     light.range = range;
-    if (meshes) lamp.AddComponent<MeshRenderer>(meshes::Box({0.35f, 0.2f, 0.08f}), lens).castShadows = false;
+    if (meshes) {
+        static const MeshPtr lensMesh = meshes::Box({0.35f, 0.2f, 0.08f});  // every lamp of every truck
+        lamp.AddComponent<MeshRenderer>(lensMesh, lens).castShadows = false;
+    }
     return lamp;
 }
 
@@ -180,46 +184,16 @@ std::unique_ptr<VehicleData> BuildTruck(World& world, const content::TruckDef& d
     const MaterialPtr tailLens =
         options.meshes ? Glow({0.8f, 0.05f, 0.05f, 1.0f}, {2.0f, 0.1f, 0.1f}, "tail light") : nullptr;
     std::vector<Transform*> wheelVisuals;
-    if (options.meshes) {
-        const MaterialPtr paint = Material::Lit(def.colour, "truck paint");
-        const MaterialPtr trim = Material::Lit({0.12f, 0.12f, 0.13f, 1.0f}, "truck trim");
-        const MaterialPtr glass = Material::Lit({0.15f, 0.2f, 0.26f, 1.0f}, "truck glass");
-        glass->specular = 0.9f;
-        const MaterialPtr tyre = Material::Lit({1.0f, 1.0f, 1.0f, 1.0f}, "truck wheel");
-        Transform& e = exterior.transform();
-        Child(world, e, "Chassis", glm::vec3(0.0f))
-            .AddComponent<MeshRenderer>(
-                meshes::Box({width * 0.9f, 0.35f, length}, {0.0f, kChassisFloor + 0.175f, 0.0f}), trim);
-        const float bedLength = length - cabLength - 0.3f;
-        Child(world, e, "Bed", glm::vec3(0.0f))
-            .AddComponent<MeshRenderer>(
-                meshes::Box({width, kChassisHeight - 0.35f, bedLength},
-                            {0.0f, kChassisFloor + 0.35f + (kChassisHeight - 0.35f) * 0.5f,
-                             -length * 0.5f + bedLength * 0.5f}),
-                paint);
-        const float cabZ = cabFront - cabLength * 0.5f;
-        Child(world, e, "CabShell", glm::vec3(0.0f))
-            .AddComponent<MeshRenderer>(
-                meshes::Box({width * 0.96f, cabHeight - kChassisFloor - 0.35f, cabLength},
-                            {0.0f, kChassisFloor + 0.35f + (cabHeight - kChassisFloor - 0.35f) * 0.5f, cabZ}),
-                paint);
-        Child(world, e, "Windscreen", glm::vec3(0.0f))
-            .AddComponent<MeshRenderer>(
-                meshes::Box({width * 0.86f, cabBoxHeight * 0.55f, 0.06f},
-                            {0.0f, cabHeight - cabBoxHeight * 0.45f, cabFront + 0.01f}),
-                glass);
-        Child(world, interior.transform(), "Dashboard", glm::vec3(0.0f))
-            .AddComponent<MeshRenderer>(
-                meshes::Box({width * 0.8f, 0.3f, 0.4f},
-                            {0.0f, kChassisFloor + kChassisHeight + 0.3f, cabFront - 0.4f}),
-                trim);
-        const MeshPtr wheelMesh = meshes::Wheel(kWheelRadius, 0.4f, 16);
-        for (const WheelSettings& w : controller.wheels()) {
-            GameObject& wheel = Child(world, e, "Wheel", w.position);
-            wheel.AddComponent<MeshRenderer>(wheelMesh, tyre);
-            wheelVisuals.push_back(&wheel.transform());
-        }
-    }
+    TruckFrame frame;
+    frame.length = length;
+    frame.width = width;
+    frame.cabHeight = cabHeight;
+    frame.wheelRadius = kWheelRadius;
+    frame.hitchForward = def.hitchForward;
+    frame.hitchUpward = def.hitchUpward;
+    for (const WheelSettings& w : controller.wheels()) frame.wheels.push_back(w.position);
+    if (options.meshes)
+        wheelVisuals = BuildTruckLook(world, exterior.transform(), interior.transform(), def, frame);
     if (!wheelVisuals.empty()) root.AddComponent<TruckWheelVisuals>().Wheels = wheelVisuals;
 
     const float lampY = kChassisFloor + 0.5f;
@@ -234,8 +208,9 @@ std::unique_ptr<VehicleData> BuildTruck(World& world, const content::TruckDef& d
 
     if (!def.sirens.empty()) {
         // Red and blue alternate: each is lit for a quarter second of a half-second cycle.
+        // On the cab roof just behind the windscreen, wherever the cab sits along the truck.
         const float roofY = cabHeight + 0.12f;
-        const float barZ = cabFront - cabLength * 0.5f;
+        const float barZ = LayOutTruck(def, frame).cabFront - 0.6f;
         const MaterialPtr red =
             options.meshes ? Glow({0.9f, 0.1f, 0.1f, 1.0f}, {4.0f, 0.2f, 0.2f}, "siren red") : nullptr;
         const MaterialPtr blue =

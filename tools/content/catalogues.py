@@ -43,6 +43,10 @@ def trucks():
     ]
     sirens = {"none": [], "stinger": ["Stinger"], "wail": ["Stinger", "Wail"], "yelp": ["Stinger", "Yelp"],
               "all": ["Stinger", "Wail", "Yelp"]}
+    # Cab shape by truck: cab style, and whether it has a sleeper bunk.
+    cabs = {"Rustbucket 200": ("cabover", False), "Hauler Standard": ("cabover", True),
+            "Ridgeback 440": ("longnose", False), "Longnose Classic": ("longnose", True),
+            "Vanguard Rescue": ("cabover", False), "Titan XL": ("longnose", True)}
     out = []
     for i, (name, price, miles, power, top, tank, siren, colour, sp, ac, ha, length) in enumerate(rows):
         out.append({
@@ -50,7 +54,7 @@ def trucks():
             "maxDriveForce": power, "topSpeed": top, "fuelTankMiles": tank, "sirens": sirens[siren],
             "speedPercent": sp, "accelerationPercent": ac, "handlingPercent": ha,
             "mass": 6500 + 600 * i, "body": {"length": length, "width": 2.5, "cabHeight": 3.2 + 0.1 * i,
-                                              "colour": colour},
+                                              "colour": colour, "cab": cabs[name][0], "sleeper": cabs[name][1]},
             "imageSprite": "truck-%d" % i,
             "camera3rdPerson": [0.0, 3.5, -4.0], "camera1stPerson": [-0.45, 2.3, length / 2 - 1.3],
             "hitch": {"forward": -length / 2 + 1.4, "upward": 1.25}, "jointAnchor": [0.0, 1.25, -length / 2 + 1.4],

@@ -192,7 +192,9 @@ struct TruckDef {
     int speedPercent = 50, accelerationPercent = 50, handlingPercent = 50;
     float mass = 7000.0f;
     float length = 7.0f, width = 2.5f, cabHeight = 3.2f;
-    glm::vec4 colour{0.8f, 0.3f, 0.2f, 1.0f};
+    glm::vec4 colour{0.8f, 0.3f, 0.2f, 1.0f};  // paint, authored as "#rrggbb" as a colour picker shows it
+    std::string cab = "cabover";  // "cabover" (flat front) or "longnose" (bonnet ahead of the cab)
+    bool sleeper = false;         // a bunk behind the seats: a longer cab with a raised roof
     std::string imageSprite;
     glm::vec3 camera3rdPerson{0.0f, 3.5f, -4.0f};
     glm::vec3 camera1stPerson{-0.45f, 2.3f, 2.0f};

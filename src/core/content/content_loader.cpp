@@ -340,6 +340,8 @@ void LoadTrucks(const json& root, const std::string& file, ContentIssues& issues
             body.Read("width", d.width);
             body.Read("cabHeight", d.cabHeight);
             body.ReadColour("colour", d.colour);
+            body.Read("cab", d.cab);
+            body.Read("sleeper", d.sleeper);
             t.Read("imageSprite", d.imageSprite);
             t.Read("camera3rdPerson", d.camera3rdPerson);
             t.Read("camera1stPerson", d.camera1stPerson);

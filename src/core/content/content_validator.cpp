@@ -299,6 +299,10 @@ void CheckCatalogues(const LoadedContent& content, ContentIssues& issues) {
             if (t.sirens[s] != "Stinger" && t.sirens[s] != "Wail" && t.sirens[s] != "Yelp")
                 issues.Add("trucks.json", fmt::format("trucks[{}].sirens[{}]", i, s),
                            "unknown siren \"" + t.sirens[s] + "\"");
+        if (t.cab != "cabover" && t.cab != "longnose")
+            issues.Add(
+                "trucks.json", fmt::format("trucks[{}].body.cab", i),
+                "unknown cab \"" + t.cab + "\": expected \"cabover\" or \"longnose\" (drawn as cabover)");
         if (!t.sirens.empty() && std::find(t.sirens.begin(), t.sirens.end(), "Stinger") == t.sirens.end())
             issues.Add("trucks.json", fmt::format("trucks[{}].sirens", i),
                        "a truck with sirens needs the stinger siren (it marks the truck as having any)");
