@@ -9,7 +9,7 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::ComputeActiveInHierarchy() const {
     for (const Transform* t = &transform_; t != nullptr; t = t->parent())
         if (!t->gameObject().activeSelf_) return false;
     return true;
@@ -25,17 +25,18 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
-    const bool was = activeInHierarchy();
+    const bool was = activeInHierarchy_;
     activeSelf_ = active;
     OnHierarchyActiveMaybeChanged(was);
 }
 
 void GameObject::OnHierarchyActiveMaybeChanged(bool wasActiveInHierarchy) {
-    const bool now = activeInHierarchy();
+    const bool now = ComputeActiveInHierarchy();
     if (now != wasActiveInHierarchy) PropagateActiveChange(now);
 }
 
 void GameObject::PropagateActiveChange(bool nowActive) {
+    activeInHierarchy_ = nowActive;
     if (destroyed_) return;
     // Index loops: a hook may add components or children while we walk.
     for (std::size_t i = 0; i < components_.size(); ++i) {

@@ -27,6 +27,7 @@ void World::Destroy(GameObject& object) {
     }
     for (Transform* child : object.transform().children()) Destroy(child->gameObject());
     destroyPending_ = true;
+    anyFinalised_ = true;  // the object itself must be swept even when it has no components
 }
 
 void World::Destroy(Component& component) {
@@ -68,6 +69,9 @@ void World::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
 void World::RegisterComponent(Component& component) {
     component.creationIndex_ = nextComponentIndex_++;
     components_.push_back(&component);
+    fixedUpdaters_.push_back(&component);
+    updaters_.push_back(&component);
+    lateUpdaters_.push_back(&component);
 }
 
 void World::ActivateComponent(Component& c) {
@@ -106,13 +110,22 @@ void World::RunPendingStarts() {
 }
 
 template <class Fn>
-void World::ForEachLiveComponent(Fn&& fn) {
+void World::RunPhase(std::vector<Component*>& list, bool Component::*noHook, Fn&& fn) {
     // Components added during the pass wait for their Start next frame.
-    const std::size_t count = components_.size();
+    const std::size_t count = list.size();
+    bool anyEmpty = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) fn(*c);
+        Component* c = list[i];
+        if (c->*noHook) {
+            anyEmpty = true;
+            continue;
+        }
+        if (c->started_ && c->isActiveAndEnabled()) {
+            fn(*c);
+            anyEmpty = anyEmpty || c->*noHook;
+        }
     }
+    if (anyEmpty) std::erase_if(list, [noHook](Component* c) { return c->*noHook; });
 }
 
 void World::Frame(double realDelta) {
@@ -135,15 +148,15 @@ void World::Frame(double realDelta) {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
-        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        RunPhase(fixedUpdaters_, &Component::noFixedUpdate_, [](Component& c) { c.FixedUpdate(); });
         for (EngineSystem* s : systems_) s->FixedStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
 
-    ForEachLiveComponent([](Component& c) { c.Update(); });
+    RunPhase(updaters_, &Component::noUpdate_, [](Component& c) { c.Update(); });
     routines_.ResumeFrame();
-    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    RunPhase(lateUpdaters_, &Component::noLateUpdate_, [](Component& c) { c.LateUpdate(); });
 
     const double alpha = accumulator_.Alpha();
     for (EngineSystem* s : systems_) s->Render(*this, alpha);
@@ -181,6 +194,7 @@ void World::DestroyMarked() {
             Component* c = components_[i];
             if (!c->destroyed_ || c->finalised_) continue;
             c->finalised_ = true;
+            anyFinalised_ = true;
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
                 c->OnDisable();
@@ -189,8 +203,14 @@ void World::DestroyMarked() {
             if (c->awoken_) c->OnDestroy();
         }
     }
-    std::erase_if(pendingStart_, [](Component* c) { return c->finalised_; });
-    std::erase_if(components_, [](Component* c) { return c->finalised_; });
+    if (!anyFinalised_) return;  // the common frame: nothing was destroyed
+    anyFinalised_ = false;
+    auto finalised = [](Component* c) { return c->finalised_; };
+    std::erase_if(pendingStart_, finalised);
+    std::erase_if(components_, finalised);
+    std::erase_if(fixedUpdaters_, finalised);
+    std::erase_if(updaters_, finalised);
+    std::erase_if(lateUpdaters_, finalised);
     for (auto& object : objects_) {
         if (object->destroyed_) {
             Transform* parent = object->transform().parent();

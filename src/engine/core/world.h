@@ -83,7 +83,7 @@ public:
 private:
     void RunPendingStarts();
     template <class Fn>
-    void ForEachLiveComponent(Fn&& fn);
+    void RunPhase(std::vector<Component*>& list, bool Component::*noHook, Fn&& fn);
     void DestroyMarked();
     void DestroyNow(GameObject& object);
     void ForEachActive(const std::function<void(Component&)>& fn);
@@ -93,6 +93,9 @@ private:
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // every live component, in creation order
+    // Components that have the hook, in creation order; the rest drop out after their first call.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+    bool anyFinalised_ = false;  // something was destroyed this frame and must be swept
     std::vector<Component*> pendingStart_;
     std::vector<EngineSystem*> systems_;
     std::uint64_t nextComponentIndex_ = 1;

@@ -118,3 +118,47 @@ TEST(Transform, WorldPoseFollowsParentAndReparentKeepsIt) {
 
 }  // namespace
 }  // namespace hv
+
+namespace hv {
+namespace {
+
+TEST(Lifecycle, HooksAClassLacksAreDroppedOthersKeepRunningAndEmptyObjectsAreSwept) {
+    struct LateOnly : Component {
+        int late = 0;
+        void LateUpdate() override { ++late; }
+    };
+    World world;
+    auto& c = world.CreateObject("late").AddComponent<LateOnly>();
+    for (int i = 0; i < 3; ++i) world.Frame(0.02);
+    c.gameObject().SetActive(false);
+    world.Frame(0.02);
+    c.gameObject().SetActive(true);
+    world.Frame(0.02);
+    EXPECT_EQ(c.late, 4);
+
+    GameObject& empty = world.CreateObject("empty");
+    world.Destroy(empty);
+    world.Frame(0.02);
+    EXPECT_EQ(world.FindIncludingInactive("empty"), nullptr);
+}
+
+TEST(Lifecycle, ActiveInHierarchyFollowsReparenting) {
+    World world;
+    GameObject& off = world.CreateObject("off");
+    off.SetActive(false);
+    GameObject& child = world.CreateObject("child");
+    EXPECT_TRUE(child.activeInHierarchy());
+    child.transform().SetParent(&off.transform());
+    EXPECT_FALSE(child.activeInHierarchy());
+    GameObject& grandchild = world.CreateObject("grandchild", &child.transform());
+    EXPECT_FALSE(grandchild.activeInHierarchy());
+    off.SetActive(true);
+    EXPECT_TRUE(grandchild.activeInHierarchy());
+    child.SetActive(false);
+    EXPECT_FALSE(grandchild.activeInHierarchy());
+    child.transform().SetParent(nullptr);
+    EXPECT_FALSE(grandchild.activeInHierarchy()) << "its own parent is still switched off";
+}
+
+}  // namespace
+}  // namespace hv
