@@ -29,7 +29,7 @@ struct LookKit {
     MeshPtr wheel = meshes::Wheel(kMeshWheelRadius, kMeshWheelWidth, 20);
     MaterialPtr trim = Material::Lit({0.07f, 0.075f, 0.08f, 1.0f}, "truck trim");
     MaterialPtr steel = Material::Lit({0.28f, 0.29f, 0.3f, 1.0f}, "truck steel");
-    MaterialPtr chrome = Material::Lit({0.72f, 0.74f, 0.77f, 1.0f}, "truck chrome");
+    MaterialPtr chrome = Material::Lit({0.42f, 0.44f, 0.47f, 1.0f}, "truck chrome");
     MaterialPtr glass = Material::Lit({0.03f, 0.045f, 0.06f, 1.0f}, "truck glass");
     MaterialPtr rubber = Material::Lit({0.025f, 0.025f, 0.025f, 1.0f}, "truck rubber");
     MaterialPtr tyre =
@@ -272,7 +272,10 @@ TruckLayout LayOutTruck(const content::TruckDef& def, const TruckFrame& frame) {
     l.cabRear = l.dayCabRear - (l.sleeper ? (l.longNose ? 0.9f : 0.75f) : 0.0f);
     // A short truck with a long cab would have its trailer's nose swing into the back of the cab.
     const float clear = frame.hitchForward + kTrailerNoseSwing;
-    l.dayCabRear = std::max(l.dayCabRear, std::min(clear, l.cabFront - 1.2f));
+    // The cab keeps at least 1.2 m; on a short long-nose that comes out of the bonnet.
+    l.dayCabRear = std::max(l.dayCabRear, clear);
+    l.cabFront = std::min(l.front, std::max(l.cabFront, l.dayCabRear + 1.2f));
+    l.dayCabRear = std::min(l.dayCabRear, l.cabFront - 1.2f);
     l.cabRear = std::max(l.cabRear, std::min(clear, l.dayCabRear));
     if (l.cabRear >= l.dayCabRear) l.sleeper = false;
     return l;
