@@ -1,5 +1,9 @@
 #include "hud/minimap/minimap_scene.h"
 
+#include <algorithm>
+
+#include "core/screens/screen_builder.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
@@ -35,6 +39,20 @@ LayerMask MapLayers() {
     return mask;
 }
 
+// The screen's reserved panel, when it has a fixed size the square window can take.
+const UiRect* FindSlot(Transform* screen, const std::string& name) {
+    if (screen == nullptr || name.empty()) return nullptr;
+    GameObject* slot = core::FindWidget(screen->gameObject(), name);
+    const UiRect* rect = slot != nullptr ? slot->GetComponent<UiRect>() : nullptr;
+    if (rect == nullptr) return nullptr;
+    const glm::vec2 extent = rect->placement.offsetMax - rect->placement.offsetMin;
+    if (rect->placement.anchorMin != rect->placement.anchorMax || std::min(extent.x, extent.y) < 64.0f) {
+        log::Error("The '{}' panel has no fixed size of at least 64; the minimap keeps its own corner", name);
+        return nullptr;
+    }
+    return rect;
+}
+
 }  // namespace
 
 MinimapObjects AddMinimap(World& world, const MinimapOptions& options) {
@@ -65,10 +83,18 @@ MinimapObjects AddMinimap(World& world, const MinimapOptions& options) {
     camera.renderFog = false;
     out.camera = &camera;
 
-    const float size = options.windowSize;
+    float size = options.windowSize;
+    RectPlacement framePlacement =
+        RectPlacement::At(options.corner, {size + 8.0f, size + 8.0f}, options.cornerOffset);
+    if (const UiRect* slot = FindSlot(parent, options.slotName)) {
+        const glm::vec2 extent = slot->placement.offsetMax - slot->placement.offsetMin;
+        size = std::min(extent.x, extent.y) - 8.0f;
+        framePlacement = RectPlacement::At(Anchor::Center, {size + 8.0f, size + 8.0f});
+        parent = &slot->transform();
+    }
     GameObject& frame = world.CreateObject("Minimap Frame", parent);
     auto& frameRect = frame.AddComponent<UiRect>();
-    frameRect.placement = RectPlacement::At(Anchor::TopRight, {size + 8.0f, size + 8.0f}, {16.0f, 16.0f});
+    frameRect.placement = framePlacement;
     auto& frameImage = frame.AddComponent<UiImage>();
     frameImage.sprite = MakeShapeSprite(Shape::RoundedRect, 64, 64, 12.0f);
     frameImage.sliced = true;

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "engine/ui/ui_rect.h"
 #include "traffic/lanes/lane_records.h"
 
 namespace hv {
@@ -14,7 +18,7 @@ class World;
 }  // namespace hv
 namespace hv::ui {
 class UiLabel;
-}
+}  // namespace hv::ui
 
 namespace hv::hud {
 
@@ -27,8 +31,13 @@ struct MinimapOptions {
     Transform* ingameParent = nullptr;
     // Lanes of each map (index = map id), for the route to the job's destination.
     std::vector<MapTrafficData> lanesPerMap;
-    int texturePixels = 512;    // side of the square map picture
-    float windowSize = 260.0f;  // reference pixels
+    int texturePixels = 512;  // side of the square map picture
+    // The in-game screen's reserved panel for the map: the window fills it, square, at its size.
+    std::string slotName = "hud_minimap";
+    // Without that panel: a window of this size in this corner (reference pixels).
+    float windowSize = 260.0f;
+    ui::Anchor corner = ui::Anchor::TopRight;
+    glm::vec2 cornerOffset{16.0f, 16.0f};
 };
 
 struct MinimapObjects {
