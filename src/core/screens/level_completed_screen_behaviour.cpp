@@ -1,5 +1,6 @@
 #include "core/screens/level_completed_screen_behaviour.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -86,6 +87,26 @@ std::string LevelCompletedScreenBehaviour::TitleFor(const CompletedMissionResult
     return title;
 }
 
+namespace {
+
+// Shares of the job's base pay, truncated. Out-of-range figures (a stale or edited result) are held to
+// 0..100 % and a negative base pay to 0, so a penalty never reads negative or above the base pay.
+int ShareOfBasePay(const CompletedMissionResult& m, float percent) {
+    const double base = std::max(0.0, static_cast<double>(m.CoinRewardAmount));
+    const double share = std::clamp(static_cast<double>(percent), 0.0, 100.0);
+    return std::isfinite(base) && std::isfinite(share) ? static_cast<int>(base * share / 100.0) : 0;
+}
+
+}  // namespace
+
+int LevelCompletedScreenBehaviour::LostCargoPenalty(const CompletedMissionResult& m) {
+    return ShareOfBasePay(m, 100.0f - m.LoadPercent);
+}
+
+int LevelCompletedScreenBehaviour::DamagedPenalty(const CompletedMissionResult& m) {
+    return ShareOfBasePay(m, m.DamageAmountPercent);
+}
+
 std::string LevelCompletedScreenBehaviour::TimeText(int seconds) {
     if (seconds < 0) seconds = 0;
     return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
@@ -98,9 +119,8 @@ std::string LevelCompletedScreenBehaviour::PercentText(float percent) {
 void LevelCompletedScreenBehaviour::UpdateScreen(const CompletedMissionResult& m) {
     SetTitle(TitleFor(m));
     SetTime(static_cast<int>(m.MissionTimer), static_cast<int>(m.TimeReward));
-    const float base = m.RelativeReward - m.CoinRewardAmount - m.TimeReward;
-    SetLoad(m.LoadPercent, static_cast<int>(base - m.DamageAmountPercent * base / 100.0f));
-    SetDamage(m.DamageAmountPercent, static_cast<int>(base - (100.0f - m.LoadPercent) * base / 100.0f));
+    SetLoad(m.LoadPercent, LostCargoPenalty(m));
+    SetDamage(m.DamageAmountPercent, DamagedPenalty(m));
     SetRewardText(static_cast<int>(m.RelativeReward));
     if (Reward5XButtonHandler != nullptr && Reward5XButtonHandler->activeSelf())
         ShowOfferButtons(RewardAdReady());

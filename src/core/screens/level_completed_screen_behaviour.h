@@ -50,6 +50,9 @@ public:
     static std::string TitleFor(const CompletedMissionResult& mission);
     static std::string TimeText(int seconds);
     static std::string PercentText(float percent);
+    // What the missing and the damaged cargo cost, as shares of the job's base pay (CoinRewardAmount).
+    static int LostCargoPenalty(const CompletedMissionResult& mission);
+    static int DamagedPenalty(const CompletedMissionResult& mission);
 
 private:
     Routine ShowButtonsAfterDelay();
