@@ -10,7 +10,11 @@
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/render/camera.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/render_settings.h"
+#include "traffic/traffic_lane_manager.h"
+#include "traffic/traffic_scene.h"
+#include "engine/core/transform.h"
 
 namespace hv::app {
 
@@ -39,9 +43,35 @@ int RunWorldPreview(const AppOptions& options, const std::string& cameraPoint) {
     ScopedInstance<InputState> inputInstance(&input);
     PlatformBundle platform = CreatePlatform(options, world);
     RenderSettings::Reset();
+    // Physics first: road colliders attach to it, and traffic finds the road surface with ray casts.
+    PhysicsSettings physicsSettings;
+    ApplyPhysicsLayers(loaded.physicsLayers, physicsSettings.collisionMatrix);
+    std::unique_ptr<PhysicsWorld> physics = CreatePhysicsWorld(world, physicsSettings);
     const BuiltWorld built = BuildWorld(world, loaded);
     ApplyLighting(world, map.Lighting(point->lighting));
     built.maps[static_cast<std::size_t>(mapId)].root->SetActive(true);
+
+    // The place as a player finds it: in traffic, with the cars measured from the camera.
+    std::vector<MapTrafficData> lanes;
+    for (const BuiltMap& m : built.maps) lanes.push_back(m.traffic);
+    TrafficLaneManager& traffic = AddTrafficManager(world, loaded, std::move(lanes));
+    traffic.SetActiveMap(mapId);
+    // Spawning keeps away from the player; with no truck here, fill the roads in view first, then the rest.
+    traffic.CachedPlayerPosition = point->position + glm::vec3(1.0e6f, 0.0f, 0.0f);
+    const MapTrafficData& mapLanes = built.maps[static_cast<std::size_t>(mapId)].traffic;
+    for (int road = 0; road < static_cast<int>(mapLanes.RoadData.size()); ++road) {
+        const Road& r = mapLanes.RoadData[static_cast<std::size_t>(road)];
+        if (r.Lanes.empty() || r.Lanes.front().StartLane == nullptr) continue;
+        if (glm::distance(r.Lanes.front().StartLane->position(), point->position) > 350.0f) continue;
+        for (int tries = 0; tries < 6; ++tries) traffic.SpawnRandomTrafficVehicle(road, -1);
+    }
+    const int wanted = mapId == 0 ? 100 : 200;
+    for (int attempt = 0; attempt < wanted * 20 && traffic.TotalAIVehicles() < wanted; ++attempt)
+        traffic.SpawnRandomTrafficVehicle(-1, -1);
+    // Traffic measures everything from the truck; here a stand-in sits on the camera point.
+    GameObject& viewer = world.CreateObject("Preview Viewer");
+    viewer.transform().SetPosition(point->position);
+    traffic.SetActiveVehicle(&viewer.transform());
 
     GameObject& eye = world.CreateObject("Preview Camera");
     eye.SetTag("MainCamera");
@@ -52,7 +82,7 @@ int RunWorldPreview(const AppOptions& options, const std::string& cameraPoint) {
     camera.farClip = 3000.0f;
 
     AppOptions run = options;
-    if (!run.frames) run.frames = 3;
+    if (!run.frames) run.frames = 60;  // a second for the traffic to settle into its lanes
     RunFrames(world, *platform.platform, run);
     int exitCode = 0;
     if (!options.screenshot.empty()) {
@@ -65,6 +95,7 @@ int RunWorldPreview(const AppOptions& options, const std::string& cameraPoint) {
         }
     }
     world.Clear();
+    physics.reset();
     return exitCode;
 }
 
