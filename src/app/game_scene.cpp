@@ -11,6 +11,8 @@
 #include "engine/core/world.h"
 #include "driving/driving_scene.h"
 #include "driving/yard/yard_scene.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_selectable.h"
 #include "hud/hud_scene.h"
 #include "services/dispatcher/main_thread_dispatcher.h"
 #include "traffic/traffic_scene.h"
@@ -31,6 +33,14 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     if (ingameIndex < screens.ScreenObj.size() && screens.ScreenObj[ingameIndex] != nullptr)
         hudOptions.ingameParent = &screens.ScreenObj[ingameIndex]->transform();
     scene.hud = hud::AddHud(world, hudOptions);
+    // The HUD's radio button is the flashing ring drawn over the in-game screen's own radio button; let
+    // clicks through to the one that carries the action.
+    if (scene.hud.radioButton != nullptr) {
+        std::vector<ui::UiGraphic*> graphics;
+        scene.hud.radioButton->gameObject().GetComponentsInChildren<ui::UiGraphic>(graphics, true);
+        for (ui::UiGraphic* g : graphics) g->raycastTarget = false;
+        scene.hud.radioButton->interactable = false;
+    }
 
     WorldBuildOptions build;
     build.meshes = !options.noRender;
