@@ -84,6 +84,11 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Here rather than in component.cpp so the frame loop's per-component check inlines.
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_->activeInHierarchy();
+}
+
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;

@@ -69,6 +69,7 @@ void World::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
 void World::RegisterComponent(Component& component) {
     component.creationIndex_ = nextComponentIndex_++;
     components_.push_back(&component);
+    ++componentsVersion_;
     fixedUpdaters_.push_back(&component);
     updaters_.push_back(&component);
     lateUpdaters_.push_back(&component);
@@ -208,6 +209,7 @@ void World::DestroyMarked() {
     auto finalised = [](Component* c) { return c->finalised_; };
     std::erase_if(pendingStart_, finalised);
     std::erase_if(components_, finalised);
+    ++componentsVersion_;
     std::erase_if(fixedUpdaters_, finalised);
     std::erase_if(updaters_, finalised);
     std::erase_if(lateUpdaters_, finalised);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <typeindex>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,15 +101,36 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<EngineSystem*> systems_;
     std::uint64_t nextComponentIndex_ = 1;
+    // Lookups by type are cached until a component is added or swept; the interface asks every frame.
+    template <class T>
+    const std::vector<Component*>& ComponentsOfType() const;
+    struct TypeCache {
+        std::uint64_t version = ~0ull;
+        std::vector<Component*> components;
+    };
+    mutable std::unordered_map<std::type_index, TypeCache> typeCache_;
+    std::uint64_t componentsVersion_ = 0;
     bool destroyPending_ = false;
 };
 
 template <class T>
+const std::vector<Component*>& World::ComponentsOfType() const {
+    TypeCache& cache = typeCache_[std::type_index(typeid(T))];
+    if (cache.version != componentsVersion_) {
+        cache.components.clear();
+        for (Component* c : components_)
+            if (dynamic_cast<T*>(c) != nullptr) cache.components.push_back(c);
+        cache.version = componentsVersion_;
+    }
+    return cache.components;
+}
+
+template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : components_) {
+    for (Component* c : ComponentsOfType<T>()) {
         if (c->isDestroyed()) continue;
         if (!includeInactive && !c->isActiveAndEnabled()) continue;
-        if (auto* typed = dynamic_cast<T*>(c)) return typed;
+        return dynamic_cast<T*>(c);  // cached as a match; the cast also serves cross-casts
     }
     return nullptr;
 }
@@ -115,10 +138,10 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
-    for (Component* c : components_) {
+    for (Component* c : ComponentsOfType<T>()) {
         if (c->isDestroyed()) continue;
         if (!includeInactive && !c->isActiveAndEnabled()) continue;
-        if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
+        found.push_back(dynamic_cast<T*>(c));
     }
     return found;
 }

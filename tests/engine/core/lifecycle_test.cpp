@@ -162,3 +162,25 @@ TEST(Lifecycle, ActiveInHierarchyFollowsReparenting) {
 
 }  // namespace
 }  // namespace hv
+
+namespace hv {
+namespace {
+
+TEST(World, TypeLookupsSeeComponentsAddedAndDestroyedSinceTheLastLookup) {
+    struct Marker : Component {};
+    World world;
+    world.CreateObject("a").AddComponent<Marker>();
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 1u);
+    GameObject& b = world.CreateObject("b");
+    b.AddComponent<Marker>();
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 2u);
+    b.SetActive(false);
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(world.FindObjectsOfType<Marker>(true).size(), 2u);
+    world.Destroy(b);
+    world.Frame(0.0);
+    EXPECT_EQ(world.FindObjectsOfType<Marker>(true).size(), 1u);
+}
+
+}  // namespace
+}  // namespace hv
