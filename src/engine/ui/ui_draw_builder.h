@@ -15,8 +15,13 @@ public:
     void SetClip(const Rect& clip) { clip_ = clip; }
     void AddQuad(const Rect& rect, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color,
                  std::uint32_t texture);
+    // The same quad turned about its centre, clockwise on screen (for needles and pointers).
+    void AddRotatedQuad(const Rect& rect, float clockwiseDegrees, glm::vec2 uvMin, glm::vec2 uvMax,
+                        const glm::vec4& color, std::uint32_t texture);
 
 private:
+    void BeginCommand(std::uint32_t texture);
+
     UiDrawList& list_;
     Rect clip_{{0.0f, 0.0f}, {1e9f, 1e9f}};
 };

@@ -47,11 +47,13 @@ void NeedleImage::Repaint(float clockwiseDegrees) {
 }
 
 void NeedleImage::Build(ui::UiDrawBuilder& builder, const ui::UiRect& rect) {
-    const float clockwise = -LocalZDegrees(transform());
-    if (std::abs(clockwise - painted_) > 0.25f || (texture_ == 0 && TextureRegistry::Instance() != nullptr))
-        Repaint(clockwise);
+    // Painted once pointing straight up and turned as a quad: repainting the picture for every new
+    // angle cost a large share of a frame while driving.
+    if (texture_ == 0 && TextureRegistry::Instance() != nullptr) Repaint(0.0f);
     if (texture_ == 0) return;
-    UiImage::Build(builder, rect);
+    const float clockwise = -LocalZDegrees(transform());
+    builder.AddRotatedQuad(rect.screenRect(), clockwise, sprite.uvMin, sprite.uvMax, DrawColor(rect.drawAlpha()),
+                           texture_);
 }
 
 }  // namespace hv::hud

@@ -28,8 +28,6 @@ public:
     static constexpr int kPixels = 256;
     ~NeedleImage() override;
     void Build(ui::UiDrawBuilder& builder, const ui::UiRect& rect) override;
-    // The angle in screen terms (clockwise from straight up) that the picture was last painted for.
-    float paintedClockwiseDegrees() const { return painted_; }
 
 private:
     void Repaint(float clockwiseDegrees);
