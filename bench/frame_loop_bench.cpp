@@ -45,6 +45,9 @@ void BM_FrameWithComponentsAndRoutines(benchmark::State& state) {
     state.counters["components"] = components;
     state.counters["routines"] = static_cast<double>(world.routines().Count());
 }
-BENCHMARK(BM_FrameWithComponentsAndRoutines)->Args({10000, 1000})->Args({1000, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithComponentsAndRoutines)
+    ->Args({10000, 1000})
+    ->Args({1000, 100})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,22 +1,21 @@
 #include "app/app_main.h"
 
 #include <cstdio>
-#include <sstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
-#include "app/command_line.h"
 #include "app/autopilot/autopilot.h"
+#include "app/command_line.h"
 #include "app/game_loop.h"
 #include "app/game_scene.h"
 #include "app/platform_factory.h"
 #include "app/prefs_command.h"
 #include "app/screen_preview_command.h"
+#include "app/world/world_preview.h"
 #include "core/content/content_check.h"
 #include "core/content/content_loader.h"
 #include "core/content/content_validator.h"
-#include "app/world/world_preview.h"
-#include "engine/physics/physics_world.h"
 #include "engine/audio/audio_device_factory.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
@@ -26,6 +25,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_state.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/headless_device_info.h"
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/sqlite_preference_store.h"
@@ -87,7 +87,8 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     if (!issues.empty()) {
         std::ostringstream report;
         issues.Print(report);
-        log::Error("The game content in {} has problems:\n{}", Application::contentPath.string(), report.str());
+        log::Error("The game content in {} has problems:\n{}", Application::contentPath.string(),
+                   report.str());
         return 3;
     }
 

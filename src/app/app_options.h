@@ -9,25 +9,25 @@ namespace hv::app {
 
 // Everything the command line can set. Parsed by ParseCommandLine (command_line.h).
 struct AppOptions {
-    bool headless = false;              // --headless: no window; fixed clock
-    bool noRender = false;              // --no-render: no GL at all, pure simulation
+    bool headless = false;                // --headless: no window; fixed clock
+    bool noRender = false;                // --no-render: no GL at all, pure simulation
     std::optional<std::uint64_t> frames;  // --frames N: stop after N frames
-    double fixedDt = 1.0 / 60.0;        // --fixed-dt S: frame length on the headless clock
-    std::uint64_t seed = 1;             // --seed S
-    std::filesystem::path inputScript;  // --input FILE: scripted input timeline
-    bool stateHash = false;             // --state-hash: print the simulation hash at exit
-    std::filesystem::path screenshot;   // --screenshot FILE: PNG of the last frame
-    std::filesystem::path dataDir;      // --data-dir DIR: preference store, logs, downloads
-    std::filesystem::path contentDir;   // --content-dir DIR: game content
-    std::string demo;                   // --demo NAME: a backend demo scene instead of the game
-    std::string screen;                 // --screen NAME: show one interface screen
-    int map = -1;                       // --map N: enter this map at once
-    int width = 1280, height = 720;     // --size WxH
-    bool fullscreen = false;            // --fullscreen
-    bool vsync = true;                  // --no-vsync turns it off
-    int fpsCap = 60;                    // the game asks for 60 frames per second
-    std::string logLevel = "info";      // --log-level trace|debug|info|warn|error
-    int autoplayDeliveries = 0;         // --autoplay deliveries=N: the autopilot plays N deliveries
+    double fixedDt = 1.0 / 60.0;          // --fixed-dt S: frame length on the headless clock
+    std::uint64_t seed = 1;               // --seed S
+    std::filesystem::path inputScript;    // --input FILE: scripted input timeline
+    bool stateHash = false;               // --state-hash: print the simulation hash at exit
+    std::filesystem::path screenshot;     // --screenshot FILE: PNG of the last frame
+    std::filesystem::path dataDir;        // --data-dir DIR: preference store, logs, downloads
+    std::filesystem::path contentDir;     // --content-dir DIR: game content
+    std::string demo;                     // --demo NAME: a backend demo scene instead of the game
+    std::string screen;                   // --screen NAME: show one interface screen
+    int map = -1;                         // --map N: enter this map at once
+    int width = 1280, height = 720;       // --size WxH
+    bool fullscreen = false;              // --fullscreen
+    bool vsync = true;                    // --no-vsync turns it off
+    int fpsCap = 60;                      // the game asks for 60 frames per second
+    std::string logLevel = "info";        // --log-level trace|debug|info|warn|error
+    int autoplayDeliveries = 0;           // --autoplay deliveries=N: the autopilot plays N deliveries
 };
 
 }  // namespace hv::app

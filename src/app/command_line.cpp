@@ -65,7 +65,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
         };
         std::string v;
         if (a == "prefs") {
-            // Options before the word apply ("haulvane --data-dir X prefs list"); the rest is the subcommand's.
+            // Options before the word apply ("haulvane --data-dir X prefs list"); the rest is the
+            // subcommand's.
             command.kind = CommandKind::Prefs;
             command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
             break;
@@ -153,8 +154,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
             if (!value(v)) return false;
             const auto x = v.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-                w < 64 || h < 64 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
                 error = "--size needs WIDTHxHEIGHT, e.g. 1920x1080";
                 return false;
             }

@@ -4,13 +4,13 @@
 #include "app/launch_into_map.h"
 #include "controls/controls_scene.h"
 #include "core/core_scene.h"
+#include "core/game/game_manager.h"
 #include "core/screens/screen_builder.h"
 #include "core/screens/screen_manager.h"
-#include "core/game/game_manager.h"
-#include "engine/core/application.h"
-#include "engine/core/world.h"
 #include "driving/driving_scene.h"
 #include "driving/yard/yard_scene.h"
+#include "engine/core/application.h"
+#include "engine/core/world.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_selectable.h"
 #include "hud/hud_scene.h"
@@ -25,7 +25,8 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     services.AddComponent<MainThreadDispatcher>();
     const core::CoreManagers core = core::AddCoreManagers(world, Application::contentPath);
     controls::AddControlsManagers(world, Application::contentPath);
-    core::ScreenManager& screens = core::BuildInterface(world, core::LoadScreensLogged(Application::contentPath));
+    core::ScreenManager& screens =
+        core::BuildInterface(world, core::LoadScreensLogged(Application::contentPath));
     hud::HudOptions hudOptions;
     hudOptions.contentDir = Application::contentPath;
     // The driving widgets live in the in-game screen, so overlays (pause, results) cover them.

@@ -6,7 +6,9 @@
 
 namespace hv::app {
 
-void LaunchIntoMap::Start() { StartRoutine(EnterAfterFirstFrame()); }
+void LaunchIntoMap::Start() {
+    StartRoutine(EnterAfterFirstFrame());
+}
 
 Routine LaunchIntoMap::EnterAfterFirstFrame() {
     co_await NextFrame{};

@@ -33,8 +33,9 @@ TEST(CommandLine, PrefsSubcommandKeepsItsArguments) {
 
 TEST(CommandLine, BadValuesAreRejectedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--fixed-dt", "0"}, {"--fixed-dt", "abc"},
-        {"--size", "800"}, {"--size", "10x10"}, {"--log-level", "loud"}, {"--bogus"},
+        {"--frames"},        {"--frames", "ten"},     {"--frames", "-1"},
+        {"--fixed-dt", "0"}, {"--fixed-dt", "abc"},   {"--size", "800"},
+        {"--size", "10x10"}, {"--log-level", "loud"}, {"--bogus"},
     };
     for (const auto& args : cases) {
         Command c;

@@ -42,8 +42,8 @@ struct HeadlessRun : ::testing::Test {
 TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameHash) {
     std::ofstream(dir / "input.json") << R"({"events": [{"frame": 0, "axes": {"Vertical": 1}},
         {"frame": 30, "buttons": {"btn_select": true}}, {"frame": 31, "buttons": {"btn_select": false}}]})";
-    const std::string common =
-        "--headless --frames 90 --fixed-dt 0.0166667 --seed 7 --state-hash --input " + (dir / "input.json").string();
+    const std::string common = "--headless --frames 90 --fixed-dt 0.0166667 --seed 7 --state-hash --input " +
+                               (dir / "input.json").string();
     const RunResult a = RunGame(common + " " + DataDir("a"));
     const RunResult b = RunGame(common + " " + DataDir("b"));
     ASSERT_EQ(a.exitCode, 0);
@@ -54,7 +54,8 @@ TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameHash) {
 
 TEST_F(HeadlessRun, BadInputScriptStopsWithAnError) {
     std::ofstream(dir / "broken.json") << "{\"events\": [{\"frame\": \"soon\"}]}";
-    const RunResult r = RunGame("--headless --frames 5 --input " + (dir / "broken.json").string() + " " + DataDir("d"));
+    const RunResult r =
+        RunGame("--headless --frames 5 --input " + (dir / "broken.json").string() + " " + DataDir("d"));
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(RunGame("--headless --frames 5 --bogus").exitCode, 2);
 }

@@ -7,14 +7,14 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
-#include "engine/render/camera.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
 #include "traffic/traffic_lane_manager.h"
 #include "traffic/traffic_scene.h"
-#include "engine/core/transform.h"
 
 namespace hv::app {
 

@@ -5,10 +5,15 @@
 
 namespace hv {
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-const FrameTime& Component::time() const { return owner_->world().time(); }
-
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
+const FrameTime& Component::time() const {
+    return owner_->world().time();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
@@ -27,8 +32,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return owner_->world().routines().Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(RoutineHandle handle) { owner_->world().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    owner_->world().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { owner_->world().routines().StopOwner(this); }
+void Component::StopAllRoutines() {
+    owner_->world().routines().StopOwner(this);
+}
 
 }  // namespace hv

@@ -18,10 +18,10 @@ struct ContactPoint {
 // What a component receives on collision enter, stay and exit. Filled by the physics backend after
 // each step and delivered on the main thread.
 struct Collision {
-    GameObject* other = nullptr;    // the object owning the other body
-    Component* otherBody = nullptr; // the other rigid body or collider component, when there is one
+    GameObject* other = nullptr;     // the object owning the other body
+    Component* otherBody = nullptr;  // the other rigid body or collider component, when there is one
     int otherLayer = 0;
-    glm::vec3 impulse{0.0f};        // total impulse applied in this step (N*s)
+    glm::vec3 impulse{0.0f};  // total impulse applied in this step (N*s)
     glm::vec3 relativeVelocity{0.0f};
     std::vector<ContactPoint> contacts;
     Component* otherCollider = nullptr;  // the other side's collider (its object carries the tag)

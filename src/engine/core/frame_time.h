@@ -9,7 +9,7 @@ struct FrameTime {
     float deltaTime = 0.0f;          // scaled; 0 while paused
     float unscaledDeltaTime = 0.0f;  // real frame length, clamped to maximumDeltaTime
     float timeScale = 1.0f;
-    float fixedDeltaTime = 1.0f / 80.0f;  // physics step length
+    float fixedDeltaTime = 1.0f / 80.0f;   // physics step length
     float maximumDeltaTime = 1.0f / 3.0f;  // a stalled frame never counts for more than this
     double time = 0.0;                     // scaled time since start
     double unscaledTime = 0.0;             // real time since start

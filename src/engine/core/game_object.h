@@ -109,7 +109,8 @@ template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_)
-        if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->isDestroyed()) out.push_back(typed);
+        if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->isDestroyed())
+            out.push_back(typed);
     for (Transform* child : transform_.children())
         child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
 }

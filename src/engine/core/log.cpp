@@ -29,7 +29,8 @@ void OpenFile(const std::filesystem::path& directory) {
     std::filesystem::create_directories(directory, ec);
     try {
         auto path = directory / "haulvane.log";
-        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.string(), kMaxFileBytes, kMaxFiles);
+        auto sink =
+            std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.string(), kMaxFileBytes, kMaxFiles);
         sink->set_level(spdlog::level::debug);
         sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         spdlog::default_logger()->sinks().push_back(sink);

@@ -39,7 +39,9 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
     p.until = p.scheduler->time().unscaledTime + seconds;
 }
 
-bool WaitForRoutine::await_ready() const noexcept { return !routine; }
+bool WaitForRoutine::await_ready() const noexcept {
+    return !routine;
+}
 
 bool WaitForRoutine::await_suspend(Routine::Handle h) const noexcept {
     if (!h.promise().scheduler->IsRunning(routine)) return false;

@@ -9,7 +9,9 @@ namespace hv {
 
 World::World() : accumulator_(time_.fixedDeltaTime), routines_(time_) {}
 
-World::~World() { Clear(); }
+World::~World() {
+    Clear();
+}
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -64,7 +66,9 @@ void World::AddSystem(EngineSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void World::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void World::RemoveSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+}
 
 void World::RegisterComponent(Component& component) {
     component.creationIndex_ = nextComponentIndex_++;
@@ -220,7 +224,8 @@ void World::DestroyMarked() {
                 std::erase(parent->children_, &object->transform());
             }
         } else {
-            std::erase_if(object->components_, [](const std::unique_ptr<Component>& c) { return c->finalised_; });
+            std::erase_if(object->components_,
+                          [](const std::unique_ptr<Component>& c) { return c->finalised_; });
         }
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });

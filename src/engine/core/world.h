@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <typeindex>
-#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/fixed_step.h"

@@ -15,7 +15,9 @@ void InputState::BeginFrame() {
     }
 }
 
-void InputState::SetAxis(std::string_view name, float value) { axes_[std::string(name)] = value; }
+void InputState::SetAxis(std::string_view name, float value) {
+    axes_[std::string(name)] = value;
+}
 
 void InputState::SetButton(std::string_view name, bool down) {
     Button& b = buttons_[std::string(name)];

@@ -49,7 +49,9 @@ public:
     void Rumble(float lowFrequency, float highFrequency, int milliseconds) const {
         if (rumbleHandler_) rumbleHandler_(lowFrequency, highFrequency, milliseconds);
     }
-    void SetRumbleHandler(std::function<void(float, float, int)> handler) { rumbleHandler_ = std::move(handler); }
+    void SetRumbleHandler(std::function<void(float, float, int)> handler) {
+        rumbleHandler_ = std::move(handler);
+    }
 
     std::vector<std::string> AxisNames() const;
     std::vector<std::string> ButtonNames() const;
@@ -57,11 +59,11 @@ public:
 
 private:
     struct Button {
-        bool down = false;      // live value written by devices
-        bool held = false;      // value latched for this frame
-        bool pressed = false;   // went down since the last frame
-        bool released = false;  // went up since the last frame
-        bool pressSeen = false; // went down at some point since the last frame
+        bool down = false;       // live value written by devices
+        bool held = false;       // value latched for this frame
+        bool pressed = false;    // went down since the last frame
+        bool released = false;   // went up since the last frame
+        bool pressSeen = false;  // went down at some point since the last frame
     };
     std::unordered_map<std::string, float> axes_;
     std::unordered_map<std::string, Button> buttons_;

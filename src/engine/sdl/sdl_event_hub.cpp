@@ -21,7 +21,9 @@ int AddEventListener(EventListener listener) {
     return g_nextId++;
 }
 
-void RemoveEventListener(int id) { std::erase_if(Listeners(), [id](const Entry& e) { return e.id == id; }); }
+void RemoveEventListener(int id) {
+    std::erase_if(Listeners(), [id](const Entry& e) { return e.id == id; });
+}
 
 void DispatchEvent(const SDL_Event& event) {
     const auto snapshot = Listeners();  // listeners may remove themselves

@@ -47,8 +47,8 @@ void UiDrawBuilder::AddRotatedQuad(const Rect& rect, float clockwiseDegrees, glm
     // Screen y points down, so this turn reads clockwise on screen. The clip test uses the circle
     // around the quad, which holds for every angle.
     const float reach = glm::length(rect.max - centre);
-    if (centre.x + reach <= clip_.min.x || centre.y + reach <= clip_.min.y || centre.x - reach >= clip_.max.x ||
-        centre.y - reach >= clip_.max.y)
+    if (centre.x + reach <= clip_.min.x || centre.y + reach <= clip_.min.y ||
+        centre.x - reach >= clip_.max.x || centre.y - reach >= clip_.max.y)
         return;
     const float a = glm::radians(clockwiseDegrees);
     const float c = std::cos(a), s = std::sin(a);

@@ -52,8 +52,8 @@ void NeedleImage::Build(ui::UiDrawBuilder& builder, const ui::UiRect& rect) {
     if (texture_ == 0 && TextureRegistry::Instance() != nullptr) Repaint(0.0f);
     if (texture_ == 0) return;
     const float clockwise = -LocalZDegrees(transform());
-    builder.AddRotatedQuad(rect.screenRect(), clockwise, sprite.uvMin, sprite.uvMax, DrawColor(rect.drawAlpha()),
-                           texture_);
+    builder.AddRotatedQuad(rect.screenRect(), clockwise, sprite.uvMin, sprite.uvMax,
+                           DrawColor(rect.drawAlpha()), texture_);
 }
 
 }  // namespace hv::hud

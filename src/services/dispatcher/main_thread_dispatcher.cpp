@@ -4,9 +4,13 @@
 
 namespace hv {
 
-MainThreadDispatcher::~MainThreadDispatcher() { Unregister(this); }
+MainThreadDispatcher::~MainThreadDispatcher() {
+    Unregister(this);
+}
 
-void MainThreadDispatcher::Awake() { RegisterFirst(this); }
+void MainThreadDispatcher::Awake() {
+    RegisterFirst(this);
+}
 
 Routine MainThreadDispatcher::ActionWrapper(Action action) {
     if (action) action();
@@ -15,14 +19,15 @@ Routine MainThreadDispatcher::ActionWrapper(Action action) {
 
 // A coroutine lambda's captures live in the lambda object, not in the coroutine frame: keep the factory
 // alive in this routine's frame until the routine it made has finished.
-Routine MainThreadDispatcher::RunFactory(RoutineFactory factory) { co_await factory(); }
+Routine MainThreadDispatcher::RunFactory(RoutineFactory factory) {
+    co_await factory();
+}
 
 void MainThreadDispatcher::Enqueue(Action action) {
     if (!action) return;
     std::lock_guard lock(mutex_);
-    executionQueue_.push_back([this, action = std::move(action)]() mutable {
-        StartRoutine(ActionWrapper(std::move(action)));
-    });
+    executionQueue_.push_back(
+        [this, action = std::move(action)]() mutable { StartRoutine(ActionWrapper(std::move(action))); });
 }
 
 void MainThreadDispatcher::EnqueueRoutine(RoutineFactory factory) {

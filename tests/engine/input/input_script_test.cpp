@@ -50,8 +50,8 @@ TEST(InputScript, ValuesHoldUntilChangedAndButtonsGetEdges) {
     std::vector<Seen> seen;
     for (int f = 0; f < 5; ++f) {
         world.Frame(0.016);
-        seen.push_back({input.GetAxis("Vertical"), input.GetButton("btn_select"), input.GetButtonDown("btn_select"),
-                        input.GetButtonUp("btn_select")});
+        seen.push_back({input.GetAxis("Vertical"), input.GetButton("btn_select"),
+                        input.GetButtonDown("btn_select"), input.GetButtonUp("btn_select")});
     }
     EXPECT_FLOAT_EQ(seen[0].vertical, 1.0f);
     EXPECT_FLOAT_EQ(seen[2].vertical, 1.0f);
