@@ -75,6 +75,9 @@ BulletPhysicsWorld::BulletPhysicsWorld(World& world, const PhysicsSettings& sett
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
     dynamics_->setGravity(ToBt(settings_.gravity));
+    // Maps hold tens of thousands of static colliders; only moving bodies need their bounds refreshed each
+    // step. Static and carried colliders refresh theirs when their pose changes (UpdateStandalone).
+    dynamics_->setForceUpdateAllAabbs(false);
     dynamics_->getSolverInfo().m_numIterations = std::max(1, settings_.solverIterations);
     // Same input, same output: no random order in the solver.
     dynamics_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
