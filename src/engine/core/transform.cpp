@@ -123,10 +123,9 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
-unsigned Transform::version() const {
-    unsigned v = localVersion_;
-    for (const Transform* t = parent_; t != nullptr; t = t->parent_) v += t->localVersion_ * 2654435761u;
-    return v;
+void Transform::Touch() {
+    ++version_;
+    for (Transform* child : children_) child->Touch();
 }
 
 }  // namespace hv

@@ -58,11 +58,13 @@ public:
     bool IsChildOf(const Transform& other) const;
 
     // Bumped on every change to this transform or an ancestor; lets caches know when to refresh.
-    unsigned version() const;
+    unsigned version() const { return version_; }
 
 private:
     friend class World;
-    void Touch() { ++localVersion_; }
+    // Pushes the change down to every descendant, so version() is a plain read: physics asks it of
+    // every collider each step, while moves of objects with many children are rare.
+    void Touch();
 
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
@@ -70,7 +72,7 @@ private:
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    unsigned localVersion_ = 0;
+    unsigned version_ = 0;
 };
 
 }  // namespace hv
