@@ -23,7 +23,8 @@ namespace hv::driving {
 namespace {
 
 constexpr float kWheelRadius = 0.5f;
-constexpr float kLegClearance = 0.12f;  // m between the landing legs and level ground when hitched
+constexpr float kLegClearance =
+    0.3f;  // m between the landing legs and level ground when hitched; a loaded truck sags
 
 void Draw(GameObject& object, MeshPtr mesh, const glm::vec4& colour) {
     object.AddComponent<MeshRenderer>(std::move(mesh), Material::Lit(colour));

@@ -133,6 +133,9 @@ Routine TrailerCouplingManager::ResetTrailer(bool playerCalled, TrailerHandler* 
     const float anchorUp = truck->JointAnchorPos.y, anchorForward = truck->JointAnchorPos.z;
     RigidBody* trailerBody = trailer->Body();
     if (trailerBody != nullptr) trailerBody->SetIsKinematic(true);
+    // The trailer's nose and its front load sit inside the truck's box once hitched; contacts between
+    // them would fling both (the kinematic slide pushes the truck, then the overlap blows apart).
+    truck->KeepClearOf(*trailer);
 
     float timer = 0.0f;
     while (timer < kSlideSeconds) {
@@ -163,6 +166,7 @@ Routine TrailerCouplingManager::ResetTrailer(bool playerCalled, TrailerHandler* 
         trailerBody->SetVelocity(glm::vec3(0.0f));
         trailerBody->SetAngularVelocity(glm::vec3(0.0f));
     }
+    truck->KeepClearOf(*trailer);  // cargo respawned by the reset
     truck->RebuildJoint(false);
     TrailerEvents::OnTrailerButtonsChanged.Raise(true);
     co_await EndOfFrame{};

@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/vehicle_controller.h"
 
@@ -99,6 +100,7 @@ void TrailerHandler::MarkUnbreakableTrailer(int fixedUpdates) {
 }
 
 void TrailerHandler::FixedUpdate() {
+    LiftKeepClearWhenApart();
     if (!IsTrailerUnbreakable) return;
     ConfigurableJoint* joint = SelfJoint();
     if (joint == nullptr) return;
@@ -118,6 +120,40 @@ void TrailerHandler::OnCollisionEnter(const Collision& c) {
 
 void TrailerHandler::DestroyJoint() {
     if (ConfigurableJoint* joint = SelfJoint()) world().Destroy(*joint);
+}
+
+void TrailerHandler::KeepClearOf(TrailerController& trailer) {
+    PhysicsWorld* physics = PhysicsWorld::Of(world());
+    if (physics == nullptr || body_ == nullptr) return;
+    std::vector<RigidBody*> bodies;
+    if (trailer.Body() != nullptr) bodies.push_back(trailer.Body());
+    if (LinkedTrailer != nullptr)
+        for (GameObject* item : LinkedTrailer->Items)
+            if (item != nullptr && !item->isDestroyed())
+                if (auto* body = item->GetComponent<RigidBody>()) bodies.push_back(body);
+    for (RigidBody* body : keptClear_)
+        if (std::find(bodies.begin(), bodies.end(), body) == bodies.end())
+            physics->IgnoreCollision(*body_, *body, false);
+    for (RigidBody* body : bodies) physics->IgnoreCollision(*body_, *body, true);
+    keptClear_ = std::move(bodies);
+    keptClearOf_ = &trailer;
+}
+
+void TrailerHandler::LiftKeepClearWhenApart() {
+    if (keptClear_.empty() || SelfJoint() != nullptr) return;
+    PhysicsWorld* physics = PhysicsWorld::Of(world());
+    const bool gone = keptClearOf_ == nullptr || keptClearOf_->isDestroyed();
+    if (!gone) {
+        // The truck's box reaches this far behind the hitch over the trailer's nose.
+        constexpr float kApart = 4.0f;  // m from the hitch to the kingpin
+        const glm::vec3 kingpin = keptClearOf_->transform().position();
+        if (glm::distance(kingpin, transform().TransformPoint(JointAnchorPos)) < kApart) return;
+    }
+    if (physics != nullptr && body_ != nullptr)
+        for (RigidBody* body : keptClear_)
+            if (!body->isDestroyed()) physics->IgnoreCollision(*body_, *body, false);
+    keptClear_.clear();
+    keptClearOf_ = nullptr;
 }
 
 void TrailerHandler::RebuildJoint(bool forceAddJoint) {

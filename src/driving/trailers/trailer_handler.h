@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -56,6 +57,10 @@ public:
     // rebuild replaces the old joint rather than stacking a second one on it.
     void RebuildJoint(bool forceAddJoint);
     void DestroyJoint();
+    // No contacts between the truck and the trailer with its load until they are apart again after
+    // an unlink or a break.
+    void KeepClearOf(TrailerController& trailer);
+    bool IsKeepingClear() const { return !keptClear_.empty(); }
 
     void Awake() override;
     void OnEnable() override;
@@ -66,9 +71,12 @@ public:
 private:
     Routine ScanRoutine();
     void SetIndicator(bool shown);
+    void LiftKeepClearWhenApart();
 
     RigidBody* body_ = nullptr;
     VehicleController* controller_ = nullptr;
+    std::vector<RigidBody*> keptClear_;
+    TrailerController* keptClearOf_ = nullptr;
 };
 
 // Signed angle in degrees from `from` to `to` about world up, both flattened; positive turns right.

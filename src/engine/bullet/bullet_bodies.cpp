@@ -478,10 +478,41 @@ bool BulletPhysicsWorld::ShouldCollide(const btCollisionObject* a, const btColli
     if (!side(*ta, sa) || !side(*tb, sb)) return false;
     if (sa.empty || sb.empty) return false;
     if (sa.body != nullptr && sa.body == sb.body) return false;
+    if (!ignoredPairs_.empty() && sa.body != nullptr && sb.body != nullptr && sa.body->body != nullptr &&
+        sb.body->body != nullptr && IsCollisionIgnored(*sa.body->body, *sb.body->body))
+        return false;
     if (!settings_.collisionMatrix.Collides(sa.layer, sb.layer)) return false;
     if (sa.dynamic || sb.dynamic) return true;
     // Kinematic and static things only meet through triggers.
     return (sa.trigger || sb.trigger) && (sa.body != nullptr || sb.body != nullptr);
+}
+
+namespace {
+std::pair<const RigidBody*, const RigidBody*> Ordered(const RigidBody* a, const RigidBody* b) {
+    return std::less<const RigidBody*>()(a, b) ? std::make_pair(a, b) : std::make_pair(b, a);
+}
+}  // namespace
+
+bool BulletPhysicsWorld::IsCollisionIgnored(const RigidBody& a, const RigidBody& b) const {
+    return ignoredPairs_.count(Ordered(&a, &b)) > 0;
+}
+
+void BulletPhysicsWorld::IgnoreCollision(const RigidBody& a, const RigidBody& b, bool ignore) {
+    if (&a == &b) return;
+    if (!ignore) {
+        ignoredPairs_.erase(Ordered(&a, &b));
+        return;
+    }
+    ignoredPairs_.insert(Ordered(&a, &b));
+    // The filters only stop new contacts; drop the pair so points from an earlier step are not solved.
+    const BodyRec* ra = FindBody(&a);
+    const BodyRec* rb = FindBody(&b);
+    if (ra == nullptr || rb == nullptr || !ra->rb || !rb->rb) return;
+    btBroadphaseProxy* pa = ra->rb->getBroadphaseHandle();
+    btBroadphaseProxy* pb = rb->rb->getBroadphaseHandle();
+    if (pa != nullptr && pb != nullptr)
+        dynamics_->getBroadphase()->getOverlappingPairCache()->removeOverlappingPair(pa, pb,
+                                                                                     dispatcher_.get());
 }
 
 ColliderRec* BulletPhysicsWorld::ColliderFor(const btCollisionObject* object, int childIndex) const {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -140,6 +141,8 @@ public:
     void Detach(Joint& joint) override;
     void Attach(WheeledBody& wheels) override;
     void Detach(WheeledBody& wheels) override;
+    void IgnoreCollision(const RigidBody& a, const RigidBody& b, bool ignore) override;
+    bool IsCollisionIgnored(const RigidBody& a, const RigidBody& b) const override;
     std::uint64_t StepCount() const override { return steps_; }
 
     void FixedStep(World& world, float step) override;
@@ -214,6 +217,7 @@ private:
         float force;
     };
     std::vector<PendingBreak> breaks_;
+    std::set<std::pair<const RigidBody*, const RigidBody*>> ignoredPairs_;  // lower address first
 
     std::uint64_t nextId_ = 1;
     std::uint64_t steps_ = 0;

@@ -67,6 +67,11 @@ public:
     virtual void Attach(WheeledBody& wheels) = 0;
     virtual void Detach(WheeledBody& wheels) = 0;
 
+    // While ignored, no collider of one body touches a collider of the other (a hitched trailer's load
+    // rides partly inside the truck's box). Kept across disabling either body; lift it when done.
+    virtual void IgnoreCollision(const RigidBody& a, const RigidBody& b, bool ignore = true) = 0;
+    virtual bool IsCollisionIgnored(const RigidBody& a, const RigidBody& b) const = 0;
+
     // Physics steps taken so far.
     virtual std::uint64_t StepCount() const = 0;
 };
