@@ -166,12 +166,8 @@ void Autopilot::Apply(const DriveCommand& command) {
     input->SetAxis(steerAxis, command.steer);
     input->SetAxis(throttleAxis, command.throttle);
     input->SetAxis(brakeAxis, command.brake);
+    input->SetAxis(handbrakeAxis, command.handbrake);
     input->SetLastDeviceKind("controller");
-}
-
-void Autopilot::ApplyReverse(const DriveCommand& command) {
-    // Below walking pace the brake pedal drives backwards and the throttle holds the truck back.
-    Apply({command.steer, command.brake, command.throttle});
 }
 
 void Autopilot::Start() {
@@ -182,10 +178,26 @@ void Autopilot::Start() {
 
 void Autopilot::Update() {}
 
+// At or past this backwards speed (m/s) the controls hand either pedal to the engine as reverse drive.
+constexpr float kControlsReverseSpeed = 1.0f;
+
+DriveCommand StoppingPedals(float speed) {
+    // The engine brakes with throttle against the roll, and brake held below walking pace drives
+    // backwards: so throttle stops a reversing truck, brake a forward one, and at rest neither.
+    DriveCommand command;
+    if (speed <= -kControlsReverseSpeed)
+        command.handbrake = 1.0f;
+    else if (speed < -0.3f)
+        command.throttle = 1.0f;
+    else if (speed > 0.3f)
+        command.brake = 1.0f;
+    return command;
+}
+
 Routine Autopilot::StopTruck(float seconds) {
     for (float t = 0.0f; t < seconds || std::abs(TruckSpeed()) > 0.3f; t += time().deltaTime) {
         if (t > seconds + 10.0f) break;
-        Apply({0.0f, 0.0f, 1.0f});
+        Apply(StoppingPedals(TruckSpeed()));
         co_await NextFrame{};
     }
 }
@@ -236,11 +248,17 @@ Routine Autopilot::Couple() {
             if (gap < 2.5f) break;
             DriveCommand command = FollowPath(back, hitch, truck->forward(), -TruckSpeed(), 7.0f, 2.5f, true);
             const float wanted = gap > 15.0f ? 2.5f : 1.0f, backwards = -TruckSpeed();
-            command.throttle = backwards < wanted ? 0.6f : 0.0f;
-            // Lifting off is all that slows a reversing truck: the pedal that brakes going forward drives
-            // it backwards harder (see the report on the reverse pedal).
-            command.brake = 0.0f;
-            ApplyReverse(command);
+            // Brake drives backwards; throttle is what slows a reversing truck.
+            DriveCommand pedals;
+            pedals.steer = command.steer;
+            if (backwards < wanted - 0.3f) {
+                pedals.brake = 0.6f;
+            } else if (backwards > wanted + 0.3f) {
+                const DriveCommand slow = StoppingPedals(-backwards);
+                pedals.throttle = slow.throttle;
+                pedals.handbrake = slow.handbrake;
+            }
+            Apply(pedals);
             co_await NextFrame{};
         }
         co_await StopTruck(0.3f);
@@ -282,7 +300,7 @@ Routine Autopilot::Haul() {
                 // The job check runs twice a second; give it a moment before nudging.
                 for (float t = 0.0f; t < 3.0f && missions->GetCurrentActiveMission() != nullptr;
                      t += time().deltaTime) {
-                    Apply({0.0f, 0.0f, 1.0f});
+                    Apply(StoppingPedals(TruckSpeed()));
                     co_await NextFrame{};
                 }
                 if (missions->GetCurrentActiveMission() == nullptr) break;
@@ -298,7 +316,7 @@ Routine Autopilot::Haul() {
         }
         co_await NextFrame{};
     }
-    Apply({0.0f, 0.0f, 1.0f});
+    Apply(StoppingPedals(TruckSpeed()));
 }
 
 Routine Autopilot::Play() {

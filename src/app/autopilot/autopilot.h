@@ -21,6 +21,7 @@ struct DriveCommand {
     float steer = 0.0f;
     float throttle = 0.0f;
     float brake = 0.0f;
+    float handbrake = 0.0f;
 };
 
 // Follows a path of world points: aims at the point `lookAhead` metres further along from the one
@@ -28,6 +29,12 @@ struct DriveCommand {
 DriveCommand FollowPath(const std::vector<glm::vec3>& path, const glm::vec3& position,
                         const glm::vec3& forward, float speed, float lookAhead, float cruise,
                         bool reverse = false);
+
+// Pedals that bring a truck rolling at `speed` m/s (negative backwards) to rest: throttle against a
+// slow backwards roll, brake against a forward one, nothing once stopped (brake held at rest drives
+// backwards). Reversing faster than walking pace the controls turn either pedal into reverse drive, so
+// only the handbrake slows the truck there.
+DriveCommand StoppingPedals(float speed);
 
 struct AutopilotReport {
     int deliveriesWanted = 0;
@@ -47,6 +54,7 @@ public:
     std::string steerAxis = "left_analog_horizontal";
     std::string throttleAxis = "right_trigger";
     std::string brakeAxis = "left_trigger";
+    std::string handbrakeAxis = "left_bumper";
     // Actions of the on-screen buttons a finger taps: the in-game link button, the result screen's collect
     // button, and the answers to the first-drive questions (controls, then hands).
     std::string linkButton = "RepairTrailer";
@@ -68,7 +76,6 @@ private:
     Routine Haul();
     Routine StopTruck(float seconds);
     void Apply(const DriveCommand& command);
-    void ApplyReverse(const DriveCommand& command);
 
     bool coupled_ = false;
     void Step(std::string text);

@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "app/autopilot/autopilot.h"
+#include "controls/truck_input.h"
+#include "core/content/content_loader.h"
+#include "driving/truck_builder.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/vehicle/vehicle_controller.h"
 
 namespace hv::app {
 namespace {
@@ -18,6 +27,42 @@ TEST(AutopilotPath, SteersTowardsThePathAndSlowsAtItsEnd) {
     EXPECT_GT(stop.brake, 0.0f);
     EXPECT_EQ(stop.throttle, 0.0f);
     EXPECT_EQ(FollowPath({}, {0, 0, 0}, {0, 0, 1}, 0.0f, 12.0f, 12.0f).brake, 1.0f);
+}
+
+// The shipped first truck on flat ground, rolling at `speed` along its nose, held by the stopping
+// pedals through the controls for a few seconds: it must come to rest, not drive off the other way.
+TEST(AutopilotPedals, StoppingPedalsBringTheRealTruckToRestFromEitherDirection) {
+    content::ContentIssues issues;
+    const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
+    ASSERT_FALSE(content.trucks.empty());
+    for (const float speed : {-6.0f, -2.0f, -0.8f, 0.8f, 6.0f}) {
+        SCOPED_TRACE(speed);
+        World world;
+        std::unique_ptr<PhysicsWorld> physics = CreatePhysicsWorld(world);
+        auto& ground = world.CreateObject("Ground").AddComponent<BoxCollider>();
+        ground.SetSize({400.0f, 1.0f, 400.0f});
+        ground.SetCenter({0.0f, -0.5f, 0.0f});
+        driving::TruckBuildOptions options;
+        options.meshes = false;
+        options.layer = 11;
+        auto truck = driving::BuildTruck(world, content.trucks.front(), 0, options);
+        truck->Container->SetActive(true);
+        for (int i = 0; i < 60; ++i) world.Frame(1.0f / 60.0f);
+        truck->SelfRigidbody->SetVelocity(truck->Container->transform().forward() * speed);
+        float along = speed;
+        for (int i = 0; i < 300; ++i) {
+            const DriveCommand pedals = StoppingPedals(along);
+            // Through the controls' pedal rules, as the player's triggers reach the truck.
+            VehicleInput in = controls::VehicleInputFor(pedals.steer, pedals.throttle - pedals.brake, along);
+            in.handbrake = std::max(in.handbrake, pedals.handbrake);
+            truck->Controller->SetInput(in);
+            world.Frame(1.0f / 60.0f);
+            along = glm::dot(truck->SelfRigidbody->velocity(), truck->Container->transform().forward());
+            // Never speeding up past where it started, in either direction.
+            ASSERT_LE(std::abs(along), std::abs(speed) + 0.3f) << "frame " << i;
+        }
+        EXPECT_LT(std::abs(along), 0.3f);
+    }
 }
 
 }  // namespace
