@@ -287,6 +287,11 @@ Routine Autopilot::Haul() {
         const hud::MinimapManager* minimap = hud::MinimapManager::Instance();
         const auto zone = missions->TargetHighlighterBounds();
         if (truck == nullptr) break;
+        if (std::fmod(budget, 5.0f) < time().deltaTime)
+            log::Debug("autopilot: hauling at {:.0f},{:.0f}, {:.1f} m/s, route {} points, zone {:.0f} m away",
+                       truck->position().x, truck->position().z, TruckSpeed(),
+                       minimap != nullptr ? minimap->CurrentRoute().points.size() : 0,
+                       zone ? glm::distance(Flat3(truck->position()), Flat3(zone->center)) : -1.0f);
         if (!parking && zone && glm::distance(Flat3(truck->position()), Flat3(zone->center)) < 45.0f) {
             parking = true;
             zoneCentre = zone->center;
