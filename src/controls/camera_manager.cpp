@@ -9,6 +9,7 @@
 #include "core/seams/sound_manager_seam.h"
 #include "core/seams/yard_depot_manager_screens_seam.h"
 #include "driving/vehicle_manager.h"
+#include "driving/yard/yard_depot_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -80,6 +81,14 @@ void CameraManager::Start() {
             HangarCameraTransform = &hangar->transform();
     if (core::YardDepotManagerScreensSeam* yard = core::YardDepotManagerScreensSeam::Instance())
         yard->GotoYard();
+}
+
+Transform* CameraManager::MenuCameraPoint() const {
+    if (HangarCameraTransform != nullptr) return HangarCameraTransform;
+    // The showroom of the map being played, so the menu looks at the yard the truck is in.
+    const driving::YardDepotManager* yard = driving::YardDepotManager::Instance();
+    const driving::YardSite* site = yard != nullptr ? yard->ActiveYard() : nullptr;
+    return site != nullptr ? site->HangarCameraTransform : nullptr;
 }
 
 // --- Modes and angles ---
@@ -248,8 +257,8 @@ void CameraManager::StepCamera(float dt, float unscaledDt) {
     Transform* cam = CameraTransform();
     if (cam == nullptr) return;
     if (CurrentCameraMode == CameraMode::Menu) {
-        if (HangarCameraTransform != nullptr)
-            cam->SetPositionAndRotation(HangarCameraTransform->position(), HangarCameraTransform->rotation());
+        if (const Transform* hangar = MenuCameraPoint())
+            cam->SetPositionAndRotation(hangar->position(), hangar->rotation());
     } else if (CurrentCameraMode == CameraMode::Ingame) {
         const FollowTargetParts parts = ResolveTarget(ActiveFollowTarget);
         if (CameraAngleValue == 1) {

@@ -45,7 +45,7 @@ public:
     Camera* UICamera = nullptr;
     Transform* SkyboxTransform = nullptr;
     GameObject* UnderwaterUIOverlay = nullptr;
-    // The yard's showroom point; found by this name in the scene when left unset.
+    // The yard's showroom point; found by this name in the scene, else taken from the active yard.
     Transform* HangarCameraTransform = nullptr;
     // The truck's parts; replaced in tests and by scenes that know their trucks.
     std::function<FollowTargetParts(Transform* followOverride)> ResolveTarget = ActiveTruckParts;
@@ -113,6 +113,8 @@ private:
     void UpdatePitchBias(const Transform& target, const Transform& camera, float unscaledDt);
     void SetLayer(const char* layerName, bool shown);
     Transform* CameraTransform() const;
+    // The configured showroom point, else the active yard's.
+    Transform* MenuCameraPoint() const;
 
     void FollowRosterOverride();
 

@@ -115,6 +115,13 @@ bool YardDepotManager::IsVehicleCloseToYard() const {
 }
 
 void YardDepotManager::GotoYard() {
+    // At start-up no map is shown yet, and the showroom stands in the active map's yard.
+    if (core::GameManager* game = core::GameManager::Instance()) {
+        const int map = game->ActiveMapID;
+        const bool known = map >= 0 && map < static_cast<int>(game->MapObjects.size());
+        GameObject* root = known ? game->MapObjects[static_cast<std::size_t>(map)] : nullptr;
+        if (root != nullptr && !root->activeSelf()) game->SetMap(map);
+    }
     const core::VehicleManagerScreensSeam* roster = core::VehicleManagerScreensSeam::Instance();
     ShowModel(roster != nullptr ? roster->ActiveVehicleIndex() : 0);
     if (auto* screens = core::ScreenManagerSeam::Instance())
@@ -137,13 +144,19 @@ void YardDepotManager::LeaveYard() {
 
 void YardDepotManager::ShowModel(int vehicleIndex) {
     HideAllModels();
-    if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(TruckModels.size())) return;
-    if (GameObject* model = TruckModels[static_cast<std::size_t>(vehicleIndex)]) model->SetActive(true);
+    const YardSite* yard = ActiveYard();
+    const std::vector<GameObject*>& models =
+        yard != nullptr && !yard->TruckModels.empty() ? yard->TruckModels : TruckModels;
+    if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(models.size())) return;
+    if (GameObject* model = models[static_cast<std::size_t>(vehicleIndex)]) model->SetActive(true);
 }
 
 void YardDepotManager::HideAllModels() {
     for (GameObject* model : TruckModels)
         if (model != nullptr) model->SetActive(false);
+    for (const YardSite& yard : Yards)
+        for (GameObject* model : yard.TruckModels)
+            if (model != nullptr) model->SetActive(false);
 }
 
 }  // namespace hv::driving

@@ -22,6 +22,7 @@ struct YardSite {
     float YardProximityThreshold = 90.0f;  // m
     glm::vec4 MarkerColor{0.2f, 0.8f, 0.5f, 1.0f};
     Transform* HangarCameraTransform = nullptr;
+    std::vector<GameObject*> TruckModels;  // the showroom model of each truck, in roster order
 };
 
 // The yards: refilling the parking spots, getting them ready for ordinary jobs or a special delivery,
@@ -37,8 +38,9 @@ public:
     static constexpr const char* kCameraAngleKey = "CameraAngle";
 
     bool WaitingForSpecialMissionFlag = false;
-    std::vector<GameObject*> TruckModels;  // the hangar model of each truck, in roster order
-    std::vector<YardSite> Yards;           // index = map id
+    // Hangar models shared by every yard, in roster order; a yard with its own models shows those.
+    std::vector<GameObject*> TruckModels;
+    std::vector<YardSite> Yards;  // index = map id
 
     // The yard should be marked on the minimap (type-2 marker) or the mark removed. Raised with the yard
     // centre and the marker colour; the minimap listens.

@@ -5,6 +5,7 @@
 #include "core/content/content_defs.h"
 #include "driving/trailer_roster_link.h"
 #include "driving/trailers/trailer_coupling_manager.h"
+#include "driving/yard/showroom_models.h"
 #include "driving/yard/trailer_spawner_behaviour.h"
 #include "driving/yard/trailers_manager.h"
 #include "driving/yard/yard_depot_manager.h"
@@ -42,6 +43,8 @@ TrailerSceneManagers AddTrailersAndYard(World& world, const content::LoadedConte
         YardSite& site = made.yard->Yards[static_cast<std::size_t>(map.mapId)];
         site.YardCenterPoint = map.yardCenter;
         site.HangarCameraTransform = map.hangarCamera;
+        if (map.podium != nullptr)
+            site.TruckModels = BuildShowroomModels(world, *map.podium, content.trucks, meshes);
         if (def != nullptr) {
             site.YardProximityThreshold = def->yard.proximityThreshold;
             site.MarkerColor = def->yard.markerColour;

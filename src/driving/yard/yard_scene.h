@@ -22,6 +22,7 @@ struct YardMapInput {
     Transform* yardCenter = nullptr;
     Transform* hangarCamera = nullptr;
     std::vector<Transform*> trailerSpots;  // in the order of the map's trailer spots
+    Transform* podium = nullptr;           // where the showroom stands the selected truck
 };
 
 struct TrailerSceneManagers {
