@@ -7,6 +7,7 @@
 #include "core/game/game_manager.h"
 #include "core/screens/screen_builder.h"
 #include "core/screens/screen_manager.h"
+#include "driving/bike_select_screen.h"
 #include "driving/driving_scene.h"
 #include "driving/yard/yard_scene.h"
 #include "engine/core/application.h"
@@ -57,6 +58,8 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     driving::DrivingSceneOptions drivingOptions;
     drivingOptions.meshes = !options.noRender;
     driving::AddDrivingManagers(world, content, drivingOptions);
+    driving::AttachBikeSelectUpdater(
+        world, screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::BikeSelect)], content.trucks);
 
     std::vector<driving::YardMapInput> yards;
     for (std::size_t id = 0; id < scene.world.maps.size(); ++id) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/buttons/button_handler.h"
 #include "core/game/game_manager.h"
 #include "driving/currency_manager.h"
 #include "driving/number_text.h"
@@ -46,6 +47,18 @@ std::string BikeSelectUpdater::MilesDrivenText(double total, double session) {
         session);
 }
 
+std::string BikeSelectUpdater::SpecsTextOf(const content::TruckDef& def) {
+    constexpr double kMphPerMetrePerSecond = 2.2369363;
+    return fmt::format("Top speed  [FFD24A]{:.0f} mph[-]\nFuel tank  [FFD24A]{:.0f} mi[-]",
+                       def.topSpeed * kMphPerMetrePerSecond, def.fuelTankMiles);
+}
+
+std::string BikeSelectUpdater::StateTextOf(bool unlocked, bool usable, int price, double milesNeeded) {
+    if (unlocked) return "[8CE08C]Unlocked[-]";
+    if (!usable) return fmt::format("[FF8C6A]Drive {:.1f} more mi[-]", milesNeeded);
+    return fmt::format("[FFD24A]{} coins[-]", driving::CoinsText(price));
+}
+
 void BikeSelectUpdater::Refresh() {
     VehicleManager* vehicles = VehicleManager::Instance();
     if (vehicles == nullptr) return;
@@ -53,7 +66,7 @@ void BikeSelectUpdater::Refresh() {
     MilesText = MilesDrivenText(vehicles->TotalDriveDistanceMiles, vehicles->TotalDriveDistanceSessionMiles);
     CoinsLabelText = "[b]" + driving::CoinsText(cash ? cash->CurrentCurrencyAmount() : 0) + "[/b]";
     const VehicleData* selected = vehicles->VehicleAt(SelectedVehicleIndex);
-    PriceText = driving::CoinsText(selected ? selected->PriceToUnlock : 0);
+    PriceText = "[b]" + driving::CoinsText(selected ? selected->PriceToUnlock : 0) + "[/b]";
     Write(MilesDrivenLabel, MilesText);
     Write(CurrencyLabel, CoinsLabelText);
     Write(PriceToUnlock, PriceText);
@@ -71,8 +84,16 @@ void BikeSelectUpdater::Refresh() {
     }
     if (selected == nullptr) return;
     PlayOffered = selected->IsUnlocked();
-    TitleText = selected->BikeName + (PlayOffered ? "[b] - UNLOCKED[/b]" : "[b] - LOCKED[/b]");
+    TitleText = "[b]" + selected->BikeName + "[/b]";
     Write(TruckTitle, TitleText);
+    const auto specAt = static_cast<std::size_t>(SelectedVehicleIndex);
+    SpecsText = specAt < Specs.size() ? SpecsTextOf(Specs[specAt]) : std::string();
+    Write(SpecsLabel, SpecsText);
+    StateText = StateTextOf(PlayOffered, vehicles->CanUseVehicle(SelectedVehicleIndex),
+                            selected->PriceToUnlock, vehicles->MilesNeededVehicle(SelectedVehicleIndex));
+    Write(StateLabel, StateText);
+    if (PlayHandler != nullptr) PlayHandler->IntPassParameter = SelectedVehicleIndex;
+    if (UnlockHandler != nullptr) UnlockHandler->IntPassParameter = SelectedVehicleIndex;
     Bar(SpeedBar, selected->ArbirarySpeedValuePercent);
     Bar(AcceleraitonBar, selected->ArbiraryAccelerationValuePercent);
     Bar(HandlingBar, selected->ArbiraryHandlingValuePercent);

@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "core/content/content_defs.h"
 #include "engine/core/component.h"
 #include "engine/core/static_instance.h"
 
 namespace hv {
 class GameObject;
+}
+namespace hv::core {
+class ButtonHandler;
 }
 namespace hv::ui {
 class UiLabel;
@@ -26,8 +30,8 @@ struct BikeSelection {
     std::string BottomText;  // what the tile's label reads
 };
 
-// Fills the truck-selection screen: miles driven, coins, the selected truck's title, price and stat
-// bars, each tile's lock state, and which of play and unlock is offered.
+// Fills the truck-selection screen: miles driven, coins, the selected truck's title, specs, price and stat
+// bars, each tile's lock state, and which of play and unlock is offered (and for which truck).
 class BikeSelectUpdater : public Component, public StaticInstance<BikeSelectUpdater> {
 public:
     ui::UiLabel* MilesDrivenLabel = nullptr;
@@ -41,12 +45,21 @@ public:
     ui::UiRect* SpeedBar = nullptr;
     ui::UiRect* AcceleraitonBar = nullptr;
     ui::UiRect* HandlingBar = nullptr;
+    ui::UiLabel* SpecsLabel = nullptr;  // top speed and fuel tank
+    ui::UiLabel* StateLabel = nullptr;  // price, miles to go, or unlocked
+    core::ButtonHandler* PlayHandler = nullptr;
+    core::ButtonHandler* UnlockHandler = nullptr;
+    std::vector<content::TruckDef> Specs;  // in roster order, for what the roster does not keep
 
     // The texts of the last refresh, whether or not labels are attached.
-    std::string MilesText, CoinsLabelText, PriceText, TitleText;
+    std::string MilesText, CoinsLabelText, PriceText, TitleText, SpecsText, StateText;
     bool PlayOffered = false;
 
     static std::string MilesDrivenText(double total, double session);
+    // "Top speed  68 mph" and "Fuel tank  120 mi" lines; top speed comes in m/s.
+    static std::string SpecsTextOf(const content::TruckDef& def);
+    // "Unlocked", the price, or the miles still to drive; `usable` is whether it can be driven now.
+    static std::string StateTextOf(bool unlocked, bool usable, int price, double milesNeeded);
 
     void Refresh();
 

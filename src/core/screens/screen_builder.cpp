@@ -166,6 +166,12 @@ void AttachScreenBehaviour(GameObject& screen, const ScreenDef& def) {
 
 }  // namespace
 
+GameObject& BuildWidgetUnder(World& world, Transform& parent, const WidgetDef& def) {
+    BuildState state{world, {}};
+    BuildWidget(state, parent, def);
+    return parent.children().back()->gameObject();
+}
+
 GameObject* FindWidget(GameObject& root, std::string_view name) {
     for (Transform* child : root.transform().children()) {
         GameObject& o = child->gameObject();

@@ -27,6 +27,9 @@ ScreenManager& BuildInterface(World& world, const std::vector<ScreenDef>& screen
 // Loads content/screens, logs every problem with its file and path, and returns what can be shown.
 std::vector<ScreenDef> LoadScreensLogged(const std::filesystem::path& contentDir);
 
+// One widget (and its children) under `parent`, for screens that add widgets from game data at runtime.
+GameObject& BuildWidgetUnder(World& world, Transform& parent, const WidgetDef& def);
+
 // The first object below `root` with that name, active or not.
 GameObject* FindWidget(GameObject& root, std::string_view name);
 
