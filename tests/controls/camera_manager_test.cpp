@@ -5,6 +5,7 @@
 #include "controls/camera_manager.h"
 #include "controls/display_camera_time_info.h"
 #include "core/seams/ingame_message_manager_seam.h"
+#include "driving/yard/yard_depot_manager.h"
 #include "engine/core/world.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/render/camera.h"
@@ -244,6 +245,29 @@ TEST(DisplayCameraTimeInfo, StampsDayFirstWithTheTwentyFourHourClock) {
     using namespace std::chrono;
     const core::LocalDateTime when = local_days{year{2026} / 3 / 7} + hours{21} + minutes{5} + seconds{9};
     EXPECT_EQ(DisplayCameraTimeInfo::StampText(when), "07/03/2026\n21:05:09");
+}
+
+}  // namespace
+}  // namespace hv::controls
+
+namespace hv::controls {
+namespace {
+
+TEST_F(CameraManagerTest, WithoutItsOwnShowroomPointTheMenuLooksFromTheActiveYards) {
+    GameObject& yardObject = world_.CreateObject("Yard");
+    auto& yard = yardObject.AddComponent<driving::YardDepotManager>();
+    GameObject& showroom = world_.CreateObject("Showroom Camera");
+    showroom.transform().SetPosition({40.0f, 3.0f, -12.0f});
+    yard.Yards.resize(1);
+    yard.Yards[0].HangarCameraTransform = &showroom.transform();
+    Frames(1);
+    EXPECT_EQ(camera_->transform().position(), glm::vec3(40.0f, 3.0f, -12.0f));
+
+    GameObject& own = world_.CreateObject("Hangar Point");
+    own.transform().SetPosition({5.0f, 2.0f, -8.0f});
+    manager_->HangarCameraTransform = &own.transform();  // a configured point wins
+    Frames(1);
+    EXPECT_EQ(camera_->transform().position(), glm::vec3(5.0f, 2.0f, -8.0f));
 }
 
 }  // namespace
