@@ -100,7 +100,41 @@ std::optional<glm::vec3> TrailerMiddle() {
     return (lo + hi) * 0.5f;
 }
 
+// The route without its first point: the minimap pins that one to the truck, and the lane sample
+// after it can lie behind the truck, so following the pinned start would aim back over the truck.
+std::vector<glm::vec3> LanePart(const std::vector<glm::vec3>& route) {
+    if (route.size() < 3) return route;
+    return {route.begin() + 1, route.end()};
+}
+
+// Signed angle (radians) between the truck's nose and the trailer's, positive when the truck has turned
+// left of its trailer. Past the hitch's yaw stop the coupling takes the whole rig's weight and snaps.
+std::optional<float> Articulation(const Transform& truck, float hitchBehind) {
+    const std::optional<glm::vec3> middle = TrailerMiddle();
+    if (!middle) return std::nullopt;
+    const glm::vec3 hitch = truck.position() - truck.forward() * hitchBehind;
+    const glm::vec3 t = Flat(hitch - *middle), f = Flat(truck.forward());
+    return std::atan2(f.z * t.x - f.x * t.z, glm::dot(f, t));
+}
+
+// Steering that would fold the rig further past `kFoldAngle` is taken back, so a square corner is
+// driven wide instead of jackknifing into the hitch's stop.
+constexpr float kFoldAngle = 0.75f;
+DriveCommand KeepFromFolding(DriveCommand command, std::optional<float> articulation) {
+    if (!articulation) return command;
+    const float over = std::abs(*articulation) - kFoldAngle;
+    if (over <= 0.0f) return command;
+    // Positive articulation: left turn so far; more left (negative steer) folds it further.
+    const float unfold = *articulation > 0.0f ? 1.0f : -1.0f;
+    if (command.steer * unfold < 0.0f) command.steer = unfold * std::min(1.0f, over * 2.0f);
+    return command;
+}
+
 }  // namespace
+
+// How far ahead a bend is looked for (m), and the speed a right-angle corner is taken at (m/s).
+constexpr float kBendScan = 40.0f;
+constexpr float kCornerSpeed = 3.0f;
 
 DriveCommand FollowPath(const std::vector<glm::vec3>& path, const glm::vec3& position,
                         const glm::vec3& forward, float speed, float lookAhead, float cruise, bool reverse) {
@@ -146,8 +180,20 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& path, const glm::vec3& pos
     const float ahead = heading.x * to.x + heading.z * to.z;
     const float angle = std::atan2(side, std::max(ahead, 0.01f));
     command.steer = std::clamp(angle / 0.6f, -1.0f, 1.0f) * (reverse ? -1.0f : 1.0f);
-    const float wanted =
-        std::min(cruise, std::max(1.5f, 0.4f * remaining)) * (std::abs(angle) > 0.8f ? 0.5f : 1.0f);
+    // Slow down before a bend: a rig entering a square corner at cruise snaps its trailer off.
+    const glm::vec2 here = glm::normalize(glm::vec2(heading.x, heading.z) + glm::vec2(1e-6f));
+    // Counted from the truck's own spot on the path, not from its segment's start.
+    float bend = 0.0f, scanned = -bestT * glm::distance(path[segment], path[segment + 1]);
+    for (std::size_t i = segment; i + 1 < path.size() && scanned < kBendScan; ++i) {
+        const glm::vec2 d(path[i + 1].x - path[i].x, path[i + 1].z - path[i].z);
+        const float len = glm::length(d);
+        scanned += len;
+        if (len < 0.5f) continue;
+        bend = std::max(bend, std::acos(std::clamp(glm::dot(here, d / len), -1.0f, 1.0f)));
+    }
+    const float bendSpeed = glm::mix(cruise, kCornerSpeed, std::clamp((bend - 0.25f) / 0.8f, 0.0f, 1.0f));
+    const float wanted = std::min({cruise, bendSpeed, std::max(1.5f, 0.4f * remaining)}) *
+                         (std::abs(angle) > 0.8f ? 0.5f : 1.0f);
     if (speed < wanted - 0.5f)
         command.throttle = std::clamp((wanted - speed) / 4.0f, 0.2f, 1.0f);
     else if (speed > wanted + 1.0f)
@@ -314,10 +360,14 @@ Routine Autopilot::Haul() {
                 continue;
             }
             const std::vector<glm::vec3> in{zoneCentre - approach * 60.0f, zoneCentre + approach * 40.0f};
-            Apply(FollowPath(in, truck->position(), truck->forward(), TruckSpeed(), 10.0f, 4.0f));
+            Apply(KeepFromFolding(
+                FollowPath(in, truck->position(), truck->forward(), TruckSpeed(), 10.0f, 4.0f),
+                Articulation(*truck, hitchBehind)));
         } else if (minimap != nullptr) {
-            Apply(FollowPath(minimap->CurrentRoute().points, truck->position(), truck->forward(),
-                             TruckSpeed(), 12.0f, cruiseSpeed));
+            const DriveCommand command =
+                FollowPath(LanePart(minimap->CurrentRoute().points), truck->position(), truck->forward(),
+                           TruckSpeed(), 12.0f, cruiseSpeed);
+            Apply(KeepFromFolding(command, Articulation(*truck, hitchBehind)));
         }
         co_await NextFrame{};
     }
@@ -370,7 +420,12 @@ Routine Autopilot::Play() {
         co_await StopTruck(0.5f);
         const driving::MissionData* last = missions->GetLastMission();
         if (missions->GetCurrentActiveMission() != nullptr || last == nullptr || !last->Success) {
-            report.stoppedBecause = "the delivery did not complete";
+            core::VehicleSeam* truck = Truck();
+            core::TrailerControlSeam* trailer = truck != nullptr ? truck->TrailerControl() : nullptr;
+            report.stoppedBecause =
+                std::string("the delivery did not complete") +
+                (trailer != nullptr && trailer->IsTrailerBroken() ? " (the trailer broke off)" : "") +
+                (missions->GetCurrentActiveMission() != nullptr ? " (job still running)" : "");
             break;
         }
         const int pay = static_cast<int>(last->RelativeReward);

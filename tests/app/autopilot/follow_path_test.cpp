@@ -29,6 +29,17 @@ TEST(AutopilotPath, SteersTowardsThePathAndSlowsAtItsEnd) {
     EXPECT_EQ(FollowPath({}, {0, 0, 0}, {0, 0, 1}, 0.0f, 12.0f, 12.0f).brake, 1.0f);
 }
 
+TEST(AutopilotPath, BrakesBeforeASquareCornerButHoldsCruiseOnTheStraight) {
+    // At 11 m/s, 30 m short of a right-angle left turn: slow to corner speed first.
+    const std::vector<glm::vec3> corner = {{0, 0, 0}, {0, 0, 100}, {-100, 0, 100}};
+    const DriveCommand before = FollowPath(corner, {0, 0, 70}, {0, 0, 1}, 11.0f, 12.0f, 12.0f);
+    EXPECT_GT(before.brake, 0.0f);
+    EXPECT_EQ(before.throttle, 0.0f);
+    // Far from the corner the same speed is kept.
+    const DriveCommand far = FollowPath(corner, {0, 0, 10}, {0, 0, 1}, 11.0f, 12.0f, 12.0f);
+    EXPECT_EQ(far.brake, 0.0f);
+}
+
 // The shipped first truck on flat ground, rolling at `speed` along its nose, held by the stopping
 // pedals through the controls for a few seconds: it must come to rest, not drive off the other way.
 TEST(AutopilotPedals, StoppingPedalsBringTheRealTruckToRestFromEitherDirection) {
