@@ -4,6 +4,7 @@
 
 #include "core/buttons/button_handler.h"
 #include "core/screens/screen_builder.h"
+#include "core/screens/screen_option_highlight_handler.h"
 #include "driving/bike_select_updater.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -92,6 +93,7 @@ BikeSelectUpdater* AttachBikeSelectUpdater(World& world, GameObject* screen,
         return &updater;
     }
     const int count = static_cast<int>(trucks.size());
+    std::vector<core::ScreenButtons> tileButtons;
     for (int i = 0; i < count; ++i) {
         GameObject& tile = core::BuildWidgetUnder(world, row->transform(), TileDef(i, count));
         // The overlays are looks only; clicks go to the tile.
@@ -108,6 +110,18 @@ BikeSelectUpdater* AttachBikeSelectUpdater(World& world, GameObject* screen,
         selection.LockOverlay = core::FindWidget(tile, "lock");
         selection.SelectedOverlay = core::FindWidget(tile, "selected");
         updater.BikeOptions.push_back(selection);
+        if (GameObject* face = core::FindWidget(tile, "face")) {
+            auto* image = face->GetComponent<ui::UiGraphic>();
+            if (image != nullptr)
+                tileButtons.push_back(
+                    {image, face->GetComponent<core::ButtonHandler>(), nullptr, nullptr, image->color});
+        }
+    }
+    // A controller walks the tiles first, as they read left to right above the play button, which stays
+    // the one highlighted on arrival.
+    if (auto* highlight = screen->GetComponent<core::ScreenOptionHighlightHandler>()) {
+        highlight->Buttons.insert(highlight->Buttons.begin(), tileButtons.begin(), tileButtons.end());
+        highlight->StartingSelection += static_cast<int>(tileButtons.size());
     }
     return &updater;
 }

@@ -2,6 +2,7 @@
 
 #include "core/buttons/button_handler.h"
 #include "core/screens/screen_builder.h"
+#include "core/screens/screen_option_highlight_handler.h"
 #include "driving/bike_select_screen.h"
 #include "driving/bike_select_updater.h"
 #include "driving/yard/yard_depot_manager.h"
@@ -105,6 +106,11 @@ std::string LabelText(GameObject& screen, const char* name) {
     return label != nullptr ? label->text() : "<missing>";
 }
 
+core::ButtonHandler* HandlerOf(GameObject* button) {
+    GameObject* face = button != nullptr ? core::FindWidget(*button, "face") : nullptr;
+    return face != nullptr ? face->GetComponent<core::ButtonHandler>() : nullptr;
+}
+
 TEST(Showroom, TheTruckScreenHasATilePerRosterTruckAndFollowsTheSelection) {
     ShowroomScene scene;
     const std::vector<core::ScreenDef> screens = core::LoadScreensLogged(HAULVANE_CONTENT_DIR);
@@ -125,6 +131,13 @@ TEST(Showroom, TheTruckScreenHasATilePerRosterTruckAndFollowsTheSelection) {
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->GetComponent<core::ButtonHandler>()->IntPassParameter, i);
     }
+    // Controller navigation reaches the tiles and still starts on the play button.
+    auto* highlight = screen.GetComponent<core::ScreenOptionHighlightHandler>();
+    ASSERT_NE(highlight, nullptr);
+    ASSERT_GE(highlight->Buttons.size(), 4u);
+    EXPECT_EQ(highlight->Buttons[1].ButtonEvent->IntPassParameter, 1);
+    EXPECT_EQ(highlight->Buttons[static_cast<std::size_t>(highlight->StartingSelection)].ButtonEvent,
+              HandlerOf(updater->PlayButton));
     EXPECT_EQ(LabelText(screen, "truck_name"), "[b]Starter[/b]");
     EXPECT_EQ(LabelText(screen, "truck_stats"), BikeSelectUpdater::SpecsTextOf(Trucks()[0]));
     EXPECT_EQ(LabelText(screen, "truck_state"), "[8CE08C]Unlocked[-]");
