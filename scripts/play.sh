@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the game. Arguments go to the game.
 # With a display the game opens a window; without one it runs offscreen for ten seconds and saves a
-# screenshot so you can see it ran.
+# screenshot so you can see it ran (software rendering: allow a minute).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -11,5 +11,5 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$game" "$@"
 fi
 mkdir -p "$root/out"
-echo "No display found: running offscreen for 600 frames; screenshot in out/screenshot.png"
-SDL_VIDEODRIVER=offscreen exec "$game" --frames 600 --screenshot "$root/out/screenshot.png" "$@"
+echo "No display found: running offscreen for 300 frames; screenshot in out/screenshot.png"
+SDL_VIDEODRIVER=offscreen exec "$game" --frames 300 --screenshot "$root/out/screenshot.png" "$@"
