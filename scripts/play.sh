@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the game. Arguments go to the game.
-# With a display the game opens a window; without one it runs offscreen for ten seconds and saves a
+# With a display the game opens a window; without one it runs offscreen for 300 frames and saves a
 # screenshot so you can see it ran (software rendering: allow a minute).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
