@@ -76,9 +76,7 @@ struct MapOneInTraffic {
         world.AddSystem(&audio);
         content::ContentIssues issues;
         const content::LoadedContent content = content::LoadContent(Application::contentPath, issues);
-        PhysicsSettings settings;
-        ApplyPhysicsLayers(content.physicsLayers, settings.collisionMatrix);
-        physics = CreatePhysicsWorld(world, settings);
+        physics = CreateGamePhysics(world, content.physicsLayers);
         app::AppOptions options;
         options.headless = true;
         options.noRender = true;

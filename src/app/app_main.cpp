@@ -111,10 +111,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     AudioSystem audio(CreateAudioDevice(!options.headless && platformName == "sdl"));
     world.AddSystem(&audio);
 
-    // Before the scene: bodies and colliders attach themselves to it when they are enabled.
-    PhysicsSettings physicsSettings;
-    ApplyPhysicsLayers(content.physicsLayers, physicsSettings.collisionMatrix);
-    std::unique_ptr<PhysicsWorld> physics = CreatePhysicsWorld(world, physicsSettings);
+    std::unique_ptr<PhysicsWorld> physics = CreateGamePhysics(world, content.physicsLayers);
 
     const GameScene scene = AssembleGameScene(world, options, content);
     (void)scene;

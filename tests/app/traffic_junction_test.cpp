@@ -112,9 +112,7 @@ struct GameInMap {
         world.AddSystem(&audio);
         content::ContentIssues issues;
         const content::LoadedContent content = content::LoadContent(Application::contentPath, issues);
-        PhysicsSettings settings;
-        ApplyPhysicsLayers(content.physicsLayers, settings.collisionMatrix);
-        physics = CreatePhysicsWorld(world, settings);
+        physics = CreateGamePhysics(world, content.physicsLayers);
         AppOptions options;
         options.headless = true;
         options.noRender = true;

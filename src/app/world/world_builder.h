@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ class GameObject;
 class Transform;
 class World;
 class CollisionMatrix;
+class PhysicsWorld;
 
 struct WorldBuildOptions {
     // Meshes and materials for the renderer; off for headless tools that only need objects and colliders.
@@ -50,6 +52,10 @@ BuiltWorld BuildWorld(World& world, const content::LoadedContent& content,
 
 // Names the layers (for physics and rendering alike) and fills the collision matrix.
 void ApplyPhysicsLayers(const content::PhysicsLayersDef& layers, CollisionMatrix& matrix);
+
+// The physics world of a game run, with the content's layers and collision matrix. Create it before the
+// scene: bodies and colliders attach themselves when they are enabled.
+std::unique_ptr<PhysicsWorld> CreateGamePhysics(World& world, const content::PhysicsLayersDef& layers);
 
 // Sun, ambient light, sky and fog for one of a map's lighting presets. Returns the sun object it made.
 GameObject& ApplyLighting(World& world, const content::LightingDef& lighting);

@@ -1,5 +1,7 @@
 #include "app/world/world_builder.h"
+
 #include "engine/physics/layers.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/layers.h"
 
 namespace hv {
@@ -22,6 +24,12 @@ void ApplyPhysicsLayers(const content::PhysicsLayersDef& layers, CollisionMatrix
         for (int a : numbers(pair[0]))
             for (int b : numbers(pair[1])) matrix.SetCollides(a, b, false);
     }
+}
+
+std::unique_ptr<PhysicsWorld> CreateGamePhysics(World& world, const content::PhysicsLayersDef& layers) {
+    PhysicsSettings settings;
+    ApplyPhysicsLayers(layers, settings.collisionMatrix);
+    return CreatePhysicsWorld(world, settings);
 }
 
 }  // namespace hv

@@ -44,9 +44,7 @@ int RunWorldPreview(const AppOptions& options, const std::string& cameraPoint) {
     PlatformBundle platform = CreatePlatform(options, world);
     RenderSettings::Reset();
     // Physics first: road colliders attach to it, and traffic finds the road surface with ray casts.
-    PhysicsSettings physicsSettings;
-    ApplyPhysicsLayers(loaded.physicsLayers, physicsSettings.collisionMatrix);
-    std::unique_ptr<PhysicsWorld> physics = CreatePhysicsWorld(world, physicsSettings);
+    std::unique_ptr<PhysicsWorld> physics = CreateGamePhysics(world, loaded.physicsLayers);
     const BuiltWorld built = BuildWorld(world, loaded);
     ApplyLighting(world, map.Lighting(point->lighting));
     built.maps[static_cast<std::size_t>(mapId)].root->SetActive(true);
