@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/game_loop.h"
 #include "app/game_scene.h"
+#include "app/input_systems.h"
 #include "app/platform_factory.h"
 #include "app/prefs_command.h"
 #include "app/screen_preview_command.h"
@@ -30,10 +31,6 @@
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/sqlite_preference_store.h"
 #include "engine/ui/ui_system.h"
-
-#if defined(HAULVANE_HAS_SDL_INPUT)
-#include "engine/sdl_input/sdl_input_factory.h"
-#endif
 
 #ifdef HAULVANE_HAS_DEMOS
 #include "app/demos/demo.h"
@@ -94,19 +91,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
 
     PlatformBundle platform = CreatePlatform(options, world);
     const std::string platformName = platform.platform->PlatformName();
-#if defined(HAULVANE_HAS_SDL_INPUT)
-    std::unique_ptr<EngineSystem> devices;
-    if (platformName == "sdl") {
-        devices = CreateSdlInputSystem();
-        world.AddSystem(devices.get());
-    }
-#endif
-    // After every device, so this frame's script values and presses are latched before game code runs.
-    InputFrameSystem inputFrame(input, std::move(script));
-    world.AddSystem(&inputFrame);
-    // After the input: the interface routes this frame's pointers to the widgets.
-    ui::UiSystem interface;
-    world.AddSystem(&interface);
+    InputSystems inputs(world, input, *platform.platform, std::move(script));
     // Headless runs stay silent and need no sound device.
     AudioSystem audio(CreateAudioDevice(!options.headless && platformName == "sdl"));
     world.AddSystem(&audio);
@@ -146,11 +131,6 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     world.Clear();
     physics.reset();
     world.RemoveSystem(&audio);
-    world.RemoveSystem(&interface);
-    world.RemoveSystem(&inputFrame);
-#if defined(HAULVANE_HAS_SDL_INPUT)
-    if (devices) world.RemoveSystem(devices.get());
-#endif
     return exitCode;
 }
 

@@ -1,6 +1,7 @@
 #include "app/screen_preview_command.h"
 
 #include "app/game_loop.h"
+#include "app/input_systems.h"
 #include "app/platform_factory.h"
 #include "core/screens/screen_preview.h"
 #include "engine/core/application.h"
@@ -19,10 +20,7 @@ int RunScreenPreview(const AppOptions& options) {
     AppOptions run = options;
     run.headless = true;  // a still: offscreen on the fixed clock
     PlatformBundle platform = CreatePlatform(run, world);
-    InputFrameSystem inputFrame(input);
-    world.AddSystem(&inputFrame);
-    ui::UiSystem interface;
-    world.AddSystem(&interface);
+    InputSystems inputs(world, input, *platform.platform);
 
     std::string error;
     if (!core::ShowScreenPreview(world, Application::contentPath, options.screen, error)) {
@@ -44,8 +42,6 @@ int RunScreenPreview(const AppOptions& options) {
         }
     }
     world.Clear();
-    world.RemoveSystem(&interface);
-    world.RemoveSystem(&inputFrame);
     return exitCode;
 }
 

@@ -6,6 +6,7 @@
 #include "app/demos/render_demo_scene.h"
 #include "app/demos/render_demo_ui.h"
 #include "app/game_loop.h"
+#include "app/input_systems.h"
 #include "app/platform_factory.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -13,10 +14,6 @@
 #include "engine/input/input_state.h"
 #include "engine/render/render_stats.h"
 #include "engine/ui/ui_system.h"
-
-#if defined(HAULVANE_HAS_SDL_INPUT)
-#include "engine/sdl_input/sdl_input_factory.h"
-#endif
 
 namespace hv::app {
 namespace {
@@ -36,18 +33,7 @@ int RunRenderDemo(const AppOptions& options) {
     }
 
     PlatformBundle platform = CreatePlatform(options, world);
-#if defined(HAULVANE_HAS_SDL_INPUT)
-    // Mouse, keyboard, touch and controllers when there is a window to use them in.
-    std::unique_ptr<EngineSystem> devices;
-    if (std::string(platform.platform->PlatformName()) == "sdl") {
-        devices = CreateSdlInputSystem();
-        world.AddSystem(devices.get());
-    }
-#endif
-    InputFrameSystem inputFrame(input, std::move(script));
-    world.AddSystem(&inputFrame);
-    ui::UiSystem uiSystem;
-    world.AddSystem(&uiSystem);
+    InputSystems inputs(world, input, *platform.platform, std::move(script));
 
     RenderDemoScene scene = BuildRenderDemoScene(world);
     // With nobody at the controls (offscreen, headless) the demo presses its own button, so the picture
@@ -72,11 +58,6 @@ int RunRenderDemo(const AppOptions& options) {
             exitCode = 1;
         }
     }
-    world.RemoveSystem(&uiSystem);
-    world.RemoveSystem(&inputFrame);
-#if defined(HAULVANE_HAS_SDL_INPUT)
-    if (devices) world.RemoveSystem(devices.get());
-#endif
     world.Clear();
     return exitCode;
 }
