@@ -287,8 +287,10 @@ void BulletPhysicsWorld::FixedStep(World&, float step) {
     dynamics_->stepSimulation(step, 0, step);
     ++steps_;
     PostStep(step);
-    DeliverJointBreaks();
+    // Contacts first: a knock that renews a joint's protection in this step must be seen before the
+    // joint's break from the same step is handed out.
     DeliverContacts();
+    DeliverJointBreaks();
 }
 
 void BulletPhysicsWorld::Render(World&, double alpha) {
