@@ -42,6 +42,8 @@ GameObject& BuildTrafficCar(World& world, const TrafficCarTemplate& car, const g
     GameObject& root = world.CreateObject("TrafficCar " + car.name);
     // Wired while inactive so components wake with their references set, as a scene loader would.
     root.SetActive(false);
+    // The coupling looks for this tag to tell a knock from traffic.
+    root.SetTag("AI");
     root.transform().SetPositionAndRotation(position, rotation);
     Transform& t = root.transform();
 

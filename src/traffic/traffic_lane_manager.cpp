@@ -182,7 +182,19 @@ void TrafficLaneManager::RefreshPlayerPosition() {
             if (core::VehicleSeam* active = vehicles->GetActiveVehicle())
                 if (Transform* t = active->VehicleTransform()) SetActiveVehicle(t);
     }
-    if (CachedActiveVehicle) CachedPlayerPosition = CachedActiveVehicle->position();
+    if (!CachedActiveVehicle) return;
+    CachedPlayerPosition = CachedActiveVehicle->position();
+    // A coupled trailer is part of the truck for the cars around it: they stop for its whole length.
+    rigPointCount_ = 0;
+    core::VehicleManagerSeam* vehicles = core::VehicleManagerSeam::Instance();
+    core::VehicleSeam* active = vehicles ? vehicles->GetActiveVehicle() : nullptr;
+    core::TrailerControlSeam* trailer = active ? active->TrailerControl() : nullptr;
+    glm::vec3 nose, tail;
+    if (trailer == nullptr || trailer->IsTrailerBroken() || !trailer->CentreLine(nose, tail)) return;
+    for (int i = 0; i < kMaxRigPoints; ++i) {
+        const glm::vec3 p = glm::mix(nose, tail, static_cast<float>(i + 1) / kMaxRigPoints);
+        rigPoints_[rigPointCount_++] = {p.x, p.z};
+    }
 }
 
 // --- Lane record bookkeeping ----------------------------------------------------------------------

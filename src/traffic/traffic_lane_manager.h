@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -185,6 +186,10 @@ private:
     float lastHitVolumeScale_ = 0.0f;
     bool despawning_ = false;
     float longestCar_ = kTypicalCarLength;  // m, of the cars made so far
+    // Points along the truck's coupled trailer that the lanes' cars yield to, as they do to the truck.
+    static constexpr int kMaxRigPoints = 4;
+    std::array<glm::vec2, kMaxRigPoints> rigPoints_{};
+    int rigPointCount_ = 0;
 };
 
 }  // namespace hv

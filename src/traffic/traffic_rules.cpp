@@ -69,11 +69,15 @@ BlockageType TrafficLaneManager::PlayerTest(int lane, float from, float to) cons
     const glm::quat& dirTo = curve.GetDirection(to);
     const glm::vec2 forwardA = SafeNormalise(Flat(dirFrom * glm::vec3(0, 0, 1)));
     const glm::vec2 forwardB = SafeNormalise(Flat(dirTo * glm::vec3(0, 0, 1)));
-    const glm::vec2 player = Flat(CachedPlayerPosition);
-    if (glm::dot(SafeNormalise(player - a), forwardA) < 0.0f) return BlockageType::None;  // behind the gap
-    if (glm::dot(SafeNormalise(player - b), forwardB) > 0.0f) return BlockageType::None;  // beyond it
-    return IsWithinLeftRight(dirFrom, dirTo, LaneWidth, player, a, b) ? BlockageType::Player
-                                                                      : BlockageType::None;
+    const auto blocks = [&](const glm::vec2& player) {
+        if (glm::dot(SafeNormalise(player - a), forwardA) < 0.0f) return false;  // behind the gap
+        if (glm::dot(SafeNormalise(player - b), forwardB) > 0.0f) return false;  // beyond it
+        return IsWithinLeftRight(dirFrom, dirTo, LaneWidth, player, a, b);
+    };
+    if (blocks(Flat(CachedPlayerPosition))) return BlockageType::Player;
+    for (int i = 0; i < rigPointCount_; ++i)
+        if (blocks(rigPoints_[i])) return BlockageType::Player;
+    return BlockageType::None;
 }
 
 bool TrafficLaneManager::IsWithinLeftRight(const glm::quat& startDirection, const glm::quat& endDirection,

@@ -23,6 +23,8 @@ public:
     virtual bool IsTrailerBroken() const = 0;
     virtual RigidBodySeam* SelfRigidbody() = 0;
     virtual std::vector<Bounds> AllColliders() const = 0;
+    // The load bed's centre line in world space, nose then tail; false when the trailer cannot say.
+    virtual bool CentreLine(glm::vec3& /*nose*/, glm::vec3& /*tail*/) const { return false; }
 };
 
 // One truck of the roster with its scene objects.

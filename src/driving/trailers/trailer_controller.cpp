@@ -10,6 +10,7 @@
 #include "driving/trailers/physics_layer_names.h"
 #include "driving/trailers/random_item_spawner.h"
 #include "driving/trailers/trailer_events.h"
+#include "driving/trailers/trailer_handler.h"
 #include "driving/yard/trailer_data.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -84,6 +85,17 @@ void TrailerController::ResetTrailer(bool playerCalled) {
     }
     IsTrailerBrokenFlag = false;
     if (playerCalled && TrailerRepairSound != nullptr) TrailerRepairSound->Play();
+}
+
+void TrailerController::OnCollisionEnter(const Collision& c) {
+    if (IsTrailerBrokenFlag || ConnectedVehicleController == nullptr) return;
+    const Component* other = c.otherCollider != nullptr ? c.otherCollider : c.otherBody;
+    const bool fromTraffic = (other != nullptr && other->gameObject().CompareTag("AI")) ||
+                             (c.other != nullptr && c.other->CompareTag("AI"));
+    if (!fromTraffic) return;
+    if (auto* handler = ConnectedVehicleController->gameObject().GetComponent<TrailerHandler>())
+        if (handler->LinkedController() == this)
+            handler->MarkUnbreakableTrailer(TrailerHandler::kProtectedSteps);
 }
 
 void TrailerController::OnTrailerBreak(float /*breakForce*/) {
@@ -229,6 +241,14 @@ std::vector<core::Bounds> TrailerController::AllColliders() const {
     for (const BoxCollider* box : BoxColliders)
         if (box != nullptr && !box->isDestroyed()) out.push_back(WorldBounds(*box));
     return out;
+}
+
+bool TrailerController::CentreLine(glm::vec3& nose, glm::vec3& tail) const {
+    if (CargoAreaSize.z <= 0.0f) return false;
+    const glm::vec3 half{0.0f, 0.0f, CargoAreaSize.z * 0.5f};
+    nose = transform().TransformPoint(CargoAreaCentre + half);
+    tail = transform().TransformPoint(CargoAreaCentre - half);
+    return true;
 }
 
 }  // namespace hv::driving

@@ -88,12 +88,15 @@ public:
     bool IsTrailerBroken() const override { return IsTrailerBrokenFlag; }
     core::RigidBodySeam* SelfRigidbody() override { return &bodySeam_; }
     std::vector<core::Bounds> AllColliders() const override;
+    bool CentreLine(glm::vec3& nose, glm::vec3& tail) const override;
 
     void Awake() override;
     void OnEnable() override;
     void Update() override;
     void FixedUpdate() override;
     void OnDisable() override;
+    // A knock from traffic on the trailer renews the coupling's protection, as one on the truck does.
+    void OnCollisionEnter(const Collision& c) override;
 
 private:
     void SpawnGroup(const ItemSpawnerGroups& group);
