@@ -30,6 +30,7 @@ std::string UsageText() {
 Options:
   --headless            run without a window on a fixed clock
   --no-render           no graphics at all (pure simulation)
+  --no-traffic          roads without traffic cars
   --frames N            stop after N frames
   --fixed-dt SECONDS    frame length of the headless clock (default 0.0166667)
   --seed N              seed of the game's random numbers (default 1)
@@ -85,6 +86,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
             o.headless = true;
         } else if (a == "--no-render") {
             o.noRender = true;
+        } else if (a == "--no-traffic") {
+            o.traffic = false;
         } else if (a == "--state-hash") {
             o.stateHash = true;
         } else if (a == "--fullscreen") {

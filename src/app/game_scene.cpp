@@ -70,9 +70,11 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     driving::AddTrailersAndYard(world, content, yards, !options.noRender);
     AddDeliveryManagers(world, content, scene.world, hudOptions.ingameParent);
 
-    std::vector<MapTrafficData> lanes;
-    for (const BuiltMap& map : scene.world.maps) lanes.push_back(map.traffic);
-    AddTrafficManager(world, content, std::move(lanes));
+    if (options.traffic) {
+        std::vector<MapTrafficData> lanes;
+        for (const BuiltMap& map : scene.world.maps) lanes.push_back(map.traffic);
+        AddTrafficManager(world, content, std::move(lanes));
+    }
 
     if (options.map >= 0) services.AddComponent<LaunchIntoMap>(options.map);
     return scene;
