@@ -29,6 +29,7 @@ struct AppOptions {
     int fpsCap = 60;                      // the game asks for 60 frames per second
     std::string logLevel = "info";        // --log-level trace|debug|info|warn|error
     int autoplayDeliveries = 0;           // --autoplay deliveries=N: the autopilot plays N deliveries
+    std::filesystem::path autoplayShots;  // --autoplay-shots DIR: pictures of the link, haul and result
 };
 
 }  // namespace hv::app

@@ -41,6 +41,8 @@ Options:
   --content-dir DIR     game content (default: the content folder of the source tree)
   --map N               enter map N at once
   --autoplay deliveries=N   the autopilot plays N deliveries through the player's inputs, then reports
+  --autoplay-shots DIR  pictures of the autopilot's link, haul and result screen (headless: only those
+                        frames are drawn)
   --camera-at NAME      a still of the map (--map) from one of its camera points (use with --screenshot)
   --screen NAME         show one interface screen (Menu, Pause, BikeSelect, ...; use with --screenshot)
   --demo NAME           run a backend demo scene (render)
@@ -137,6 +139,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
                 return false;
             }
             o.autoplayDeliveries = n;
+        } else if (a == "--autoplay-shots") {
+            if (!value(v)) return false;
+            o.autoplayShots = v;
         } else if (a == "--screen") {
             if (!value(v)) return false;
             o.screen = v;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "app/autopilot/screen_tap.h"
@@ -19,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
+#include "engine/platform/platform.h"
 #include "hud/minimap/minimap_manager.h"
 
 namespace hv::app {
@@ -308,7 +310,7 @@ Routine Autopilot::Couple() {
             co_await NextFrame{};
         }
         co_await StopTruck(0.3f);
-        if (screenshotAtLink) screenshotAtLink();
+        if (takePicture) takePicture("link");
         bool tapped = false;
         co_await TapButton(world(), linkButton, &tapped);
         if (!tapped) Step("the link button is not on screen");
@@ -325,7 +327,8 @@ Routine Autopilot::Couple() {
 
 Routine Autopilot::Haul() {
     driving::MissionsManager* missions = driving::MissionsManager::Instance();
-    bool parking = false;
+    bool parking = false, pictured = false;
+    float hauled = 0.0f;
     glm::vec3 zoneCentre{0.0f}, approach{0.0f, 0.0f, 1.0f};
     for (float budget = 900.0f; budget > 0.0f && missions->GetCurrentActiveMission() != nullptr;
          budget -= time().deltaTime) {
@@ -343,6 +346,11 @@ Routine Autopilot::Haul() {
             zoneCentre = zone->center;
             approach = Flat(zoneCentre - truck->position());
             Step("at the destination, parking");
+        }
+        hauled += time().deltaTime;
+        if (!pictured && hauled > 45.0f && std::abs(TruckSpeed()) > 5.0f) {
+            pictured = true;
+            if (takePicture) takePicture("hauling");
         }
         if (parking) {
             const std::optional<glm::vec3> middle = TrailerMiddle();
@@ -434,7 +442,7 @@ Routine Autopilot::Play() {
         bool tapped = false;
         for (float t = 0.0f; t < 15.0f && !tapped; t += time().deltaTime) {
             if (ButtonShown(world(), rewardButton)) {
-                if (screenshotAtResult) screenshotAtResult();
+                if (takePicture) takePicture("result");
                 co_await WaitForSeconds{1.0f};
                 co_await TapButton(world(), rewardButton, &tapped);
             } else {
@@ -463,7 +471,33 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
     // Frame by frame so the run stops as soon as the autopilot is done.
     AppOptions one = run;
     one.frames = 1;
-    for (std::uint64_t f = 0; f < *run.frames && !pilot.finished; ++f) RunFrames(world, platform, one);
+    std::string wanted;
+    if (!options.autoplayShots.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.autoplayShots, error);
+        pilot.takePicture = [&wanted](const std::string& name) {
+            if (wanted.empty()) wanted = name;
+        };
+    }
+    // A headless run draws only the frames somebody will look at: a delivery is tens of thousands.
+    const bool drawEveryFrame = !platform.IsHeadless();
+    world.SetDrawing(drawEveryFrame);
+    for (std::uint64_t f = 0; f < *run.frames && !pilot.finished; ++f) {
+        RunFrames(world, platform, one);
+        if (wanted.empty()) continue;
+        world.SetDrawing(true);
+        RunFrames(world, platform, one);
+        const std::filesystem::path file = options.autoplayShots / (wanted + ".png");
+        if (platform.SaveScreenshot(file))
+            log::Info("autopilot: picture written to {}", file.string());
+        else
+            log::Warn("autopilot: no picture for {}: nothing was drawn (is the renderer off?)", wanted);
+        wanted.clear();
+        world.SetDrawing(drawEveryFrame);
+    }
+    // The closing screenshot wants a drawn last frame.
+    world.SetDrawing(true);
+    if (!options.screenshot.empty()) RunFrames(world, platform, one);
     if (!pilot.finished) pilot.report.stoppedBecause = "frame budget used up";
     pilot.report.cashAfter = Cash();
     const AutopilotReport& r = pilot.report;

@@ -64,8 +64,9 @@ public:
     float cruiseSpeed = 12.0f;  // m/s
     AutopilotReport report;
     bool finished = false;
-    // Called just before the link press and when the result screen is up (screenshots).
-    std::function<void()> screenshotAtLink, screenshotAtResult;
+    // Asks for a picture of the next frame: "link" just before the link press, "hauling" a while into
+    // the haul, "result" when the result screen is up.
+    std::function<void(const std::string& name)> takePicture;
 
     void Start() override;
     void Update() override;

@@ -20,6 +20,8 @@ public:
     virtual void Render(World&, double /*interpolationAlpha*/) {}
     virtual void EndFrame(World&) {}
     virtual void HashState(StateHash&) const {}
+    // True for a system whose Render and EndFrame only make pictures (see World::SetDrawing).
+    virtual bool OnlyDraws() const { return false; }
 };
 
 }  // namespace hv

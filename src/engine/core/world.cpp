@@ -164,8 +164,10 @@ void World::Frame(double realDelta) {
     RunPhase(lateUpdaters_, &Component::noLateUpdate_, [](Component& c) { c.LateUpdate(); });
 
     const double alpha = accumulator_.Alpha();
-    for (EngineSystem* s : systems_) s->Render(*this, alpha);
-    for (EngineSystem* s : systems_) s->EndFrame(*this);
+    for (EngineSystem* s : systems_)
+        if (drawing_ || !s->OnlyDraws()) s->Render(*this, alpha);
+    for (EngineSystem* s : systems_)
+        if (drawing_ || !s->OnlyDraws()) s->EndFrame(*this);
 
     routines_.ResumeEndOfFrame();
     DestroyMarked();

@@ -68,6 +68,10 @@ public:
 
     // Runs one frame of realDelta seconds of wall-clock time.
     void Frame(double realDelta);
+    // Off: systems that only make pictures skip their Render and EndFrame, for long headless runs that
+    // want a picture now and then; the simulation is the same either way.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+    bool drawing() const { return drawing_; }
     void SendApplicationFocus(bool hasFocus);
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
@@ -97,6 +101,7 @@ private:
     std::vector<Component*> components_;  // every live component, in creation order
     // Components that have the hook, in creation order; the rest drop out after their first call.
     std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+    bool drawing_ = true;
     bool anyFinalised_ = false;  // something was destroyed this frame and must be swept
     std::vector<Component*> pendingStart_;
     std::vector<EngineSystem*> systems_;

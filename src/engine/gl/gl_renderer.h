@@ -54,6 +54,7 @@ public:
     bool Initialise();
 
     const char* SystemName() const override { return "render-gl"; }
+    bool OnlyDraws() const override { return true; }
     void Render(World& world, double interpolationAlpha) override;
     void EndFrame(World& world) override;
     bool CaptureLastFrame(Image& out) override;
