@@ -471,6 +471,9 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
     // Frame by frame so the run stops as soon as the autopilot is done.
     AppOptions one = run;
     one.frames = 1;
+    // The picture read back lags the frame drawn, so a picture after undrawn frames takes a few.
+    AppOptions settle = one;
+    settle.frames = 3;
     std::string wanted;
     if (!options.autoplayShots.empty()) {
         std::error_code error;
@@ -486,7 +489,7 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
         RunFrames(world, platform, one);
         if (wanted.empty()) continue;
         world.SetDrawing(true);
-        RunFrames(world, platform, one);
+        RunFrames(world, platform, settle);
         const std::filesystem::path file = options.autoplayShots / (wanted + ".png");
         if (platform.SaveScreenshot(file))
             log::Info("autopilot: picture written to {}", file.string());
@@ -497,7 +500,7 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
     }
     // The closing screenshot wants a drawn last frame.
     world.SetDrawing(true);
-    if (!options.screenshot.empty()) RunFrames(world, platform, one);
+    if (!options.screenshot.empty()) RunFrames(world, platform, settle);
     if (!pilot.finished) pilot.report.stoppedBecause = "frame budget used up";
     pilot.report.cashAfter = Cash();
     const AutopilotReport& r = pilot.report;
