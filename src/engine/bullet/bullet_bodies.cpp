@@ -34,6 +34,7 @@ int BulletPhysicsWorld::LayerOf(const ObjectTag& tag) const {
     if (tag.body != nullptr) return tag.body->body ? tag.body->body->gameObject().layer() : 0;
     if (tag.collider != nullptr && tag.collider->collider)
         return tag.collider->collider->gameObject().layer();
+    if (tag.group != nullptr) return tag.group->layer;
     return 0;
 }
 
@@ -139,19 +140,24 @@ bool BulletPhysicsWorld::BuildColliderShape(ColliderRec& c) {
     return c.usable;
 }
 
+void BulletPhysicsWorld::WakeBodiesTouching(btVector3 lo, btVector3 hi) {
+    lo -= btVector3(0.1f, 0.1f, 0.1f);
+    hi += btVector3(0.1f, 0.1f, 0.1f);
+    for (auto& b : bodies_) {
+        if (!b->rb || b->kinematic || !b->rb->isInWorld()) continue;
+        btVector3 blo, bhi;
+        b->rb->getAabb(blo, bhi);
+        if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) b->rb->activate(true);
+    }
+}
+
 void BulletPhysicsWorld::RemoveStandalone(ColliderRec& c) {
+    // Whatever slept on this shape must wake up and notice it is gone.
+    if (c.group != nullptr) LeaveStaticGroup(c, true);
     if (c.standalone && c.standalone->isInWorld()) {
-        // Whatever slept on this shape must wake up and notice it is gone.
         btVector3 lo, hi;
         c.standalone->getCollisionShape()->getAabb(c.standalone->getWorldTransform(), lo, hi);
-        lo -= btVector3(0.1f, 0.1f, 0.1f);
-        hi += btVector3(0.1f, 0.1f, 0.1f);
-        for (auto& b : bodies_) {
-            if (!b->rb || b->kinematic || !b->rb->isInWorld()) continue;
-            btVector3 blo, bhi;
-            b->rb->getAabb(blo, bhi);
-            if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) b->rb->activate(true);
-        }
+        WakeBodiesTouching(lo, hi);
         dynamics_->removeRigidBody(c.standalone.get());
     }
     c.standalone.reset();
@@ -159,9 +165,14 @@ void BulletPhysicsWorld::RemoveStandalone(ColliderRec& c) {
 
 void BulletPhysicsWorld::UpdateStandalone(ColliderRec& c) {
     Collider& col = *c.collider;
-    if (c.builtVersion != col.shapeVersion() || (!c.standalone && c.builtVersion == ~0u)) {
+    if (c.builtVersion != col.shapeVersion() ||
+        (!c.standalone && c.group == nullptr && c.builtVersion == ~0u)) {
         RemoveStandalone(c);
         if (!BuildColliderShape(c)) return;
+        c.poseVersion = ~0u;
+        c.layer = col.gameObject().layer();
+        // Joins its group below, once its pose is known.
+        if (Groupable(c)) return UpdateGrouped(c);
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get(), btVector3(0, 0, 0));
         info.m_friction = col.friction();
         info.m_restitution = col.bounciness();
@@ -177,10 +188,8 @@ void BulletPhysicsWorld::UpdateStandalone(ColliderRec& c) {
         c.standalone->setCollisionFlags(flags);
         dynamics_->addRigidBody(c.standalone.get(), btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter);
-        c.poseVersion = ~0u;
-        c.layer = col.gameObject().layer();
     }
-    if (!c.standalone) return;
+    if (!c.standalone) return UpdateGrouped(c);
     const int layer = col.gameObject().layer();
     if (layer != c.layer) {
         if (c.layer != -1 && c.standalone->isInWorld()) {
@@ -197,6 +206,20 @@ void BulletPhysicsWorld::UpdateStandalone(ColliderRec& c) {
     c.standalone->setWorldTransform(pose);
     c.standalone->setInterpolationWorldTransform(pose);
     dynamics_->updateSingleAabb(c.standalone.get());
+}
+
+void BulletPhysicsWorld::UpdateGrouped(ColliderRec& c) {
+    if (!c.usable) return;
+    const Collider& col = *c.collider;
+    const int layer = col.gameObject().layer();
+    const unsigned version = col.transform().version();
+    if (c.group != nullptr && layer == c.layer && version == c.poseVersion) return;
+    // Moved or changed layer: out of its group and into the one for where and what it is now. A new
+    // layer means a new group, so its pairs are filtered afresh.
+    if (c.group != nullptr) LeaveStaticGroup(c, true);
+    c.layer = layer;
+    c.poseVersion = version;
+    JoinStaticGroup(c, Pose(col.transform().position(), col.transform().rotation()) * c.shapeOffset);
 }
 
 void BulletPhysicsWorld::AddBodyToWorld(BodyRec& b) {
@@ -464,6 +487,8 @@ bool BulletPhysicsWorld::ShouldCollide(const btCollisionObject* a, const btColli
             s.body = t.body;
             s.dynamic = !t.body->kinematic;
             s.empty = t.body->children.empty();
+        } else if (t.group != nullptr) {
+            if (t.group->children.empty()) return false;
         } else {
             const ColliderRec* c = t.collider;
             if (c == nullptr || c->collider == nullptr) return false;
@@ -519,10 +544,24 @@ ColliderRec* BulletPhysicsWorld::ColliderFor(const btCollisionObject* object, in
     const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
     if (tag == nullptr) return nullptr;
     if (tag->collider != nullptr) return tag->collider->collider ? tag->collider : nullptr;
+    if (tag->group != nullptr) {
+        const auto& children = tag->group->children;
+        return childIndex >= 0 && childIndex < static_cast<int>(children.size()) ? children[childIndex]
+                                                                                 : nullptr;
+    }
     if (tag->body == nullptr || tag->body->children.empty()) return nullptr;
     const auto& children = tag->body->children;
     if (childIndex >= 0 && childIndex < static_cast<int>(children.size())) return children[childIndex];
     return children.front();
+}
+
+bool BulletPhysicsWorld::MayAccept(const btCollisionObject* object, LayerMask mask, TriggerQuery triggers) {
+    const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+    if (tag == nullptr) return false;
+    if (tag->collider != nullptr) return Accepts(tag->collider, mask, triggers);
+    // Groups hold no triggers.
+    if (tag->group != nullptr) return !tag->group->children.empty() && MaskHas(mask, tag->group->layer);
+    return tag->body != nullptr && tag->body->body != nullptr && !tag->body->children.empty();
 }
 
 bool BulletPhysicsWorld::Accepts(const ColliderRec* rec, LayerMask mask, TriggerQuery triggers) {

@@ -102,9 +102,12 @@ BulletPhysicsWorld::~BulletPhysicsWorld() {
         if (v->wheels) v->wheels->SetRegisteredWorld(nullptr);
     }
     for (auto& c : colliders_) {
+        if (c->group != nullptr) LeaveStaticGroup(*c, false);
         RemoveStandalone(*c);
         if (c->collider) c->collider->SetRegisteredWorld(nullptr);
     }
+    for (auto& [key, g] : staticGroups_)
+        if (g->object->isInWorld()) dynamics_->removeRigidBody(g->object.get());
     for (auto& b : bodies_) {
         RemoveBodyFromWorld(*b);
         if (b->body) b->body->SetRegisteredWorld(nullptr);
@@ -170,6 +173,7 @@ void BulletPhysicsWorld::Attach(Collider& collider) {
     rec->tag.collider = rec.get();
     colliderIndex_[&collider] = rec.get();
     colliderById_[rec->id] = rec.get();
+    AddLoose(*rec);
     colliders_.push_back(std::move(rec));
     collider.SetRegisteredWorld(this);
     associationsDirty_ = true;
@@ -183,6 +187,7 @@ void BulletPhysicsWorld::Detach(Collider& collider) {
     colliderIndex_.erase(it);
     colliderById_.erase(rec->id);
     RemoveStandalone(*rec);
+    RemoveLoose(*rec);
     if (rec->body != nullptr && rec->inCompound) {
         // The compound still points at this shape: take it out now so queries before the next step
         // cannot touch it, and rebuild the body's mass properties at the next step.
@@ -244,7 +249,8 @@ void BulletPhysicsWorld::FlushGraveyard() {
 
 void BulletPhysicsWorld::PreStep(float step) {
     // A collider that became (or stopped being) a trigger moves between its body's shape and its own.
-    for (auto& c : colliders_)
+    // Grouped colliders have no body, so this can only concern loose ones.
+    for (ColliderRec* c : loose_)
         if (c->builtVersion != c->collider->shapeVersion() && c->inCompound == c->collider->isTrigger())
             associationsDirty_ = true;
     if (associationsDirty_) UpdateAssociations();
@@ -252,7 +258,9 @@ void BulletPhysicsWorld::PreStep(float step) {
         // The layer matrix changed: every pair must be filtered afresh (see SyncBodyIn).
         appliedMatrix_ = settings_.collisionMatrix;
         for (auto& b : bodies_) b->layer = -2;
-        for (auto& c : colliders_) c->layer = -2;
+        for (auto& c : colliders_)
+            if (c->group == nullptr) c->layer = -2;
+        RefilterStaticGroups();
     }
     for (auto& b : bodies_) {
         if (b->settingsVersion != b->body->settingsVersion()) b->shapeDirty = true;
@@ -264,8 +272,11 @@ void BulletPhysicsWorld::PreStep(float step) {
             UpdateChildPoses(*b);
     }
     FlushGraveyard();
-    for (auto& c : colliders_)
+    looseSnapshot_ = loose_;
+    for (ColliderRec* c : looseSnapshot_)
         if (!c->inCompound) UpdateStandalone(*c);
+    PollStaticGroups();
+    FinishStaticGroups();
     for (auto& b : bodies_) SyncBodyIn(*b, step);
     JointsPreStep(step);
     VehiclesPreStep(step);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,19 +23,38 @@ namespace hv::bt {
 
 struct BodyRec;
 struct ColliderRec;
+struct StaticGroup;
 
-// Stored as each Bullet object's user pointer: either a body (compound of its solid colliders) or one
-// collider standing on its own (static shapes, terrain, triggers).
+// Stored as each Bullet object's user pointer: a body (compound of its solid colliders), one collider
+// standing on its own (terrain, roads, triggers, carried shapes) or a group of small static colliders.
 struct ObjectTag {
     BodyRec* body = nullptr;
     ColliderRec* collider = nullptr;
+    StaticGroup* group = nullptr;
+};
+
+// Small static boxes and spheres (buildings, lamp posts, fences) in one patch of the map, on one layer
+// and of one material, share a single Bullet object: Bullet walks every object it holds each step, and a
+// map has thousands of these. Child i of the compound is children[i].
+struct StaticGroup {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> object;
+    std::vector<ColliderRec*> children;
+    ObjectTag tag;
+    int layer = 0;
+    bool changed = false;  // queued for FinishStaticGroups
+    bool shrunk = false;   // a child left: the bounds must be worked out afresh
 };
 
 struct ColliderRec {
     Collider* collider = nullptr;  // null once detached
     std::uint64_t id = 0;
-    BodyRec* body = nullptr;  // the body it moves with, if any
-    bool inCompound = false;  // part of the body's shape rather than standing alone
+    BodyRec* body = nullptr;       // the body it moves with, if any
+    bool inCompound = false;       // part of the body's shape rather than standing alone
+    StaticGroup* group = nullptr;  // the shared static object it is a child of, if any
+    int groupChild = -1;
+    int looseIndex = -1;  // in loose_ while outside any group
+    int watchIndex = -1;  // in watch_ while in a group
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
     std::vector<float> meshVertices;
@@ -154,6 +174,8 @@ public:
     ColliderRec* ColliderFor(const btCollisionObject* object, int childIndex) const;
     // Collider passes the mask and trigger filter of a query.
     static bool Accepts(const ColliderRec* rec, LayerMask mask, TriggerQuery triggers);
+    // Bullet object may hold a collider that passes the filter (checked again per collider on a hit).
+    static bool MayAccept(const btCollisionObject* object, LayerMask mask, TriggerQuery triggers);
     btDiscreteDynamicsWorld& dynamics() const { return *dynamics_; }
     float currentStep() const { return step_; }
 
@@ -165,11 +187,22 @@ private:
     bool BuildColliderShape(ColliderRec& rec);
     void UpdateStandalone(ColliderRec& rec);
     void RemoveStandalone(ColliderRec& rec);
+    void UpdateGrouped(ColliderRec& rec);
     void SyncBodyIn(BodyRec& rec, float step);
     void SyncBodyOut(BodyRec& rec);
     void AddBodyToWorld(BodyRec& rec);
     void RemoveBodyFromWorld(BodyRec& rec);
     int LayerOf(const ObjectTag& tag) const;
+    void WakeBodiesTouching(btVector3 lo, btVector3 hi);
+    // bullet_static_groups.cpp
+    bool Groupable(const ColliderRec& rec) const;
+    void JoinStaticGroup(ColliderRec& rec, const btTransform& pose);
+    void LeaveStaticGroup(ColliderRec& rec, bool wake);
+    void FinishStaticGroups();
+    void RefilterStaticGroups();
+    void PollStaticGroups();
+    void AddLoose(ColliderRec& rec);
+    void RemoveLoose(ColliderRec& rec);
     // bullet_joints.cpp
     bool BuildJoint(JointRec& rec, bool reuseFrames);
     void RemoveJointConstraint(JointRec& rec);
@@ -210,6 +243,29 @@ private:
     // Detached records wait here until nothing in Bullet can point at their shapes any more.
     std::vector<std::unique_ptr<ColliderRec>> colliderGraveyard_;
     std::vector<std::unique_ptr<BodyRec>> bodyGraveyard_;
+    // Keyed by patch, layer and material; std::map so groups enter Bullet in the same order every run.
+    struct GroupKey {
+        int x, z, layer;
+        float friction, bounciness;
+        auto operator<=>(const GroupKey&) const = default;
+    };
+    std::map<GroupKey, std::unique_ptr<StaticGroup>> staticGroups_;
+    std::vector<StaticGroup*> changedGroups_;
+    // Colliders outside any group, looked at one by one each step (the snapshot is what a step walks
+    // while some of them join groups).
+    std::vector<ColliderRec*> loose_, looseSnapshot_;
+    // Grouped colliders, checked in one tight pass each step for what can change them: shape, pose and
+    // layer, read straight from the scene. Maps hold thousands, and almost none ever change.
+    struct GroupWatch {
+        const Collider* collider;
+        const GameObject* object;
+        ColliderRec* rec;
+        std::uint32_t shapeVersion;
+        unsigned poseVersion;
+        int layer;
+    };
+    std::vector<GroupWatch> watch_;
+    std::vector<ColliderRec*> watchChanged_;
 
     std::map<std::pair<std::uint64_t, std::uint64_t>, PairInfo> pairs_, previousPairs_;
     struct PendingBreak {

@@ -25,10 +25,7 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object == ignore_) return false;
-        const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
-        if (tag == nullptr) return false;
-        if (tag->collider != nullptr) return BulletPhysicsWorld::Accepts(tag->collider, mask_, triggers_);
-        return tag->body != nullptr && tag->body->body != nullptr && !tag->body->children.empty();
+        return BulletPhysicsWorld::MayAccept(object, mask_, triggers_);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
