@@ -88,8 +88,10 @@ PlatformBundle::~PlatformBundle() {
 
 PlatformBundle CreatePlatform(const AppOptions& options, World& world) {
     PlatformBundle bundle;
-    // Headless runs draw only when they must produce a picture (a screenshot, a demo scene).
-    const bool wantPicture = !options.headless || !options.screenshot.empty() || !options.demo.empty();
+    // Headless runs draw only when they must produce a picture (a screenshot, a demo scene, the
+    // autopilot's pictures).
+    const bool wantPicture = !options.headless || !options.screenshot.empty() || !options.demo.empty() ||
+                             !options.autoplayShots.empty();
     if (options.noRender || !wantPicture) {
         UseHeadless(bundle, options, world);
         return bundle;

@@ -20,7 +20,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/platform.h"
+#include "engine/vehicle/vehicle_controller.h"
 #include "hud/minimap/minimap_manager.h"
 
 namespace hv::app {
@@ -130,6 +132,30 @@ DriveCommand KeepFromFolding(DriveCommand command, std::optional<float> articula
     const float unfold = *articulation > 0.0f ? 1.0f : -1.0f;
     if (command.steer * unfold < 0.0f) command.steer = unfold * std::min(1.0f, over * 2.0f);
     return command;
+}
+
+// Where each wheel of the rig stands: what a stuck truck is caught on.
+void LogWheels(const Transform& truck) {
+    const auto dump = [](const char* what, const WheeledBody* body) {
+        if (body == nullptr) return;
+        const std::vector<WheelState>& states = body->wheelStates();
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const WheelState& w = states[i];
+            log::Info("autopilot: {} wheel {} {} on {} at {:.2f},{:.2f},{:.2f} load {:.0f} N slip {:.2f}",
+                      what, i, w.grounded ? "down" : "up",
+                      w.ground != nullptr ? w.ground->gameObject().name() : std::string("nothing"),
+                      w.worldPosition.x, w.worldPosition.y, w.worldPosition.z, w.suspensionForce,
+                      w.longitudinalSlip);
+        }
+    };
+    dump("truck", truck.gameObject().GetComponent<VehicleController>());
+    driving::TrailersManager* trailers = driving::TrailersManager::Instance();
+    if (trailers != nullptr)
+        for (const auto& record : trailers->Trailers)
+            if (record != nullptr && record->IsActive && record->ControllerComp != nullptr)
+                dump("trailer", record->ControllerComp->gameObject().GetComponent<TrailerWheels>());
+    log::Info("autopilot: truck up {:.2f},{:.2f},{:.2f} at height {:.2f}", truck.up().x, truck.up().y,
+              truck.up().z, truck.position().y);
 }
 
 }  // namespace
@@ -327,8 +353,8 @@ Routine Autopilot::Couple() {
 
 Routine Autopilot::Haul() {
     driving::MissionsManager* missions = driving::MissionsManager::Instance();
-    bool parking = false, pictured = false;
-    float hauled = 0.0f;
+    bool parking = false, pictured = false, saidStuck = false;
+    float hauled = 0.0f, stuckFor = 0.0f;
     glm::vec3 zoneCentre{0.0f}, approach{0.0f, 0.0f, 1.0f};
     for (float budget = 900.0f; budget > 0.0f && missions->GetCurrentActiveMission() != nullptr;
          budget -= time().deltaTime) {
@@ -376,6 +402,21 @@ Routine Autopilot::Haul() {
                 FollowPath(LanePart(minimap->CurrentRoute().points), truck->position(), truck->forward(),
                            TruckSpeed(), 12.0f, cruiseSpeed);
             Apply(KeepFromFolding(command, Articulation(*truck, hitchBehind)));
+        }
+        // Held on the throttle without moving: say where, once, with a picture.
+        InputState* input = InputState::Instance();
+        const bool pushing = input != nullptr && input->GetAxis(throttleAxis) > 0.1f;
+        stuckFor = pushing && std::abs(TruckSpeed()) < 0.3f ? stuckFor + time().deltaTime : 0.0f;
+        if (stuckFor > 4.0f && !saidStuck) {
+            saidStuck = true;
+            const std::optional<float> fold = Articulation(*truck, hitchBehind);
+            Step("stuck at " + std::to_string(static_cast<int>(truck->position().x)) + "," +
+                 std::to_string(static_cast<int>(truck->position().z)) + ", rig folded " +
+                 std::to_string(static_cast<int>(glm::degrees(fold.value_or(0.0f)))) + " degrees, throttle " +
+                 std::to_string(input->GetAxis(throttleAxis)) + ", steer " +
+                 std::to_string(input->GetAxis(steerAxis)));
+            LogWheels(*truck);
+            if (takePicture) takePicture("stuck");
         }
         co_await NextFrame{};
     }
