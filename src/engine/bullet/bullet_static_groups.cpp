@@ -101,21 +101,10 @@ void BulletPhysicsWorld::RemoveLoose(ColliderRec& c) {
 
 void BulletPhysicsWorld::PollStaticGroups() {
     watchChanged_.clear();
-    // Three scattered reads per collider: ask for them well ahead so the misses overlap.
-    constexpr std::size_t kAhead = 12;
-    const std::size_t n = watch_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const GroupWatch& next = watch_[i + kAhead];
-            __builtin_prefetch(next.collider);
-            __builtin_prefetch(&next.object->transform());
-            __builtin_prefetch(next.object);
-        }
-        const GroupWatch& w = watch_[i];
+    for (const GroupWatch& w : watch_)
         if (w.collider->shapeVersion() != w.shapeVersion ||
             w.object->transform().version() != w.poseVersion || w.object->layer() != w.layer)
             watchChanged_.push_back(w.rec);
-    }
     // Updating moves them out of (and back into) watch_, so not while walking it.
     for (ColliderRec* c : watchChanged_) UpdateStandalone(*c);
 }
