@@ -52,6 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"sensorWhenAsked", kAllLayers, TriggerQuery::Collide, "Sensor"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A wheel's ray is short: from the hub down past the tyre. Over a map-sized ground box Bullet's own
+// cast can miss it outright, and the wheel then hangs in the air.
+TEST(PhysicsQueries, ShortRaysFindAHugeGroundBox) {
+    PhysicsScene s;
+    s.Ground(0, 7200.0f);
+    s.Run(1);
+    for (const glm::vec3 from : {glm::vec3(890.5f, 0.55f, 194.6f), glm::vec3(0.0f, 0.55f, 0.0f),
+                                 glm::vec3(-3500.0f, 0.2f, 3500.0f)}) {
+        const auto hit = s.physics->Raycast(from, {0, -1, 0}, 0.85f);
+        ASSERT_TRUE(hit.has_value()) << from.x << "," << from.z;
+        EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+    }
+    // Still nothing past the end of the ray, or from inside the box.
+    EXPECT_FALSE(s.physics->Raycast({10.0f, 0.55f, 10.0f}, {0, -1, 0}, 0.5f).has_value());
+    EXPECT_FALSE(s.physics->Raycast({10.0f, -0.3f, 10.0f}, {0, -1, 0}, 0.1f).has_value());
+}
+
 TEST(PhysicsQueries, RayChecksTheLayerOfEachChildCollider) {
     PhysicsScene s;
     auto& truck = s.world.CreateObject("Truck");
