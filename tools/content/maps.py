@@ -217,34 +217,39 @@ def yard_at(m, cx, cz, gate_side=-1):
     m.building("fence", cx, cz - gate_side * fz, 0.0, 2 * fx, 2.2, 0.15, "#8a8f93", force=True)
     for x in (cx - fx, cx + fx):
         m.building("fence", x, cz, 90.0, 2 * fz, 2.2, 0.15, "#8a8f93", force=True)
+    # Everything inside is laid out for a gate on the -z side and mirrored for one on the +z side, so the
+    # trailers' noses, the spawn and the meeting point always face the gate.
+    f = -gate_side  # +1: the layout as written (gate at -z); -1: mirrored
+    z = lambda dz: cz + f * dz
+    yaw = lambda deg: deg % 360.0 if f > 0 else (180.0 - deg) % 360.0
     # Staff parking (painted bays, a hair above the yard asphalt) and boxes waiting along the far fence.
-    m.paved.append({"name": "Yard parking", "center": v3(cx - 68, cz - 24, ROAD_Y + 0.02),
+    m.paved.append({"name": "Yard parking", "center": v3(cx - 68, z(-24), ROAD_Y + 0.02),
                     "size": [30, 10], "yaw": 0.0, "kind": "parking"})
-    back = cz - gate_side * 64
+    back = z(64)
     for i, x in enumerate((cx - 80, cx + 38, cx + 62, cx + 80)):
         m.building("containers", x, back, 90.0, 6.0, 2.6 * (1 + i % 3), 12.5, "#ffffff", force=True)
     # Flood lights at the corners for work after dark.
-    for x, z, yaw in ((cx - 86, cz - 66, 45.0), (cx + 86, cz - 66, 315.0), (cx - 86, cz + 66, 135.0), (cx + 86, cz + 66, 225.0)):
-        m.lights.append([x, z, yaw])
+    for x, lz, lyaw in ((cx - 86, -66, 45.0), (cx + 86, -66, 315.0), (cx - 86, 66, 135.0), (cx + 86, 66, 225.0)):
+        m.lights.append([x, z(lz), yaw(lyaw)])
     spots = []
     names = ["flatbed", "log-trailer", "container-chassis", "lowboy", "flatbed"]
     for i in range(5):
         x = cx - 60 + i * 24
-        spots.append({"position": v3(x, cz + 38, ROAD_Y), "yaw": 180.0, "trailer": names[i], "cargoLayout": i % 2})
-    podium = [cx + 70, ROAD_Y, cz - 40]
+        spots.append({"position": v3(x, z(38), ROAD_Y), "yaw": yaw(180.0), "trailer": names[i], "cargoLayout": i % 2})
+    podium = [cx + 70, ROAD_Y, z(-40)]
     m.yard = {
         "center": v3(cx, cz, ROAD_Y), "proximityThreshold": 95.0, "markerColour": "#2ec27e",
-        "goToYardPoint": {"position": v3(cx, cz - 25, ROAD_Y), "yaw": 180.0},
-        "showroom": {"podium": {"position": podium, "radius": 6.5, "yaw": 220.0},
-                     "camera": {"position": [cx + 60.5, 3.2, cz - 49.0], "lookAt": [podium[0], 1.3, podium[2]]}},
+        "goToYardPoint": {"position": v3(cx, z(-25), ROAD_Y), "yaw": yaw(180.0)},
+        "showroom": {"podium": {"position": podium, "radius": 6.5, "yaw": yaw(220.0)},
+                     "camera": {"position": [cx + 60.5, 3.2, z(-49.0)], "lookAt": [podium[0], 1.3, podium[2]]}},
         "trailerSpots": spots,
         "highlightOffset": 4.0,
     }
-    m.building("hangar", cx + 70, cz - 22, 180.0, 26, 11, 22, "#d8d4cc", force=True)
-    m.building("office", cx - 70, cz - 45, 0.0, 18, 7, 12, "#e6dcc3", force=True)
-    m.cameras.append(camera("yard", (cx - 45, 15, cz - 92), (cx + 22, 0.0, cz + 18)))
+    m.building("hangar", cx + 70, z(-22), yaw(180.0), 26, 11, 22, "#d8d4cc", force=True)
+    m.building("office", cx - 70, z(-45), yaw(0.0), 18, 7, 12, "#e6dcc3", force=True)
+    m.cameras.append(camera("yard", (cx - 45, 15, z(-92)), (cx + 22, 0.0, z(18))))
     m.cameras.append(camera("showroom", m.yard["showroom"]["camera"]["position"], m.yard["showroom"]["camera"]["lookAt"]))
-    return {"position": v3(cx, cz + 5, ROAD_Y), "yaw": 180.0}
+    return {"position": v3(cx, z(5), ROAD_Y), "yaw": yaw(180.0)}
 
 
 # ---------------------------------------------------------------------------------------------------------
