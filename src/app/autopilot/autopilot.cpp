@@ -21,6 +21,8 @@
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "hud/minimap/minimap_manager.h"
@@ -134,6 +136,25 @@ DriveCommand KeepFromFolding(DriveCommand command, std::optional<float> articula
     return command;
 }
 
+// No post, wall or building across a rig-wide lane from `a` to `b` (at cab height).
+bool WayIsClear(const glm::vec3& a, const glm::vec3& b) {
+    core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
+    core::VehicleSeam* truck = roster != nullptr ? roster->GetActiveVehicle() : nullptr;
+    Transform* at = truck != nullptr ? truck->VehicleTransform() : nullptr;
+    PhysicsWorld* physics = at != nullptr ? PhysicsWorld::Of(at->gameObject().world()) : nullptr;
+    if (physics == nullptr) return true;
+    LayerMask solid = 0;
+    for (const char* layer : {"Obstacles", "Props"})
+        if (const int l = LayerNames::Find(layer); l >= 0) solid |= LayerBit(l);
+    if (solid == 0) return true;
+    const float length = glm::distance(a, b);
+    for (float d = 0.0f; d <= length; d += 2.0f) {
+        const glm::vec3 p = glm::mix(a, b, length > 0.0f ? d / length : 0.0f) + glm::vec3(0.0f, 1.5f, 0.0f);
+        if (!physics->OverlapSphere(p, 2.2f, solid).empty()) return false;
+    }
+    return true;
+}
+
 // Where each wheel of the rig stands: what a stuck truck is caught on.
 void LogWheels(const Transform& truck) {
     const auto dump = [](const char* what, const WheeledBody* body) {
@@ -154,15 +175,29 @@ void LogWheels(const Transform& truck) {
         for (const auto& record : trailers->Trailers)
             if (record != nullptr && record->IsActive && record->ControllerComp != nullptr)
                 dump("trailer", record->ControllerComp->gameObject().GetComponent<TrailerWheels>());
+    if (PhysicsWorld* physics = PhysicsWorld::Of(truck.gameObject().world()))
+        for (const glm::vec3& at :
+             {truck.TransformPoint({1.2f, 0.0f, 0.0f}), truck.TransformPoint({-1.2f, 0.0f, 0.0f})})
+            for (const RaycastHit& hit : physics->RaycastAll(at + glm::vec3(0, 5, 0), {0, -1, 0}, 20.0f))
+                log::Info("autopilot: below {:.1f},{:.1f}: {} at {:.2f}", at.x, at.z,
+                          hit.collider != nullptr ? hit.collider->gameObject().name() : std::string("?"),
+                          hit.point.y);
+    if (PhysicsWorld* physics = PhysicsWorld::Of(truck.gameObject().world()))
+        for (const glm::vec3& at : {truck.TransformPoint({1.2f, 0.0f, 0.0f})}) {
+            const auto hit = physics->Raycast(glm::vec3(at.x, 0.55f, at.z), {0, -1, 0}, 0.85f);
+            log::Info("autopilot: short ray below {:.1f},{:.1f}: {}", at.x, at.z, hit ? hit->point.y : 99.0f);
+        }
     log::Info("autopilot: truck up {:.2f},{:.2f},{:.2f} at height {:.2f}", truck.up().x, truck.up().y,
               truck.up().z, truck.position().y);
 }
 
 }  // namespace
 
-// How far ahead a bend is looked for (m), and the speed a right-angle corner is taken at (m/s).
-constexpr float kBendScan = 40.0f;
+// How far ahead a bend is looked for (m), the speed a right-angle corner is taken at (m/s), and the
+// braking planned for it (m/s²).
+constexpr float kBendScan = 90.0f;
 constexpr float kCornerSpeed = 3.0f;
+constexpr float kComfortBraking = 0.8f;
 
 DriveCommand FollowPath(const std::vector<glm::vec3>& path, const glm::vec3& position,
                         const glm::vec3& forward, float speed, float lookAhead, float cruise, bool reverse) {
@@ -208,18 +243,25 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& path, const glm::vec3& pos
     const float ahead = heading.x * to.x + heading.z * to.z;
     const float angle = std::atan2(side, std::max(ahead, 0.01f));
     command.steer = std::clamp(angle / 0.6f, -1.0f, 1.0f) * (reverse ? -1.0f : 1.0f);
-    // Slow down before a bend: a rig entering a square corner at cruise snaps its trailer off.
-    const glm::vec2 here = glm::normalize(glm::vec2(heading.x, heading.z) + glm::vec2(1e-6f));
-    // Counted from the truck's own spot on the path, not from its segment's start.
-    float bend = 0.0f, scanned = -bestT * glm::distance(path[segment], path[segment + 1]);
-    for (std::size_t i = segment; i + 1 < path.size() && scanned < kBendScan; ++i) {
-        const glm::vec2 d(path[i + 1].x - path[i].x, path[i + 1].z - path[i].z);
-        const float len = glm::length(d);
-        scanned += len;
-        if (len < 0.5f) continue;
-        bend = std::max(bend, std::acos(std::clamp(glm::dot(here, d / len), -1.0f, 1.0f)));
+    // Slow down before a bend: a rig entering a square corner at cruise snaps its trailer off. Each
+    // corner ahead allows a speed by its angle, and the speed now is what still brakes down to it.
+    float bendSpeed = cruise;
+    {
+        float ahead = (1.0f - bestT) * glm::distance(path[segment], path[segment + 1]);
+        glm::vec2 incoming(heading.x, heading.z);
+        for (std::size_t i = segment + 1; i + 1 < path.size() && ahead < kBendScan; ++i) {
+            const glm::vec2 d(path[i + 1].x - path[i].x, path[i + 1].z - path[i].z);
+            const float len = glm::length(d);
+            if (len < 0.5f) continue;
+            const glm::vec2 in = glm::length(incoming) > 1e-4f ? glm::normalize(incoming) : d / len;
+            const float turn = std::acos(std::clamp(glm::dot(in, d / len), -1.0f, 1.0f));
+            const float atCorner =
+                glm::mix(cruise, kCornerSpeed, std::clamp((turn - 0.15f) / 0.9f, 0.0f, 1.0f));
+            bendSpeed = std::min(bendSpeed, std::sqrt(atCorner * atCorner + 2.0f * kComfortBraking * ahead));
+            incoming = d / len;
+            ahead += len;
+        }
     }
-    const float bendSpeed = glm::mix(cruise, kCornerSpeed, std::clamp((bend - 0.25f) / 0.8f, 0.0f, 1.0f));
     const float wanted = std::min({cruise, bendSpeed, std::max(1.5f, 0.4f * remaining)}) *
                          (std::abs(angle) > 0.8f ? 0.5f : 1.0f);
     if (speed < wanted - 0.5f)
@@ -351,11 +393,73 @@ Routine Autopilot::Couple() {
     }
 }
 
+// Out of the trailer bay nose first before turning: the route may turn at once, and the trailer
+// would swing into the one parked beside it.
+Routine Autopilot::LeaveTheBay() {
+    Transform* truck = TruckTransform();
+    if (truck == nullptr) co_return;
+    const glm::vec3 from = truck->position();
+    const glm::vec3 ahead = Flat(truck->forward());
+    constexpr float kClear = 24.0f;  // m: a trailer's length and some
+    for (float t = 0.0f; t < 20.0f; t += time().deltaTime) {
+        truck = TruckTransform();
+        if (truck == nullptr || glm::dot(truck->position() - from, ahead) > kClear) break;
+        const std::vector<glm::vec3> line{from, from + ahead * (kClear + 30.0f)};
+        Apply(FollowPath(line, truck->position(), truck->forward(), TruckSpeed(), 8.0f, 3.0f));
+        co_await NextFrame{};
+    }
+    // Then out through the gate: the yard's meeting point faces it. The route on the map starts at the
+    // nearest road, which may lie behind the yard's fence.
+    const GameObject* meet = world().Find("Go To Yard Point");
+    if (meet == nullptr) co_return;
+    const Transform& point = meet->transform();
+    constexpr float kPastGate = 60.0f;  // m beyond the meeting point
+    log::Debug("autopilot: leaving the yard by {:.0f},{:.0f} heading {:.2f},{:.2f} from {:.0f},{:.0f}",
+               point.position().x, point.position().z, point.forward().x, point.forward().z,
+               truck->position().x, truck->position().z);
+    for (float t = 0.0f; t < 60.0f; t += time().deltaTime) {
+        truck = TruckTransform();
+        if (truck == nullptr) co_return;
+        const glm::vec3 at = point.position(), out = Flat(point.forward());
+        if (glm::dot(truck->position() - at, out) > kPastGate) break;
+        const std::vector<glm::vec3> line{at - out * 30.0f, at, at + out * (kPastGate + 40.0f)};
+        Apply(
+            KeepFromFolding(FollowPath(line, truck->position(), truck->forward(), TruckSpeed(), 10.0f, 5.0f),
+                            Articulation(*truck, hitchBehind)));
+        if (std::fmod(t, 2.0f) < time().deltaTime)
+            log::Debug("autopilot: to the gate at {:.0f},{:.0f}, {:.1f} m/s", truck->position().x,
+                       truck->position().z, TruckSpeed());
+        co_await NextFrame{};
+    }
+    if (takePicture) takePicture("gate");
+}
+
+// Parking starts this close to the zone (m), and drives the last stretch straight (m).
+constexpr float kParkingRange = 60.0f;
+constexpr float kLeadIn = 30.0f;
+
+Routine Autopilot::BackUp(float metres) {
+    co_await StopTruck(0.5f);
+    Transform* truck = TruckTransform();
+    if (truck == nullptr) co_return;
+    const glm::vec3 from = truck->position();
+    // Brake held at rest drives backwards; hold the wheel straight and keep it slow.
+    for (float t = 0.0f; t < 25.0f; t += time().deltaTime) {
+        truck = TruckTransform();
+        if (truck == nullptr || glm::distance(Flat3(truck->position()), Flat3(from)) > metres) break;
+        DriveCommand command;
+        if (-TruckSpeed() < 2.0f) command.brake = 0.6f;
+        Apply(command);
+        co_await NextFrame{};
+    }
+    co_await StopTruck(0.5f);
+}
+
 Routine Autopilot::Haul() {
     driving::MissionsManager* missions = driving::MissionsManager::Instance();
     bool parking = false, pictured = false, saidStuck = false;
-    float hauled = 0.0f, stuckFor = 0.0f;
-    glm::vec3 zoneCentre{0.0f}, approach{0.0f, 0.0f, 1.0f};
+    float hauled = 0.0f, stuckFor = 0.0f, planAt = 0.0f;
+    glm::vec3 inward{0.0f, 0.0f, 1.0f}, startOffset{0.0f};
     for (float budget = 900.0f; budget > 0.0f && missions->GetCurrentActiveMission() != nullptr;
          budget -= time().deltaTime) {
         Transform* truck = TruckTransform();
@@ -367,36 +471,63 @@ Routine Autopilot::Haul() {
                        truck->position().x, truck->position().z, TruckSpeed(),
                        minimap != nullptr ? minimap->CurrentRoute().points.size() : 0,
                        zone ? glm::distance(Flat3(truck->position()), Flat3(zone->center)) : -1.0f);
-        if (!parking && zone && glm::distance(Flat3(truck->position()), Flat3(zone->center)) < 45.0f) {
-            parking = true;
-            zoneCentre = zone->center;
-            approach = Flat(zoneCentre - truck->position());
-            Step("at the destination, parking");
+        const float toZone = zone ? glm::distance(Flat3(truck->position()), Flat3(zone->center)) : 1e30f;
+        if (!parking && toZone < kParkingRange && (planAt -= time().deltaTime) <= 0.0f) {
+            // In along the zone's long side after a straight lead-in, from the end nearer the truck when
+            // the way there is clear of posts and walls; otherwise keep to the road a little longer.
+            planAt = 0.25f;
+            const glm::vec3 centre = Flat3(zone->center), from = Flat3(truck->position());
+            const glm::vec3 axis =
+                zone->extents.x > zone->extents.z ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
+            const glm::vec3 nearEnd = glm::dot(from - centre, axis) >= 0.0f ? -axis : axis;
+            const bool lastChance = toZone < kParkingRange * 0.5f;
+            for (const glm::vec3& in : {nearEnd, -nearEnd}) {
+                const glm::vec3 entry = centre - in * kLeadIn;
+                if (!lastChance && !(WayIsClear(from, entry) && WayIsClear(entry, centre))) continue;
+                parking = true;
+                inward = in;
+                startOffset = from - centre;
+                Step(std::string("at the destination, parking") +
+                     (lastChance ? " (the way in looks blocked)" : ""));
+                break;
+            }
         }
         hauled += time().deltaTime;
         if (!pictured && hauled > 45.0f && std::abs(TruckSpeed()) > 5.0f) {
             pictured = true;
             if (takePicture) takePicture("hauling");
         }
-        if (parking) {
+        if (parking && zone) {
+            if (std::abs(TruckSpeed()) < 0.3f && stuckFor > 3.0f) {
+                Step("blocked on the way in; backing out to try again");
+                co_await BackUp(12.0f);
+                parking = false;
+                stuckFor = 0.0f;
+                planAt = 0.0f;
+                continue;
+            }
+            const glm::vec3 centre = Flat3(zone->center);
             const std::optional<glm::vec3> middle = TrailerMiddle();
-            if (middle && glm::dot(*middle - zoneCentre, approach) > 0.0f) {
+            if (middle && glm::dot(Flat3(*middle) - centre, inward) >= 0.0f) {
                 co_await StopTruck(1.0f);
-                // The job check runs twice a second; give it a moment before nudging.
+                // The job check runs twice a second; give it a moment before trying again.
                 for (float t = 0.0f; t < 3.0f && missions->GetCurrentActiveMission() != nullptr;
                      t += time().deltaTime) {
                     Apply(StoppingPedals(TruckSpeed()));
                     co_await NextFrame{};
                 }
                 if (missions->GetCurrentActiveMission() == nullptr) break;
-                Step("not inside the zone yet; going round again");
+                Step("not inside the zone yet; backing out to try again");
+                if (takePicture) takePicture("parking");
+                co_await BackUp(kLeadIn);
                 parking = false;
                 continue;
             }
-            const std::vector<glm::vec3> in{zoneCentre - approach * 60.0f, zoneCentre + approach * 40.0f};
-            Apply(KeepFromFolding(
-                FollowPath(in, truck->position(), truck->forward(), TruckSpeed(), 10.0f, 4.0f),
-                Articulation(*truck, hitchBehind)));
+            const std::vector<glm::vec3> in{centre + startOffset, centre - inward * kLeadIn, centre,
+                                            centre + inward * 40.0f};
+            Apply(
+                KeepFromFolding(FollowPath(in, truck->position(), truck->forward(), TruckSpeed(), 8.0f, 4.0f),
+                                Articulation(*truck, hitchBehind)));
         } else if (minimap != nullptr) {
             const DriveCommand command =
                 FollowPath(LanePart(minimap->CurrentRoute().points), truck->position(), truck->forward(),
@@ -419,6 +550,16 @@ Routine Autopilot::Haul() {
             if (takePicture) takePicture("stuck");
         }
         co_await NextFrame{};
+    }
+    if (missions->GetCurrentActiveMission() == nullptr &&
+        (missions->GetLastMission() == nullptr || !missions->GetLastMission()->Success)) {
+        Transform* truck = TruckTransform();
+        if (truck != nullptr)
+            Step("the job ended without a delivery at " +
+                 std::to_string(static_cast<int>(truck->position().x)) + "," +
+                 std::to_string(static_cast<int>(truck->position().z)) + ", " +
+                 std::to_string(static_cast<int>(TruckSpeed())) + " m/s");
+        if (takePicture) takePicture("broke");
     }
     Apply(StoppingPedals(TruckSpeed()));
 }
@@ -465,6 +606,7 @@ Routine Autopilot::Play() {
             break;
         }
         Step("coupled; job \"" + missions->GetCurrentActiveMission()->MissionTitle + "\"");
+        co_await LeaveTheBay();
         co_await Haul();
         co_await StopTruck(0.5f);
         const driving::MissionData* last = missions->GetLastMission();

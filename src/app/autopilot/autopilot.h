@@ -76,6 +76,8 @@ private:
     Routine Couple();
     Routine Haul();
     Routine StopTruck(float seconds);
+    Routine BackUp(float metres);
+    Routine LeaveTheBay();
     void Apply(const DriveCommand& command);
 
     bool coupled_ = false;

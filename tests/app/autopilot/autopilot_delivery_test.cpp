@@ -1,0 +1,58 @@
+// The autopilot plays whole deliveries in the real binary, and what it says it earned is what the
+// preference store holds afterwards.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+RunResult RunGame(const std::string& args) {
+    const std::string command = std::string(HAULVANE_BINARY) + " " + args + " 2>/dev/null";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) result.out += buffer.data();
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class AutopilotDelivery : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutopilotDelivery, PaysWhatTheResultScreenShowed) {
+    const int map = GetParam();
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("haulvane-delivery-map" + std::to_string(map));
+    std::filesystem::remove_all(data);
+    const std::string dataDir = "--data-dir " + data.string();
+
+    const RunResult run = RunGame("--headless --no-render --no-traffic --autoplay deliveries=1 --map " +
+                                  std::to_string(map) + " " + dataDir);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::smatch m;
+    const std::regex summary(R"(deliveries 1 of 1, paid (\d+), cash before (\d+), cash after (\d+))");
+    ASSERT_TRUE(std::regex_search(run.out, m, summary)) << run.out;
+    const int paid = std::stoi(m[1]), before = std::stoi(m[2]), after = std::stoi(m[3]);
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(after, before + paid);
+
+    const RunResult stored = RunGame(dataDir + " prefs get Currency");
+    ASSERT_EQ(stored.exitCode, 0) << stored.out;
+    EXPECT_EQ(std::stoi(stored.out), before + paid) << stored.out;
+    std::filesystem::remove_all(data);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMaps, AutopilotDelivery, ::testing::Values(0, 1),
+                         [](const auto& info) { return "Map" + std::to_string(info.param); });
+
+}  // namespace
