@@ -198,9 +198,15 @@ void LogWheels(const Transform& truck) {
 constexpr float kBendScan = 90.0f;
 constexpr float kCornerSpeed = 3.0f;
 constexpr float kComfortBraking = 0.8f;
+// On the road: how far left of the lane's middle the rig aims (m), and how much further before a right
+// turn seen within kWideScan metres.
+constexpr float kKeepLeft = 0.4f;
+constexpr float kWideRight = 2.2f;
+constexpr float kWideScan = 35.0f;
 
 DriveCommand FollowPath(const std::vector<glm::vec3>& path, const glm::vec3& position,
-                        const glm::vec3& forward, float speed, float lookAhead, float cruise, bool reverse) {
+                        const glm::vec3& forward, float speed, float lookAhead, float cruise, bool reverse,
+                        bool onRoad) {
     DriveCommand command;
     if (path.size() < 2) {
         command.brake = 1.0f;
@@ -236,16 +242,10 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& path, const glm::vec3& pos
             left -= step;
         }
     }
-    const glm::vec3 to = target - position;
     const glm::vec3 heading = reverse ? -forward : forward;
-    // Positive when the aim point lies to the right (+X is right of +Z).
-    const float side = heading.z * to.x - heading.x * to.z;
-    const float ahead = heading.x * to.x + heading.z * to.z;
-    const float angle = std::atan2(side, std::max(ahead, 0.01f));
-    command.steer = std::clamp(angle / 0.6f, -1.0f, 1.0f) * (reverse ? -1.0f : 1.0f);
     // Slow down before a bend: a rig entering a square corner at cruise snaps its trailer off. Each
     // corner ahead allows a speed by its angle, and the speed now is what still brakes down to it.
-    float bendSpeed = cruise;
+    float bendSpeed = cruise, rightTurn = 0.0f;
     {
         float ahead = (1.0f - bestT) * glm::distance(path[segment], path[segment + 1]);
         glm::vec2 incoming(heading.x, heading.z);
@@ -254,14 +254,30 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& path, const glm::vec3& pos
             const float len = glm::length(d);
             if (len < 0.5f) continue;
             const glm::vec2 in = glm::length(incoming) > 1e-4f ? glm::normalize(incoming) : d / len;
-            const float turn = std::acos(std::clamp(glm::dot(in, d / len), -1.0f, 1.0f));
+            const glm::vec2 out = d / len;
+            const float turn = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f));
             const float atCorner =
                 glm::mix(cruise, kCornerSpeed, std::clamp((turn - 0.15f) / 0.9f, 0.0f, 1.0f));
             bendSpeed = std::min(bendSpeed, std::sqrt(atCorner * atCorner + 2.0f * kComfortBraking * ahead));
-            incoming = d / len;
+            // A negative cross product turns right (+X is right of +Z).
+            if (ahead < kWideScan && in.x * out.y - in.y * out.x < 0.0f)
+                rightTurn = std::max(rightTurn, turn);
+            incoming = out;
             ahead += len;
         }
     }
+    // On the road the rig keeps to the left of its lane, and swings out before a right turn: the
+    // trailer cuts inside the truck's line, over the kerb and into the lamp posts.
+    if (onRoad) {
+        const glm::vec3 leftOfHeading(-heading.z, 0.0f, heading.x);
+        target += leftOfHeading * (kKeepLeft + kWideRight * std::clamp(rightTurn / 1.2f, 0.0f, 1.0f));
+    }
+    const glm::vec3 to = target - position;
+    // Positive when the aim point lies to the right (+X is right of +Z).
+    const float side = heading.z * to.x - heading.x * to.z;
+    const float ahead = heading.x * to.x + heading.z * to.z;
+    const float angle = std::atan2(side, std::max(ahead, 0.01f));
+    command.steer = std::clamp(angle / 0.6f, -1.0f, 1.0f) * (reverse ? -1.0f : 1.0f);
     const float wanted = std::min({cruise, bendSpeed, std::max(1.5f, 0.4f * remaining)}) *
                          (std::abs(angle) > 0.8f ? 0.5f : 1.0f);
     if (speed < wanted - 0.5f)
@@ -531,7 +547,7 @@ Routine Autopilot::Haul() {
         } else if (minimap != nullptr) {
             const DriveCommand command =
                 FollowPath(LanePart(minimap->CurrentRoute().points), truck->position(), truck->forward(),
-                           TruckSpeed(), 12.0f, cruiseSpeed);
+                           TruckSpeed(), 12.0f, cruiseSpeed, false, true);
             Apply(KeepFromFolding(command, Articulation(*truck, hitchBehind)));
         }
         // Held on the throttle without moving: say where, once, with a picture.

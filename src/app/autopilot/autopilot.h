@@ -25,10 +25,11 @@ struct DriveCommand {
 };
 
 // Follows a path of world points: aims at the point `lookAhead` metres further along from the one
-// nearest the truck and holds `cruise` m/s, slowing for the end of the path. `reverse` backs along it.
+// nearest the truck and holds `cruise` m/s, slowing for the end of the path and braking ahead for its
+// corners. `reverse` backs along it; `onRoad` keeps left in the lane and swings wide for right turns.
 DriveCommand FollowPath(const std::vector<glm::vec3>& path, const glm::vec3& position,
                         const glm::vec3& forward, float speed, float lookAhead, float cruise,
-                        bool reverse = false);
+                        bool reverse = false, bool onRoad = false);
 
 // Pedals that bring a truck rolling at `speed` m/s (negative backwards) to rest: throttle against a
 // slow backwards roll, brake against a forward one, nothing once stopped (brake held at rest drives

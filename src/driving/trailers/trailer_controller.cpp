@@ -89,6 +89,9 @@ void TrailerController::ResetTrailer(bool playerCalled) {
 
 void TrailerController::OnCollisionEnter(const Collision& c) {
     if (IsTrailerBrokenFlag || ConnectedVehicleController == nullptr) return;
+    if (c.other != nullptr)
+        log::Debug("trailers: {} hit {} at {:.1f} m/s", gameObject().name(), c.other->name(),
+                   glm::length(c.relativeVelocity));
     const Component* other = c.otherCollider != nullptr ? c.otherCollider : c.otherBody;
     const bool fromTraffic = (other != nullptr && other->gameObject().CompareTag("AI")) ||
                              (c.other != nullptr && c.other->CompareTag("AI"));
@@ -98,7 +101,9 @@ void TrailerController::OnCollisionEnter(const Collision& c) {
             handler->MarkUnbreakableTrailer(TrailerHandler::kProtectedSteps);
 }
 
-void TrailerController::OnTrailerBreak(float /*breakForce*/) {
+void TrailerController::OnTrailerBreak(float breakForce) {
+    if (breakForce > 0.0f)
+        log::Info("trailers: {} broke off the truck ({:.0f} N)", gameObject().name(), breakForce);
     if (auto* missions = core::MissionsManagerScreensSeam::Instance()) missions->KillMissionSilently();
     if (Record != nullptr) Record->IsActive = false;
     SetLayerRecursively(gameObject(), BrokenTrailerLayer(), true);

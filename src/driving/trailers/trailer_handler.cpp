@@ -10,6 +10,7 @@
 #include "driving/yard/trailer_data.h"
 #include "driving/yard/trailers_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_world.h"
@@ -112,6 +113,9 @@ void TrailerHandler::FixedUpdate() {
 }
 
 void TrailerHandler::OnCollisionEnter(const Collision& c) {
+    if (c.other != nullptr && LinkedTrailer != nullptr)
+        log::Debug("trailers: the truck hit {} at {:.1f} m/s", c.other->name(),
+                   glm::length(c.relativeVelocity));
     const Component* other = c.otherCollider != nullptr ? c.otherCollider : c.otherBody;
     const bool fromTraffic = (other != nullptr && other->gameObject().CompareTag("AI")) ||
                              (c.other != nullptr && c.other->CompareTag("AI"));
