@@ -9,6 +9,7 @@
 #include "core/screens/screen_manager.h"
 #include "driving/bike_select_screen.h"
 #include "driving/driving_scene.h"
+#include "driving/vehicle_manager.h"
 #include "driving/yard/yard_scene.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
@@ -19,6 +20,27 @@
 #include "traffic/traffic_scene.h"
 
 namespace hv::app {
+namespace {
+
+GameObject* FindInTree(Transform& root, std::string_view name) {
+    if (root.gameObject().name() == name) return &root.gameObject();
+    for (Transform* child : root.children())
+        if (GameObject* found = FindInTree(*child, name)) return found;
+    return nullptr;
+}
+
+// The in-game screen's link and unlink buttons show one at a time, and the arrow that says a trailer is
+// in reach points at the link button.
+void WireTrailerButtons(driving::VehicleManager* trucks, Transform* ingame) {
+    if (trucks == nullptr || ingame == nullptr) return;
+    trucks->RepairTrailerButton = FindInTree(*ingame, "link_trailer");
+    trucks->UnlinkTrailerButton = FindInTree(*ingame, "unlink_trailer");
+    trucks->LinkButtonIndicatorArrow = FindInTree(*ingame, "link_indicator");
+    trucks->ShowTrailerUnlinkedButtons();
+    trucks->HideIndicatorArrow();
+}
+
+}  // namespace
 
 GameScene AssembleGameScene(World& world, const AppOptions& options, const content::LoadedContent& content) {
     GameScene scene;
@@ -57,7 +79,8 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     }
     driving::DrivingSceneOptions drivingOptions;
     drivingOptions.meshes = !options.noRender;
-    driving::AddDrivingManagers(world, content, drivingOptions);
+    const driving::DrivingManagers driving = driving::AddDrivingManagers(world, content, drivingOptions);
+    WireTrailerButtons(driving.vehicleManager, hudOptions.ingameParent);
     driving::AttachBikeSelectUpdater(
         world, screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::BikeSelect)], content.trucks);
 
