@@ -87,8 +87,8 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     std::vector<driving::YardMapInput> yards;
     for (std::size_t id = 0; id < scene.world.maps.size(); ++id) {
         const BuiltMap& map = scene.world.maps[id];
-        yards.push_back(
-            {static_cast<int>(id), map.yardCenter, map.showroomCamera, map.trailerSpots, map.podium});
+        yards.push_back({static_cast<int>(id), map.yardCenter, map.showroomCamera, map.trailerSpots,
+                         map.podium, map.yardGate});
     }
     driving::AddTrailersAndYard(world, content, yards, !options.noRender);
     AddDeliveryManagers(world, content, scene.world, hudOptions.ingameParent);

@@ -240,6 +240,7 @@ def yard_at(m, cx, cz, gate_side=-1):
     m.yard = {
         "center": v3(cx, cz, ROAD_Y), "proximityThreshold": 95.0, "markerColour": "#2ec27e",
         "goToYardPoint": {"position": v3(cx, z(-25), ROAD_Y), "yaw": yaw(180.0)},
+        "gate": {"position": v3(cx, z(-fz - 12), ROAD_Y), "yaw": yaw(180.0)},
         "showroom": {"podium": {"position": podium, "radius": 6.5, "yaw": yaw(220.0)},
                      "camera": {"position": [cx + 60.5, 3.2, z(-49.0)], "lookAt": [podium[0], 1.3, podium[2]]}},
         "trailerSpots": spots,

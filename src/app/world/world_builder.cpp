@@ -614,6 +614,11 @@ private:
         GameObject& go = Object("Go To Yard Point", &yard.transform());
         go.transform().SetPositionAndRotation(y.goToYardPoint.position, Yaw(y.goToYardPoint.yaw));
         out.goToYardPoint = &go.transform();
+        if (y.gate) {
+            GameObject& gate = Object("Yard Gate", &yard.transform());
+            gate.transform().SetPositionAndRotation(y.gate->position, Yaw(y.gate->yaw));
+            out.yardGate = &gate.transform();
+        }
         GameObject& podium = Object("Podium", &yard.transform());
         podium.transform().SetPositionAndRotation(y.podium.position + glm::vec3(0, 0.2f, 0),
                                                   Yaw(y.podium.yaw));

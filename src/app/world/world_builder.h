@@ -29,6 +29,7 @@ struct BuiltMap {
     MapTrafficData traffic;
     Transform* yardCenter = nullptr;
     Transform* goToYardPoint = nullptr;
+    Transform* yardGate = nullptr;  // outside the way in, facing out; missing when the map names none
     Transform* showroomCamera = nullptr;
     Transform* podium = nullptr;
     std::vector<Transform*> trailerSpots;

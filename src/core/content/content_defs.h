@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ struct YardDef {
     float proximityThreshold = 90.0f;
     glm::vec4 markerColour{0.2f, 0.8f, 0.5f, 1.0f};
     Pose goToYardPoint;
+    // Just outside the way in, facing out; the route back to the yard leads here.
+    std::optional<Pose> gate;
     Pose podium;
     float podiumRadius = 6.0f;
     glm::vec3 showroomCamera{0.0f, 3.0f, -8.0f};

@@ -120,6 +120,11 @@ void ReadYard(const JsonFields& f, YardDef& y) {
     f.Read("proximityThreshold", y.proximityThreshold);
     f.ReadColour("markerColour", y.markerColour);
     ReadPose(f.Object("goToYardPoint", true), y.goToYardPoint);
+    if (f.Has("gate")) {
+        Pose gate;
+        ReadPose(f.Object("gate", true), gate);
+        y.gate = gate;
+    }
     JsonFields showroom = f.Object("showroom", true);
     JsonFields podium = showroom.Object("podium", true);
     ReadPose(podium, y.podium);

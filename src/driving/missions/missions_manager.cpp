@@ -15,6 +15,7 @@
 #include "driving/missions/timer_behaviour.h"
 #include "driving/trailers/cargo_item.h"
 #include "driving/yard/trailer_data.h"
+#include "driving/yard/yard_depot_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -135,6 +136,18 @@ MissionData* MissionsManager::GetCurrentActiveMission() const {
 MissionData* MissionsManager::GetLastMission() const {
     if (!LastMission || LastMission->MissionTitle.empty()) return nullptr;
     return LastMission.get();
+}
+
+GameObject* MissionsManager::RouteDestination() const {
+    if (GameObject* destination = CurrentDestination()) return destination;
+    if (GetCurrentActiveMission() != nullptr) return nullptr;
+    const YardDepotManager* yards = YardDepotManager::Instance();
+    const YardSite* yard = yards != nullptr ? yards->ActiveYard() : nullptr;
+    core::VehicleSeam* truck = ActiveTruck();
+    Transform* at = truck != nullptr ? truck->VehicleTransform() : nullptr;
+    if (yard == nullptr || yard->GatePoint == nullptr || at == nullptr || yards->AmICloseToYard(*at))
+        return nullptr;
+    return &yard->GatePoint->gameObject();
 }
 
 GameObject* MissionsManager::CurrentDestination() const {

@@ -103,7 +103,8 @@ public:
     const MissionData* GetMissionByType(MissionType type);
     // The chosen destination of the running job, or null.
     GameObject* CurrentDestination() const;
-    GameObject* RouteDestination() const override { return CurrentDestination(); }
+    // The job's destination; with no job, the way back into the yard once the truck is away from it.
+    GameObject* RouteDestination() const override;
 
     // --- Commands ---
     void StartOrContinueAMissionWithTitle(std::string_view title, core::YardTrailerSeam& trailer) override;

@@ -19,6 +19,7 @@ class TrailerSpawnerBehaviour;
 // One map's yard.
 struct YardSite {
     Transform* YardCenterPoint = nullptr;  // its object is the yard's on-map marker
+    Transform* GatePoint = nullptr;        // outside the way in, facing out; may be missing
     float YardProximityThreshold = 90.0f;  // m
     glm::vec4 MarkerColor{0.2f, 0.8f, 0.5f, 1.0f};
     Transform* HangarCameraTransform = nullptr;

@@ -42,6 +42,7 @@ TrailerSceneManagers AddTrailersAndYard(World& world, const content::LoadedConte
         if (map.mapId >= static_cast<int>(made.yard->Yards.size())) made.yard->Yards.resize(map.mapId + 1);
         YardSite& site = made.yard->Yards[static_cast<std::size_t>(map.mapId)];
         site.YardCenterPoint = map.yardCenter;
+        site.GatePoint = map.gate;
         site.HangarCameraTransform = map.hangarCamera;
         if (map.podium != nullptr)
             site.TruckModels = BuildShowroomModels(world, *map.podium, content.trucks, meshes);

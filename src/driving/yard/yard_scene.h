@@ -23,6 +23,7 @@ struct YardMapInput {
     Transform* hangarCamera = nullptr;
     std::vector<Transform*> trailerSpots;  // in the order of the map's trailer spots
     Transform* podium = nullptr;           // where the showroom stands the selected truck
+    Transform* gate = nullptr;             // outside the way in, facing out (optional)
 };
 
 struct TrailerSceneManagers {
