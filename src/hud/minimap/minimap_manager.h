@@ -49,6 +49,7 @@ public:
     RouteLineGraphic* routeLine = nullptr;
     ui::UiLabel* distanceLabel = nullptr;
     float routeReplanSeconds = 1.0f;
+    static constexpr float kOffRouteMetres = 20.0f;  // further than this from the route plans it again
 
     // --- State ---
     std::vector<MarkerStorage> markers;
