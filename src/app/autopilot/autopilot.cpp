@@ -155,6 +155,19 @@ bool WayIsClear(const glm::vec3& a, const glm::vec3& b) {
     return true;
 }
 
+// A traffic car in a box ahead of the cab as long as the distance the rig needs to stop.
+bool TrafficAhead(const Transform& truck, float speed) {
+    PhysicsWorld* physics = PhysicsWorld::Of(truck.gameObject().world());
+    if (physics == nullptr) return false;
+    LayerMask traffic = 0;
+    for (const char* layer : {"AIVehicles", "DynamicAIVehicles"})
+        if (const int l = LayerNames::Find(layer); l >= 0) traffic |= LayerBit(l);
+    if (traffic == 0) return false;
+    const float length = std::clamp(6.0f + std::max(speed, 0.0f) * 2.2f, 8.0f, 40.0f);
+    const glm::vec3 centre = truck.position() + truck.forward() * (4.0f + length * 0.5f) + truck.up() * 1.2f;
+    return !physics->OverlapBox(centre, {1.3f, 1.0f, length * 0.5f}, truck.rotation(), traffic).empty();
+}
+
 // Where each wheel of the rig stands: what a stuck truck is caught on.
 void LogWheels(const Transform& truck) {
     const auto dump = [](const char* what, const WheeledBody* body) {
@@ -204,10 +217,26 @@ constexpr float kKeepLeft = 0.4f;
 constexpr float kWideRight = 2.2f;
 constexpr float kWideScan = 35.0f;
 
-DriveCommand FollowPath(const std::vector<glm::vec3>& path, const glm::vec3& position,
+DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3& position,
                         const glm::vec3& forward, float speed, float lookAhead, float cruise, bool reverse,
                         bool onRoad) {
     DriveCommand command;
+    // A route over a wrapping map's edge jumps to the far side: drive up to the edge, where the map
+    // shifts under the truck and the route is planned again.
+    constexpr float kWrapJump = 150.0f;
+    std::size_t usable = fullPath.size();
+    for (std::size_t i = 0; i + 1 < fullPath.size(); ++i)
+        if (glm::distance(fullPath[i], fullPath[i + 1]) > kWrapJump) {
+            usable = i + 1;
+            break;
+        }
+    std::vector<glm::vec3> path(fullPath.begin(), fullPath.begin() + static_cast<std::ptrdiff_t>(usable));
+    if (usable < fullPath.size() && path.size() >= 2) {
+        // On past the edge, at speed, the way the road runs there.
+        const glm::vec3 last = path.back(), before = path[path.size() - 2];
+        const float length = glm::distance(last, before);
+        if (length > 1e-3f) path.push_back(last + (last - before) / length * 80.0f);
+    }
     if (path.size() < 2) {
         command.brake = 1.0f;
         return command;
@@ -290,6 +319,25 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& path, const glm::vec3& pos
 void Autopilot::Step(std::string text) {
     log::Info("autopilot: {}", text);
     report.steps.push_back(std::move(text));
+}
+
+DriveCommand Autopilot::GiveWay(DriveCommand command) {
+    Transform* truck = TruckTransform();
+    const float speed = TruckSpeed();
+    // A car that waits for the rig while the rig waits for it would hold both for ever: after a while,
+    // creep on.
+    if (truck == nullptr || command.throttle <= 0.0f || !TrafficAhead(*truck, speed)) {
+        waitedForTraffic_ = 0.0f;
+        return command;
+    }
+    waitedForTraffic_ += time().deltaTime;
+    if (waitedForTraffic_ > 5.0f) {
+        if (waitedForTraffic_ > 10.0f) waitedForTraffic_ = 0.0f;
+        return command;
+    }
+    DriveCommand stop = StoppingPedals(speed);
+    stop.steer = command.steer;
+    return stop;
 }
 
 void Autopilot::Apply(const DriveCommand& command) {
@@ -424,30 +472,61 @@ Routine Autopilot::LeaveTheBay() {
         Apply(FollowPath(line, truck->position(), truck->forward(), TruckSpeed(), 8.0f, 3.0f));
         co_await NextFrame{};
     }
-    // Then out through the gate: the yard's meeting point faces it. The route on the map starts at the
-    // nearest road, which may lie behind the yard's fence.
-    const GameObject* meet = world().Find("Go To Yard Point");
-    if (meet == nullptr) co_return;
-    const Transform& point = meet->transform();
-    constexpr float kPastGate = 60.0f;  // m beyond the meeting point
-    log::Debug("autopilot: leaving the yard by {:.0f},{:.0f} heading {:.2f},{:.2f} from {:.0f},{:.0f}",
-               point.position().x, point.position().z, point.forward().x, point.forward().z,
-               truck->position().x, truck->position().z);
-    for (float t = 0.0f; t < 60.0f; t += time().deltaTime) {
+    // Then out through the gate: the route on the map starts at the nearest road, which may lie behind
+    // the yard's fence.
+    const GameObject* gate = world().Find("Yard Gate");
+    if (gate == nullptr) co_return;
+    constexpr float kPastGate = 15.0f;  // m beyond the point outside the gate
+    for (float t = 0.0f; t < 90.0f; t += time().deltaTime) {
         truck = TruckTransform();
         if (truck == nullptr) co_return;
-        const glm::vec3 at = point.position(), out = Flat(point.forward());
+        const glm::vec3 at = gate->transform().position(), out = Flat(gate->transform().forward());
         if (glm::dot(truck->position() - at, out) > kPastGate) break;
-        const std::vector<glm::vec3> line{at - out * 30.0f, at, at + out * (kPastGate + 40.0f)};
-        Apply(
+        const std::vector<glm::vec3> line{at - out * 60.0f, at, at + out * (kPastGate + 40.0f)};
+        Apply(GiveWay(
             KeepFromFolding(FollowPath(line, truck->position(), truck->forward(), TruckSpeed(), 10.0f, 5.0f),
-                            Articulation(*truck, hitchBehind)));
-        if (std::fmod(t, 2.0f) < time().deltaTime)
-            log::Debug("autopilot: to the gate at {:.0f},{:.0f}, {:.1f} m/s", truck->position().x,
-                       truck->position().z, TruckSpeed());
+                            Articulation(*truck, hitchBehind))));
         co_await NextFrame{};
     }
     if (takePicture) takePicture("gate");
+}
+
+// After a delivery: back along the route to the yard's gate, then in through it.
+Routine Autopilot::ReturnToYard() {
+    const GameObject* gate = world().Find("Yard Gate");
+    if (gate == nullptr) co_return;
+    Step("driving back to the yard");
+    for (float budget = 900.0f; budget > 0.0f; budget -= time().deltaTime) {
+        Transform* truck = TruckTransform();
+        const hud::MinimapManager* minimap = hud::MinimapManager::Instance();
+        if (truck == nullptr) co_return;
+        const glm::vec3 at = gate->transform().position();
+        if (glm::distance(Flat3(truck->position()), Flat3(at)) < 30.0f) break;
+        if (std::fmod(budget, 5.0f) < time().deltaTime)
+            log::Debug(
+                "autopilot: returning at {:.0f},{:.0f}, {:.1f} m/s, gate {:.0f} m away, route {} points",
+                truck->position().x, truck->position().z, TruckSpeed(),
+                glm::distance(Flat3(truck->position()), Flat3(at)),
+                minimap != nullptr ? minimap->CurrentRoute().points.size() : 0);
+        const std::vector<glm::vec3> route =
+            minimap != nullptr ? LanePart(minimap->CurrentRoute().points) : std::vector<glm::vec3>{};
+        Apply(GiveWay(route.size() >= 2 ? FollowPath(route, truck->position(), truck->forward(), TruckSpeed(),
+                                                     12.0f, cruiseSpeed, false, true)
+                                        : FollowPath({truck->position(), at}, truck->position(),
+                                                     truck->forward(), TruckSpeed(), 10.0f, 6.0f)));
+        co_await NextFrame{};
+    }
+    for (float t = 0.0f; t < 60.0f; t += time().deltaTime) {
+        Transform* truck = TruckTransform();
+        if (truck == nullptr) co_return;
+        const glm::vec3 at = gate->transform().position(), in = -Flat(gate->transform().forward());
+        // Well inside, short of the trailer bays.
+        if (glm::dot(truck->position() - at, in) > 45.0f) break;
+        const std::vector<glm::vec3> line{at - in * 40.0f, at, at + in * 90.0f};
+        Apply(GiveWay(FollowPath(line, truck->position(), truck->forward(), TruckSpeed(), 10.0f, 5.0f)));
+        co_await NextFrame{};
+    }
+    co_await StopTruck(0.5f);
 }
 
 // Parking starts this close to the zone (m), and drives the last stretch straight (m).
@@ -548,7 +627,7 @@ Routine Autopilot::Haul() {
             const DriveCommand command =
                 FollowPath(LanePart(minimap->CurrentRoute().points), truck->position(), truck->forward(),
                            TruckSpeed(), 12.0f, cruiseSpeed, false, true);
-            Apply(KeepFromFolding(command, Articulation(*truck, hitchBehind)));
+            Apply(GiveWay(KeepFromFolding(command, Articulation(*truck, hitchBehind))));
         }
         // Held on the throttle without moving: say where, once, with a picture.
         InputState* input = InputState::Instance();
@@ -612,6 +691,9 @@ Routine Autopilot::Play() {
             report.stoppedBecause = "no missions in the scene";
             break;
         }
+        if (Transform* truck = TruckTransform();
+            truck != nullptr && NearestFreeTrailer(truck->position()) == nullptr)
+            co_await ReturnToYard();
         co_await Couple();
         if (!coupled_) {
             report.stoppedBecause = "could not couple a trailer";
@@ -623,10 +705,15 @@ Routine Autopilot::Play() {
         }
         Step("coupled; job \"" + missions->GetCurrentActiveMission()->MissionTitle + "\"");
         co_await LeaveTheBay();
+        const driving::MissionData* job = missions->GetCurrentActiveMission();
         co_await Haul();
         co_await StopTruck(0.5f);
         const driving::MissionData* last = missions->GetLastMission();
-        if (missions->GetCurrentActiveMission() != nullptr || last == nullptr || !last->Success) {
+        core::VehicleSeam* rig = Truck();
+        const bool broke =
+            rig != nullptr && rig->TrailerControl() != nullptr && rig->TrailerControl()->IsTrailerBroken();
+        if (missions->GetCurrentActiveMission() != nullptr || last == nullptr || last != job ||
+            !last->Success || broke) {
             core::VehicleSeam* truck = Truck();
             core::TrailerControlSeam* trailer = truck != nullptr ? truck->TrailerControl() : nullptr;
             report.stoppedBecause =
@@ -666,7 +753,7 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
     Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Autopilot>();
     pilot.deliveries = deliveries;
     AppOptions run = options;
-    if (!run.frames) run.frames = static_cast<std::uint64_t>(deliveries) * 60u * 60u * 15u;
+    if (!run.frames) run.frames = static_cast<std::uint64_t>(deliveries) * 60u * 60u * 25u;
     // Frame by frame so the run stops as soon as the autopilot is done.
     AppOptions one = run;
     one.frames = 1;

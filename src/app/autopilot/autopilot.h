@@ -79,7 +79,11 @@ private:
     Routine StopTruck(float seconds);
     Routine BackUp(float metres);
     Routine LeaveTheBay();
+    Routine ReturnToYard();
     void Apply(const DriveCommand& command);
+    // Holds back while a traffic car is in the way ahead.
+    DriveCommand GiveWay(DriveCommand command);
+    float waitedForTraffic_ = 0.0f;
 
     bool coupled_ = false;
     void Step(std::string text);
