@@ -140,4 +140,29 @@ LaneRoute LaneRoutePlanner::FindRoute(const glm::vec3& from, const glm::vec3& to
     return route;
 }
 
+float TrimPassedRoutePoints(std::vector<glm::vec3>& points, const glm::vec3& p) {
+    if (points.size() < 3) return 0.0f;
+    const glm::vec2 at(p.x, p.z);
+    std::size_t nearest = 1;
+    float nearestT = 0.0f, best = std::numeric_limits<float>::max();
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        const glm::vec2 a(points[i].x, points[i].z), b(points[i + 1].x, points[i + 1].z);
+        const float len2 = glm::dot(b - a, b - a);
+        // A map that wraps joins its edges: the route jumps across the map there, and nothing beyond
+        // the jump can be where the truck is now.
+        if (len2 > kRouteWrapJump * kRouteWrapJump) break;
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(at - a, b - a) / len2, 0.0f, 1.0f) : 0.0f;
+        const float d = glm::distance(a + (b - a) * t, at);
+        if (d < best) {
+            best = d;
+            nearest = i;
+            nearestT = t;
+        }
+    }
+    const std::size_t passed = nearest - 1 + (nearestT > 0.0f ? 1 : 0);
+    if (passed > 0 && passed + 2 <= points.size())
+        points.erase(points.begin() + 1, points.begin() + 1 + static_cast<std::ptrdiff_t>(passed));
+    return best;
+}
+
 }  // namespace hv::hud

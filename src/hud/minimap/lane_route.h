@@ -46,4 +46,12 @@ private:
 // Length of a polyline from point `from` on.
 float PolylineLength(const std::vector<glm::vec3>& points, std::size_t from = 0);
 
+// No two lane samples of a route lie this far apart (m) except where a wrapping map joins its edges.
+constexpr float kRouteWrapJump = 150.0f;
+
+// Drops the route points the truck at `p` has passed (the first point is the truck itself) and returns
+// how far the truck is from the rest of the route, on the ground. Segments from a wrap-around jump on
+// are not matched: the truck cannot be beyond the map's edge yet.
+float TrimPassedRoutePoints(std::vector<glm::vec3>& points, const glm::vec3& p);
+
 }  // namespace hv::hud

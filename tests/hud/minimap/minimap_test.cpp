@@ -155,6 +155,31 @@ TEST_F(MinimapTest, ZoomBoundsApplyBeforeAddingButChangeZoomClamps) {
     EXPECT_EQ(manager_->zoomLevel, 3.0f);
 }
 
+// The route kept between plans: points behind the truck go, the distance says when it has left the route,
+// and a wrap-around jump across the map is never where the truck is.
+TEST(MinimapRoute, TrimsPassedPointsAndIgnoresTheWrapJump) {
+    struct Case {
+        const char* name;
+        glm::vec3 truck;
+        std::size_t pointsLeft;
+        float distance;
+    };
+    const Case cases[] = {
+        {"before the first lane point", {0, 0, -5}, 5, 5.0f},
+        {"between the second and third", {0, 0, 25}, 3, 0.0f},
+        {"beside the road", {30, 0, 15}, 4, 30.0f},
+        // The jump from z = 40 to the far edge passes right by this spot; the truck is still short of it.
+        {"next to the jump", {-2100, 0, 40}, 2, 2100.0f},
+    };
+    for (const Case& c : cases) {
+        std::vector<glm::vec3> route{c.truck, {0, 0, 0}, {0, 0, 20}, {0, 0, 30}, {0, 0, 40}, {-4400, 0, 40}};
+        const float d = TrimPassedRoutePoints(route, c.truck);
+        EXPECT_EQ(route.size(), c.pointsLeft + 1) << c.name;
+        EXPECT_NEAR(d, c.distance, 0.01f) << c.name;
+        EXPECT_EQ(route.back(), glm::vec3(-4400, 0, 40)) << c.name;
+    }
+}
+
 TEST(MinimapDistance, Readout) {
     EXPECT_EQ(MinimapManager::FormatDistance(3218.7f), "2.0 mi");
     EXPECT_EQ(MinimapManager::FormatDistance(100.0f), "109 yd");
