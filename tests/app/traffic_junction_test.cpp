@@ -213,6 +213,7 @@ TEST(TrafficJunction, TruckDrivesThroughATownJunctionAndNoCarPassesThroughAnothe
     glm::vec3 last = TruckTransform()->position();
     float closest = 1e30f;
     int carsNearJunction = 0;
+    bool through = false;
     std::vector<std::string> faults;
     for (int frame = 0; frame < 60 * 40 && faults.size() < 10; ++frame) {
         if (frame % 30 == 0)
@@ -280,12 +281,18 @@ TEST(TrafficJunction, TruckDrivesThroughATownJunctionAndNoCarPassesThroughAnothe
         }
         closest = std::min(closest, glm::distance(glm::vec2(truck->position().x, truck->position().z),
                                                   glm::vec2(junctionCentre.x, junctionCentre.z)));
-        if (glm::distance(truck->position(), route.back()) < 8.0f) break;  // through and out
+        if (glm::distance(truck->position(), route.back()) < 8.0f) {  // through and out
+            through = true;
+            break;
+        }
     }
     std::string report;
     for (const std::string& f : faults) report += f + "\n";
     EXPECT_TRUE(faults.empty()) << report;
     EXPECT_LT(closest, 3.0f) << "the truck never crossed the junction";
+    EXPECT_TRUE(through) << "the truck did not come out of the junction's far side (closest " << closest
+                         << " m, now " << glm::distance(TruckTransform()->position(), route.back())
+                         << " m short)";
     EXPECT_GT(carsNearJunction, 0) << "no traffic came near the junction";
 }
 
