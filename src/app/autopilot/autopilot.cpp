@@ -14,6 +14,7 @@
 #include "core/seams/vehicle_manager_screens_seam.h"
 #include "core/seams/vehicle_manager_seam.h"
 #include "driving/missions/missions_manager.h"
+#include "driving/trailers/cargo_item.h"
 #include "driving/trailers/trailer_controller.h"
 #include "driving/yard/trailer_data.h"
 #include "driving/yard/trailers_manager.h"
@@ -168,6 +169,22 @@ bool TrafficAhead(const Transform& truck, float speed) {
     return !physics->OverlapBox(centre, {1.3f, 1.0f, length * 0.5f}, truck.rotation(), traffic).empty();
 }
 
+int ItemsAboard() {
+    driving::TrailersManager* trailers = driving::TrailersManager::Instance();
+    if (trailers != nullptr)
+        for (const auto& record : trailers->Trailers)
+            if (record != nullptr && record->IsActive && record->ControllerComp != nullptr) {
+                int smashed = 0;
+                for (GameObject* item : record->Items)
+                    if (item != nullptr && !item->isDestroyed())
+                        if (auto* gib = item->GetComponent<driving::GibHandler>(); gib && gib->IsSmashed)
+                            ++smashed;
+                log::Debug("autopilot: {} smashed of {}", smashed, record->Items.size());
+                return record->ControllerComp->CountItemsOnTrailer();
+            }
+    return -1;
+}
+
 // Where each wheel of the rig stands: what a stuck truck is caught on.
 void LogWheels(const Transform& truck) {
     const auto dump = [](const char* what, const WheeledBody* body) {
@@ -211,6 +228,7 @@ void LogWheels(const Transform& truck) {
 constexpr float kBendScan = 90.0f;
 constexpr float kCornerSpeed = 3.0f;
 constexpr float kComfortBraking = 0.8f;
+constexpr float kCornerLength = 20.0f;  // m of road over which a heading change counts as one corner
 // On the road: how far left of the lane's middle the rig aims (m), and how much further before a right
 // turn seen within kWideScan metres.
 constexpr float kKeepLeft = 0.4f;
@@ -276,23 +294,36 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3&
     // corner ahead allows a speed by its angle, and the speed now is what still brakes down to it.
     float bendSpeed = cruise, rightTurn = 0.0f;
     {
-        float ahead = (1.0f - bestT) * glm::distance(path[segment], path[segment + 1]);
-        glm::vec2 incoming(heading.x, heading.z);
-        for (std::size_t i = segment + 1; i + 1 < path.size() && ahead < kBendScan; ++i) {
+        // The road ahead as directions with their distance from the truck. A curve drawn in small steps
+        // turns only a little at each point, so a corner is the heading change over a stretch of road.
+        struct Stretch {
+            glm::vec2 direction;
+            float from;  // m from the truck to where this piece starts
+        };
+        std::vector<Stretch> ahead;
+        ahead.push_back({glm::vec2(heading.x, heading.z), 0.0f});
+        float along = (1.0f - bestT) * glm::distance(path[segment], path[segment + 1]);
+        for (std::size_t i = segment + 1; i + 1 < path.size() && along < kBendScan + kCornerLength; ++i) {
             const glm::vec2 d(path[i + 1].x - path[i].x, path[i + 1].z - path[i].z);
             const float len = glm::length(d);
-            if (len < 0.5f) continue;
-            const glm::vec2 in = glm::length(incoming) > 1e-4f ? glm::normalize(incoming) : d / len;
-            const glm::vec2 out = d / len;
+            if (len < 0.2f) continue;
+            ahead.push_back({d / len, along});
+            along += len;
+        }
+        for (std::size_t k = 0; k < ahead.size() && ahead[k].from < kBendScan; ++k) {
+            std::size_t m = k;
+            while (m + 1 < ahead.size() && ahead[m + 1].from < ahead[k].from + kCornerLength) ++m;
+            if (m + 1 < ahead.size()) ++m;
+            const glm::vec2 in = glm::normalize(ahead[k].direction + glm::vec2(1e-6f)),
+                            out = ahead[m].direction;
             const float turn = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f));
             const float atCorner =
                 glm::mix(cruise, kCornerSpeed, std::clamp((turn - 0.15f) / 0.9f, 0.0f, 1.0f));
-            bendSpeed = std::min(bendSpeed, std::sqrt(atCorner * atCorner + 2.0f * kComfortBraking * ahead));
+            bendSpeed =
+                std::min(bendSpeed, std::sqrt(atCorner * atCorner + 2.0f * kComfortBraking * ahead[k].from));
             // A negative cross product turns right (+X is right of +Z).
-            if (ahead < kWideScan && in.x * out.y - in.y * out.x < 0.0f)
+            if (ahead[k].from < kWideScan && in.x * out.y - in.y * out.x < 0.0f)
                 rightTurn = std::max(rightTurn, turn);
-            incoming = out;
-            ahead += len;
         }
     }
     // On the road the rig keeps to the left of its lane, and swings out before a right turn: the
@@ -562,6 +593,13 @@ Routine Autopilot::Haul() {
         const auto zone = missions->TargetHighlighterBounds();
         if (truck == nullptr) break;
         if (std::fmod(budget, 5.0f) < time().deltaTime)
+            log::Debug(
+                "autopilot: hauling at {:.0f},{:.0f}, {:.1f} m/s, route {} points, zone {:.0f} m away, {} "
+                "items aboard",
+                truck->position().x, truck->position().z, TruckSpeed(),
+                minimap != nullptr ? minimap->CurrentRoute().points.size() : 0,
+                zone ? glm::distance(Flat3(truck->position()), Flat3(zone->center)) : -1.0f, ItemsAboard());
+        if (false)
             log::Debug("autopilot: hauling at {:.0f},{:.0f}, {:.1f} m/s, route {} points, zone {:.0f} m away",
                        truck->position().x, truck->position().z, TruckSpeed(),
                        minimap != nullptr ? minimap->CurrentRoute().points.size() : 0,
@@ -633,6 +671,12 @@ Routine Autopilot::Haul() {
         InputState* input = InputState::Instance();
         const bool pushing = input != nullptr && input->GetAxis(throttleAxis) > 0.1f;
         stuckFor = pushing && std::abs(TruckSpeed()) < 0.3f ? stuckFor + time().deltaTime : 0.0f;
+        if (stuckFor > 4.0f && saidStuck && !parking) {
+            // Caught on something (a knocked car lying in the road, a post): back off and go again.
+            stuckFor = 0.0f;
+            co_await BackUp(8.0f);
+            continue;
+        }
         if (stuckFor > 4.0f && !saidStuck) {
             saidStuck = true;
             const std::optional<float> fold = Articulation(*truck, hitchBehind);

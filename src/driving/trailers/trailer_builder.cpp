@@ -108,6 +108,11 @@ GameObject& BuildCargoItem(World& world, const content::CargoItemDef& def, bool 
         gib.OriginalObject = &model;
         gib.GibObject = &pieces;
         gib.OriginalRigidbody = &body;
+        // Resting on the deck a heavy crate already presses with most of the default threshold, and the
+        // crate above it adds its own: only a knock well beyond the load the item carries smashes it.
+        constexpr float kKnockOverLoad = 15.0f;
+        gib.SmashForce =
+            std::max(gib.SmashForce, kKnockOverLoad * (body.mass() * 9.81f + rider.SimulatedWeight));
     }
     return item;
 }
