@@ -310,19 +310,20 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3&
             ahead.push_back({d / len, along});
             along += len;
         }
-        for (std::size_t k = 0; k < ahead.size() && ahead[k].from < kBendScan; ++k) {
-            std::size_t m = k;
-            while (m + 1 < ahead.size() && ahead[m + 1].from < ahead[k].from + kCornerLength) ++m;
-            if (m + 1 < ahead.size()) ++m;
+        for (std::size_t k = 0; k + 1 < ahead.size() && ahead[k + 1].from < kBendScan; ++k) {
+            // The turn begins with the piece after k and counts every piece starting within the stretch.
+            const float turnsAt = ahead[k + 1].from;
+            std::size_t m = k + 1;
+            while (m + 1 < ahead.size() && ahead[m + 1].from <= turnsAt + kCornerLength) ++m;
             const glm::vec2 in = glm::normalize(ahead[k].direction + glm::vec2(1e-6f)),
                             out = ahead[m].direction;
             const float turn = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f));
             const float atCorner =
                 glm::mix(cruise, kCornerSpeed, std::clamp((turn - 0.15f) / 0.9f, 0.0f, 1.0f));
             bendSpeed =
-                std::min(bendSpeed, std::sqrt(atCorner * atCorner + 2.0f * kComfortBraking * ahead[k].from));
+                std::min(bendSpeed, std::sqrt(atCorner * atCorner + 2.0f * kComfortBraking * turnsAt));
             // A negative cross product turns right (+X is right of +Z).
-            if (ahead[k].from < kWideScan && in.x * out.y - in.y * out.x < 0.0f)
+            if (turnsAt < kWideScan && in.x * out.y - in.y * out.x < 0.0f)
                 rightTurn = std::max(rightTurn, turn);
         }
     }
