@@ -1,6 +1,8 @@
 // Runs the real binary the way a user or CI would.
 #include <gtest/gtest.h>
 
+#include "run_game_binary.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -9,22 +11,8 @@
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string out;
-};
-
-RunResult RunGame(const std::string& args) {
-    const std::string command = std::string(HAULVANE_BINARY) + " " + args + " 2>/dev/null";
-    RunResult result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) result.out += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using hv::test::RunGame;
+using hv::test::RunResult;
 
 struct HeadlessRun : ::testing::Test {
     std::filesystem::path dir;

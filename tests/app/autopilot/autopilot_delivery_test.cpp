@@ -2,6 +2,8 @@
 // preference store holds afterwards.
 #include <gtest/gtest.h>
 
+#include "../run_game_binary.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -10,22 +12,8 @@
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-RunResult RunGame(const std::string& args) {
-    const std::string command = std::string(HAULVANE_BINARY) + " " + args + " 2>/dev/null";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) result.out += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using hv::test::RunGame;
+using hv::test::RunResult;
 
 class AutopilotDelivery : public ::testing::TestWithParam<int> {};
 
