@@ -9,6 +9,7 @@
 #include "core/screens/screen_manager.h"
 #include "driving/bike_select_screen.h"
 #include "driving/driving_scene.h"
+#include "driving/ingame_readouts.h"
 #include "driving/vehicle_manager.h"
 #include "driving/yard/yard_scene.h"
 #include "engine/core/application.h"
@@ -38,6 +39,18 @@ void WireTrailerButtons(driving::VehicleManager* trucks, Transform* ingame) {
     trucks->LinkButtonIndicatorArrow = FindInTree(*ingame, "link_indicator");
     trucks->ShowTrailerUnlinkedButtons();
     trucks->HideIndicatorArrow();
+}
+
+// The top bar's cash and fuel range follow the real balance and tank (the screen file holds samples).
+void WireTopBarReadouts(Transform* ingame) {
+    if (ingame == nullptr) return;
+    const auto label = [&](std::string_view name) -> ui::UiLabel* {
+        GameObject* widget = FindInTree(*ingame, name);
+        return widget != nullptr ? widget->GetComponent<ui::UiLabel>() : nullptr;
+    };
+    auto& readouts = ingame->gameObject().AddComponent<driving::IngameReadouts>();
+    readouts.CashLabel = label("cash");
+    readouts.FuelRangeLabel = label("fuel_range");
 }
 
 }  // namespace
@@ -81,6 +94,7 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     drivingOptions.meshes = !options.noRender;
     const driving::DrivingManagers driving = driving::AddDrivingManagers(world, content, drivingOptions);
     WireTrailerButtons(driving.vehicleManager, hudOptions.ingameParent);
+    WireTopBarReadouts(hudOptions.ingameParent);
     driving::AttachBikeSelectUpdater(
         world, screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::BikeSelect)], content.trucks);
 
