@@ -12,6 +12,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/game_scene.h"
+#include "app/in_process_game.h"
 #include "core/content/content_loader.h"
 #include "core/game/game_manager.h"
 #include "core/seams/vehicle_manager_seam.h"
@@ -42,54 +43,21 @@ Transform* Truck() {
     return truck ? truck->VehicleTransform() : nullptr;
 }
 
-bool InMap() {
-    const core::GameManager* game = core::GameManager::Instance();
-    return game && game->CurrentGameState == core::GameState::InMap;
-}
-
-// The game as `haulvane --headless --no-render --map 1` runs it, without a window or sound device.
+// Map 1 in traffic with the truck set on a long lane route and up to speed.
 struct MapOneInTraffic {
-    Random random{1};
-    ScopedInstance<Random> randomScope{&random};
-    InputState input;
-    ScopedInstance<InputState> inputScope{&input};
-    MemoryPreferenceStore prefs;
-    ScopedInstance<PreferenceStore> prefsScope{&prefs};
-    HeadlessDeviceInfo device{1280, 720, false};
-    ScopedInstance<DeviceInfo> deviceScope{&device};
-    World world;
-    InputFrameSystem inputFrame{input};
-    ui::UiSystem interface;
-    AudioSystem audio{CreateAudioDevice(false)};
-    std::unique_ptr<PhysicsWorld> physics;
+    int quietLog = [] {
+        log::Init(spdlog::level::warn);
+        return 0;
+    }();
+    app::InProcessGame game{1, 1, HAULVANE_CONTENT_DIR,
+                            std::filesystem::temp_directory_path() / "haulvane-game-frame-bench"};
+    World& world = game.world;
+    InputState& input = game.input;
     std::vector<glm::vec3> route;
     bool ready = false;
 
     MapOneInTraffic() {
-        log::Init(spdlog::level::warn);
-        Application::contentPath = HAULVANE_CONTENT_DIR;
-        Application::persistentDataPath =
-            std::filesystem::temp_directory_path() / "haulvane-game-frame-bench";
-        world.time().fixedDeltaTime = world.fixedStep().Step();
-        world.AddSystem(&inputFrame);
-        world.AddSystem(&interface);
-        world.AddSystem(&audio);
-        content::ContentIssues issues;
-        const content::LoadedContent content = content::LoadContent(Application::contentPath, issues);
-        physics = CreateGamePhysics(world, content.physicsLayers);
-        app::AppOptions options;
-        options.headless = true;
-        options.noRender = true;
-        options.map = 1;
-        app::AssembleGameScene(world, options, content);
-
         TrafficLaneManager* traffic = StaticInstance<TrafficLaneManager>::Instance();
-        // The level-enter routine: loading screen, traffic pre-fill, the truck put at the map's spawn.
-        for (int f = 0; f < 900 && !InMap(); ++f) world.Frame(kFrame);
-        // The yard pauses the game on start-up and entering a map from the command line does not resume
-        // it; resume as the player's button would.
-        if (core::GameManager* game = core::GameManager::Instance()) game->SetPausedState(false);
-        for (int f = 0; f < 30; ++f) world.Frame(kFrame);
         if (!Truck() || !traffic || traffic->TotalAIVehicles() == 0) return;
         route = LaneRoute(*traffic, Truck()->position(), 6000.0f);
         if (route.size() < 2) return;
@@ -101,14 +69,6 @@ struct MapOneInTraffic {
         lastPosition = route[0];
         for (int f = 0; f < 240; ++f) Step();
         ready = true;
-    }
-    ~MapOneInTraffic() {
-        world.SendApplicationQuit();
-        world.Clear();
-        physics.reset();
-        world.RemoveSystem(&audio);
-        world.RemoveSystem(&interface);
-        world.RemoveSystem(&inputFrame);
     }
 
     // Joins lanes end to start from the lane nearest `from`, always taking the first way on and never a

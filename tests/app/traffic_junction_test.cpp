@@ -14,6 +14,7 @@
 
 #include "app/autopilot/autopilot.h"
 #include "app/game_scene.h"
+#include "app/in_process_game.h"
 #include "core/content/content_loader.h"
 #include "core/game/game_manager.h"
 #include "core/seams/vehicle_manager_seam.h"
@@ -81,60 +82,6 @@ Transform* TruckTransform() {
     return truck ? truck->VehicleTransform() : nullptr;
 }
 
-bool InMap() {
-    const core::GameManager* game = core::GameManager::Instance();
-    return game && game->CurrentGameState == core::GameState::InMap;
-}
-
-// The game as `haulvane --headless --no-render --map N` runs it, in this process.
-struct GameInMap {
-    Random random{3};
-    ScopedInstance<Random> randomScope{&random};
-    InputState input;
-    ScopedInstance<InputState> inputScope{&input};
-    MemoryPreferenceStore prefs;
-    ScopedInstance<PreferenceStore> prefsScope{&prefs};
-    HeadlessDeviceInfo device{1280, 720, false};
-    ScopedInstance<DeviceInfo> deviceScope{&device};
-    World world;
-    InputFrameSystem inputFrame{input};
-    ui::UiSystem interface;
-    AudioSystem audio{CreateAudioDevice(false)};
-    std::unique_ptr<PhysicsWorld> physics;
-
-    explicit GameInMap(int map) {
-        log::Init(spdlog::level::warn);
-        Application::contentPath = HAULVANE_CONTENT_DIR;
-        Application::persistentDataPath = std::filesystem::temp_directory_path() / "haulvane-junction-test";
-        world.time().fixedDeltaTime = world.fixedStep().Step();
-        world.AddSystem(&inputFrame);
-        world.AddSystem(&interface);
-        world.AddSystem(&audio);
-        content::ContentIssues issues;
-        const content::LoadedContent content = content::LoadContent(Application::contentPath, issues);
-        physics = CreateGamePhysics(world, content.physicsLayers);
-        AppOptions options;
-        options.headless = true;
-        options.noRender = true;
-        options.map = map;
-        AssembleGameScene(world, options, content);
-        // The level-enter routine: loading screen, traffic pre-fill, the truck put at the map's spawn.
-        for (int f = 0; f < 900 && !InMap(); ++f) world.Frame(kFrame);
-        // The yard pauses the game on start-up and entering a map from the command line does not resume
-        // it; resume as the player's button would.
-        if (core::GameManager* game = core::GameManager::Instance()) game->SetPausedState(false);
-        for (int f = 0; f < 30; ++f) world.Frame(kFrame);
-    }
-    ~GameInMap() {
-        world.SendApplicationQuit();
-        world.Clear();
-        physics.reset();
-        world.RemoveSystem(&audio);
-        world.RemoveSystem(&interface);
-        world.RemoveSystem(&inputFrame);
-    }
-};
-
 // Lanes by road and lane number of the active map.
 struct LaneAddress {
     int road = -1, lane = -1;
@@ -151,7 +98,9 @@ std::vector<LaneAddress> LanesInto(const MapTrafficData& map, const LaneAddress&
 }
 
 TEST(TrafficJunction, TruckDrivesThroughATownJunctionAndNoCarPassesThroughAnother) {
-    GameInMap game(0);
+    log::Init(spdlog::level::warn);
+    InProcessGame game(0, 3, HAULVANE_CONTENT_DIR,
+                       std::filesystem::temp_directory_path() / "haulvane-junction-test");
     TrafficLaneManager* traffic = StaticInstance<TrafficLaneManager>::Instance();
     ASSERT_NE(traffic, nullptr);
     ASSERT_NE(TruckTransform(), nullptr) << "map 0 was not entered";
