@@ -156,13 +156,29 @@ bool WayIsClear(const glm::vec3& a, const glm::vec3& b) {
     return true;
 }
 
+LayerMask TrafficLayers() {
+    LayerMask traffic = 0;
+    for (const char* layer : {"AIVehicles", "DynamicAIVehicles"})
+        if (const int l = LayerNames::Find(layer); l >= 0) traffic |= LayerBit(l);
+    return traffic;
+}
+
+// Any traffic car within `radius` of `at`.
+bool CarsNear(const glm::vec3& at, float radius) {
+    core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
+    core::VehicleSeam* truck = roster != nullptr ? roster->GetActiveVehicle() : nullptr;
+    Transform* t = truck != nullptr ? truck->VehicleTransform() : nullptr;
+    PhysicsWorld* physics = t != nullptr ? PhysicsWorld::Of(t->gameObject().world()) : nullptr;
+    const LayerMask traffic = TrafficLayers();
+    return physics != nullptr && traffic != 0 &&
+           !physics->OverlapSphere(at + glm::vec3(0.0f, 1.0f, 0.0f), radius, traffic).empty();
+}
+
 // A traffic car in a box ahead of the cab as long as the distance the rig needs to stop.
 bool TrafficAhead(const Transform& truck, float speed) {
     PhysicsWorld* physics = PhysicsWorld::Of(truck.gameObject().world());
     if (physics == nullptr) return false;
-    LayerMask traffic = 0;
-    for (const char* layer : {"AIVehicles", "DynamicAIVehicles"})
-        if (const int l = LayerNames::Find(layer); l >= 0) traffic |= LayerBit(l);
+    const LayerMask traffic = TrafficLayers();
     if (traffic == 0) return false;
     const float length = std::clamp(6.0f + std::max(speed, 0.0f) * 2.2f, 8.0f, 40.0f);
     const glm::vec3 centre = truck.position() + truck.forward() * (4.0f + length * 0.5f) + truck.up() * 1.2f;
@@ -509,12 +525,23 @@ Routine Autopilot::LeaveTheBay() {
     const GameObject* gate = world().Find("Yard Gate");
     if (gate == nullptr) co_return;
     constexpr float kPastGate = 15.0f;  // m beyond the point outside the gate
+    float heldAtGate = 0.0f;
     for (float t = 0.0f; t < 90.0f; t += time().deltaTime) {
         truck = TruckTransform();
         if (truck == nullptr) co_return;
         const glm::vec3 at = gate->transform().position(), out = Flat(gate->transform().forward());
         if (glm::dot(truck->position() - at, out) > kPastGate) break;
         const std::vector<glm::vec3> line{at - out * 60.0f, at, at + out * (kPastGate + 40.0f)};
+        // At the gate, wait for a gap in the traffic on the road outside before pulling out.
+        const float beforeGate = -glm::dot(truck->position() - at, out);
+        if (beforeGate > 2.0f && beforeGate < 16.0f && heldAtGate < 25.0f &&
+            CarsNear(at + out * 4.0f, 22.0f)) {
+            if (heldAtGate == 0.0f) Step("waiting at the gate for a gap in the traffic");
+            heldAtGate += time().deltaTime;
+            Apply(StoppingPedals(TruckSpeed()));
+            co_await NextFrame{};
+            continue;
+        }
         Apply(GiveWay(
             KeepFromFolding(FollowPath(line, truck->position(), truck->forward(), TruckSpeed(), 10.0f, 5.0f),
                             Articulation(*truck, hitchBehind))));
