@@ -14,7 +14,6 @@
 #include "core/seams/vehicle_manager_screens_seam.h"
 #include "core/seams/vehicle_manager_seam.h"
 #include "driving/missions/missions_manager.h"
-#include "driving/trailers/cargo_item.h"
 #include "driving/trailers/trailer_controller.h"
 #include "driving/yard/trailer_data.h"
 #include "driving/yard/trailers_manager.h"
@@ -185,20 +184,19 @@ bool TrafficAhead(const Transform& truck, float speed) {
     return !physics->OverlapBox(centre, {1.3f, 1.0f, length * 0.5f}, truck.rotation(), traffic).empty();
 }
 
-int ItemsAboard() {
+// The yard's record of the coupled trailer, or nothing.
+const driving::TrailerData* CoupledTrailer() {
     driving::TrailersManager* trailers = driving::TrailersManager::Instance();
     if (trailers != nullptr)
         for (const auto& record : trailers->Trailers)
-            if (record != nullptr && record->IsActive && record->ControllerComp != nullptr) {
-                int smashed = 0;
-                for (GameObject* item : record->Items)
-                    if (item != nullptr && !item->isDestroyed())
-                        if (auto* gib = item->GetComponent<driving::GibHandler>(); gib && gib->IsSmashed)
-                            ++smashed;
-                log::Debug("autopilot: {} smashed of {}", smashed, record->Items.size());
-                return record->ControllerComp->CountItemsOnTrailer();
-            }
-    return -1;
+            if (record != nullptr && record->IsActive && record->ControllerComp != nullptr)
+                return record.get();
+    return nullptr;
+}
+
+int ItemsAboard() {
+    const driving::TrailerData* trailer = CoupledTrailer();
+    return trailer != nullptr ? trailer->ControllerComp->CountItemsOnTrailer() : -1;
 }
 
 // Where each wheel of the rig stands: what a stuck truck is caught on.
@@ -216,11 +214,8 @@ void LogWheels(const Transform& truck) {
         }
     };
     dump("truck", truck.gameObject().GetComponent<VehicleController>());
-    driving::TrailersManager* trailers = driving::TrailersManager::Instance();
-    if (trailers != nullptr)
-        for (const auto& record : trailers->Trailers)
-            if (record != nullptr && record->IsActive && record->ControllerComp != nullptr)
-                dump("trailer", record->ControllerComp->gameObject().GetComponent<TrailerWheels>());
+    if (const driving::TrailerData* trailer = CoupledTrailer())
+        dump("trailer", trailer->ControllerComp->gameObject().GetComponent<TrailerWheels>());
     if (PhysicsWorld* physics = PhysicsWorld::Of(truck.gameObject().world()))
         for (const glm::vec3& at :
              {truck.TransformPoint({1.2f, 0.0f, 0.0f}), truck.TransformPoint({-1.2f, 0.0f, 0.0f})})
@@ -228,11 +223,6 @@ void LogWheels(const Transform& truck) {
                 log::Info("autopilot: below {:.1f},{:.1f}: {} at {:.2f}", at.x, at.z,
                           hit.collider != nullptr ? hit.collider->gameObject().name() : std::string("?"),
                           hit.point.y);
-    if (PhysicsWorld* physics = PhysicsWorld::Of(truck.gameObject().world()))
-        for (const glm::vec3& at : {truck.TransformPoint({1.2f, 0.0f, 0.0f})}) {
-            const auto hit = physics->Raycast(glm::vec3(at.x, 0.55f, at.z), {0, -1, 0}, 0.85f);
-            log::Info("autopilot: short ray below {:.1f},{:.1f}: {}", at.x, at.z, hit ? hit->point.y : 99.0f);
-        }
     log::Info("autopilot: truck up {:.2f},{:.2f},{:.2f} at height {:.2f}", truck.up().x, truck.up().y,
               truck.up().z, truck.position().y);
 }
@@ -627,11 +617,6 @@ Routine Autopilot::Haul() {
                 truck->position().x, truck->position().z, TruckSpeed(),
                 minimap != nullptr ? minimap->CurrentRoute().points.size() : 0,
                 zone ? glm::distance(Flat3(truck->position()), Flat3(zone->center)) : -1.0f, ItemsAboard());
-        if (false)
-            log::Debug("autopilot: hauling at {:.0f},{:.0f}, {:.1f} m/s, route {} points, zone {:.0f} m away",
-                       truck->position().x, truck->position().z, TruckSpeed(),
-                       minimap != nullptr ? minimap->CurrentRoute().points.size() : 0,
-                       zone ? glm::distance(Flat3(truck->position()), Flat3(zone->center)) : -1.0f);
         const float toZone = zone ? glm::distance(Flat3(truck->position()), Flat3(zone->center)) : 1e30f;
         if (!parking && toZone < kParkingRange && (planAt -= time().deltaTime) <= 0.0f) {
             // In along the zone's long side after a straight lead-in, from the end nearer the truck when

@@ -92,10 +92,7 @@ void TrailerController::OnCollisionEnter(const Collision& c) {
     if (c.other != nullptr)
         log::Debug("trailers: {} hit {} at {:.1f} m/s", gameObject().name(), c.other->name(),
                    glm::length(c.relativeVelocity));
-    const Component* other = c.otherCollider != nullptr ? c.otherCollider : c.otherBody;
-    const bool fromTraffic = (other != nullptr && other->gameObject().CompareTag("AI")) ||
-                             (c.other != nullptr && c.other->CompareTag("AI"));
-    if (!fromTraffic) return;
+    if (!IsTrafficKnock(c)) return;
     if (auto* handler = ConnectedVehicleController->gameObject().GetComponent<TrailerHandler>())
         if (handler->LinkedController() == this)
             handler->MarkUnbreakableTrailer(TrailerHandler::kProtectedSteps);

@@ -31,6 +31,12 @@ float SignedYawBetween(const glm::vec3& from, const glm::vec3& to) {
     return glm::cross(a, b).y < 0.0f ? -angle : angle;
 }
 
+bool IsTrafficKnock(const Collision& c) {
+    const Component* other = c.otherCollider != nullptr ? c.otherCollider : c.otherBody;
+    return (other != nullptr && other->gameObject().CompareTag("AI")) ||
+           (c.other != nullptr && c.other->CompareTag("AI"));
+}
+
 void TrailerHandler::Awake() {
     body_ = gameObject().GetComponent<RigidBody>();
     controller_ = gameObject().GetComponent<VehicleController>();
@@ -116,10 +122,7 @@ void TrailerHandler::OnCollisionEnter(const Collision& c) {
     if (c.other != nullptr && LinkedTrailer != nullptr)
         log::Debug("trailers: the truck hit {} at {:.1f} m/s", c.other->name(),
                    glm::length(c.relativeVelocity));
-    const Component* other = c.otherCollider != nullptr ? c.otherCollider : c.otherBody;
-    const bool fromTraffic = (other != nullptr && other->gameObject().CompareTag("AI")) ||
-                             (c.other != nullptr && c.other->CompareTag("AI"));
-    if (fromTraffic) MarkUnbreakableTrailer(kProtectedSteps);
+    if (IsTrafficKnock(c)) MarkUnbreakableTrailer(kProtectedSteps);
 }
 
 void TrailerHandler::DestroyJoint() {

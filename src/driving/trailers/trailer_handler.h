@@ -79,6 +79,9 @@ private:
     TrailerController* keptClearOf_ = nullptr;
 };
 
+// A contact with a traffic car: its collider or object carries the "AI" tag.
+bool IsTrafficKnock(const Collision& c);
+
 // Signed angle in degrees from `from` to `to` about world up, both flattened; positive turns right.
 float SignedYawBetween(const glm::vec3& from, const glm::vec3& to);
 // Unsigned angle in degrees between two directions; 0 when either has no length.
