@@ -545,6 +545,8 @@ Routine Autopilot::ReturnToYard() {
     const GameObject* gate = world().Find("Yard Gate");
     if (gate == nullptr) co_return;
     Step("driving back to the yard");
+    glm::vec3 lastPlace{0.0f};
+    float sinceProgress = 0.0f;
     for (float budget = 900.0f; budget > 0.0f; budget -= time().deltaTime) {
         Transform* truck = TruckTransform();
         const hud::MinimapManager* minimap = hud::MinimapManager::Instance();
@@ -557,6 +559,15 @@ Routine Autopilot::ReturnToYard() {
                 truck->position().x, truck->position().z, TruckSpeed(),
                 glm::distance(Flat3(truck->position()), Flat3(at)),
                 minimap != nullptr ? minimap->CurrentRoute().points.size() : 0);
+        // Held up for long (behind a knocked car, against a post): back off and go again.
+        if (glm::distance(truck->position(), lastPlace) > 3.0f) {
+            lastPlace = truck->position();
+            sinceProgress = 0.0f;
+        } else if ((sinceProgress += time().deltaTime) > 20.0f) {
+            sinceProgress = 0.0f;
+            co_await BackUp(10.0f);
+            continue;
+        }
         const std::vector<glm::vec3> route =
             minimap != nullptr ? LanePart(minimap->CurrentRoute().points) : std::vector<glm::vec3>{};
         Apply(GiveWay(route.size() >= 2 ? FollowPath(route, truck->position(), truck->forward(), TruckSpeed(),
