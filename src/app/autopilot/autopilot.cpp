@@ -25,6 +25,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "hud/minimap/lane_route.h"
 #include "hud/minimap/minimap_manager.h"
 
 namespace hv::app {
@@ -247,10 +248,9 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3&
     DriveCommand command;
     // A route over a wrapping map's edge jumps to the far side: drive up to the edge, where the map
     // shifts under the truck and the route is planned again.
-    constexpr float kWrapJump = 150.0f;
     std::size_t usable = fullPath.size();
     for (std::size_t i = 0; i + 1 < fullPath.size(); ++i)
-        if (glm::distance(fullPath[i], fullPath[i + 1]) > kWrapJump) {
+        if (glm::distance(Flat3(fullPath[i]), Flat3(fullPath[i + 1])) > hud::kRouteWrapJump) {
             usable = i + 1;
             break;
         }
@@ -266,19 +266,9 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3&
         return command;
     }
     // The closest point on the path, then `lookAhead` metres further along it.
-    std::size_t segment = 0;
-    float bestT = 0.0f, best = 1e30f;
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-        const glm::vec2 a(path[i].x, path[i].z), b(path[i + 1].x, path[i + 1].z), p(position.x, position.z);
-        const float len2 = glm::dot(b - a, b - a);
-        const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, b - a) / len2, 0.0f, 1.0f) : 0.0f;
-        const float d = glm::distance(a + (b - a) * t, p);
-        if (d < best) {
-            best = d;
-            segment = i;
-            bestT = t;
-        }
-    }
+    const hud::RouteSpot nearest = hud::NearestOnRoute(path, position);
+    const std::size_t segment = nearest.segment;
+    const float bestT = nearest.t;
     glm::vec3 target = glm::mix(path[segment], path[segment + 1], bestT);
     float left = lookAhead;
     float remaining = glm::distance(target, path[segment + 1]);

@@ -140,12 +140,11 @@ LaneRoute LaneRoutePlanner::FindRoute(const glm::vec3& from, const glm::vec3& to
     return route;
 }
 
-float TrimPassedRoutePoints(std::vector<glm::vec3>& points, const glm::vec3& p) {
-    if (points.size() < 3) return 0.0f;
+RouteSpot NearestOnRoute(const std::vector<glm::vec3>& points, const glm::vec3& p, std::size_t first) {
+    RouteSpot spot;
+    spot.segment = first;
     const glm::vec2 at(p.x, p.z);
-    std::size_t nearest = 1;
-    float nearestT = 0.0f, best = std::numeric_limits<float>::max();
-    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+    for (std::size_t i = first; i + 1 < points.size(); ++i) {
         const glm::vec2 a(points[i].x, points[i].z), b(points[i + 1].x, points[i + 1].z);
         const float len2 = glm::dot(b - a, b - a);
         // A map that wraps joins its edges: the route jumps across the map there, and nothing beyond
@@ -153,16 +152,18 @@ float TrimPassedRoutePoints(std::vector<glm::vec3>& points, const glm::vec3& p) 
         if (len2 > kRouteWrapJump * kRouteWrapJump) break;
         const float t = len2 > 0.0f ? std::clamp(glm::dot(at - a, b - a) / len2, 0.0f, 1.0f) : 0.0f;
         const float d = glm::distance(a + (b - a) * t, at);
-        if (d < best) {
-            best = d;
-            nearest = i;
-            nearestT = t;
-        }
+        if (d < spot.distance) spot = {i, t, d};
     }
-    const std::size_t passed = nearest - 1 + (nearestT > 0.0f ? 1 : 0);
+    return spot;
+}
+
+float TrimPassedRoutePoints(std::vector<glm::vec3>& points, const glm::vec3& p) {
+    if (points.size() < 3) return 0.0f;
+    const RouteSpot spot = NearestOnRoute(points, p, 1);
+    const std::size_t passed = spot.segment - 1 + (spot.t > 0.0f ? 1 : 0);
     if (passed > 0 && passed + 2 <= points.size())
         points.erase(points.begin() + 1, points.begin() + 1 + static_cast<std::ptrdiff_t>(passed));
-    return best;
+    return std::min(spot.distance, std::numeric_limits<float>::max());
 }
 
 }  // namespace hv::hud

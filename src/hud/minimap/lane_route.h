@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -48,6 +49,16 @@ float PolylineLength(const std::vector<glm::vec3>& points, std::size_t from = 0)
 
 // No two lane samples of a route lie this far apart (m) except where a wrapping map joins its edges.
 constexpr float kRouteWrapJump = 150.0f;
+
+// The point of a route nearest `p` on the ground: the segment it lies on (points[segment] to
+// points[segment + 1]), how far along that segment (0..1) and how far from `p` (infinite when no segment
+// was searched). Segments from `first` on are searched, stopping at a wrap-around jump.
+struct RouteSpot {
+    std::size_t segment = 0;
+    float t = 0.0f;
+    float distance = std::numeric_limits<float>::infinity();
+};
+RouteSpot NearestOnRoute(const std::vector<glm::vec3>& points, const glm::vec3& p, std::size_t first = 0);
 
 // Drops the route points the truck at `p` has passed (the first point is the truck itself) and returns
 // how far the truck is from the rest of the route, on the ground. Segments from a wrap-around jump on
