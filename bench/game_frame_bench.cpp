@@ -11,24 +11,13 @@
 #include <vector>
 
 #include "app/autopilot/autopilot.h"
-#include "app/game_scene.h"
 #include "app/in_process_game.h"
-#include "core/content/content_loader.h"
 #include "core/game/game_manager.h"
 #include "core/seams/vehicle_manager_seam.h"
-#include "engine/audio/audio_device_factory.h"
-#include "engine/audio/audio_system.h"
-#include "engine/core/application.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/input/input_script.h"
 #include "engine/input/input_state.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/headless_device_info.h"
-#include "engine/prefs/memory_preference_store.h"
-#include "engine/ui/ui_system.h"
 #include "traffic/traffic_lane_manager.h"
 
 namespace {
