@@ -560,9 +560,13 @@ Routine Autopilot::ReturnToYard() {
         }
         const std::vector<glm::vec3> route =
             minimap != nullptr ? LanePart(minimap->CurrentRoute().points) : std::vector<glm::vec3>{};
+        // Without a route, straight for the gate; a line longer than a wrap-around jump would read as one.
+        const glm::vec3 toGate = Flat3(at - truck->position());
+        const float far = glm::length(toGate);
+        const glm::vec3 aim = far > 100.0f ? truck->position() + toGate * (100.0f / far) : at;
         Apply(GiveWay(route.size() >= 2 ? FollowPath(route, truck->position(), truck->forward(), TruckSpeed(),
                                                      12.0f, cruiseSpeed, false, true)
-                                        : FollowPath({truck->position(), at}, truck->position(),
+                                        : FollowPath({truck->position(), aim}, truck->position(),
                                                      truck->forward(), TruckSpeed(), 10.0f, 6.0f)));
         co_await NextFrame{};
     }
