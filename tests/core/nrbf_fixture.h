@@ -25,6 +25,12 @@ public:
         std::memcpy(&bits, &v, 4);
         return I32(static_cast<std::int32_t>(bits));
     }
+    NrbfBytes& F64(double v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        I32(static_cast<std::int32_t>(bits & 0xFFFFFFFFu));
+        return I32(static_cast<std::int32_t>(bits >> 32));
+    }
     // Length-prefixed string; lengths below 128 fit one byte.
     NrbfBytes& Str(const std::string& s) {
         std::size_t n = s.size();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <random>
 
 #include "core/nrbf_fixture.h"
@@ -252,6 +253,137 @@ TEST(NrbfReader, RejectsHostileSizesWithoutAllocating) {
 
     const std::string oversized(SaveCodec::kMaxStoredLength + 1, 'A');
     EXPECT_THROW(DefaultCodec().DecodeObject(oversized), SaveDecodeError);
+}
+
+// A holder whose members all use one class: the first defines it, the rest are ClassWithId records of
+// a few bytes each that stand for the whole class again.
+std::vector<std::uint8_t> SharedClassMany(int references, int membersPerClass, std::size_t nameLength) {
+    NrbfBytes b;
+    b.Header().Library(2, "L");
+    b.U8(kClassWithMembersAndTypes).I32(1).Str("Holder").I32(references);
+    for (int i = 0; i < references; ++i) b.Str("m" + std::to_string(i));
+    for (int i = 0; i < references; ++i) b.U8(kClass);
+    for (int i = 0; i < references; ++i) b.Str("Wide").I32(2);
+    b.I32(2);
+    b.U8(kClassWithMembersAndTypes).I32(-2).Str("Wide").I32(membersPerClass);
+    for (int i = 0; i < membersPerClass; ++i) b.Str(std::string(nameLength, 'n') + std::to_string(i));
+    for (int i = 0; i < membersPerClass; ++i) b.U8(kPrimitive);
+    for (int i = 0; i < membersPerClass; ++i) b.U8(kBoolean);
+    b.I32(2);
+    for (int i = 0; i < membersPerClass; ++i) b.U8(0);
+    for (int r = 1; r < references; ++r) {
+        b.U8(kClassWithId).I32(-2 - r).I32(-2);
+        for (int i = 0; i < membersPerClass; ++i) b.U8(1);
+    }
+    b.End();
+    return b.bytes;
+}
+
+TEST(NrbfReader, SharedMetadataCannotMultiplyTheDecodingCost) {
+    struct Case {
+        const char* name;
+        int references, membersPerClass;
+        std::size_t nameLength;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"a_few_shared_uses", 20, 20, 10, true},
+        {"too_many_objects", 300, 1, 1, false},
+        {"too_many_members_in_all", 100, 100, 1, false},
+        {"names_copied_too_often", 200, 1, 10000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bytes = SharedClassMany(c.references, c.membersPerClass, c.nameLength);
+        if (!c.reads) {
+            EXPECT_THROW(nrbf::Read(bytes), SaveDecodeError);
+            continue;
+        }
+        const nrbf::Object o = nrbf::Read(bytes);
+        ASSERT_EQ(o.members.size(), static_cast<std::size_t>(c.references));
+        EXPECT_EQ(o.members.back().object->className, "Wide");
+        EXPECT_EQ(o.members.back().object->members.size(), static_cast<std::size_t>(c.membersPerClass));
+        EXPECT_TRUE(o.members.back().object->members[0].boolean);
+    }
+}
+
+// What another writer may put in an analytics record, and which of it we keep.
+TEST(SaveRecords, DecidesOddValuesFromOtherWriters) {
+    constexpr std::uint8_t kDouble = 6;
+    struct Options {
+        bool playTimeAsDouble = false;
+        double playTime = 0.0;
+        std::int32_t plays = 0;
+        bool duplicatePlays = false;
+        bool junkAfterEnd = false;
+    };
+    const auto analytics = [](const Options& o) {
+        const char* ints[] = {
+            "TotalPlays",   "TotalLaunches", "TotalCompleted",        "TotalFailed",
+            "TotalSkipped", "TotalRetries",  "LastSelectedVehicleID", "TotalLevelsUnlocked"};
+        const int count = 11 + (o.duplicatePlays ? 1 : 0);
+        NrbfBytes b;
+        b.Header().Library(2, "L");
+        b.U8(kClassWithMembersAndTypes).I32(1).Str("AnalyticsStore").I32(count);
+        for (const char* n : ints) b.Str(n);
+        b.Str("TotalPlayTime").Str("HasSeenIntroTutorial").Str("HasSelectedControls");
+        if (o.duplicatePlays) b.Str("TotalPlays");
+        for (int i = 0; i < count; ++i) b.U8(kPrimitive);
+        for (int i = 0; i < 8; ++i) b.U8(kInt32);
+        b.U8(o.playTimeAsDouble ? kDouble : kSingle).U8(kBoolean).U8(kBoolean);
+        if (o.duplicatePlays) b.U8(kInt32);
+        b.I32(2);
+        b.I32(o.plays);
+        for (int i = 1; i < 8; ++i) b.I32(-i);
+        if (o.playTimeAsDouble)
+            b.F64(o.playTime);
+        else
+            b.F32(static_cast<float>(o.playTime));
+        b.U8(1).U8(0);
+        if (o.duplicatePlays) b.I32(999);
+        b.End();
+        if (o.junkAfterEnd)
+            for (int i = 0; i < 9; ++i) b.U8(static_cast<std::uint8_t>(0x5A + i));
+        return b.bytes;
+    };
+    struct Case {
+        const char* name;
+        Options options;
+        bool kept;
+        float playTime = 0.0f;
+    };
+    const Case cases[] = {
+        // A Double in the Single range loses only precision; counters may be negative (another
+        // writer's 32-bit counters wrap) and are stored only; bytes after the end are padding.
+        {"double_play_time", {.playTimeAsDouble = true, .playTime = 7200.25}, true, 7200.25f},
+        {"largest_single_as_double",
+         {.playTimeAsDouble = true, .playTime = std::numeric_limits<float>::max()},
+         true,
+         std::numeric_limits<float>::max()},
+        {"negative_counters", {.plays = INT_MIN}, true},
+        {"bytes_after_the_end", {.junkAfterEnd = true}, true},
+        // Infinity once narrowed: the next stored record could not be read back.
+        {"double_beyond_single", {.playTimeAsDouble = true, .playTime = 1e39}, false},
+        {"negative_double_beyond_single", {.playTimeAsDouble = true, .playTime = -1e300}, false},
+        // Which of two values counts would be a guess.
+        {"member_named_twice", {.duplicatePlays = true}, false},
+    };
+    const SaveCodec codec = DefaultCodec();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stored = StoredTextFor(analytics(c.options));
+        if (!c.kept) {
+            EXPECT_THROW(codec.DecodeAnalytics(stored, AnalyticsStore{}), SaveDecodeError);
+            continue;
+        }
+        const AnalyticsStore a = codec.DecodeAnalytics(stored, AnalyticsStore{});
+        EXPECT_EQ(a.TotalPlays, c.options.plays);
+        EXPECT_EQ(a.TotalLevelsUnlocked, -7);
+        EXPECT_EQ(a.TotalPlayTime, c.playTime);
+        EXPECT_TRUE(a.HasSeenIntroTutorial);
+        // What was kept is stored again in a form the next load reads back.
+        EXPECT_EQ(codec.DecodeAnalytics(codec.Encode(a), AnalyticsStore{}), a);
+    }
 }
 
 // Every truncation and every single-bit flip of real records either reads or fails with a decode

@@ -2,7 +2,10 @@
 
 #include <bit>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "core/save/nrbf_record_type.h"
 #include "core/save/save_error.h"
@@ -10,9 +13,15 @@
 namespace hv::core::nrbf {
 namespace {
 
-// Our records are two levels deep; anything deeper than this is hostile.
+// Our records are two levels deep and hold a few dozen members; limits far beyond that stop a crafted
+// record from costing more than a few megabytes to decode. A ClassWithId record is a few bytes that
+// stand for a whole class's members, so the totals over the record are what is bounded.
 constexpr int kMaxDepth = 16;
 constexpr std::int32_t kMaxMembers = 1024;
+constexpr std::size_t kMaxObjects = 256;
+constexpr std::size_t kMaxTotalMembers = 4096;
+// Names are copied into every object that uses them.
+constexpr std::size_t kMaxCopiedNameBytes = std::size_t{1} << 20;
 
 struct MemberType {
     BinaryType binary = BinaryType::Primitive;
@@ -105,28 +114,39 @@ private:
 
     Object ObjectRecord(RecordType type, int depth) {
         if (depth > kMaxDepth) Fail("objects nested too deeply");
+        if (++objectCount_ > kMaxObjects) Fail("more than " + std::to_string(kMaxObjects) + " objects");
         const std::int32_t objectId = Int32();
-        ClassMetadata metadata;
+        std::shared_ptr<const ClassMetadata> metadata;
         switch (type) {
             case RecordType::ClassWithMembersAndTypes:
             case RecordType::SystemClassWithMembersAndTypes: {
-                metadata.name = String();
+                auto read = std::make_shared<ClassMetadata>();
+                ClassMetadata& fresh = *read;
+                fresh.name = String();
                 const std::int32_t count = Int32();
                 // Every member takes at least a byte of name and a byte of type, so a count larger than
                 // what is left is corrupt; this also bounds the allocation below.
                 if (count < 0 || count > kMaxMembers ||
                     static_cast<std::size_t>(count) > bytes_.size() - offset_)
                     Fail("bad member count " + std::to_string(count));
-                for (std::int32_t i = 0; i < count; ++i) metadata.memberNames.push_back(String());
-                metadata.memberTypes.resize(static_cast<std::size_t>(count));
-                for (auto& t : metadata.memberTypes) {
+                std::set<std::string, std::less<>> seen;
+                for (std::int32_t i = 0; i < count; ++i) {
+                    fresh.memberNames.push_back(String());
+                    // The format's own reader refuses a class that names a member twice, and which
+                    // of the two values counts would be a guess.
+                    if (!seen.insert(fresh.memberNames.back()).second)
+                        Fail("member " + fresh.memberNames.back() + " of " + fresh.name + " appears twice");
+                }
+                fresh.memberTypes.resize(static_cast<std::size_t>(count));
+                for (auto& t : fresh.memberTypes) {
                     const std::uint8_t code = Byte();
                     if (code > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
                         Fail("bad member type " + std::to_string(code));
                     t.binary = static_cast<BinaryType>(code);
                 }
-                for (auto& t : metadata.memberTypes) AdditionalInfo(t);
-                if (type == RecordType::ClassWithMembersAndTypes) metadata.libraryName = Library(Int32());
+                for (auto& t : fresh.memberTypes) AdditionalInfo(t);
+                if (type == RecordType::ClassWithMembersAndTypes) fresh.libraryName = Library(Int32());
+                metadata = std::move(read);
                 break;
             }
             case RecordType::ClassWithId: {
@@ -134,7 +154,7 @@ private:
                 const auto it = metadata_.find(metadataId);
                 if (it == metadata_.end())
                     Fail("ClassWithId refers to unknown object " + std::to_string(metadataId));
-                metadata = it->second;
+                metadata = it->second;  // shared, never copied
                 break;
             }
             case RecordType::ClassWithMembers:
@@ -146,12 +166,20 @@ private:
         if (!metadata_.emplace(objectId, metadata).second)
             Fail("object id " + std::to_string(objectId) + " used twice");
 
+        const ClassMetadata& m = *metadata;
+        memberCount_ += m.memberNames.size();
+        if (memberCount_ > kMaxTotalMembers)
+            Fail("more than " + std::to_string(kMaxTotalMembers) + " members in all");
+        copiedNameBytes_ += m.name.size() + m.libraryName.size();
+        for (const std::string& name : m.memberNames) copiedNameBytes_ += name.size();
+        if (copiedNameBytes_ > kMaxCopiedNameBytes) Fail("class and member names too long in all");
+
         Object object;
-        object.className = metadata.name;
-        object.libraryName = metadata.libraryName;
-        object.members.reserve(metadata.memberNames.size());
-        for (std::size_t i = 0; i < metadata.memberNames.size(); ++i)
-            object.members.push_back(MemberValue(metadata.memberNames[i], metadata.memberTypes[i], depth));
+        object.className = m.name;
+        object.libraryName = m.libraryName;
+        object.members.reserve(m.memberNames.size());
+        for (std::size_t i = 0; i < m.memberNames.size(); ++i)
+            object.members.push_back(MemberValue(m.memberNames[i], m.memberTypes[i], depth));
         return object;
     }
 
@@ -286,7 +314,10 @@ private:
     std::span<const std::uint8_t> bytes_;
     std::size_t offset_ = 0;
     std::map<std::int32_t, std::string> libraries_;
-    std::map<std::int32_t, ClassMetadata> metadata_;
+    std::map<std::int32_t, std::shared_ptr<const ClassMetadata>> metadata_;
+    std::size_t objectCount_ = 0;
+    std::size_t memberCount_ = 0;
+    std::size_t copiedNameBytes_ = 0;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/save/record_objects.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,10 @@ float ReadFloat(const nrbf::Object& object, std::string_view name) {
         (m.primitive != nrbf::PrimitiveType::Single && m.primitive != nrbf::PrimitiveType::Double))
         throw SaveDecodeError("member " + m.name + " is not a Single");
     if (!std::isfinite(m.real)) throw SaveDecodeError("member " + m.name + " is not a finite number");
+    // A Double beyond the Single range would become infinity here and make the record we store next
+    // unreadable; within the range it only loses precision, as the other writer's own Single would.
+    if (std::fabs(m.real) > std::numeric_limits<float>::max())
+        throw SaveDecodeError("member " + m.name + " is too large for a Single");
     return static_cast<float>(m.real);
 }
 
