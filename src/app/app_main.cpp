@@ -13,6 +13,7 @@
 #include "app/platform_factory.h"
 #include "app/prefs_command.h"
 #include "app/screen_preview_command.h"
+#include "app/screenshot.h"
 #include "app/world/world_preview.h"
 #include "core/content/content_check.h"
 #include "core/content/content_loader.h"
@@ -88,6 +89,12 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
                    report.str());
         return 3;
     }
+    // A map that does not exist is a mistake on the command line, not a run that did nothing.
+    if (options.map >= 0 && static_cast<std::size_t>(options.map) >= content.maps.size()) {
+        log::Error("--map {}: there is no such map; the game has {} maps, numbered from 0", options.map,
+                   content.maps.size());
+        return 2;
+    }
 
     PlatformBundle platform = CreatePlatform(options, world);
     const std::string platformName = platform.platform->PlatformName();
@@ -113,12 +120,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     world.SendApplicationQuit();
     int exitCode = autopilotResult;
     if (!options.screenshot.empty()) {
-        if (platform.platform->SaveScreenshot(options.screenshot)) {
-            log::Info("Screenshot written to {}", options.screenshot.string());
-        } else {
-            log::Error("No screenshot: nothing was rendered (is the renderer off?)");
-            exitCode = 1;
-        }
+        if (!WriteScreenshot(*platform.platform, options.screenshot)) exitCode = 1;
     }
     if (options.stateHash) {
         StateHash hash;

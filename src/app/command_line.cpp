@@ -64,6 +64,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
                 return false;
             }
             out = args[++i];
+            // An empty value is most often an unset variable in a script; taking it as "not given"
+            // would quietly fall back to the defaults (for --data-dir: the player's real profile).
+            if (out.empty()) {
+                error = a + " needs a value, got an empty one";
+                return false;
+            }
             return true;
         };
         std::string v;

@@ -3,6 +3,7 @@
 #include "app/game_loop.h"
 #include "app/input_systems.h"
 #include "app/platform_factory.h"
+#include "app/screenshot.h"
 #include "core/screens/screen_preview.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -34,12 +35,8 @@ int RunScreenPreview(const AppOptions& options) {
 
     int exitCode = 0;
     if (!options.screenshot.empty()) {
-        if (platform.platform->SaveScreenshot(options.screenshot)) {
-            log::Info("Screen {} written to {}", options.screen, options.screenshot.string());
-        } else {
-            log::Error("No screenshot of {}: nothing was rendered", options.screen);
+        if (!WriteScreenshot(*platform.platform, options.screenshot, "Screen " + options.screen))
             exitCode = 1;
-        }
     }
     world.Clear();
     return exitCode;

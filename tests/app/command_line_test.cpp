@@ -45,5 +45,19 @@ TEST(CommandLine, BadValuesAreRejectedWithAReason) {
     }
 }
 
+TEST(CommandLine, EmptyValuesAreRefusedNotTakenAsNotGiven) {
+    // An unset variable in a script ("--data-dir $DIR") must not fall back to the real profile.
+    for (const char* option : {"--data-dir", "--content-dir", "--input", "--screenshot", "--autoplay-shots",
+                               "--screen", "--camera-at", "--demo", "--map", "--seed", "--autoplay"}) {
+        Command c;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine({option, ""}, c, error)) << option;
+        EXPECT_NE(error.find("empty"), std::string::npos) << option << ": " << error;
+    }
+    Command c;
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine({"--data-dir", "", "prefs", "list"}, c, error));
+}
+
 }  // namespace
 }  // namespace hv::app

@@ -65,4 +65,9 @@ TEST_F(HeadlessRun, FirstLaunchStoresBothRecordsAndPrefsCanReadThem) {
     EXPECT_EQ(RunGame(DataDir("d") + " prefs decode NotARecord").exitCode, 1);
 }
 
+TEST_F(HeadlessRun, AMapThatDoesNotExistIsACommandLineError) {
+    EXPECT_EQ(RunGame("--headless --frames 3 --map 2 " + DataDir("d")).exitCode, 2);
+    EXPECT_EQ(RunGame("--headless --frames 3 --map 1 " + DataDir("d")).exitCode, 0);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/game_loop.h"
 #include "app/platform_factory.h"
+#include "app/screenshot.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -97,10 +98,7 @@ int RunAxesDemo(const AppOptions& options) {
     const LoopResult result = RunFrames(world, *platform.platform, options);
     log::Info("axes demo: {} frames", result.framesRun);
     int exitCode = 0;
-    if (!options.screenshot.empty() && !platform.platform->SaveScreenshot(options.screenshot)) {
-        log::Error("No screenshot: nothing was rendered (is the renderer off?)");
-        exitCode = 1;
-    }
+    if (!options.screenshot.empty() && !WriteScreenshot(*platform.platform, options.screenshot)) exitCode = 1;
     world.Clear();
     return exitCode;
 }

@@ -8,6 +8,7 @@
 #include "app/game_loop.h"
 #include "app/input_systems.h"
 #include "app/platform_factory.h"
+#include "app/screenshot.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
@@ -51,12 +52,7 @@ int RunRenderDemo(const AppOptions& options) {
 
     int exitCode = 0;
     if (!options.screenshot.empty()) {
-        if (platform.platform->SaveScreenshot(options.screenshot)) {
-            log::Info("Screenshot written to {}", options.screenshot.string());
-        } else {
-            log::Error("No screenshot: nothing was rendered (is the renderer off?)");
-            exitCode = 1;
-        }
+        if (!WriteScreenshot(*platform.platform, options.screenshot)) exitCode = 1;
     }
     world.Clear();
     return exitCode;

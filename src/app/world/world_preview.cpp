@@ -2,6 +2,7 @@
 
 #include "app/game_loop.h"
 #include "app/platform_factory.h"
+#include "app/screenshot.h"
 #include "app/world/world_builder.h"
 #include "core/content/content_loader.h"
 #include "engine/core/application.h"
@@ -84,13 +85,9 @@ int RunWorldPreview(const AppOptions& options, const std::string& cameraPoint) {
     RunFrames(world, *platform.platform, run);
     int exitCode = 0;
     if (!options.screenshot.empty()) {
-        if (platform.platform->SaveScreenshot(options.screenshot)) {
-            log::Info("Screenshot of map {} from \"{}\" written to {}", mapId, cameraPoint,
-                      options.screenshot.string());
-        } else {
-            log::Error("No screenshot: nothing was rendered (is the renderer off?)");
-            exitCode = 1;
-        }
+        const std::string what =
+            "Screenshot of map " + std::to_string(mapId) + " from \"" + cameraPoint + "\"";
+        if (!WriteScreenshot(*platform.platform, options.screenshot, what)) exitCode = 1;
     }
     world.Clear();
     physics.reset();

@@ -21,8 +21,11 @@ public:
     virtual double Now() = 0;
     // Shows the frame just rendered and waits for the frame-rate cap.
     virtual void Present() {}
-    // Writes the last rendered frame as PNG; false when nothing was rendered.
+    // Writes the last rendered frame as PNG; false when nothing was rendered or the file could not be
+    // written (the writer logs why).
     virtual bool SaveScreenshot(const std::filesystem::path& /*file*/) { return false; }
+    // Whether frames are rendered that SaveScreenshot could write at all.
+    virtual bool CanSaveScreenshots() const { return false; }
 };
 
 }  // namespace hv

@@ -1,6 +1,8 @@
 #include <png.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -78,15 +80,38 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) {
 bool SavePng(const std::filesystem::path& file, const Image& image) {
     auto bytes = EncodePng(image);
     if (!bytes) return false;
+    // The folder must exist already: a mistyped path should fail, not scatter folders around the disk.
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        log::Warn("cannot write {}", file.string());
+    if (!std::filesystem::is_directory(folder, ec)) {
+        log::Error("Cannot write {}: the folder {} does not exist", file.string(), folder.string());
         return false;
     }
-    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    return static_cast<bool>(out);
+    // Written beside the target and renamed over it, so a failed write never leaves half a picture
+    // in place of an older one.
+    std::filesystem::path partial = file;
+    partial += ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            log::Error("Cannot write {}: {}", file.string(), std::strerror(errno));
+            return false;
+        }
+        out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+        out.close();
+        if (!out) {
+            log::Error("Cannot write {}: {}", file.string(), std::strerror(errno));
+            std::filesystem::remove(partial, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(partial, file, ec);
+    if (ec) {
+        log::Error("Cannot write {}: {}", file.string(), ec.message());
+        std::filesystem::remove(partial, ec);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace hv

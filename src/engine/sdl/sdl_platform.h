@@ -48,6 +48,7 @@ public:
     double Now() override;
     void Present() override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
+    bool CanSaveScreenshots() const override { return capture_ != nullptr; }
 
     glm::ivec2 DrawableSize() const override;
     float PixelsPerPoint() const override;

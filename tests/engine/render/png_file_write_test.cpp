@@ -1,0 +1,44 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/image.h"
+
+namespace hv {
+namespace {
+
+struct PngFileWrite : ::testing::Test {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("haulvane-png-write-" + std::to_string(::getpid()));
+    Image picture{4, 3};
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(PngFileWrite, AMissingFolderIsAnErrorAndIsNotCreated) {
+    EXPECT_FALSE(SavePng(dir / "no" / "such" / "shot.png", picture));
+    EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+TEST_F(PngFileWrite, AFailedWriteLeavesWhatWasThereAndNoPartialFile) {
+    // A folder in the picture's place: the write cannot replace it.
+    std::filesystem::create_directories(dir / "shot.png" / "keep");
+    EXPECT_FALSE(SavePng(dir / "shot.png", picture));
+    EXPECT_TRUE(std::filesystem::exists(dir / "shot.png" / "keep"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png.partial"));
+
+    // A good write replaces an older picture whole.
+    std::ofstream(dir / "old.png") << "older picture";
+    ASSERT_TRUE(SavePng(dir / "old.png", picture));
+    EXPECT_TRUE(LoadPng(dir / "old.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "old.png.partial"));
+}
+
+}  // namespace
+}  // namespace hv
