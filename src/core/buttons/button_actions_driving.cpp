@@ -195,11 +195,42 @@ void UncoupleTrailer() {
                       "UI-trailer-unlinked");
 }
 
+// At the yard the cargo button loads a fresh load onto the coupled trailer: the trailer is pulled back
+// onto the hitch (which also mends a broken one) so the new items ride it, and a running delivery
+// carries on counting the new load instead of the items that are gone.
+void ReloadCargoAtYard(YardDepotManagerScreensSeam& yard) {
+    VehicleManagerScreensSeam* trucks = Trucks("IsActiveVehicleCoupled");
+    VehicleManagerSeam* roster = VehicleManagerSeam::Instance();
+    if (trucks == nullptr || roster == nullptr) {
+        if (roster == nullptr) NoteAbsent("VehicleManager", "RespawnTrailerItems");
+        return;
+    }
+    if (!trucks->IsActiveVehicleCoupled()) {
+        ShowIngameMessage("Link a trailer first to load cargo", 2.0f, 1.0f, false, "UI-trailer-unlinked");
+        yard.HighlightYard();
+        return;
+    }
+    GameManager* game = GameManager::Instance();
+    if (game == nullptr) {
+        NoteAbsent("GameManager", "ResetTrailer");
+        return;
+    }
+    game->SetIngameRepairTrailerButtonFlashState(false);
+    game->StartRoutine(roster->ResetTrailer(true, nullptr));
+    roster->RespawnTrailerItems(nullptr);
+    const MissionsManagerSeam* running = MissionsManagerSeam::Instance();
+    YardTrailerSeam* trailer = yard.GetActiveTrailer();
+    if (running != nullptr && running->HasActiveMission() && trailer != nullptr) {
+        if (MissionsManagerScreensSeam* missions = MissionsManagerScreensSeam::Instance())
+            missions->StartOrContinueAMissionWithTitle(trailer->MissionTitle(), *trailer);
+    }
+    ShowIngameMessage("Trailer attached & cargo spawned!", 2.0f, 0.1f, true, "UI-load");
+}
+
 void RespawnCargo() {
     YardDepotManagerScreensSeam* yard = YardDepotManagerScreensSeam::Instance();
     if (yard != nullptr && yard->IsVehicleCloseToYard()) {
-        ShowIngameMessage("!!! THIS FUNCTION IS DEPRECATED !!!", 2.0f, 1.0f, false, "UI-phone-active");
-        log::Error("This should not happen");
+        ReloadCargoAtYard(*yard);
         return;
     }
     ShowQuestionPopup(

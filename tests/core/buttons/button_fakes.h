@@ -65,8 +65,11 @@ struct ButtonWorld {
         void FlipVehicle() override { c.push_back("flip"); }
         void ToggleSpecialAction() override { c.push_back("special action"); }
         void UnlinkTrailer() override { c.push_back("unlink"); }
-        Routine ResetTrailer(bool, core::VehicleSeam*) override { co_return; }
-        void RespawnTrailerItems(core::VehicleSeam*) override {}
+        Routine ResetTrailer(bool playerCalled, core::VehicleSeam*) override {
+            c.push_back(fmt::format("reset trailer {}", playerCalled));
+            co_return;
+        }
+        void RespawnTrailerItems(core::VehicleSeam*) override { c.push_back("respawn cargo"); }
         void DestroyJoint(core::VehicleSeam&) override {}
         double TotalDriveDistanceSession() const override { return 0; }
         double TotalDriveDistance() const override { return 0; }

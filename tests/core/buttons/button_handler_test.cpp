@@ -143,7 +143,24 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
         {ButtonType::RespawnTrailerItems,
          0,
          [](test::ButtonWorld& m, GameManager&) { m.yard.close = true; },
-         {"message \"!!! THIS FUNCTION IS DEPRECATED !!!\" 2s fade 1s UI-phone-active"}},
+         {"message \"Link a trailer first to load cargo\" 2s fade 1s UI-trailer-unlinked", "highlight yard"}},
+        {ButtonType::RespawnTrailerItems,
+         0,
+         [](test::ButtonWorld& m, GameManager&) {
+             m.yard.close = true;
+             m.trucks.coupled = true;
+         },
+         {"reset trailer true", "respawn cargo",
+          "message \"Trailer attached & cargo spawned!\" 2s fade 0.1s forced UI-load"}},
+        {ButtonType::RespawnTrailerItems,
+         0,
+         [](test::ButtonWorld& m, GameManager&) {
+             m.yard.close = true;
+             m.trucks.coupled = true;
+             m.missions.description = "Fish to Docks";
+         },
+         {"reset trailer true", "respawn cargo", "mission Fish to Docks",
+          "message \"Trailer attached & cargo spawned!\" 2s fade 0.1s forced UI-load"}},
         {ButtonType::RespawnTrailerItems,
          0,
          none,
