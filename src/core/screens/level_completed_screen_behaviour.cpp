@@ -87,26 +87,6 @@ std::string LevelCompletedScreenBehaviour::TitleFor(const CompletedMissionResult
     return title;
 }
 
-namespace {
-
-// Shares of the job's base pay, truncated. Out-of-range figures (a stale or edited result) are held to
-// 0..100 % and a negative base pay to 0, so a penalty never reads negative or above the base pay.
-int ShareOfBasePay(const CompletedMissionResult& m, float percent) {
-    const double base = std::max(0.0, static_cast<double>(m.CoinRewardAmount));
-    const double share = std::clamp(static_cast<double>(percent), 0.0, 100.0);
-    return std::isfinite(base) && std::isfinite(share) ? static_cast<int>(base * share / 100.0) : 0;
-}
-
-}  // namespace
-
-int LevelCompletedScreenBehaviour::LostCargoPenalty(const CompletedMissionResult& m) {
-    return ShareOfBasePay(m, 100.0f - m.LoadPercent);
-}
-
-int LevelCompletedScreenBehaviour::DamagedPenalty(const CompletedMissionResult& m) {
-    return ShareOfBasePay(m, m.DamageAmountPercent);
-}
-
 std::string LevelCompletedScreenBehaviour::TimeText(int seconds) {
     if (seconds < 0) seconds = 0;
     return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
@@ -118,9 +98,10 @@ std::string LevelCompletedScreenBehaviour::PercentText(float percent) {
 
 void LevelCompletedScreenBehaviour::UpdateScreen(const CompletedMissionResult& m) {
     SetTitle(TitleFor(m));
-    SetTime(static_cast<int>(m.MissionTimer), static_cast<int>(m.TimeReward));
-    SetLoad(m.LoadPercent, LostCargoPenalty(m));
-    SetDamage(m.DamageAmountPercent, DamagedPenalty(m));
+    // The figures come with the result, worked out with the pay itself, so together they make the pay.
+    SetTime(static_cast<int>(m.MissionTimer), m.TimeBonus);
+    SetLoad(m.LoadPercent, m.LostCargoPenalty);
+    SetDamage(m.DamageAmountPercent, m.DamagedPenalty, m.MinimumPayTopUp);
     SetRewardText(static_cast<int>(m.RelativeReward));
     if (Reward5XButtonHandler != nullptr && Reward5XButtonHandler->activeSelf())
         ShowOfferButtons(RewardAdReady());
@@ -140,8 +121,11 @@ void LevelCompletedScreenBehaviour::SetLoad(float loadPercent, int loss) {
     Set(LoadLable, PercentText(loadPercent));
 }
 
-void LevelCompletedScreenBehaviour::SetDamage(float damagePercent, int dmg) {
-    Set(DamageRewardAdditionText, dmg == 0 ? "" : fmt::format("[F01E2C]({} damaged penalty)[-]", dmg));
+void LevelCompletedScreenBehaviour::SetDamage(float damagePercent, int dmg, int minimumTopUp) {
+    std::string text = dmg == 0 ? "" : fmt::format("[F01E2C]({} damaged penalty)[-]", dmg);
+    if (minimumTopUp != 0)
+        text += fmt::format("{}[228C22](+{} minimum pay)[-]", text.empty() ? "" : " ", minimumTopUp);
+    Set(DamageRewardAdditionText, text);
     Set(DamageLable, PercentText(damagePercent));
 }
 

@@ -43,16 +43,14 @@ public:
     void SetTitle(const std::string& title);
     void SetTime(int time, int timeReward);
     void SetLoad(float loadPercent, int loss);
-    void SetDamage(float damagePercent, int dmg);
+    // A minimum pay that lifted a smaller cargo pay is shown beside the damage.
+    void SetDamage(float damagePercent, int dmg, int minimumTopUp = 0);
     void SetRewardText(int rewardAmount);
 
     // Text forms, shared with tests.
     static std::string TitleFor(const CompletedMissionResult& mission);
     static std::string TimeText(int seconds);
     static std::string PercentText(float percent);
-    // What the missing and the damaged cargo cost, as shares of the job's base pay (CoinRewardAmount).
-    static int LostCargoPenalty(const CompletedMissionResult& mission);
-    static int DamagedPenalty(const CompletedMissionResult& mission);
 
 private:
     Routine ShowButtonsAfterDelay();

@@ -19,6 +19,12 @@ struct CompletedMissionResult {
     float DamageAmountPercent = 0.0f;
     float RelativeReward = 0.0f;
     float CoinRewardAmount = 0.0f;
+    // The result screen's figures, which add up exactly to the paid reward:
+    // CoinRewardAmount - LostCargoPenalty - DamagedPenalty + MinimumPayTopUp + TimeBonus.
+    int LostCargoPenalty = 0;
+    int DamagedPenalty = 0;
+    int MinimumPayTopUp = 0;
+    int TimeBonus = 0;
 };
 
 class MissionsManagerScreensSeam : public StaticInstance<MissionsManagerScreensSeam> {

@@ -19,6 +19,16 @@ MissionPay CalculatePay(int coinReward, int minReward, float loadPercent, float 
         static_cast<int>(std::trunc((100.0f - damagePercent) * static_cast<float>(loadPart)));
     pay.CargoPay = std::max(cargoPay, minReward);
     pay.RelativeReward = pay.TimeReward + static_cast<float>(pay.CargoPay);
+
+    // Each figure is the difference between two steps of the pay above, so they cannot drift apart
+    // from it: the undamaged pay of what arrived, then damage, then the minimum, then the time bonus.
+    const int undamaged = 100 * loadPart;
+    pay.LostCargoPenalty = coinReward - undamaged;
+    pay.DamagedPenalty = undamaged - cargoPay;
+    pay.MinimumPayTopUp = pay.CargoPay - cargoPay;
+    pay.PaidTotal = static_cast<int>(pay.RelativeReward);
+    // Taken from the paid total rather than truncated alone, so a float sum that rounds up still adds up.
+    pay.TimeBonus = pay.PaidTotal - pay.CargoPay;
     return pay;
 }
 

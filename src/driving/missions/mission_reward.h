@@ -7,6 +7,14 @@ struct MissionPay {
     float TimeReward = 0.0f;      // quick-delivery bonus
     int CargoPay = 0;             // cargo share of the base pay after damage, at least the minimum
     float RelativeReward = 0.0f;  // TimeReward + CargoPay
+
+    // The figures the result screen shows. They add up exactly to what is paid:
+    // base pay - LostCargoPenalty - DamagedPenalty + MinimumPayTopUp + TimeBonus == PaidTotal.
+    int LostCargoPenalty = 0;  // the base pay's share for cargo that did not arrive (and its rounding)
+    int DamagedPenalty = 0;    // what damage took off the cargo that did arrive
+    int MinimumPayTopUp = 0;   // what the minimum pay added on top of a smaller cargo pay
+    int TimeBonus = 0;         // the whole units of TimeReward that are paid
+    int PaidTotal = 0;         // RelativeReward truncated, as it is paid
 };
 
 // 25 cash for every second under 80 s, never negative.

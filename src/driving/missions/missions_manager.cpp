@@ -12,6 +12,7 @@
 #include "core/seams/vehicle_manager_seam.h"
 #include "core/seams/yard_depot_manager_screens_seam.h"
 #include "driving/currency_manager.h"
+#include "driving/missions/mission_reward.h"
 #include "driving/missions/timer_behaviour.h"
 #include "driving/trailers/cargo_item.h"
 #include "driving/yard/trailer_data.h"
@@ -197,6 +198,13 @@ std::optional<core::CompletedMissionResult> MissionsManager::GetLastCompletedMis
     r.DamageAmountPercent = m->DamageAmountPercent;
     r.RelativeReward = m->RelativeReward;
     r.CoinRewardAmount = static_cast<float>(m->CoinRewardAmount);
+    // The same inputs give the same pay, so the figures are worked out again instead of being stored.
+    const MissionPay pay = CalculatePay(m->CoinRewardAmount, m->MinRewardAmount, m->LoadPercent,
+                                        m->DamageAmountPercent, m->MissionTimer);
+    r.LostCargoPenalty = pay.LostCargoPenalty;
+    r.DamagedPenalty = pay.DamagedPenalty;
+    r.MinimumPayTopUp = pay.MinimumPayTopUp;
+    r.TimeBonus = pay.TimeBonus;
     return r;
 }
 

@@ -26,37 +26,6 @@ TEST(LevelCompletedTest, TitleLaterRulesWin) {
     EXPECT_EQ(L::TitleFor(Mission(true, 95, 0)), "Cargo Lost");
 }
 
-CompletedMissionResult Paid(float basePay, float load, float damage) {
-    CompletedMissionResult m = Mission(true, damage, load);
-    m.CoinRewardAmount = basePay;
-    return m;
-}
-
-TEST(LevelCompletedTest, PenaltiesAreTruncatedSharesOfTheBasePay) {
-    using L = LevelCompletedScreenBehaviour;
-    struct Case {
-        float basePay, load, damage;
-        int lost, damaged;
-    };
-    for (const Case& c : {
-             Case{5000, 100, 0, 0, 0},  // a perfect delivery costs nothing
-             Case{5000, 100, 10, 0, 500},
-             Case{5000, 80, 10, 1000, 500},
-             Case{5000, 0, 95, 5000, 4750},
-             Case{1234, 33.3f, 0, 823, 0},
-             Case{999, 100, 0.5f, 0, 4},     // 4.995 truncates
-             Case{5000, 120, 150, 0, 5000},  // out of range: held to 0..100 %
-             Case{5000, -10, -5, 5000, 0},
-             Case{0, 50, 50, 0, 0},
-             Case{-300, 50, 50, 0, 0},
-         }) {
-        SCOPED_TRACE(testing::Message()
-                     << c.basePay << " pay, " << c.load << "% load, " << c.damage << "% damage");
-        EXPECT_EQ(L::LostCargoPenalty(Paid(c.basePay, c.load, c.damage)), c.lost);
-        EXPECT_EQ(L::DamagedPenalty(Paid(c.basePay, c.load, c.damage)), c.damaged);
-    }
-}
-
 class RewardAds : public RewardAdsManagerSeam {
 public:
     bool IsRewardAdReady() const override { return ready; }
@@ -133,22 +102,31 @@ TEST_F(LevelCompletedScreenTest, FillsTheResultFromTheLastMission) {
     EXPECT_EQ(Text("damage_penalty"), "");
 }
 
-TEST_F(LevelCompletedScreenTest, PenaltyTextsShowOnlyWhatWasLost) {
+TEST_F(LevelCompletedScreenTest, PenaltyTextsShowTheResultsFiguresAndOnlyWhatWasLost) {
     // 5000 base pay, everything delivered undamaged: pay 5000 plus a 500 time bonus.
-    missions_.last = {true, 60.0f, 500.0f, 100.0f, 0.0f, 5500.0f, 5000.0f};
+    missions_.last = {true, 60.0f, 500.0f, 100.0f, 0.0f, 5500.0f, 5000.0f, 0, 0, 0, 500};
     screen_->SetActive(true);
+    EXPECT_EQ(Text("time_bonus"), "[228C22](500 time bonus)[-]");
     EXPECT_EQ(Text("load_penalty"), "");
     EXPECT_EQ(Text("damage_penalty"), "");
 
-    // 80 % delivered, 10 % damaged: pay 3600.
-    missions_.last = {true, 60.0f, 500.0f, 80.0f, 10.0f, 4100.0f, 5000.0f};
+    // 80 % delivered, 10 % damaged: 5000 - 1000 - 400 + 500 = 4100.
+    missions_.last = {true, 60.0f, 500.0f, 80.0f, 10.0f, 4100.0f, 5000.0f, 1000, 400, 0, 500};
     screen_->SetActive(false);
     screen_->SetActive(true);
     EXPECT_EQ(Text("load"), "80%");
     EXPECT_EQ(Text("load_penalty"), "[F01E2C](1000 lost cargo penalty)[-]");
     EXPECT_EQ(Text("damage"), "10%");
-    EXPECT_EQ(Text("damage_penalty"), "[F01E2C](500 damaged penalty)[-]");
+    EXPECT_EQ(Text("damage_penalty"), "[F01E2C](400 damaged penalty)[-]");
     EXPECT_EQ(Text("reward"), "4100");
+
+    // Nothing arrived: the minimum pay stands in for the lost base pay, and says so.
+    missions_.last = {true, 90.0f, 0.0f, 0.0f, 20.0f, 200.0f, 1500.0f, 1500, 0, 200, 0};
+    screen_->SetActive(false);
+    screen_->SetActive(true);
+    EXPECT_EQ(Text("damage_penalty"), "[228C22](+200 minimum pay)[-]");
+    behaviour_->SetDamage(100.0f, 1500, 200);
+    EXPECT_EQ(Text("damage_penalty"), "[F01E2C](1500 damaged penalty)[-] [228C22](+200 minimum pay)[-]");
 }
 
 TEST_F(LevelCompletedScreenTest, RewardButtonsWaitASecondAndTheX5NeedsAnAd) {

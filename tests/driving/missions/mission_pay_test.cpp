@@ -36,6 +36,43 @@ TEST(MissionPay, FormulaTable) {
     }
 }
 
+// The result screen shows the penalties, the minimum-pay top-up and the time bonus; with the base pay
+// they must make exactly the pay that is paid, however loss, damage, the minimum and rounding combine.
+TEST(MissionPay, ShownFiguresAddUpToThePaidReward) {
+    struct Case {
+        const char* what;
+        int coin, minimum;
+        float load, damage, seconds;
+        int lost, damaged, topUp, bonus, total;
+    };
+    const Case cases[] = {
+        {"perfect and quick", 5000, 200, 100, 0, 40, 0, 0, 0, 1000, 6000},
+        {"damage alone", 5000, 200, 100, 10, 80, 0, 500, 0, 0, 4500},
+        {"loss alone", 5000, 200, 80, 0, 80, 1000, 0, 0, 0, 4000},
+        {"loss and damage: damage only costs what arrived", 5000, 200, 80, 10, 80, 1000, 400, 0, 0, 3600},
+        {"nothing arrived: the minimum pay", 1500, 200, 0, 0, 60, 1500, 0, 200, 500, 700},
+        {"wrecked: damage to the minimum", 3000, 400, 100, 100, 90, 0, 3000, 400, 0, 400},
+        {"loss and damage under the minimum", 3000, 400, 33, 90, 90, 2100, 810, 310, 0, 400},
+        {"minimum above the base pay", 100, 500, 100, 0, 90, 0, 0, 400, 0, 500},
+        {"odd base pay: its rounding counts as lost", 1999, 0, 50, 0, 90, 1099, 0, 0, 0, 900},
+        {"small base pay below a full load", 150, 10, 99, 0, 90, 150, 0, 10, 0, 10},
+        {"fractional bonus", 1000, 0, 100, 0, 79.5f, 0, 0, 0, 12, 1012},
+        {"a bonus under one unit pays nothing", 1000, 0, 100, 0, 79.97f, 0, 0, 0, 0, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MissionPay pay = CalculatePay(c.coin, c.minimum, c.load, c.damage, c.seconds);
+        EXPECT_EQ(pay.LostCargoPenalty, c.lost);
+        EXPECT_EQ(pay.DamagedPenalty, c.damaged);
+        EXPECT_EQ(pay.MinimumPayTopUp, c.topUp);
+        EXPECT_EQ(pay.TimeBonus, c.bonus);
+        EXPECT_EQ(pay.PaidTotal, c.total);
+        EXPECT_EQ(pay.PaidTotal, static_cast<int>(pay.RelativeReward));
+        EXPECT_EQ(c.coin - pay.LostCargoPenalty - pay.DamagedPenalty + pay.MinimumPayTopUp + pay.TimeBonus,
+                  pay.PaidTotal);
+    }
+}
+
 TEST(MissionPay, CargoShareTruncatesAndNeverDividesByZero) {
     EXPECT_EQ(CargoPercent(3, 3), 100.0f);
     EXPECT_EQ(CargoPercent(3, 2), 66.0f);
