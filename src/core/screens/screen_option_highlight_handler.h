@@ -52,6 +52,11 @@ private:
     // button is such a slot.
     bool SkipUnloadedHouseAds();
     bool NeedsSkip(const ScreenButtons& button) const;
+    bool ShownOnScreen(const GameObject& object) const;
+    // Shown, enabled and interactable.
+    bool IsUsable(const ScreenButtons& button) const;
+    // The first usable button from `from` on in steps of `step` (+1 or -1, wrapping); -1 when none is.
+    int NextUsable(int from, int step) const;
 };
 
 }  // namespace hv::core

@@ -8,6 +8,7 @@
 #include "core/seams/house_ad_slot_handler_seam.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_selectable.h"
 
 namespace hv::core {
 namespace {
@@ -128,6 +129,45 @@ TEST_F(HighlightTest, ActsOnlyWhileInFront) {
     controller_.navigation = 1;
     Frame();
     EXPECT_EQ(handler_->SelectedID, 2);
+}
+
+TEST_F(HighlightTest, HiddenOrInactiveButtonsAreNeitherHighlightedNorPressed) {
+    for (ScreenButtons& b : handler_->Buttons) b.ButtonEvent->ButtonActionType = ButtonType::ShowAboutDialog;
+    handler_->Buttons[1].ButtonSprite->gameObject().SetActive(false);  // the starting button is hidden
+    Show();
+    EXPECT_EQ(handler_->SelectedID, 2);
+    EXPECT_FALSE(Highlighted(1));
+
+    // Stepping in either direction jumps over it.
+    controller_.navigation = -1;
+    Frame();
+    EXPECT_EQ(handler_->SelectedID, 0);
+    controller_.navigation = 1;
+    Frame();
+    EXPECT_EQ(handler_->SelectedID, 2);
+
+    // A button hidden while highlighted is neither pressed nor kept: the highlight moves on.
+    handler_->Buttons[2].ButtonSprite->gameObject().SetActive(false);
+    controller_.confirm = true;
+    Frame();
+    EXPECT_EQ(popup_.title, "");
+    EXPECT_EQ(handler_->SelectedID, 0);
+    EXPECT_FALSE(Highlighted(2));
+
+    // A disabled handler or a non-interactable button counts as absent too; with nothing left there is
+    // no highlight and confirm does nothing.
+    handler_->Buttons[0].ButtonEvent->SetEnabled(false);
+    controller_.navigation = 1;
+    Frame();
+    EXPECT_EQ(handler_->SelectedID, -1);
+    handler_->Buttons[0].ButtonEvent->SetEnabled(true);
+    auto& selectable = handler_->Buttons[0].ButtonSprite->gameObject().AddComponent<ui::UiButton>();
+    selectable.interactable = false;
+    controller_.confirm = true;
+    Frame();
+    EXPECT_EQ(handler_->SelectedID, -1);
+    EXPECT_EQ(popup_.title, "");
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Highlighted(i));
 }
 
 TEST_F(HighlightTest, WithoutAControllerNothingIsHighlighted) {
