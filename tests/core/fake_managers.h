@@ -104,7 +104,7 @@ public:
 class FakeAds : public core::AdManagerSeam {
 public:
     explicit FakeAds(Journal& j) : journal(j) {}
-    bool isGrantedPersonalisation() const override { return true; }
+    bool isGrantedPersonalisation() const override { return granted; }
     bool bannerWantedVisible(int) const override { return false; }
     void ShowBannerAd(int, bool) override {}
     void HideBannerAd(bool) override {}
@@ -122,6 +122,7 @@ public:
     bool ready = false;
     bool loading = true;
     bool adsDisabled = false;
+    bool granted = true;
 };
 
 }  // namespace hv::test

@@ -115,6 +115,73 @@ TEST_F(GameManagerTest, BackKeyInGamePausesThenOpensAndClosesTheBackScreen) {
     EXPECT_TRUE(gm.IsPaused) << "closing the back screen leaves the game paused";
 }
 
+// Stands in for the camera manager, which sends the player to the yard's truck selection on its first
+// frame to set up the showroom behind the menu.
+class ShowsTruckSelectOnStart : public Component {
+public:
+    void Start() override { ScreenManagerSeam::Instance()->SetScreen(ScreenType::BikeSelect, true); }
+};
+
+TEST_F(GameManagerTest, StartScreenIsTheMenuOrTheConsentQuestionOverTheYard) {
+    struct Case {
+        bool adManager;
+        bool granted;
+        bool firstSession;
+        ScreenType expected;
+    };
+    for (const Case c :
+         {Case{false, false, true, ScreenType::AdPersonalisation},
+          Case{false, false, false, ScreenType::Menu}, Case{true, true, true, ScreenType::Menu},
+          Case{true, false, false, ScreenType::AdPersonalisation}}) {
+        Journal journal;
+        test::FakeScreens screens(journal);
+        test::FakeAds ads(journal);
+        ads.granted = c.granted;
+        ScopedInstance<ScreenManagerSeam> s(&screens);
+        ScopedInstance<AdManagerSeam> a(c.adManager ? &ads : nullptr);
+        test::CountingPreferenceStore store;
+        if (!c.firstSession) store.SetInt("IsFirstSession", 0);
+        ScopedInstance<PreferenceStore> p(&store);
+        World world;
+        world.CreateObject("GameManager").AddComponent<GameManager>();
+        world.CreateObject("CameraManager").AddComponent<ShowsTruckSelectOnStart>();
+        world.Frame(1.0 / 60.0);
+        EXPECT_EQ(screens.active, std::vector<ScreenType>{c.expected})
+            << "ads " << c.adManager << " granted " << c.granted << " first " << c.firstSession;
+    }
+}
+
+TEST_F(GameManagerTest, BackStepsFromTruckSelectToLevelSelectToMenu) {
+    struct Case {
+        ScreenType shown;
+        GameState state;
+        ScreenType expected;
+        bool backscreen;
+    };
+    Journal journal;
+    test::FakeScreens screens(journal);
+    test::FakeInput input;
+    ScopedInstance<ScreenManagerSeam> s(&screens);
+    ScopedInstance<InputManagerSeam> i(&input);
+    GameManager& gm = Create();
+    Frames(1);
+    for (const Case c : {Case{ScreenType::LevelSelect, GameState::Initilised, ScreenType::Menu, false},
+                         Case{ScreenType::BikeSelect, GameState::Initilised, ScreenType::LevelSelect, false},
+                         Case{ScreenType::BikeSelect, GameState::InMap, ScreenType::Ingame, false},
+                         Case{ScreenType::Menu, GameState::Initilised, ScreenType::Backscreen, true}}) {
+        gm.SetBackscreenState(false);
+        gm.SetPausedState(true);
+        gm.CurrentGameState = c.state;
+        screens.active = {c.shown};
+        input.backPressed = true;
+        Frames(1);
+        input.backPressed = false;
+        EXPECT_TRUE(screens.IsScreenActive(c.expected)) << static_cast<int>(c.shown);
+        EXPECT_EQ(gm.IsBackscreenOpen, c.backscreen) << static_cast<int>(c.shown);
+        if (c.expected == ScreenType::Ingame) EXPECT_FALSE(gm.IsPaused) << "back on the road, driving";
+    }
+}
+
 TEST_F(GameManagerTest, LevelEntryRunsItsStepsInOrder) {
     Journal journal;
     test::FakeScreens screens(journal);

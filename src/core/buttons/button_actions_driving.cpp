@@ -118,7 +118,8 @@ void PlayWithTruck(int truck) {
     } else {
         RefreshHouseAds();
         game->InterstitialWanted = true;
-        game->SetMap(0);
+        // The map the level select picked (map 0 when the truck selection was reached another way).
+        game->SetMap(game->ActiveMapID);
         if (trucks != nullptr) trucks->OnVehicleChanged(truck, false);
         game->EnterGame();
         if (yard != nullptr) yard->LeaveYard();

@@ -18,6 +18,7 @@
 #include "core/seams/rating_popup_manager_seam.h"
 #include "core/seams/reward_ads_manager_screens_seam.h"
 #include "core/seams/vehicle_manager_screens_seam.h"
+#include "core/seams/vehicle_manager_seam.h"
 #include "core/seams/yard_depot_manager_screens_seam.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -66,11 +67,13 @@ void ChangeControls() {
         screensInput->ShowKeyboardHelpPopup();
 }
 
+// A map picked on the level select opens that map's yard on truck selection; its drive button then
+// enters the map (the player picks the truck before the first drive, not after it).
 void StartMap(int map, bool refreshHouseAds) {
     if (refreshHouseAds) RefreshHouseAds();
     GameManager* game = GameManager::Instance();
     if (game == nullptr) {
-        NoteAbsent("GameManager", "EnterGame");
+        NoteAbsent("GameManager", "SetMap");
         return;
     }
     game->InterstitialWanted = true;
@@ -79,7 +82,16 @@ void StartMap(int map, bool refreshHouseAds) {
         vehicles->LoadSavedVehicleSelection();
     else
         NoteAbsent("VehicleManager", "LoadSavedVehicleSelection");
-    game->EnterGame();
+    if (game->CurrentGameState == GameState::InMap) {
+        // A map is already running: the job ends and the truck is put at the picked map's spawn, as
+        // a respawn would.
+        if (VehicleManagerSeam* roster = VehicleManagerSeam::Instance())
+            roster->FlipVehicle();
+        else
+            NoteAbsent("VehicleManager", "FlipVehicle");
+        return;
+    }
+    GoToYardSelect();
 }
 
 void SetHanded(bool rightHanded) {
@@ -228,6 +240,9 @@ bool RunFlowAction(ButtonHandler& button) {
             return true;
         case ButtonType::SkipRate:
             With<RatingPopupManagerSeam>("RatingPopupManager", "HideScreen", [](auto& r) { r.HideScreen(); });
+            return true;
+        case ButtonType::GoBack:
+            if (game != nullptr && !game->GoBack()) game->SetBackscreenState(!game->IsBackscreenOpen);
             return true;
         case ButtonType::PersonalGO:
             With<PersonalisationManagerSeam>("PersonalisationManager", "PersonalisationContinueClick",

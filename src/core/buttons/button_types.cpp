@@ -5,7 +5,7 @@
 namespace hv::core {
 namespace {
 
-constexpr std::array<ButtonTypeName, 59> kButtonTypes{{
+constexpr std::array<ButtonTypeName, 60> kButtonTypes{{
     {ButtonType::GoMainMenu, "GoMainMenu"},
     {ButtonType::MoreGames, "MoreGames"},
     {ButtonType::NextCameraAngle, "NextCameraAngle"},
@@ -65,6 +65,7 @@ constexpr std::array<ButtonTypeName, 59> kButtonTypes{{
     {ButtonType::SubmitRate, "SubmitRate"},
     {ButtonType::SkipRate, "SkipRate"},
     {ButtonType::PersonalGO, "PersonalGO"},
+    {ButtonType::GoBack, "GoBack"},
 }};
 
 constexpr std::array<std::string_view, 5> kEventTypes{"OnClick", "OnPress", "OnRelease", "OnDoubleClick",

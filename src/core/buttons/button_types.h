@@ -71,6 +71,8 @@ enum class ButtonType {
     SubmitRate = 127,
     SkipRate = 128,
     PersonalGO = 129,
+    // One screen back from the level and truck selection (the back key does the same).
+    GoBack = 140,
 };
 
 struct ButtonTypeName {

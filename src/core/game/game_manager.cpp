@@ -16,6 +16,7 @@
 #include "core/seams/traffic_lane_manager_seam.h"
 #include "core/seams/ui_layout_seam.h"
 #include "core/seams/vehicle_manager_seam.h"
+#include "core/seams/yard_depot_manager_screens_seam.h"
 #include "engine/audio/audio.h"
 #include "engine/core/frame_time.h"
 #include "engine/core/game_object.h"
@@ -131,18 +132,53 @@ void GameManager::Start() {
     if (const SaveDataManager* save = SaveDataManager::Instance(); save != nullptr && save->isSaveDataReady)
         OnSaveDataReady();
     saveReady_ = Subscription<>(SaveDataManager::OnSaveDataReady, [this] { OnSaveDataReady(); });
+    UpdateSafeArea(0.0f, 0.0f);
+    StartRoutine(OrientationWatchRoutine());
+}
 
+void GameManager::LateUpdate() {
+    // After every manager's first frame: the camera manager stages the yard's showroom behind the menu
+    // by sending the player to truck selection, and the menu (or the consent question) must come out on
+    // top of it, before anything is drawn.
+    if (startScreenShown_) return;
+    startScreenShown_ = true;
+    ShowStartScreen();
+}
+
+void GameManager::ShowStartScreen() {
     AdManagerSeam* ads = AdManagerSeam::Instance();
     ScreenManagerSeam* screens = ScreenManagerSeam::Instance();
-    if (ads != nullptr && ads->isGrantedPersonalisation()) {
-        if (screens) screens->SetScreen(ScreenType::Menu, false);
-        ads->ShowBannerAd(0, false);
+    // Without an ad manager nothing can record the answer; ask on the first launch only rather than on
+    // every launch.
+    const bool askConsent = ads != nullptr ? !ads->isGrantedPersonalisation() : IsFirstSession();
+    if (!askConsent) {
+        if (screens) screens->SetScreen(ScreenType::Menu, true);
+        if (ads) ads->ShowBannerAd(0, false);
     } else {
         if (screens) screens->SetScreen(ScreenType::AdPersonalisation, true);
         if (ads) ads->HideBannerAd(false);
     }
-    UpdateSafeArea(0.0f, 0.0f);
-    StartRoutine(OrientationWatchRoutine());
+}
+
+bool GameManager::GoBack() {
+    ScreenManagerSeam* screens = ScreenManagerSeam::Instance();
+    if (screens == nullptr || IsBackscreenOpen) return false;
+    if (screens->IsScreenActive(ScreenType::LevelSelect)) {
+        screens->SetScreen(ScreenType::Menu, true);
+        return true;
+    }
+    if (!screens->IsScreenActive(ScreenType::BikeSelect)) return false;
+    if (CurrentGameState != GameState::InMap) {
+        screens->SetScreen(ScreenType::LevelSelect, true);
+        return true;
+    }
+    // The garage during a drive: back to the road with the truck that is out.
+    screens->SetScreen(ScreenType::Ingame, true);
+    if (YardDepotManagerScreensSeam* yard = YardDepotManagerScreensSeam::Instance())
+        yard->LeaveYard();
+    else
+        SetPausedState(false);
+    return true;
 }
 
 void GameManager::OnDestroy() {
@@ -170,7 +206,7 @@ void GameManager::Update() {
     if (input->GetBackscreenKey()) {
         if (NativeBridgeSeam* bridge = NativeBridgeSeam::Instance()) bridge->HapticTap(1, true);
         if (!ingame || IsPaused) {
-            SetBackscreenState(!IsBackscreenOpen);
+            if (!GoBack()) SetBackscreenState(!IsBackscreenOpen);
         } else {
             if (screens) screens->SetScreen(ScreenType::Pause, true);
             SetPausedState(true);

@@ -117,6 +117,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationQuit() override;
@@ -131,6 +132,10 @@ public:
     void SetMutedState(bool muted);
     void SetBackscreenState(bool backscreenState);
     void ToggleBackscreen() { SetBackscreenState(!IsBackscreenOpen); }
+    // One step back from the menu screens that lead into a map: level select to the menu, truck select
+    // to the level select (or back to the road once a map is entered). False when the screen shown is
+    // none of those, so the back key opens the back screen instead.
+    bool GoBack();
     void SetControlMethod(ControlMethods inMethod);
     void SetHandedMode(bool wantRightHandedMode, bool isUserAction);
     void ToggleHandedMode() { SetHandedMode(!IsRightHandedMode, true); }
@@ -176,6 +181,7 @@ public:
 
 private:
     void OnSaveDataReady();
+    void ShowStartScreen();
     void ClearTouchInput();
     void HandleControllerButtons();
     void SetFlash(ButtonFlashSeam* flash, bool state);
@@ -189,6 +195,7 @@ private:
     Subscription<> saveReady_;
     glm::vec4 lastInsets_{0.0f};
     bool registered_ = false;
+    bool startScreenShown_ = false;
 };
 
 }  // namespace hv::core

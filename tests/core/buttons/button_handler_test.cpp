@@ -140,6 +140,7 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
           "message \"Trailer detached! \n Go to yard and link a trailer\" 2s fade 0.1s forced "
           "UI-trailer-unlinked"}},
         {ButtonType::UnlinkTrailer, 0, none, {}},
+        // At the yard: a fresh load on the coupled trailer, and a running delivery counts the new load.
         {ButtonType::RespawnTrailerItems,
          0,
          [](test::ButtonWorld& m, GameManager&) { m.yard.close = true; },
@@ -259,6 +260,16 @@ TEST_F(ButtonTest, StartingMapTwoSetsItWithoutHouseAds) {
     EXPECT_TRUE(game_->InterstitialWanted);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "house ads 0"), 0);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "saved truck"), 1);
+}
+
+TEST_F(ButtonTest, PickingAMapOpensItsTruckSelectionAndDriveEntersThatMap) {
+    const Calls pick = Press(ButtonType::StartGameMap2);
+    EXPECT_EQ(game_->ActiveMapID, 1);
+    EXPECT_EQ(pick, (Calls{"saved truck", "screen BikeSelect", "go to yard"}))
+        << "the truck is picked at the map's yard before the map is entered";
+    const Calls drive = Press(ButtonType::PlayPressedOnTruckWithParam, 2);
+    EXPECT_EQ(game_->ActiveMapID, 1) << "the drive button enters the map the level select picked";
+    EXPECT_NE(std::find(drive.begin(), drive.end(), "screen Loading"), drive.end());
 }
 
 TEST_F(ButtonTest, PlayShowsTheInterstitialWhenItsCountdownIsOver) {

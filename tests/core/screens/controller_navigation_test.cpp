@@ -13,7 +13,7 @@ namespace hv::core {
 namespace {
 
 // The shipped screens played with a controller alone: the consent screen of a first launch, menu, map
-// choice, the first-drive questions, then pause and resume.
+// choice, truck choice, the first-drive questions, then pause and resume.
 class ControllerNavigationTest : public ::testing::Test {
 protected:
     ControllerNavigationTest() {
@@ -56,6 +56,8 @@ TEST_F(ControllerNavigationTest, MenuToMapOneThenPauseAndResume) {
     Move(-1);  // over to map two and back
     Confirm();
     EXPECT_EQ(game_->ActiveMapID, 0);
+    EXPECT_EQ(Topmost(), "BikeSelect");  // the truck is picked at the map's yard
+    Confirm();                            // the truck selection starts on Drive
     EXPECT_EQ(Topmost(), "Loading");
     Frames(6 * 60);  // the level-enter sequence runs to the game and asks for the controls once
     EXPECT_EQ(game_->CurrentGameState, GameState::InMap);

@@ -1,0 +1,147 @@
+// The screens a player meets from the first launch, played through the on-screen buttons of the
+// assembled game: consent question, menu, level select, truck selection, the road.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/app_options.h"
+#include "app/autopilot/screen_tap.h"
+#include "app/game_scene.h"
+#include "app/world/world_builder.h"
+#include "core/content/content_loader.h"
+#include "core/game/game_manager.h"
+#include "core/screens/screen_manager.h"
+#include "engine/audio/audio_device_factory.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/application.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_state.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/headless_device_info.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "engine/ui/ui_system.h"
+
+namespace hv::app {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The whole game scene on a fresh profile, nothing entered: what a first launch shows.
+class FirstLaunch {
+public:
+    FirstLaunch() : audio_(CreateAudioDevice(false)) {
+        Application::contentPath = HAULVANE_CONTENT_DIR;
+        Application::persistentDataPath = std::filesystem::temp_directory_path() / "haulvane-flow-test";
+        world.time().fixedDeltaTime = world.fixedStep().Step();
+        world.AddSystem(&inputFrame_);
+        world.AddSystem(&interface_);
+        world.AddSystem(&audio_);
+        content::ContentIssues issues;
+        const content::LoadedContent content = content::LoadContent(Application::contentPath, issues);
+        physics_ = CreateGamePhysics(world, content.physicsLayers);
+        AppOptions options;
+        options.headless = true;
+        options.noRender = true;
+        options.traffic = false;
+        AssembleGameScene(world, options, content);
+        Frames(5);
+    }
+    ~FirstLaunch() {
+        world.SendApplicationQuit();
+        world.Clear();
+        physics_.reset();
+        world.RemoveSystem(&audio_);
+        world.RemoveSystem(&interface_);
+        world.RemoveSystem(&inputFrame_);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame(kFrame);
+    }
+    // Taps the shown button with that action as a finger would; false when none is shown.
+    bool Tap(const std::string& action) {
+        bool tapped = false;
+        bool done = false;
+        world.CreateObject("tap").AddComponent<RoutineHost>().Run(
+            [&]() -> Routine { co_await TapButton(world, action, &tapped); }, [&] { done = true; });
+        for (int i = 0; i < 10 && !done; ++i) Frames(1);
+        Frames(2);
+        return tapped;
+    }
+    static bool Shown(core::ScreenType screen) {
+        const core::ScreenManager* screens = core::ScreenManager::Instance();
+        return screens != nullptr && screens->IsScreenActive(screen);
+    }
+
+    Random random{7};
+    ScopedInstance<Random> randomScope{&random};
+    InputState input;
+    ScopedInstance<InputState> inputScope{&input};
+    MemoryPreferenceStore prefs;
+    ScopedInstance<PreferenceStore> prefsScope{&prefs};
+    HeadlessDeviceInfo device{1280, 720, false};
+    ScopedInstance<DeviceInfo> deviceScope{&device};
+    World world;
+
+private:
+    // Runs one routine for the test and says when it has finished.
+    class RoutineHost : public Component {
+    public:
+        void Run(std::function<Routine()> body, std::function<void()> finished) {
+            body_ = std::move(body);
+            finished_ = std::move(finished);
+            StartRoutine(Wrapper());
+        }
+
+    private:
+        Routine Wrapper() {
+            co_await body_();
+            finished_();
+        }
+        std::function<Routine()> body_;
+        std::function<void()> finished_;
+    };
+
+    InputFrameSystem inputFrame_{input};
+    ui::UiSystem interface_;
+    AudioSystem audio_;
+    std::unique_ptr<PhysicsWorld> physics_;
+};
+
+TEST(GameFlowTest, FirstLaunchReachesMapOneThroughTheMenus) {
+    FirstLaunch game;
+    using core::ScreenType;
+    EXPECT_TRUE(FirstLaunch::Shown(ScreenType::AdPersonalisation)) << "the consent question comes first";
+    EXPECT_FALSE(FirstLaunch::Shown(ScreenType::BikeSelect));
+
+    ASSERT_TRUE(game.Tap("AdPersonalisationContinuePersonalised"));
+    EXPECT_TRUE(FirstLaunch::Shown(ScreenType::Menu));
+    ASSERT_TRUE(game.Tap("GoLevelSelect"));
+    EXPECT_TRUE(FirstLaunch::Shown(ScreenType::LevelSelect));
+
+    // Back from each step and forward again.
+    ASSERT_TRUE(game.Tap("GoBack"));
+    EXPECT_TRUE(FirstLaunch::Shown(ScreenType::Menu));
+    ASSERT_TRUE(game.Tap("GoLevelSelect"));
+    ASSERT_TRUE(game.Tap("StartGameMap2"));
+    EXPECT_TRUE(FirstLaunch::Shown(ScreenType::BikeSelect));
+    ASSERT_TRUE(game.Tap("GoBack"));
+    EXPECT_TRUE(FirstLaunch::Shown(ScreenType::LevelSelect));
+    ASSERT_TRUE(game.Tap("StartGameMap2"));
+    ASSERT_TRUE(game.Tap("PlayPressedOnTruckWithParam"));
+
+    const core::GameManager* gm = core::GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    for (int f = 0; f < 900 && gm->CurrentGameState != core::GameState::InMap; ++f) game.Frames(1);
+    EXPECT_EQ(gm->CurrentGameState, core::GameState::InMap);
+    EXPECT_EQ(gm->ActiveMapID, 1);
+    EXPECT_TRUE(FirstLaunch::Shown(ScreenType::Ingame));
+}
+
+}  // namespace
+}  // namespace hv::app
