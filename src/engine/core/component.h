@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/contact.h"
+#include "engine/core/lifetime.h"
 #include "engine/core/routine.h"
 
 namespace hv {
@@ -32,6 +33,8 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool isDestroyed() const { return destroyed_; }
+    // Expires when the component's memory is freed; ObjectRef holds it.
+    std::weak_ptr<const char> WatchLifetime() const { return lifetime_.Watch(); }
 
     // Lifecycle hooks.
     virtual void Awake() {}
@@ -81,6 +84,7 @@ private:
     bool noFixedUpdate_ = false;
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    Lifetime lifetime_;
 };
 
 }  // namespace hv

@@ -7,7 +7,11 @@ namespace hv {
 GameObject::GameObject(World& world, std::string name)
     : world_(world), name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Last added goes first, as members of a class do: a component may hold on to one added before it
+    // (a button handler to its button), never the other way round.
+    while (!components_.empty()) components_.pop_back();
+}
 
 bool GameObject::ComputeActiveInHierarchy() const {
     for (const Transform* t = &transform_; t != nullptr; t = t->parent())

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/lifetime.h"
 #include "engine/core/transform.h"
 
 namespace hv {
@@ -38,6 +39,8 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool isDestroyed() const { return destroyed_; }
+    // Expires when the object's memory is freed; ObjectRef holds it.
+    std::weak_ptr<const char> WatchLifetime() const { return lifetime_.Watch(); }
 
     // Creates the component; Awake (and OnEnable) run at once when the object is active.
     template <class T, class... Args>
@@ -82,6 +85,7 @@ private:
     bool destroyed_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    Lifetime lifetime_;
 };
 
 // Here rather than in component.cpp so the frame loop's per-component check inlines.

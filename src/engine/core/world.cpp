@@ -226,11 +226,22 @@ void World::DestroyMarked() {
                 std::erase(parent->children_, &object->transform());
             }
         } else {
-            std::erase_if(object->components_,
-                          [](const std::unique_ptr<Component>& c) { return c->finalised_; });
+            FreeFinalised(object->components_);
         }
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    // Newest first, so an object goes before the ones it was built on, as its components do.
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    for (auto& object : objects_)
+        if (object->destroyed_) doomed.push_back(std::move(object));
+    std::erase(objects_, nullptr);
+    while (!doomed.empty()) doomed.pop_back();
+}
+
+void World::FreeFinalised(std::vector<std::unique_ptr<Component>>& components) {
+    // Last added first; see ~GameObject.
+    for (std::size_t i = components.size(); i-- > 0;)
+        if (components[i]->finalised_) components[i].reset();
+    std::erase(components, nullptr);
 }
 
 void World::HashState(StateHash& hash) const {

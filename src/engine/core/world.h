@@ -91,6 +91,7 @@ private:
     template <class Fn>
     void RunPhase(std::vector<Component*>& list, bool Component::*noHook, Fn&& fn);
     void DestroyMarked();
+    static void FreeFinalised(std::vector<std::unique_ptr<Component>>& components);
     void DestroyNow(GameObject& object);
     void ForEachActive(const std::function<void(Component&)>& fn);
 
