@@ -519,7 +519,8 @@ std::pair<const RigidBody*, const RigidBody*> Ordered(const RigidBody* a, const 
 }  // namespace
 
 bool BulletPhysicsWorld::IsCollisionIgnored(const RigidBody& a, const RigidBody& b) const {
-    return ignoredPairs_.count(Ordered(&a, &b)) > 0;
+    const auto it = ignoredPairs_.find(Ordered(&a, &b));
+    return it != ignoredPairs_.end() && !it->second.a.expired() && !it->second.b.expired();
 }
 
 void BulletPhysicsWorld::IgnoreCollision(const RigidBody& a, const RigidBody& b, bool ignore) {
@@ -528,7 +529,8 @@ void BulletPhysicsWorld::IgnoreCollision(const RigidBody& a, const RigidBody& b,
         ignoredPairs_.erase(Ordered(&a, &b));
         return;
     }
-    ignoredPairs_.insert(Ordered(&a, &b));
+    const auto key = Ordered(&a, &b);
+    ignoredPairs_[key] = IgnoredPair{key.first, key.second};
     // The filters only stop new contacts; drop the pair so points from an earlier step are not solved.
     const BodyRec* ra = FindBody(&a);
     const BodyRec* rb = FindBody(&b);

@@ -159,6 +159,11 @@ void BulletPhysicsWorld::Detach(RigidBody& body) {
         }
     RemoveBodyFromWorld(*rec);
     rec->body = nullptr;
+    // A destroyed body's address may come back with the next one; it must not inherit the pairs.
+    if (body.isDestroyed())
+        std::erase_if(ignoredPairs_, [&body](const auto& entry) {
+            return entry.first.first == &body || entry.first.second == &body;
+        });
     auto pos = std::find_if(bodies_.begin(), bodies_.end(), [rec](const auto& p) { return p.get() == rec; });
     bodyGraveyard_.push_back(std::move(*pos));
     bodies_.erase(pos);

@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/contact.h"
+#include "engine/core/object_ref.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_world.h"
@@ -273,7 +274,12 @@ private:
         float force;
     };
     std::vector<PendingBreak> breaks_;
-    std::set<std::pair<const RigidBody*, const RigidBody*>> ignoredPairs_;  // lower address first
+    // Keyed by address, lower first; the references tell a pair whose body was freed (and whose address
+    // a new body may now have) from a live one.
+    struct IgnoredPair {
+        ObjectRef<const RigidBody> a, b;
+    };
+    std::map<std::pair<const RigidBody*, const RigidBody*>, IgnoredPair> ignoredPairs_;
 
     std::uint64_t nextId_ = 1;
     std::uint64_t steps_ = 0;
