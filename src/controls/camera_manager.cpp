@@ -291,6 +291,10 @@ void CameraManager::FollowStep(const FollowTargetParts& parts, float b, float dt
     }
     LastPosition = targetPos;
     if (unscaledDt > 0.0f) m /= unscaledDt;
+    // Backing up, the camera stays behind the cab: it follows the way the truck faces, not the way it
+    // moves, so it does not swing round to the front.
+    const glm::vec3 facing(target.forward().x, 0.0f, target.forward().z);
+    if (!UseVelocityOverride && glm::dot(m, facing) < 0.0f) m = -m;
     // A stationary truck keeps the last heading.
     if (glm::length(m) > 1.0f) {
         LastVelocity = glm::mix(LastVelocity, m, Saturate(unscaledDt * (UseVelocityOverride ? 25.0f : 5.0f)));

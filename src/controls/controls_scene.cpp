@@ -3,6 +3,7 @@
 #include "controls/bindings_file.h"
 #include "controls/camera_manager.h"
 #include "controls/input_manager.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 
@@ -28,6 +29,10 @@ ControlsManagers AddControlsManagers(World& world, const std::filesystem::path& 
         mainCamera = &eye.AddComponent<Camera>();
         mainCamera->farClip = 2000.0f;
     }
+    // The ears ride with the camera: without a listener every truck and car sound is heard from the
+    // world's origin, miles away, and fades to nothing.
+    if (mainCamera->gameObject().GetComponent<AudioListener>() == nullptr)
+        mainCamera->gameObject().AddComponent<AudioListener>();
     GameObject& cameraObject = world.CreateObject("CameraManager");
     cameraObject.SetActive(false);
     CameraManager& camera = cameraObject.AddComponent<CameraManager>();

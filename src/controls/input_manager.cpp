@@ -91,7 +91,8 @@ void InputManager::SyncFrame() const {
     for (const char* name : kEdgeButtons) {
         EdgeState& e = edges_[name];
         const bool level = GetControllerInputValue(name) > 0.0f;
-        e.pressed = level && !e.last;
+        // A key let go and pressed again between two frames never shows as a level change.
+        e.pressed = level && (!e.last || BoundKeyPressedAgain(name));
         e.last = level;
     }
     const bool confirm = ComputeMenuConfirm();
@@ -103,6 +104,19 @@ void InputManager::SyncFrame() const {
 }
 
 // --- Reading ---
+
+bool InputManager::BoundKeyPressedAgain(std::string_view buttonName) const {
+    if (GetPlatformButtonDown(buttonName)) return true;
+    const ButtonMapping* mapping = FindMapping(buttonMap_, buttonName);
+    if (mapping == nullptr) return false;
+    for (const LayoutColumn column : {ActiveColumn(), LayoutColumn::Keyboard}) {
+        const BindingLayout& layout = mapping->Column(column);
+        if (layout.Type != InputType::Axis)
+            for (const std::string& key : layout.Keys)
+                if (GetPlatformButtonDown(key)) return true;
+    }
+    return false;
+}
 
 float InputManager::ReadPlatformAxis(std::string_view axisName) const {
     const bool inverted = !axisName.empty() && axisName.front() == '-';

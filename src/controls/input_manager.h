@@ -144,6 +144,7 @@ private:
     std::vector<std::string> DeviceNames() const;
     void RefreshDevices();
     void UpdateMode();
+    bool BoundKeyPressedAgain(std::string_view buttonName) const;
     void UpdateRebindCapture();
     void AttachToActiveTruck();
     void RebuildButtonMap();

@@ -6,6 +6,7 @@
 #include "controls/input_manager.h"
 #include "core/game/game_manager.h"
 #include "core/seams/vehicle_manager_seam.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/state_hash.h"
 
@@ -14,34 +15,45 @@ namespace hv::controls {
 VehicleInput VehicleInputFor(float steer, float accel, float v) {
     VehicleInput in;
     in.steer = steer;
-    if (v <= -1.0f) {
-        if (accel > 0.0f) {
-            in.brake = accel;
-        } else if (accel == 0.0f) {
-            in.brake = 0.1f;
-        } else {
-            in.throttle = accel;
+    if (v <= -1.0f || v >= 1.0f) {
+        const bool forward = v > 0.0f;
+        if (accel == 0.0f) return in;  // coast: the controller's engine braking slows it
+        if (forward && accel < 0.0f) {
+            if ((steer >= -0.1f && steer <= 0.1f) || v < 10.0f)
+                in.brake = -accel;
+            else
+                // Braking hard into a fast turn locks the rear wheels instead, for a controlled slide.
+                in.handbrake = -accel;
+            return in;
         }
-    } else if (v < 1.0f) {
-        if (accel == 0.0f) {
-            in.brake = 1.0f;
-            in.handbrake = 1.0f;
-        } else {
-            in.throttle = accel;
-        }
+        // Pedal the way it rolls drives; against a reversing truck it brakes first (the controller
+        // turns a push against the roll into braking until the truck has stopped).
+        in.throttle = accel;
+        return in;
+    }
+    if (accel == 0.0f) {
+        in.handbrake = 1.0f;  // let go at a crawl: held on the handbrake
     } else {
-        if (accel > 0.0f) {
-            in.throttle = accel;
-        } else if (accel == 0.0f) {
-            in.brake = 0.1f;
-        } else if ((steer >= -0.1f && steer <= 0.1f) || v < 10.0f) {
-            in.brake = std::abs(accel);
-        } else {
-            // Braking hard into a fast turn locks the rear wheels instead, for a controlled slide.
-            in.handbrake = std::abs(accel);
-        }
+        in.throttle = accel;
     }
     return in;
+}
+
+float SteerRate(float forwardSpeed, bool towardsCentre) {
+    // Full lock to full lock in about 0.4 s standing, 1 s at speed and when backing up.
+    const float standing = 5.0f, moving = 2.0f;
+    const float t = std::clamp(std::abs(forwardSpeed) / 20.0f, 0.0f, 1.0f);
+    float rate = standing + (moving - standing) * t;
+    if (forwardSpeed < -1.0f) rate = std::min(rate, moving);
+    return towardsCentre ? rate * 1.5f : rate;
+}
+
+float StepSteer(float current, float wanted, float forwardSpeed, float dt) {
+    if (!std::isfinite(wanted)) wanted = 0.0f;
+    if (!std::isfinite(current)) current = 0.0f;
+    const bool towardsCentre = std::abs(wanted) < std::abs(current) && wanted * current >= 0.0f;
+    const float step = SteerRate(forwardSpeed, towardsCentre) * std::max(dt, 0.0f);
+    return current + std::clamp(wanted - current, -step, step);
 }
 
 bool TruckInputController::IsActiveTruck() const {
@@ -58,8 +70,9 @@ void TruckInputController::Update() {
     const InputManager* input = InputManager::Instance();
     VehicleController* controller = gameObject().GetComponent<VehicleController>();
     if (input == nullptr || controller == nullptr || !IsActiveTruck()) return;
-    VehicleInput in =
-        VehicleInputFor(input->GetHorizontalTurn(), input->GetAcceleration(), controller->speed());
+    const float v = controller->speed();
+    steer_ = StepSteer(steer_, input->GetHorizontalTurn(), v, time().deltaTime);
+    VehicleInput in = VehicleInputFor(steer_, input->GetAcceleration(), v);
     // The handbrake key works in every case, as the help popup promises.
     in.handbrake = std::max(in.handbrake, std::clamp(input->GetHandbrake(), 0.0f, 1.0f));
     last_ = in;

@@ -6,9 +6,15 @@
 namespace hv::controls {
 
 // The truck's pedals for one frame from the player's steering `steer`, acceleration `accel` (-1..1, throttle
-// positive) and the truck's signed forward speed (m/s). Pulling back while rolling forward brakes; at a
-// standstill it reverses; letting go at a standstill holds the truck on the handbrake.
+// positive) and the truck's signed forward speed (m/s). The pedal against the way the truck rolls brakes it
+// (forwards and backwards) before it drives the other way; at a standstill it drives either way; letting go
+// while rolling coasts on the engine brake, and at a crawl holds the truck on the handbrake.
 VehicleInput VehicleInputFor(float steer, float accel, float forwardSpeed);
+
+// The steering the truck is given moves toward the player's at a limited rate: quick standing still,
+// slower at speed and when backing up, so a key press does not throw the wheel to full lock at once.
+// Letting go returns it to centre faster than it went out.
+float StepSteer(float current, float wanted, float forwardSpeed, float dt);
 
 // Feeds the player's input to the truck's controller every frame. The input manager puts one on the active
 // truck; it does nothing while the game is paused (the truck keeps the inputs it had) or while its truck is
@@ -21,6 +27,7 @@ public:
 private:
     bool IsActiveTruck() const;
     VehicleInput last_;
+    float steer_ = 0.0f;
 };
 
 // Rumbles the controller when the truck it sits on takes a hard knock.

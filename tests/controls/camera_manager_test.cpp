@@ -167,6 +167,18 @@ TEST_F(CameraManagerTest, AStationaryTruckKeepsTheLastHeading) {
     EXPECT_GT(behind.x, 14.0f);  // still looking along +x from behind
 }
 
+TEST_F(CameraManagerTest, BackingUpKeepsTheCameraBehindTheCab) {
+    truck_->transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    EnterMap(0);
+    mover_->velocity = {10.0f, 0.0f, 0.0f};  // forwards along +x
+    Frames(120);
+    mover_->velocity = {-3.0f, 0.0f, 0.0f};  // backing up, still facing +x
+    Frames(300);
+    EXPECT_NEAR(manager_->LastTargetAngle, 90.0f, 0.5f);
+    const glm::vec3 behind = truck_->transform().position() - camera_->transform().position();
+    EXPECT_GT(behind.x, 10.0f);
+}
+
 // The wrap-around teleport moves the truck and the camera in the same frame: every later frame must look
 // exactly like the same drive without the teleport, shifted by the map size.
 TEST_F(CameraManagerTest, TeleportMovesTheCameraWithoutAJumpOrATurn) {

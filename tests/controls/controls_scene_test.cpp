@@ -6,6 +6,7 @@
 #include "controls_fixture.h"
 #include "core/core_scene.h"
 #include "core/game/game_manager.h"
+#include "engine/audio/silent_audio_device.h"
 #include "engine/render/camera.h"
 #include "engine/vehicle/vehicle_controller.h"
 
@@ -55,7 +56,7 @@ TEST_F(ControlsSceneTest, TheActiveTruckGetsTheInputFeedAndKeepsItsInputsWhilePa
 
     input_.SetButton("key_w", true);
     input_.SetButton("key_d", true);
-    Frames(2);
+    Frames(30);  // the wheel turns to full lock over a few frames
     EXPECT_FLOAT_EQ(controller.input().throttle, 1.0f);
     EXPECT_FLOAT_EQ(controller.input().steer, 1.0f);
 
@@ -69,9 +70,20 @@ TEST_F(ControlsSceneTest, TheActiveTruckGetsTheInputFeedAndKeepsItsInputsWhilePa
 
     core::GameManager::Instance()->SetPausedState(false);
     input_.SetButton("key_left_shift", true);  // the handbrake key holds in every case
-    Frames(2);
+    Frames(30);
     EXPECT_FLOAT_EQ(controller.input().steer, -1.0f);
     EXPECT_FLOAT_EQ(controller.input().handbrake, 1.0f);
+}
+
+// Truck and traffic sounds are placed in the world; they are only heard when the ears follow the camera.
+TEST_F(ControlsSceneTest, TheListenerFollowsTheMainCamera) {
+    SilentAudioDevice device;
+    ScopedInstance<AudioDevice> scoped(&device);
+    AddControlsManagers(world_, HAULVANE_CONTENT_DIR, {});
+    Transform& eye = Camera::Main(world_)->transform();
+    eye.SetPosition({1200.0f, 40.0f, -800.0f});
+    Frames(1);
+    EXPECT_EQ(device.listener().position, eye.position());
 }
 
 TEST_F(ControlsSceneTest, TheTelevisionEditionWarnsOnceWithoutAnInputDevice) {

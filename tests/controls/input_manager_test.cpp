@@ -30,6 +30,19 @@ TEST_F(InputManagerTest, HeldDpadMovesTheMenuOnceAndAgainOnlyAfterAChange) {
     EXPECT_EQ(seen, (std::vector<float>{1.0f, 0.0f, 0.0f, 0.0f, 1.0f}));
 }
 
+TEST_F(InputManagerTest, AKeyLetGoAndPressedAgainBetweenFramesIsASecondPress) {
+    InputManager& m = CreateInput();
+    input_.SetButton("key_c", true);
+    Frame();
+    EXPECT_TRUE(m.GetButtonDown("btn_top"));
+    input_.SetButton("key_c", false);  // a quick double tap of the camera key at a low frame rate
+    input_.SetButton("key_c", true);
+    Frame();
+    EXPECT_TRUE(m.GetButtonDown("btn_top"));
+    Frame();
+    EXPECT_FALSE(m.GetButtonDown("btn_top"));
+}
+
 struct DpadCase {
     bool left, right, up, down;
     float stickX;

@@ -87,6 +87,16 @@ TEST_F(SdlInputFixture, KeysBecomeNamedButtonsWithEdges) {
     EXPECT_TRUE(input.GetButtonDown("key_q"));
     NextFrame();
     EXPECT_FALSE(input.GetButton("key_q"));
+    // Held, let go and pressed again between two frames: a second press, not lost.
+    Send(Key(SDL_SCANCODE_C, true));
+    NextFrame();
+    Send(Key(SDL_SCANCODE_C, false));
+    Send(Key(SDL_SCANCODE_C, true));
+    NextFrame();
+    EXPECT_TRUE(input.GetButton("key_c"));
+    EXPECT_TRUE(input.GetButtonDown("key_c"));
+    NextFrame();
+    EXPECT_FALSE(input.GetButtonDown("key_c"));
 }
 
 TEST_F(SdlInputFixture, MouseActsAsOneFingerFromTheBottomLeft) {

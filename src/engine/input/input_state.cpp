@@ -9,9 +9,11 @@ void InputState::BeginFrame() {
         const bool was = b.held;
         // A press and release between two frames still shows as held for one frame.
         b.held = b.down || (!was && b.pressSeen);
-        b.pressed = !was && b.held;
+        // Let go and pressed again between two frames (a fast double tap) is a new press as well.
+        b.pressed = b.held && (!was || (b.releaseSeen && b.pressSeen));
         b.released = was && !b.held;
         b.pressSeen = false;
+        b.releaseSeen = false;
     }
 }
 
@@ -22,6 +24,7 @@ void InputState::SetAxis(std::string_view name, float value) {
 void InputState::SetButton(std::string_view name, bool down) {
     Button& b = buttons_[std::string(name)];
     if (down && !b.down) b.pressSeen = true;
+    if (!down && b.down) b.releaseSeen = true;
     b.down = down;
 }
 

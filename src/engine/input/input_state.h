@@ -59,11 +59,12 @@ public:
 
 private:
     struct Button {
-        bool down = false;       // live value written by devices
-        bool held = false;       // value latched for this frame
-        bool pressed = false;    // went down since the last frame
-        bool released = false;   // went up since the last frame
-        bool pressSeen = false;  // went down at some point since the last frame
+        bool down = false;         // live value written by devices
+        bool held = false;         // value latched for this frame
+        bool pressed = false;      // went down since the last frame
+        bool released = false;     // went up since the last frame
+        bool pressSeen = false;    // went down at some point since the last frame
+        bool releaseSeen = false;  // went up at some point since the last frame
     };
     std::unordered_map<std::string, float> axes_;
     std::unordered_map<std::string, Button> buttons_;

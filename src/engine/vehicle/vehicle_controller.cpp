@@ -42,13 +42,19 @@ void VehicleController::SetHandbrakeForce(float newtons) {
     handbrakeForce_ = NonNegative(newtons);
 }
 
+void VehicleController::SetCoastingBrake(float fractionOfBrakeForce) {
+    coastingBrake_ = Clean(fractionOfBrakeForce, 0.0f, 1.0f);
+}
+
 void VehicleController::SetSteerAngles(float standstillDegrees, float topSpeedDegrees) {
     maxSteerAngle_ = Clean(standstillDegrees, 0.0f, 80.0f);
     steerAtTopSpeed_ = Clean(topSpeedDegrees, 0.0f, maxSteerAngle_);
 }
 
 float VehicleController::SteerLimit(float speed) const {
-    const float top = maxSpeedForward_ * kKmhToMs;
+    // Backing up, the same speed covers a larger share of the (much lower) reverse range.
+    const float top =
+        (speed < 0.0f ? std::min(maxSpeedReverse_, maxSpeedForward_) : maxSpeedForward_) * kKmhToMs;
     const float t = top > 0.0f ? std::clamp(std::abs(speed) / top, 0.0f, 1.0f) : 0.0f;
     const float degrees = maxSteerAngle_ + (steerAtTopSpeed_ - maxSteerAngle_) * t;
     return degrees * 3.14159265f / 180.0f;
@@ -83,7 +89,10 @@ void VehicleController::ComputeCommands(float step, std::vector<WheelCommand>& o
     reversing_ = drive < 0.0f || v < -kReverseEngageSpeed;
     // The engine simply stops pushing at top speed, so drag and slopes set how far below it we settle.
     if (drive > 0.0f && v >= maxSpeedForward_ * kKmhToMs) drive = 0.0f;
-    if (drive < 0.0f && -v >= maxSpeedReverse_ * kKmhToMs) drive = 0.0f;
+    if (drive < 0.0f && -v >= maxSpeedReverse_ * kKmhToMs * -drive) drive = 0.0f;
+    // No pedal at all: engine braking and rolling resistance slow the truck whichever way it rolls.
+    const bool coasting = input_.throttle == 0.0f && input_.brake == 0.0f;
+    const float coast = coasting ? coastingBrake_ * brakeForce_ : 0.0f;
 
     int driven = 0, braked = 0, handbraked = 0;
     for (const auto& w : ws) {
@@ -96,6 +105,7 @@ void VehicleController::ComputeCommands(float step, std::vector<WheelCommand>& o
         WheelCommand& c = out[i];
         if (ws[i].drive && driven > 0) c.engineForce = drive * maxDriveForce_ / static_cast<float>(driven);
         if (ws[i].brake && braked > 0) c.brakeForce += brake * brakeForce_ / static_cast<float>(braked);
+        c.brakeForce += coast / static_cast<float>(ws.size());
         if (ws[i].handbrake && handbraked > 0)
             c.brakeForce += input_.handbrake * handbrakeForce_ / static_cast<float>(handbraked);
         if (ws[i].steer) c.steerAngle = steerAngle;

@@ -21,7 +21,8 @@ public:
     // Total engine force shared by the drive wheels, N.
     float maxDriveForce() const { return maxDriveForce_; }
     void SetMaxDriveForce(float newtons);
-    // Top speeds, km/h; the engine stops pushing once they are reached.
+    // Top speeds, km/h; the engine stops pushing once they are reached. In reverse the limit follows the
+    // pedal, so a half-pressed pedal backs up at half the reverse limit.
     float maxSpeedForward() const { return maxSpeedForward_; }
     void SetMaxSpeedForward(float kmh);
     float maxSpeedReverse() const { return maxSpeedReverse_; }
@@ -31,7 +32,12 @@ public:
     void SetBrakeForce(float newtons);
     float handbrakeForce() const { return handbrakeForce_; }
     void SetHandbrakeForce(float newtons);
+    // Engine braking and rolling resistance with no pedal pressed, as a share of the brake force (0..1);
+    // it works in both directions, so a truck left alone rolls to rest.
+    float coastingBrake() const { return coastingBrake_; }
+    void SetCoastingBrake(float fractionOfBrakeForce);
     // Wheel angle at full lock standing still and at top speed, degrees; in between it falls linearly.
+    // Reversing, the lock falls over the reverse speed range instead, so backing up stays calm.
     float maxSteerAngle() const { return maxSteerAngle_; }
     float steerAngleAtTopSpeed() const { return steerAtTopSpeed_; }
     void SetSteerAngles(float standstillDegrees, float topSpeedDegrees);
@@ -61,6 +67,7 @@ private:
     float maxSpeedReverse_ = 20.0f;
     float brakeForce_ = 30000.0f;
     float handbrakeForce_ = 20000.0f;
+    float coastingBrake_ = 0.1f;
     float maxSteerAngle_ = 35.0f;
     float steerAtTopSpeed_ = 8.0f;
     float idleRpm_ = 700.0f;

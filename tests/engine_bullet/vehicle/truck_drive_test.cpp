@@ -78,6 +78,60 @@ TEST(TruckDrive, HoldingBrakeAtAStandstillReversesUpToTheReverseLimit) {
     EXPECT_LT(truck.transform().position().z, -5.0f);
 }
 
+// Backs the truck up to `speed` m/s (negative) on a full reverse pedal.
+void BackUpTo(PhysicsScene& s, VehicleController& vc, float speed) {
+    vc.SetInput({0, -1, 0, 0});
+    for (int i = 0; i < 10 * 60 && vc.speed() > speed; ++i) s.Run(1);
+    ASSERT_LE(vc.speed(), speed);
+}
+
+TEST(TruckDrive, AReversingTruckLeftAloneRollsToRestAndTheForwardPedalBrakesItFirst) {
+    struct Case {
+        const char* what;
+        VehicleInput pedals;
+        float withinSeconds;
+    };
+    const Case cases[] = {
+        {"no pedal: engine braking", {0, 0, 0, 0}, 12.0f},
+        {"forward pedal: brakes before it drives forwards", {0, 1, 0, 0}, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsScene s;
+        s.Ground();
+        auto& truck = MakeTruck(s);
+        auto& vc = Controller(truck);
+        vc.SetMaxSpeedReverse(20.0f);
+        s.RunSeconds(1.0f);
+        BackUpTo(s, vc, -4.0f);
+        vc.SetInput(c.pedals);
+        int frames = 0;
+        float slowest = vc.speed();
+        while (vc.speed() < -0.3f && frames < c.withinSeconds * 60) {
+            s.Run(1);
+            ++frames;
+            slowest = std::min(slowest, vc.speed());
+        }
+        EXPECT_GE(vc.speed(), -0.3f);
+        EXPECT_GE(slowest, -4.2f);  // it never sped up backwards
+    }
+}
+
+TEST(TruckDrive, ReverseSpeedFollowsThePedal) {
+    PhysicsScene s;
+    s.Ground();
+    auto& truck = MakeTruck(s);
+    auto& vc = Controller(truck);
+    vc.SetMaxSpeedReverse(20.0f);
+    s.RunSeconds(1.0f);
+    vc.SetInput({0, -0.5f, 0, 0});
+    s.RunSeconds(8.0f);
+    EXPECT_NEAR(vc.speed(), -10.0f / 3.6f, 0.3f);
+    // Backing up, the lock falls over the reverse range: at the reverse limit it is the top-speed lock.
+    EXPECT_FLOAT_EQ(vc.SteerLimit(-20.0f / 3.6f), glm::radians(vc.steerAngleAtTopSpeed()));
+    EXPECT_LT(vc.SteerLimit(-3.0f), vc.SteerLimit(3.0f));
+}
+
 TEST(TruckDrive, SteeringRightTurnsRightAndLockFallsWithSpeed) {
     PhysicsScene s;
     s.Ground();
