@@ -30,6 +30,9 @@ public:
     // Writes pending changes; returns false (and logs) when the disk write failed.
     virtual bool Save() = 0;
     virtual std::vector<std::string> Keys() const = 0;
+    // Why changes cannot reach the disk, in a few words for the player ("the disk is full"); empty
+    // while saving works (and for stores that are in memory by design).
+    virtual std::string SaveProblem() const { return {}; }
 };
 
 }  // namespace hv

@@ -9,13 +9,15 @@
 namespace hv {
 
 SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDir)
-    : file_(dataDir / kPrefsFileName), db_(OpenPrefsDatabase(dataDir)) {
+    : file_(dataDir / kPrefsFileName), db_(OpenPrefsDatabase(dataDir, &saveProblem_)) {
     if (!db_) {
+        if (saveProblem_.empty()) saveProblem_ = "the save file cannot be opened";
         LoadReadOnly();
     } else if (!LoadAll(db_.get())) {
         // Writing changes into a store we could not read would mix old rows with new ones.
         log::Error("Preferences will not be saved: reading {} failed: {}", file_.string(),
                    SqliteError(db_.get()));
+        saveProblem_ = "the save file cannot be read";
         db_.reset();
         MemoryPreferenceStore::DeleteAll();
     }
@@ -30,6 +32,8 @@ void SqlitePreferenceStore::LoadReadOnly() {
         log::Warn("Loaded preferences from {} read-only; changes stay in memory", file_.string());
         return;
     }
+    log::Error("Could not read {} either; starting without the stored preferences, the file is left as it is",
+               file_.string());
     MemoryPreferenceStore::DeleteAll();
 }
 
@@ -112,10 +116,14 @@ bool SqlitePreferenceStore::Save() {
         return false;
     }
     if (!WriteChanges()) {
-        log::Error("Saving preferences to {} failed: {}", file_.string(), SqliteError(db_.get()));
+        if (saveProblem_.empty())
+            log::Error("Saving preferences to {} failed: {}", file_.string(), SqliteError(db_.get()));
+        saveProblem_ = PlayerReasonForFailure(db_.get());
         sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
+    if (!saveProblem_.empty()) log::Info("Preferences are saved to {} again", file_.string());
+    saveProblem_.clear();
     changedKeys_.clear();
     clearAll_ = false;
     return true;

@@ -20,6 +20,7 @@ public:
     bool IsPersistent() const { return db_ != nullptr; }
     const std::filesystem::path& FilePath() const { return file_; }
     bool HasUnsavedChanges() const { return clearAll_ || !changedKeys_.empty(); }
+    std::string SaveProblem() const override { return saveProblem_; }
 
     void SetInt(std::string_view key, int value) override;
     void SetFloat(std::string_view key, float value) override;
@@ -35,6 +36,8 @@ private:
     bool WriteChanges();
 
     std::filesystem::path file_;
+    // Before db_: opening the file fills it in.
+    std::string saveProblem_;
     SqliteConnection db_;
     // Only changed keys are written, so a `haulvane prefs set` made while the game runs survives the
     // game's next Save unless the game changed that same key.

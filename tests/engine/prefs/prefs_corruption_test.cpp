@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -44,9 +46,45 @@ std::string SqliteFileWith(const char* sql) {
     return test::ReadBytes(file);
 }
 
+// ValidStoreBytes with one key changed inside the key index only: the index stays in order, so only
+// a check that compares the index with the table sees it.
+std::string IndexOutOfStepBytes() {
+    test::TempDir dir;
+    auto file = dir.path() / "prefs.sqlite3";
+    test::WriteBytes(file, ValidStoreBytes());
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'", -1,
+                       &query, nullptr);
+    EXPECT_EQ(sqlite3_step(query), SQLITE_ROW);
+    const long root = sqlite3_column_int(query, 0);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    std::string bytes = test::ReadBytes(file);
+    const std::size_t page = 4096 * static_cast<std::size_t>(root - 1);
+    const std::size_t at = bytes.find("key150", page);
+    EXPECT_LT(at, page + 4096) << "the index fits its root page";
+    bytes[at + 5] = '/';  // "key15/" sorts where "key150" did
+    return bytes;
+}
+
+void ExpectNothingCarried(const SqlitePreferenceStore& store) {
+    EXPECT_TRUE(store.Keys().empty());
+}
+
+// The 300 rows of ValidStoreBytes.
+void ExpectValidStoreRows(const SqlitePreferenceStore& store) {
+    EXPECT_EQ(store.Keys().size(), 300u);
+    EXPECT_EQ(store.GetString("key150"), std::string(400, 'a' + 150 % 26));
+    EXPECT_EQ(store.GetString("key299"), std::string(400, 'a' + 299 % 26));
+}
+
 struct CorruptionCase {
     const char* name;
     std::function<Files()> make;
+    // What the fresh store holds: the rows of a damaged file whose table could still be read in full.
+    std::function<void(const SqlitePreferenceStore&)> expectCarried = ExpectNothingCarried;
 };
 
 std::vector<CorruptionCase> Cases() {
@@ -90,6 +128,35 @@ std::vector<CorruptionCase> Cases() {
          [] {
              return Files{{"prefs.sqlite3", SqliteFileWith("CREATE TABLE prefs (key TEXT, value TEXT)")}};
          }},
+        // Writing through such an index loses rows; the table itself is whole.
+        {"index_out_of_step_with_table",
+         [] {
+             return Files{{"prefs.sqlite3", IndexOutOfStepBytes()}};
+         },
+         ExpectValidStoreRows},
+        // These read fine but refuse every write.
+        {"header_claims_a_newer_write_format",
+         [] {
+             std::string bytes = ValidStoreBytes();
+             bytes[18] = 3;
+             return Files{{"prefs.sqlite3", bytes}};
+         },
+         ExpectValidStoreRows},
+        {"view_in_place_of_the_table",
+         [] {
+             return Files{{"prefs.sqlite3",
+                           SqliteFileWith("CREATE TABLE old_prefs (key TEXT, type INTEGER, int_value INTEGER,"
+                                          " real_value REAL, text_value TEXT);"
+                                          "INSERT INTO old_prefs VALUES ('Currency', 1, 1200, NULL, NULL),"
+                                          " ('name', 3, NULL, NULL, 'Ada'), ('volume', 2, NULL, 0.5, NULL);"
+                                          "CREATE VIEW prefs AS SELECT * FROM old_prefs")}};
+         },
+         [](const SqlitePreferenceStore& store) {
+             EXPECT_EQ(store.Keys(), (std::vector<std::string>{"Currency", "name", "volume"}));
+             EXPECT_EQ(store.GetInt("Currency"), 1200);
+             EXPECT_EQ(store.GetString("name"), "Ada");
+             EXPECT_EQ(store.GetFloat("volume"), 0.5f);
+         }},
     };
 }
 
@@ -116,7 +183,8 @@ TEST(PrefsCorruption, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
         {
             SqlitePreferenceStore store(dir.path());
             ASSERT_TRUE(store.IsPersistent());
-            EXPECT_TRUE(store.Keys().empty());
+            EXPECT_EQ(store.SaveProblem(), "");
+            c.expectCarried(store);
             store.SetInt("after_recovery", 1);
             ASSERT_TRUE(store.Save());
         }
@@ -131,11 +199,58 @@ TEST(PrefsCorruption, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
         }
         EXPECT_EQ(test::ReadBytes(dir.path() / "haulvane.log"), "unrelated file");
 
-        // The fresh store is sound: reopening keeps its value and moves nothing else aside.
+        // The fresh store is sound: reopening keeps its values and moves nothing else aside.
         SqlitePreferenceStore reopened(dir.path());
         EXPECT_EQ(reopened.GetInt("after_recovery"), 1);
+        reopened.DeleteKey("after_recovery");
+        c.expectCarried(reopened);
         EXPECT_EQ(MovedAside(dir.path()).size(), 1u);
     }
+}
+
+// A link whose target is gone (a moved or unmounted folder) is kept, and the store starts afresh.
+TEST(PrefsCorruption, DanglingLinkIsKeptAsideAndAFreshStoreStarts) {
+    test::TempDir dir;
+    const fs::path target = dir.path() / "elsewhere" / "prefs.sqlite3";
+    fs::create_symlink(target, dir.path() / "prefs.sqlite3");
+    {
+        SqlitePreferenceStore store(dir.path());
+        ASSERT_TRUE(store.IsPersistent());
+        store.SetInt("coins", 3);
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_FALSE(fs::is_symlink(dir.path() / "prefs.sqlite3"));
+    int links = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        if (entry.path().filename().string().rfind("prefs.sqlite3.dangling-", 0) != 0) continue;
+        ASSERT_TRUE(fs::is_symlink(entry.symlink_status()));
+        EXPECT_EQ(fs::read_symlink(entry.path()), target);
+        ++links;
+    }
+    EXPECT_EQ(links, 1);
+    EXPECT_EQ(SqlitePreferenceStore(dir.path()).GetInt("coins"), 3);
+}
+
+// A launch killed while building its first store leaves a scratch file named after its process.
+TEST(PrefsCorruption, ScratchFilesOfEndedLaunchesAreCleared) {
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    test::TempDir dir;
+    const std::string dead = "prefs.sqlite3.new-" + std::to_string(ended);
+    const std::string live = "prefs.sqlite3.new-" + std::to_string(getppid());
+    const std::vector<std::string> kept = {live, live + "-journal", "prefs.sqlite3.new-notes",
+                                           "prefs.sqlite3.new-" + std::to_string(ended) + ".bak"};
+    for (const std::string& name : {dead, dead + "-journal", dead + "-wal"})
+        test::WriteBytes(dir.path() / name, "scratch");
+    for (const std::string& name : kept) test::WriteBytes(dir.path() / name, "scratch");
+
+    SqlitePreferenceStore store(dir.path());
+    EXPECT_TRUE(store.IsPersistent());
+    for (const std::string& name : {dead, dead + "-journal", dead + "-wal"})
+        EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
 }
 
 TEST(PrefsCorruption, SecondDamageGetsItsOwnName) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <limits>
 
+#include "engine/prefs/child_process.h"
 #include "engine/prefs/sqlite_preference_store.h"
 #include "engine/prefs/temp_dir.h"
 
@@ -190,26 +193,82 @@ TEST(SqlitePreferenceStore, MissingDirectoryIsCreated) {
     EXPECT_TRUE(std::filesystem::exists(nested / "prefs.sqlite3"));
 }
 
-TEST(SqlitePreferenceStore, ReadOnlyDirectoryRunsFromMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
+// What a store opened in `dir` shows and whether it can save, as one line.
+std::string OpenAndTrySaving(const std::filesystem::path& dir) {
+    SqlitePreferenceStore store(dir);
+    std::string report = "persistent=" + std::to_string(store.IsPersistent()) +
+                         " coins=" + std::to_string(store.GetInt("coins", -1));
+    store.SetInt("coins", 5);
+    const bool saved = store.Save();
+    return report + " saved=" + std::to_string(saved) + " problem=" + store.SaveProblem();
+}
+
+// The progress on disk is fine; the player sees it and is told it cannot be saved. The store runs in
+// a child process as an ordinary user, because root writes through permission bits.
+TEST(SqlitePreferenceStore, ReadOnlyDirectoryShowsTheProgressAndSaysItCannotSave) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite3";
+    {
+        SqlitePreferenceStore store(dir.path());
+        store.SetInt("coins", 4);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string before = test::ReadBytes(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string report = test::RunInChild([&] {
+        if (!test::LeaveRoot()) return std::string("could not leave root");
+        return OpenAndTrySaving(dir.path());
+    });
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(report, "persistent=0 coins=4 saved=0 problem=the data folder is read-only");
+    EXPECT_EQ(test::ReadBytes(file), before);
+    EXPECT_EQ(SqlitePreferenceStore(dir.path()).GetInt("coins"), 4);
+}
+
+// A file-size limit of zero makes every write that would grow a file fail, as a full disk does.
+TEST(SqlitePreferenceStore, FullDiskShowsTheProgressAndSaysItCannotSave) {
     test::TempDir dir;
     {
         SqlitePreferenceStore store(dir.path());
         store.SetInt("coins", 4);
         ASSERT_TRUE(store.Save());
     }
-    auto before = test::ReadBytes(dir.path() / "prefs.sqlite3");
-    std::filesystem::permissions(dir.path(),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    {
-        SqlitePreferenceStore store(dir.path());
-        EXPECT_FALSE(store.IsPersistent());
-        store.SetInt("coins", 5);
-        EXPECT_FALSE(store.Save());
-    }
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(test::ReadBytes(dir.path() / "prefs.sqlite3"), before);
-    EXPECT_EQ(SqlitePreferenceStore(dir.path()).GetInt("coins"), 4);
+    const auto limitFileSize = [](rlim_t soft) {
+        signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of ending the process
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = soft;
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
+    EXPECT_EQ(test::RunInChild([&] {
+                  if (!limitFileSize(0)) return std::string("no limit");
+                  return OpenAndTrySaving(dir.path());
+              }),
+              "persistent=0 coins=4 saved=0 problem=the disk is full");
+
+    // The disk fills up during the session: the save fails and says why, and works again once
+    // there is room.
+    EXPECT_EQ(test::RunInChild([&] {
+                  SqlitePreferenceStore store(dir.path());
+                  if (!store.IsPersistent()) return std::string("not opened");
+                  const rlim_t unlimited = RLIM_INFINITY;
+                  if (!limitFileSize(0)) return std::string("no limit");
+                  store.SetString("log", std::string(20000, 'x'));
+                  const bool full = store.Save();
+                  const std::string fullProblem = store.SaveProblem();
+                  limitFileSize(unlimited);
+                  const bool roomy = store.Save();
+                  return "saved=" + std::to_string(full) + " problem=" + fullProblem +
+                         " | saved=" + std::to_string(roomy) + " problem=" + store.SaveProblem();
+              }),
+              "saved=0 problem=the disk is full | saved=1 problem=");
+    SqlitePreferenceStore after(dir.path());
+    EXPECT_EQ(after.GetInt("coins"), 4);
+    EXPECT_EQ(after.GetString("log").size(), 20000u);
 }
 
 }  // namespace
