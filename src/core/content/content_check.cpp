@@ -2,6 +2,7 @@
 
 #include "core/content/content_loader.h"
 #include "core/content/content_validator.h"
+#include "core/content/runtime_files_check.h"
 
 namespace hv {
 
@@ -9,6 +10,7 @@ int RunContentCheck(const std::filesystem::path& contentDir, std::ostream& out) 
     content::ContentIssues issues;
     const content::LoadedContent loaded = content::LoadContent(contentDir, issues);
     content::ValidateContent(loaded, issues);
+    content::CheckRunTimeFiles(contentDir, issues);
     issues.Print(out);
     std::size_t lanes = 0;
     for (const auto& m : loaded.maps)

@@ -158,7 +158,8 @@ std::optional<json> ParseContent(const std::string& text, const std::string& lab
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Not only syntax errors: a number too large for a double ("1e999") is refused as out of range.
         issues.Add(label, "", std::string("not valid JSON: ") + e.what());
         return std::nullopt;
     }

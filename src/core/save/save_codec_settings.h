@@ -17,9 +17,15 @@ struct SaveCodecSettings {
     // limit of at least 1. Returns the reason when not valid.
     std::optional<std::string> Problem() const;
 
+    // Why a text was refused: the JSON path of the value at fault ("" for the whole text) and why.
+    struct JsonProblem {
+        std::string path;
+        std::string message;
+    };
+
     // From JSON text: {"encryptionKey": "...", "iterationLimit": N}. Logs and returns nothing when
-    // the text is malformed or the values are unusable.
-    static std::optional<SaveCodecSettings> FromJson(std::string_view json);
+    // the text is malformed or the values are unusable; `problem`, when given, receives the reason.
+    static std::optional<SaveCodecSettings> FromJson(std::string_view json, JsonProblem* problem = nullptr);
     static std::optional<SaveCodecSettings> LoadFile(const std::filesystem::path& file);
 };
 

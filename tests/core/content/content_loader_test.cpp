@@ -147,6 +147,7 @@ TEST(ContentLoader, UnreadableFilesAreReportedNotThrown) {
     };
     const Case cases[] = {
         {"{ \"schemaVersion\": 1, ", "not valid JSON"},
+        {"{ \"schemaVersion\": 1, \"size\": 1e999 }", "not valid JSON"},  // out of range, not a syntax error
         {"[1, 2]", "must hold a JSON object"},
         {"{\"id\": 0}", "missing field \"schemaVersion\""},
         {"{\"schemaVersion\": 7}", "schema version 7 is not supported"},
