@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/prefs/memory_preference_store.h"
 
 namespace hv::test {
@@ -11,7 +13,9 @@ public:
         ++saves;
         return true;
     }
+    std::string SaveProblem() const override { return saveProblem; }
     int saves = 0;
+    std::string saveProblem;  // what a store that cannot write would report
 };
 
 }  // namespace hv::test

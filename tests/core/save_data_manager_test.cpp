@@ -6,6 +6,7 @@
 #include "core/save/save_data_manager.h"
 #include "core/save/save_record_json.h"
 #include "core/save/utf16.h"
+#include "core/seams/message_popup_manager_seam.h"
 #include "engine/core/world.h"
 
 namespace hv::core {
@@ -158,6 +159,47 @@ TEST_F(SaveDataManagerTest, WithoutCodecSettingsNothingStoredIsTouched) {
     m.SaveData();
     EXPECT_EQ(store_.GetString("SavedData_Settings"), "whatever was there");
     EXPECT_FALSE(store_.HasKey("SavedData_Analytics"));
+}
+
+class RecordingPopup : public MessagePopupManagerSeam {
+public:
+    bool IsPopupVisible() const override { return visible; }
+    void ShowMessage(std::string_view title, std::string_view body) override {
+        shown.push_back(std::string(title) + " / " + std::string(body));
+        visible = true;
+    }
+    void ShowQuestionMessage(std::string_view, std::string_view, CallbackFunction, CallbackFunction,
+                             std::string_view, std::string_view) override {}
+    void OnYesClick() override { visible = false; }
+    void OnNoClick() override { visible = false; }
+
+    bool visible = false;
+    std::vector<std::string> shown;
+};
+
+// Once per run, when the store names a reason, and never on top of another popup.
+TEST_F(SaveDataManagerTest, TellsThePlayerOnceWhenProgressCannotBeSaved) {
+    RecordingPopup popup;
+    ScopedInstance<MessagePopupManagerSeam> popupScope(&popup);
+    Create();
+    FirstFrame();
+    FirstFrame();
+    EXPECT_TRUE(popup.shown.empty()) << "saving works";
+
+    // A save fails later in the session while the consent question is on screen.
+    store_.saveProblem = "the disk is full";
+    popup.visible = true;
+    FirstFrame();
+    EXPECT_TRUE(popup.shown.empty()) << "waits for the popup on screen";
+    popup.OnYesClick();
+    FirstFrame();
+    EXPECT_EQ(popup.shown,
+              (std::vector<std::string>{"Progress can't be saved / The disk is full. Changes made "
+                                        "now are lost when the game closes."}));
+    popup.OnYesClick();
+    store_.saveProblem = "the data folder is read-only";
+    for (int i = 0; i < 3; ++i) FirstFrame();
+    EXPECT_EQ(popup.shown.size(), 1u) << "told once";
 }
 
 TEST_F(SaveDataManagerTest, FirstInstanceStays) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/save/save_codec.h"
+#include "core/save/save_problem_notice.h"
 #include "core/save/save_records.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -33,6 +34,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Tells the player once when the preference store cannot save.
+    void Update() override { saveProblemNotice_.Poll(); }
 
     void LoadData();
     // Settings first, then analytics.
@@ -65,6 +68,7 @@ private:
     }
 
     std::optional<SaveCodec> codec_;
+    SaveProblemNotice saveProblemNotice_;
     RecordState settingsState_;
     RecordState analyticsState_;
 };
