@@ -33,6 +33,7 @@ function(haulvane_tests name dir)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE HAULVANE_CONTENT_DIR="${HAULVANE_CONTENT_DIR}"
+        HAULVANE_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests"
         HAULVANE_BINARY="$<TARGET_FILE:haulvane>")
     add_dependencies(${name} haulvane)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

@@ -18,7 +18,8 @@ namespace hv {
 namespace {
 
 std::filesystem::path Fixture(const char* name) {
-    return std::filesystem::path(__FILE__).parent_path() / "data" / name;
+    // Not __FILE__: a compiler cache may hand the compiler a relative source path.
+    return std::filesystem::path(HAULVANE_TESTS_DIR) / "engine" / "render" / "data" / name;
 }
 
 std::filesystem::path TempFile(const char* name) {
