@@ -149,11 +149,13 @@ Verdict ProbeWrite(sqlite3* db, const fs::path& file, std::string& why, std::str
         why = "the file refuses writes: " + why;
         return Verdict::Corrupt;
     }
+    // A constraint may refuse only our empty probe row, not the values a save writes.
     if (primary == SQLITE_ERROR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
-        primary == SQLITE_MISMATCH || primary == SQLITE_CONSTRAINT) {
+        primary == SQLITE_MISMATCH) {
         why = "the file refuses writes: " + why;
         return Verdict::Corrupt;
     }
+    if (primary == SQLITE_CONSTRAINT) return Verdict::Sound;
     return Verdict::Unavailable;  // full disk, I/O errors
 }
 
