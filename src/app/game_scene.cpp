@@ -99,6 +99,8 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
         world, screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::BikeSelect)], content.trucks);
 
     std::vector<driving::YardMapInput> yards;
+    if (driving.vehicleManager != nullptr)
+        driving.vehicleManager->IngameTotalDriveDistanceLabel = scene.hud.odometerLabel;
     for (std::size_t id = 0; id < scene.world.maps.size(); ++id) {
         const BuiltMap& map = scene.world.maps[id];
         yards.push_back({static_cast<int>(id), map.yardCenter, map.showroomCamera, map.trailerSpots,

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/content_sound.h"
 
 namespace hv::driving {
 
@@ -31,21 +33,38 @@ struct Clips {
     VehicleSoundSet all;
 };
 
+// The clip from the content's sound folder, or the tone made in code when the folder lacks it.
+AudioClipId FileOr(AudioDevice& device, std::string_view stem, const std::function<AudioClipId()>& make) {
+    const AudioClipId clip = LoadContentSound(device, stem);
+    return clip != 0 ? clip : make();
+}
+
 const VehicleSoundSet& ClipsFor(AudioDevice* device) {
     static Clips cache;
     if (cache.device == device && cache.all.engine != 0) return cache.all;
     cache.device = device;
     if (device == nullptr) {
-        cache.all = {1, 2, 3, {4, 5, 6}};
+        cache.all = {1, 2, 3, {4, 5, 6}, 7, 8, 9, 10, 11};
         return cache.all;
     }
     const float pi2 = 2.0f * std::numbers::pi_v<float>;
-    cache.all.engine = Tone(
-        *device, 1.0f, [](float) { return 55.0f; }, 0.3f);
-    cache.all.skid = Tone(
-        *device, 0.5f, [](float t) { return 900.0f + 150.0f * std::sin(t * 40.0f); }, 0.2f);
-    cache.all.horn = Tone(
-        *device, 1.0f, [](float) { return 330.0f; }, 0.4f);
+    cache.all.engine = FileOr(*device, "engine_loop", [&] {
+        return Tone(
+            *device, 1.0f, [](float) { return 55.0f; }, 0.3f);
+    });
+    cache.all.skid = FileOr(*device, "tyre_skid", [&] {
+        return Tone(
+            *device, 0.5f, [](float t) { return 900.0f + 150.0f * std::sin(t * 40.0f); }, 0.2f);
+    });
+    cache.all.horn = FileOr(*device, "truck_horn", [&] {
+        return Tone(
+            *device, 1.0f, [](float) { return 330.0f; }, 0.4f);
+    });
+    cache.all.reverseBeeper = LoadContentSound(*device, "reverse_beeper");
+    cache.all.airBrake = LoadContentSound(*device, "air_brake");
+    cache.all.impactLight = LoadContentSound(*device, "impact_light");
+    cache.all.impactHeavy = LoadContentSound(*device, "impact_heavy");
+    cache.all.repair = LoadContentSound(*device, "repair");
     // Stinger: a short rising whoop; wail: a slow rise and fall; yelp: a fast warble.
     cache.all.sirens[0] = Tone(
         *device, 0.6f, [](float t) { return 500.0f + 900.0f * t; }, 0.4f);

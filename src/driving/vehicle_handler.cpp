@@ -51,7 +51,11 @@ void VehicleHandler::ResetVehicle() {
 }
 
 void VehicleHandler::RepairVehicle() {
-    if (SelfVehicleDamage) SelfVehicleDamage->Repair();
+    if (!SelfVehicleDamage) return;
+    // Only a truck that had dents to put right sounds the repair; the quiet resets at level start do not.
+    const bool damaged = SelfVehicleDamage->damage() > 0.0f;
+    SelfVehicleDamage->Repair();
+    if (damaged && SelfVehicleAudio) SelfVehicleAudio->PlayRepair();
 }
 
 void VehicleHandler::FlipVehicle() {

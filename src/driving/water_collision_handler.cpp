@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "core/game/game_manager.h"
+#include "core/seams/sound_manager_seam.h"
 #include "driving/ingame_screen.h"
 #include "engine/core/frame_time.h"
 #include "engine/core/game_object.h"
@@ -39,6 +40,8 @@ void WaterCollisionHandler::OnTriggerEnter(const TriggerContact& contact) {
         const float speed = glm::length(v);
         if (speed > kEntrySpeedLimit) SelfRigidbody->SetVelocity(v * (kEntrySpeedLimit / speed));
     }
+    if (core::SoundManagerSeam* sound = core::SoundManagerSeam::Instance())
+        sound->PlaySound(core::SoundList::WaterSplash, 1.0f, 1.0f, false);
     OnWaterSplash.Raise();
 }
 

@@ -108,6 +108,14 @@ void BuildSpeedPanel(Builder& b, Transform& root, IngameLabelManager& labels) {
     labels.SirenLabel->color = b.style.mutedText;
 }
 
+// The odometer under the damage read-out: the vehicle manager writes the miles driven into its label.
+UiLabel& BuildOdometer(Builder& b, Transform& root) {
+    GameObject& panel = b.Node("OdometerPanel", root, b.layout.Widget("odometer").ToPlacement());
+    b.Panel(panel, b.style.panelColor);
+    return b.Text("OdometerLabel", panel.transform(), RectPlacement::Fill(8.0f),
+                  b.layout.FontSize("odometer"), HAlign::Left, VAlign::Middle, "0.00 miles");
+}
+
 void BuildNotice(Builder& b, Transform& root, IngameMessageManager& notices) {
     GameObject& banner = b.Node("MessageContainer", root, b.layout.Widget("notice").ToPlacement(), 5);
     b.Panel(banner, b.style.noticeColor);
@@ -289,6 +297,7 @@ HudObjects AddHud(World& world, const HudOptions& options) {
         parent->gameObject().AddComponent<IngameHudVisibility>().root = &root;
 
     BuildSpeedPanel(b, root.transform(), *out.labels);
+    out.odometerLabel = &BuildOdometer(b, root.transform());
     BuildDamage(b, root.transform(), *out.damage);
     BuildSpeedometer(b, root.transform(), *out.speedometer);
     BuildRadio(b, root.transform(), *out.radio, out);

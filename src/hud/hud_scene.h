@@ -9,7 +9,8 @@ class World;
 }  // namespace hv
 namespace hv::ui {
 class UiButton;
-}
+class UiLabel;
+}  // namespace hv::ui
 
 namespace hv::hud {
 
@@ -43,8 +44,9 @@ struct HudObjects {
     SpeedometerBehaviour* speedometer = nullptr;
     DamageIndicatorBehaviourSingleton* damage = nullptr;
     DisplayMilesDriven* milesDriven = nullptr;
-    GameObject* ingameRoot = nullptr;  // every driving widget is below it
-    GameObject* popupRoot = nullptr;   // the popup's full-screen layer (its own canvas, above the rest)
+    ui::UiLabel* odometerLabel = nullptr;  // in-game miles driven, written by the vehicle manager
+    GameObject* ingameRoot = nullptr;      // every driving widget is below it
+    GameObject* popupRoot = nullptr;       // the popup's full-screen layer (its own canvas, above the rest)
     // The buttons, for button handlers and controller navigation.
     ui::UiButton* radioButton = nullptr;
     ui::UiButton* radioYes = nullptr;

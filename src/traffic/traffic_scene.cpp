@@ -1,6 +1,7 @@
 #include "traffic/traffic_scene.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/content_sound.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -45,6 +46,11 @@ TrafficLaneManager& AddTrafficManager(World& world, const content::LoadedContent
         GameObject& lanes = world.CreateObject("TrafficLanes");
         for (const auto& map : content.maps)
             traffic.TrafficData.push_back(BuildMapTrafficData(world, &lanes.transform(), RoadLayoutsOf(map)));
+    }
+    if (AudioDevice* device = AudioDevice::Instance()) {
+        traffic.HitSound = LoadContentSound(*device, "impact_heavy");
+        traffic.SmallHitSound = LoadContentSound(*device, "impact_light");
+        traffic.HornSound = LoadContentSound(*device, "car_horn");
     }
     GameObject& hitSource = world.CreateObject("TrafficHitSource", &host.transform());
     auto& source = hitSource.AddComponent<AudioSource>();

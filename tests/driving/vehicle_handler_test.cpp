@@ -7,6 +7,9 @@
 #include "driving/water_collision_handler.h"
 #include "driving_fixture.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/vehicle/vehicle_audio.h"
+#include "engine/vehicle/vehicle_damage.h"
+#include "hud/hud_fakes.h"
 
 namespace hv::driving {
 namespace {
@@ -124,8 +127,11 @@ TEST(Water, EntrySlowsToFiveAndHalfASecondInsideDestroysTheTruck) {
     truck.SelfRigidbody->SetVelocity({0, 0, 20});
     water->OnTriggerEnter({&puddle, nullptr, 0});
     EXPECT_FALSE(water->IsTouchingWater);
+    hv::test::FakeSound sound;
+    ScopedInstance<core::SoundManagerSeam> soundScope(&sound);
     water->OnTriggerEnter({&lake, nullptr, 4});
     EXPECT_NEAR(glm::length(truck.SelfRigidbody->velocity()), 5.0f, 1e-4f);
+    EXPECT_EQ(sound.played, std::vector<core::SoundList>{core::SoundList::WaterSplash});
 
     // Leaving before half a second resets everything.
     scene.Run(15);
@@ -175,6 +181,21 @@ TEST(TouchNudge, ThrottleFromStandstillAddsOneMetrePerSecondForward) {
     v.SetLinkingUnlinkingDisabled(true);  // the link lock holds the nudge back
     scene.Run(1);
     EXPECT_NEAR(truck.SelfRigidbody->velocity().x, after.x, 0.05f);
+}
+
+TEST(Repair, OnlyADentedTruckSoundsTheRepair) {
+    test::DrivingScene scene({test::Truck("Starter", 0, 0)});
+    scene.vehicles().SpawnVehicle(nullptr, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    VehicleData& truck = *scene.vehicles().GetActiveVehicleData();
+    auto* damage = truck.Container->GetComponent<VehicleDamage>();
+    ASSERT_NE(damage, nullptr);
+    truck.CarScript->RepairVehicle();  // nothing to put right: quiet, as at every level start
+    EXPECT_EQ(truck.Audio->repairsPlayed(), 0);
+    damage->ApplyImpact({0.0f, 1.0f, 3.0f}, {0.0f, 0.0f, -1.0f}, 50000.0f);
+    ASSERT_GT(damage->damage(), 0.0f);
+    truck.CarScript->RepairVehicle();
+    EXPECT_EQ(damage->damage(), 0.0f);
+    EXPECT_EQ(truck.Audio->repairsPlayed(), 1);
 }
 
 TEST(Flip, KeepsHeadingAndPositionAndLevelsTheTruck) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Synthesises the game's 17 interface and event sounds as 22.05 kHz mono 16-bit WAV files.
+"""Synthesises the game's 17 interface and event sounds, and the trucks' and traffic's driving sounds, as
+22.05 kHz mono 16-bit WAV files.
 
 Usage: make_sounds.py [OUTPUT_DIR]   (default: content/sounds next to this repository's tools/)
 The output is deterministic (fixed noise seed), so regenerating leaves the files unchanged.
@@ -119,6 +120,54 @@ def music(seconds=8.0):
     return out
 
 
+def engine_loop(seconds=1.0, firing=32.0):
+    # A diesel at idle: a low firing pulse with a few harmonics and a little rough noise. The loop holds a
+    # whole number of firing periods so it joins without a click; the game raises its pitch with the revs.
+    n = int(seconds * RATE)
+    cycles = round(firing * seconds)
+    f = cycles / seconds
+    local = random.Random(77)
+    out, rough = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        p = 2 * math.pi * f * t
+        pulse = math.sin(p) + 0.6 * math.sin(2 * p + 0.3) + 0.35 * math.sin(3 * p + 1.1) + 0.2 * math.sin(5 * p)
+        # Each firing is a short knock at the start of its period.
+        knock = math.exp(-((t * f) % 1.0) * 9.0)
+        rough += 0.15 * (local.uniform(-1, 1) - rough)
+        out.append((0.55 * pulse + 0.45 * knock * pulse) * 0.8 + rough * 0.25)
+    return out
+
+
+def tyre_skid(seconds=1.0):
+    # A squeal loop: a wavering tone over hiss, whole periods of the waver so it joins.
+    wobble = 7.0
+    squeal = tone(lambda t: 820 + 60 * math.sin(2 * math.pi * wobble * t), seconds, "triangle", attack=0.0, release=0.0, volume=0.5)
+    hiss = noise(seconds, decay=0.0, lowpass=0.6, volume=0.35)
+    return mix(squeal, hiss)
+
+
+def impact(length, weight):
+    # A thump of bodywork: a low falling knock, a crunch of noise and a rattle of loose metal.
+    thump = tone(lambda t: weight * math.exp(-t * 12) + weight * 0.4, length, release=length * 0.7, volume=0.9)
+    crunch = noise(length, decay=9.0 / length, lowpass=0.35, volume=0.8)
+    rattle = noise(length * 0.6, decay=14.0, lowpass=0.9, volume=0.3)
+    return mix(thump, crunch, rattle)
+
+
+def horn(seconds, low, high):
+    # Two detuned square reeds, the way a car horn's pair of notes beats.
+    return mix(tone(low, seconds, "square", attack=0.01, release=0.04, volume=0.5),
+               tone(high, seconds, "square", attack=0.01, release=0.04, volume=0.4))
+
+
+def air_brake(seconds=0.9):
+    # The hiss of air let out of the brake: a sharp burst that thins out.
+    burst = noise(seconds, decay=3.5, lowpass=0.85, volume=1.0)
+    body = noise(seconds * 0.5, decay=8.0, lowpass=0.4, volume=0.4)
+    return mix(burst, body)
+
+
 def sounds():
     return {
         "explosion1": explosion(1.4, 70),
@@ -142,6 +191,31 @@ def sounds():
     }
 
 
+def driving_sounds():
+    """Looped and one-shot sounds of the trucks, their trailers and the traffic (not in the sound table)."""
+    return {
+        "engine_loop": engine_loop(1.0, 32.0),
+        "tyre_skid": tyre_skid(1.0),
+        "impact_heavy": impact(0.9, 70),
+        "impact_light": impact(0.35, 140),
+        "truck_horn": horn(1.0, 185.0, 233.1),
+        "car_horn": horn(0.5, 415.3, 523.3),
+        # 1 s: a 0.5 s beep then 0.5 s quiet, looped while the truck backs up.
+        "reverse_beeper": concat(tone(1100, 0.5, "square", attack=0.005, release=0.01, volume=0.7), silence(0.5)),
+        "air_brake": air_brake(0.9),
+        # The trailer's ramp pump: a steady whine over a low buzz, looped while the ramp moves.
+        "hydraulic": mix(tone(lambda t: 240 + 6 * math.sin(2 * math.pi * 4 * t), 1.0, "saw", attack=0.0, release=0.0, volume=0.4),
+                         tone(120, 1.0, "square", attack=0.0, release=0.0, volume=0.2),
+                         noise(1.0, decay=0.0, lowpass=0.3, volume=0.15)),
+        "trailer_snap": mix(noise(0.5, decay=10.0, lowpass=0.9, volume=1.0),
+                            tone(lambda t: 900 * math.exp(-t * 8) + 200, 0.5, "saw", release=0.3, volume=0.5),
+                            impact(0.5, 90)),
+        # Spanner clanks and a rising chime: the truck is as good as new.
+        "repair": concat(noise(0.06, decay=60, lowpass=0.9), silence(0.06), noise(0.06, decay=60, lowpass=0.9),
+                         silence(0.05), tone(lambda t: 660 + 660 * t / 0.3, 0.3, "triangle", release=0.1)),
+    }
+
+
 def write(path, samples):
     data = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in normalise(samples))
     with wave.open(path, "wb") as w:
@@ -155,9 +229,10 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content", "sounds")
     os.makedirs(out_dir, exist_ok=True)
-    for name, samples in sounds().items():
+    everything = {**sounds(), **driving_sounds()}
+    for name, samples in everything.items():
         write(os.path.join(out_dir, name + ".wav"), samples)
-    print("wrote", len(sounds()), "sounds to", os.path.normpath(out_dir))
+    print("wrote", len(everything), "sounds to", os.path.normpath(out_dir))
 
 
 if __name__ == "__main__":

@@ -12,4 +12,8 @@ bool RunButtonAction(ButtonHandler& button);
 bool RunFlowAction(ButtonHandler& button);     // menus, pause, back screen, controls, consent, rating
 bool RunDrivingAction(ButtonHandler& button);  // trucks, sirens, trailers, radio, mission rewards
 
+// The link button's action, also on the coupling key: couples the trailer in reach (a broken-off one
+// too) and starts or continues its delivery.
+void CoupleTrailer();
+
 }  // namespace hv::core

@@ -313,6 +313,10 @@ bool RunDrivingAction(ButtonHandler& button) {
         case ButtonType::SelectBike2:
         case ButtonType::SelectBike3:
         case ButtonType::SelectBike4:
+void CoupleTrailer() {
+    RecoupleTrailer();
+}
+
             SelectTruck(static_cast<int>(button.ButtonActionType) -
                         static_cast<int>(ButtonType::SelectBike1));
             return true;

@@ -1,5 +1,6 @@
 #include "core/game/game_manager.h"
 
+#include "core/buttons/button_actions.h"
 #include "core/save/save_data_manager.h"
 #include "core/seams/ad_manager_seam.h"
 #include "core/seams/analytics_manager_seam.h"
@@ -231,7 +232,11 @@ void GameManager::HandleControllerButtons() {
     if (input.GetButtonDown("right_bumper") && vehicles != nullptr) {
         VehicleSeam* truck = vehicles->GetActiveVehicle();
         TrailerControlSeam* trailer = truck != nullptr ? truck->TrailerControl() : nullptr;
-        if (trailer == nullptr) return;
+        // Nothing on the hitch: the coupling key does what the link button does.
+        if (trailer == nullptr) {
+            CoupleTrailer();
+            return;
+        }
         IngameMessageManagerSeam* messages = IngameMessageManagerSeam::Instance();
         if (trailer->IsTrailerBroken()) {
             SetIngameRepairTrailerButtonFlashState(false);

@@ -1,4 +1,5 @@
 #include "core/game/game_manager.h"
+#include "core/game/rig_shift.h"
 #include "core/save/save_data_manager.h"
 #include "core/seams/ad_manager_seam.h"
 #include "core/seams/camera_manager_seam.h"
@@ -170,45 +171,23 @@ void GameManager::ClearTouchInput() {
 }
 
 Routine GameManager::SeamlessTeleport(glm::vec3 movementAmount) {
+    co_await NextFrame{};
+    // Looked up after the wait: the truck may have changed or gone in the meantime.
     VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance();
     VehicleSeam* truck = vehicles != nullptr ? vehicles->GetActiveVehicle() : nullptr;
     if (truck == nullptr || !truck->HasHandler()) co_return;
-    RigidBodySeam* body = truck->Body();
     Transform* truckTransform = truck->VehicleTransform();
-    if (body == nullptr || truckTransform == nullptr) co_return;
-    TrailerControlSeam* trailer = truck->TrailerControl();
-    RigidBodySeam* trailerBody = trailer != nullptr ? trailer->SelfRigidbody() : nullptr;
-    const glm::vec3 velocity = body->velocity();
-    const glm::vec3 angularVelocity = body->angularVelocity();
-    const glm::vec3 trailerVelocity = trailerBody ? trailerBody->velocity() : glm::vec3(0.0f);
-    const glm::vec3 trailerAngularVelocity = trailerBody ? trailerBody->angularVelocity() : glm::vec3(0.0f);
-    co_await NextFrame{};
-
-    body->SetAngularVelocity(glm::vec3(0.0f));
-    body->SetIsKinematic(true);
-    if (trailerBody) trailerBody->SetIsKinematic(true);
+    if (truckTransform == nullptr) co_return;
     const glm::vec3 start = truckTransform->position();
-    glm::vec3 target = start + movementAmount;
     if (const PhysicsQuerySeam* physics = PhysicsQuerySeam::Instance()) {
-        if (const auto hit = physics->Raycast(target + glm::vec3(0, 10, 0), glm::vec3(0, -1, 0))) {
-            target = *hit;
+        const glm::vec3 target = start + movementAmount;
+        if (const auto hit = physics->Raycast(target + glm::vec3(0, 10, 0), glm::vec3(0, -1, 0)))
             movementAmount = *hit - start;
-        }
     }
-    body->SetPosition(target);
-    truckTransform->SetPosition(target);
+    // Truck, trailer and load in the same step, bodies left moving: they keep their speeds and their
+    // places on each other, where a kinematic pause would stop the rig while its load slid on.
+    ShiftRig(*truck, movementAmount);
     if (CameraManagerSeam* camera = CameraManagerSeam::Instance()) camera->SeamlessTeleport(movementAmount);
-    co_await NextFrame{};
-
-    body->SetIsKinematic(false);
-    body->SetVelocity(velocity);
-    body->SetAngularVelocity(angularVelocity);
-    if (trailerBody) {
-        trailerBody->SetPosition(trailerBody->position() + movementAmount);
-        trailerBody->SetIsKinematic(false);
-        trailerBody->SetVelocity(trailerVelocity);
-        trailerBody->SetAngularVelocity(trailerAngularVelocity);
-    }
 }
 
 bool GameManager::DoesBoxColFullyContainsTheColliders(const Bounds& targetBox,

@@ -25,6 +25,11 @@ public:
     virtual std::vector<Bounds> AllColliders() const = 0;
     // The load bed's centre line in world space, nose then tail; false when the trailer cannot say.
     virtual bool CentreLine(glm::vec3& /*nose*/, glm::vec3& /*tail*/) const { return false; }
+    // Moves the trailer and everything it carries by `shift`, keeping their speeds (the wrap-around
+    // at a map's edge). A trailer without a load to carry moves just its body.
+    virtual void MoveBy(const glm::vec3& shift) {
+        if (RigidBodySeam* body = SelfRigidbody()) body->SetPosition(body->position() + shift);
+    }
 };
 
 // One truck of the roster with its scene objects.

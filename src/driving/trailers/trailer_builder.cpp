@@ -8,6 +8,8 @@
 #include "driving/trailers/physics_layer_names.h"
 #include "driving/trailers/random_item_spawner.h"
 #include "driving/trailers/trailer_controller.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/content_sound.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -64,6 +66,15 @@ std::vector<RandomItemSpawner*> BuildLayout(World& world, GameObject& root,
         spawners.push_back(&spawner);
     }
     return spawners;
+}
+
+// A sound the trailer plays from its own position, with its clip from the content's sound folder.
+AudioSource& TrailerSound(World& world, GameObject& trailer, const char* name, const char* clip, bool loop) {
+    auto& source = Child(world, trailer, name, glm::vec3(0.0f)).AddComponent<AudioSource>();
+    source.SetSpatial(true);
+    source.SetLoop(loop);
+    if (AudioDevice* device = AudioDevice::Instance()) source.SetClip(LoadContentSound(*device, clip));
+    return source;
 }
 
 }  // namespace
@@ -178,6 +189,8 @@ GameObject& BuildTrailer(World& world, const content::TrailerDef& def, const con
 
     auto& controller = root.AddComponent<TrailerController>();
     controller.Wheels = &rolling;
+    controller.HydraulicSound = &TrailerSound(world, root, "HydraulicSound", "hydraulic", true);
+    controller.TrailerSnapSound = &TrailerSound(world, root, "TrailerSnapSound", "trailer_snap", false);
     controller.BoxColliders = colliders;
     controller.CargoAreaCentre = glm::vec3(0.0f, def.deckHeight + 1.5f, 0.0f) - pivot;
     controller.CargoAreaSize = glm::vec3(def.width + 0.6f, 3.4f, def.length + 0.6f);

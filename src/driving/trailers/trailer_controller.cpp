@@ -102,7 +102,12 @@ void TrailerController::OnTrailerBreak(float breakForce) {
     if (breakForce > 0.0f)
         log::Info("trailers: {} broke off the truck ({:.0f} N)", gameObject().name(), breakForce);
     if (auto* missions = core::MissionsManagerScreensSeam::Instance()) missions->KillMissionSilently();
-    if (Record != nullptr) Record->IsActive = false;
+    if (Record != nullptr) {
+        Record->IsActive = false;
+        // Broken off, it stays this truck's job: the link button couples it again and the delivery
+        // carries on (an unlink already made it attachable).
+        if (breakForce > 0.0f) Record->Attachable = true;
+    }
     SetLayerRecursively(gameObject(), BrokenTrailerLayer(), true);
     IsTrailerBrokenFlag = true;
     if (TrailerSnapSound != nullptr) TrailerSnapSound->Play();
@@ -119,7 +124,10 @@ void TrailerController::OnTrailerBreak(float breakForce) {
     }
     if (game != nullptr) game->CurrentRoamingState = core::RoamingState::FreeRoam;
 
-    if (ConnectedVehicleController != nullptr) {
+    // A break costs the truck power until the trailer is coupled again, always reckoned from this
+    // trailer's pulling limits so repeated breaks never compound; an unlink asked for by the player
+    // costs nothing (the truck gets its own power back from its handler).
+    if (breakForce > 0.0f && ConnectedVehicleController != nullptr) {
         ConnectedVehicleController->SetMaxDriveForce(InitialVehicleForce / kBrokenForceDivisor);
         ConnectedVehicleController->SetMaxSpeedForward(InitialVehicleMaxSpeed / kBrokenSpeedDivisor);
     }
@@ -248,6 +256,16 @@ std::vector<core::Bounds> TrailerController::AllColliders() const {
 bool TrailerController::CentreLine(glm::vec3& nose, glm::vec3& tail) const {
     if (CargoAreaSize.z <= 0.0f) return false;
     const glm::vec3 half{0.0f, 0.0f, CargoAreaSize.z * 0.5f};
+void TrailerController::MoveBy(const glm::vec3& shift) {
+    // The cargo items are bodies of their own, not children: each goes with the trailer, or a wrap
+    // would leave the whole load behind at the far edge.
+    transform().SetPosition(transform().position() + shift);
+    if (Record == nullptr) return;
+    for (GameObject* item : Record->Items)
+        if (item != nullptr && !item->isDestroyed())
+            item->transform().SetPosition(item->transform().position() + shift);
+}
+
     nose = transform().TransformPoint(CargoAreaCentre + half);
     tail = transform().TransformPoint(CargoAreaCentre - half);
     return true;

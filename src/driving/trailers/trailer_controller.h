@@ -89,6 +89,7 @@ public:
     core::RigidBodySeam* SelfRigidbody() override { return &bodySeam_; }
     std::vector<core::Bounds> AllColliders() const override;
     bool CentreLine(glm::vec3& nose, glm::vec3& tail) const override;
+    void MoveBy(const glm::vec3& shift) override;
 
     void Awake() override;
     void OnEnable() override;

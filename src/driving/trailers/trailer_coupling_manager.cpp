@@ -81,16 +81,24 @@ bool TrailerCouplingManager::LinkTrailer() {
     }
     const std::shared_ptr<TrailerData> candidate = truck->TrailerCandidate;
     TrailerController* trailer = candidate != nullptr ? candidate->ControllerComp : nullptr;
+    // Judged on where the truck is now, by the same scan that shows the prompt: the last scan may be
+    // a fifth of a second old, several frames at a low frame rate. A press a little beyond the
+    // prompt's reach still snaps the trailer on.
+    truck->ScanForTrailer(truck->TrailerLinkProximityThreshold + TrailerHandler::kSnapAssist);
     if (trailer == nullptr) {
-        Notice("Reverse up to a trailer to connect it", "UI-phone-active");
+        const float off = truck->NearestTrailerDistance - truck->TrailerLinkProximityThreshold;
+        if (off < kCloseToTrailer)
+            Notice(fmt::format("Reverse {:.1f} m closer to the trailer's nose to connect it", off).c_str(),
+                   "UI-phone-active");
+        else
+            Notice("Reverse up to a trailer to connect it", "UI-phone-active");
         return false;
     }
     if (!candidate->Attachable) {
         Notice("Reverse up to the trailer and connect it to get the delivery job", "");
         return false;
     }
-    if (AngleBetween(trailer->transform().forward(), truck->transform().forward()) >
-        kMaxLinkAngle + 1e-3f) {  // 60 exactly still links despite rounding
+    if (!truck->CanCouple(*candidate)) {
         Notice("Line up with the trailer", "UI-phone-active");
         return false;
     }
@@ -116,7 +124,12 @@ void TrailerCouplingManager::UnlinkTrailer() {
     TrailersManager* trailers = TrailersManager::Instance();
     if (TrailerData* active = trailers != nullptr ? trailers->GetActiveTrailer() : nullptr)
         trailers->SetTrailerAttachablity(*active, true, false, false, false);
-    if (TrailerHandler* truck = ActiveHandler()) truck->OnJointBreak(0.0f);
+    if (TrailerHandler* truck = ActiveHandler()) {
+        truck->OnJointBreak(0.0f);
+        // Also with nothing coupled: level entry and a respawn unlink, and a truck that lost a trailer
+        // on the way must not keep the broken-off trailer's reduced power.
+        truck->RestoreOwnPower();
+    }
 }
 
 Routine TrailerCouplingManager::ResetTrailer(bool playerCalled, TrailerHandler* truckArg) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "driving/trailers/trailer_handler.h"
 #include "engine/core/component.h"
 #include "engine/core/static_instance.h"
 
@@ -14,14 +15,14 @@ class VehicleSeam;
 
 namespace hv::driving {
 
-class TrailerHandler;
-
 // Coupling and uncoupling the active truck's trailer: the link checks and their messages, the slide
 // onto the hitch and the joint, unlinking, and the cargo reload. The truck roster's link, unlink and
 // reset entry points forward here.
 class TrailerCouplingManager : public Component, public StaticInstance<TrailerCouplingManager> {
 public:
-    static constexpr float kMaxLinkAngle = 60.0f;  // degrees between truck and trailer
+    static constexpr float kMaxLinkAngle = TrailerHandler::kMaxLinkAngle;
+    // Metres short of the hitch's reach within which a refused press says how far to reverse.
+    static constexpr float kCloseToTrailer = 12.0f;
     static constexpr float kSlideSeconds = 1.0f;
     static constexpr float kSlidePitch = 1.0f;  // degrees, nose down, so the kingpin settles on the hitch
 

@@ -40,6 +40,16 @@ bool IsTrafficKnock(const Collision& c) {
 void TrailerHandler::Awake() {
     body_ = gameObject().GetComponent<RigidBody>();
     controller_ = gameObject().GetComponent<VehicleController>();
+    if (controller_ != nullptr) {
+        OwnDriveForce = controller_->maxDriveForce();
+        OwnMaxSpeed = controller_->maxSpeedForward();
+    }
+}
+
+void TrailerHandler::RestoreOwnPower() {
+    if (controller_ == nullptr || controller_->isDestroyed()) return;
+    controller_->SetMaxDriveForce(OwnDriveForce);
+    controller_->SetMaxSpeedForward(OwnMaxSpeed);
 }
 
 void TrailerHandler::OnEnable() {
@@ -66,7 +76,19 @@ glm::vec3 TrailerHandler::HitchPoint() const {
 }
 
 void TrailerHandler::ScanForTrailer() {
+    ScanForTrailer(TrailerLinkProximityThreshold);
+}
+
+bool TrailerHandler::CanCouple(const TrailerData& trailer) const {
+    if (!trailer.Attachable || trailer.ControllerComp == nullptr) return false;
+    // 60 exactly still links despite rounding.
+    return AngleBetween(trailer.ControllerComp->transform().forward(), transform().forward()) <=
+           kMaxLinkAngle + 1e-3f;
+}
+
+void TrailerHandler::ScanForTrailer(float reach) {
     TrailerCandidate.reset();
+    NearestTrailerDistance = std::numeric_limits<float>::infinity();
     const core::GameManager* game = core::GameManager::Instance();
     const bool freeRoam = game == nullptr || game->CurrentRoamingState == core::RoamingState::FreeRoam;
     const TrailersManager* trailers = TrailersManager::Instance();
@@ -75,19 +97,16 @@ void TrailerHandler::ScanForTrailer() {
         return;
     }
     const glm::vec3 hitch = HitchPoint();
-    float best = std::numeric_limits<float>::infinity();
-    bool inReach = false;
     for (const auto& record : trailers->Trailers) {
         if (record == nullptr || record->ContainerGO == nullptr) continue;
         const float distance = glm::distance(record->ContainerGO->transform().position(), hitch);
-        if (distance > TrailerLinkProximityThreshold) continue;
-        inReach = true;
-        if (distance < best) {
-            best = distance;
-            TrailerCandidate = record;
-        }
+        if (distance >= NearestTrailerDistance) continue;
+        NearestTrailerDistance = distance;
+        TrailerCandidate = distance <= reach ? record : nullptr;
     }
-    SetIndicator(inReach);
+    // "Couple the trailer" promises that a press couples: not for a trailer that is not to be had or
+    // not lined up (the press says why instead).
+    SetIndicator(TrailerCandidate != nullptr && CanCouple(*TrailerCandidate));
 }
 
 ConfigurableJoint* TrailerHandler::SelfJoint() const {
@@ -206,3 +225,4 @@ void TrailerHandler::OnJointBreak(float breakForce) {
 }
 
 }  // namespace hv::driving
+    if (breakForce == 0.0f) RestoreOwnPower();

@@ -27,8 +27,12 @@ public:
     static constexpr float kDefaultProximityThreshold = 4.5f;  // m from the hitch point
     static constexpr float kBreakForce = 750000.0f;            // N once the protection is over
     static constexpr int kProtectedSteps = 5;
-    static constexpr float kYawLimit = 80.0f;    // degrees either side of straight behind
-    static constexpr float kPitchLimit = 15.0f;  // degrees
+    static constexpr float kYawLimit = 80.0f;      // degrees either side of straight behind
+    static constexpr float kPitchLimit = 15.0f;    // degrees
+    static constexpr float kMaxLinkAngle = 60.0f;  // degrees between truck and trailer for a link
+    // Metres beyond the prompt's reach that a press still couples: the truck may roll a little between
+    // the prompt appearing and the press, most of all at a low frame rate.
+    static constexpr float kSnapAssist = 1.0f;
 
     // Hitch geometry, in the truck's local frame (metres): the scan's hitch point and the joint anchor.
     float ContainerForwardPos = -2.0f;
@@ -43,6 +47,10 @@ public:
     float TrailerLinkProximityThreshold = kDefaultProximityThreshold;
     bool IsIndicatorShown = false;
 
+    // The truck's own drive force (N) and top speed (km/h), read when the handler wakes: a trailer only
+    // ever lends the truck its pulling limits, and these come back once the trailer is let go.
+    float OwnDriveForce = 0.0f;
+    float OwnMaxSpeed = 0.0f;
     RigidBody* Body() const { return body_; }
     VehicleController* Controller() const { return controller_; }
     // The coupling joint on the truck, or nothing.
@@ -50,15 +58,23 @@ public:
     TrailerController* LinkedController() const;
     glm::vec3 HitchPoint() const;
 
-    // One pass of the candidate scan.
+    // One pass of the candidate scan: the nearest trailer within `reach` of the hitch becomes the
+    // candidate; the prompt shows only when a press would couple it.
     void ScanForTrailer();
     void MarkUnbreakableTrailer(int fixedUpdates);
     // Joins the linked trailer; with a joint already there it does nothing unless forced, and a forced
+    void ScanForTrailer(float reach);
+    // The candidate passes every link check but reach: it may be coupled and the rig is lined up.
+    bool CanCouple(const TrailerData& trailer) const;
+    // Metres from the hitch to the nearest trailer at the last scan, in reach or not (infinite when none).
+    float NearestTrailerDistance = 0.0f;
     // rebuild replaces the old joint rather than stacking a second one on it.
     void RebuildJoint(bool forceAddJoint);
     void DestroyJoint();
     // No contacts between the truck and the trailer with its load until they are apart again after
     // an unlink or a break.
+    // Gives the truck back its own drive force and top speed.
+    void RestoreOwnPower();
     void KeepClearOf(TrailerController& trailer);
     bool IsKeepingClear() const { return !keptClear_.empty(); }
 

@@ -123,8 +123,9 @@ void ReadSpeedometer(const json& j, const Reader& r, SpeedometerSettings& s) {
 }  // namespace
 
 const std::vector<std::string>& HudLayout::WidgetNames() {
-    static const std::vector<std::string> names = {"speedPanel", "radioPanel",  "radioButton", "damage",
-                                                   "notice",     "speedometer", "popup",       "milesDriven"};
+    static const std::vector<std::string> names = {"speedPanel", "radioPanel",  "radioButton",
+                                                   "damage",     "notice",      "speedometer",
+                                                   "popup",      "milesDriven", "odometer"};
     return names;
 }
 
@@ -140,10 +141,11 @@ HudLayout HudLayout::Defaults() {
         {"speedometer", {Anchor::Bottom, {210, 210}, {0, 12}}},
         {"popup", {Anchor::Center, {640, 340}, {0, 0}}},
         {"milesDriven", {Anchor::Bottom, {520, 70}, {0, 24}}},
+        {"odometer", {Anchor::TopLeft, {300, 40}, {16, 188}}},
     };
     layout.fontSizes = {{"speed", 26},     {"siren", 20},  {"radioTitle", 24}, {"radioBody", 20},
                         {"button", 22},    {"notice", 24}, {"damage", 24},     {"popupTitle", 32},
-                        {"popupBody", 24}, {"dial", 15},   {"miles", 24}};
+                        {"popupBody", 24}, {"dial", 15},   {"miles", 24},      {"odometer", 20}};
     return layout;
 }
 

@@ -50,7 +50,8 @@ TEST_F(CouplingTest, LinkRefusalsSayWhyAndChangeNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"nothing in reach", 8.0f, 0.0f, true, "Reverse up to a trailer to connect it"},
+        {"nothing near", 30.0f, 0.0f, true, "Reverse up to a trailer to connect it"},
+        {"just out of reach", 8.0f, 0.0f, true, "Reverse 3.5 m closer to the trailer's nose to connect it"},
         {"not attachable", 0.5f, 0.0f, false,
          "Reverse up to the trailer and connect it to get the delivery job"},
         {"at an angle", 0.5f, 60.5f, true, "Line up with the trailer"},

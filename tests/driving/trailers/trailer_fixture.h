@@ -103,6 +103,7 @@ struct TrailerFixture : ::testing::Test {
         cab.SetCenter({0.0f, 1.9f, 2.0f});
         truckController = &truck->AddComponent<VehicleController>();
         truckController->SetMaxDriveForce(12000.0f);
+        truckController->SetMaxSpeedForward(86.4f);
         hitch = &truck->AddComponent<driving::TrailerHandler>();
         managers.coupling->ActiveTruckOverride = hitch;
         buttons = Subscription<bool>(driving::TrailerEvents::OnTrailerButtonsChanged, [this](bool linked) {

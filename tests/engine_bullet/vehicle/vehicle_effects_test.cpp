@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "engine/vehicle/tyre_effects.h"
@@ -133,6 +134,16 @@ public:
 };
 
 constexpr AudioClipId kEngine = 10, kHorn = 11, kWail = 21, kYelp = 22;
+constexpr AudioClipId kBeeper = 30, kAirBrake = 31, kKnock = 32, kCrash = 33;
+
+VehicleSoundSet DrivingSounds() {
+    VehicleSoundSet set{kEngine, 0, kHorn, {}};
+    set.reverseBeeper = kBeeper;
+    set.airBrake = kAirBrake;
+    set.impactLight = kKnock;
+    set.impactHeavy = kCrash;
+    return set;
+}
 
 TEST(VehicleAudio, EngineRisesWithRevsAndSirensPlayOneAtATime) {
     FakeAudio device;
@@ -174,6 +185,97 @@ TEST(VehicleAudio, EngineRisesWithRevsAndSirensPlayOneAtATime) {
     s.world.Destroy(truck);
     s.Run(1);
     EXPECT_TRUE(device.voices.empty());  // voices handed back
+}
+
+TEST(VehicleAudio, EngineWorksLouderUnderThePedalAndTheBeeperSoundsOnlyWhileBackingUp) {
+    FakeAudio device;
+    ScopedInstance<AudioDevice> scoped(&device);
+    PhysicsScene s;
+    s.Ground();
+    auto& truck = MakeTruck(s);
+    auto& vc = *truck.GetComponent<VehicleController>();
+    auto& audio = truck.AddComponent<VehicleAudio>();
+    audio.SetSounds(DrivingSounds());
+    s.RunSeconds(1.0f);
+    const float idle = device.Playing(kEngine)->volume;
+    EXPECT_EQ(device.Playing(kBeeper), nullptr);
+
+    vc.SetInput({0, -1, 0, 0});
+    s.RunSeconds(1.5f);
+    EXPECT_LT(vc.speed(), -1.0f);
+    EXPECT_TRUE(audio.reverseBeeping());
+    EXPECT_NE(device.Playing(kBeeper), nullptr);
+    EXPECT_GT(device.Playing(kEngine)->volume, idle + 0.2f);
+
+    vc.SetInput({0, 1, 0, 0});
+    s.RunSeconds(4.0f);
+    EXPECT_GT(vc.speed(), 1.0f);
+    EXPECT_EQ(device.Playing(kBeeper), nullptr);
+}
+
+TEST(VehicleAudio, AirBrakesHissOnceEachTimeTheTruckStops) {
+    FakeAudio device;
+    ScopedInstance<AudioDevice> scoped(&device);
+    PhysicsScene s;
+    s.Ground();
+    auto& truck = MakeTruck(s);
+    auto& vc = *truck.GetComponent<VehicleController>();
+    auto& audio = truck.AddComponent<VehicleAudio>();
+    audio.SetSounds(DrivingSounds());
+    s.RunSeconds(1.0f);
+    EXPECT_EQ(audio.airBrakeHisses(), 0);  // settling on the wheels is no stop
+    for (int stop = 1; stop <= 2; ++stop) {
+        vc.SetInput({0, 1, 0, 0});
+        s.RunSeconds(3.0f);
+        vc.SetInput({0, 0, 1, 0});
+        for (int i = 0; i < 600 && vc.speed() > 0.2f; ++i) s.Run(1);
+        vc.SetInput({0, 0, 0, 1});
+        s.RunSeconds(2.0f);
+        EXPECT_EQ(audio.airBrakeHisses(), stop);
+    }
+    EXPECT_NE(device.Playing(kAirBrake), nullptr);
+}
+
+TEST(VehicleAudio, KnocksSoundByTheirImpulse) {
+    VehicleAudio audio;
+    audio.SetSounds(DrivingSounds());
+    const ImpactSoundSettings& k = audio.impactSettings;
+    struct Case {
+        float impulse;
+        AudioClipId clip;
+    };
+    const Case cases[] = {
+        {k.minImpulse * 0.99f, 0}, {k.minImpulse, kKnock}, {k.heavyImpulse * 0.99f, kKnock},
+        {k.heavyImpulse, kCrash},  {1e9f, kCrash},         {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.impulse);
+        EXPECT_EQ(audio.ImpactSoundFor(c.impulse).first, c.clip);
+    }
+    EXPECT_LT(audio.ImpactSoundFor(k.minImpulse).second, audio.ImpactSoundFor(k.heavyImpulse).second);
+    EXPECT_EQ(audio.ImpactSoundFor(1e9f).second, 1.0f);
+    // A truck with one knock clip uses it for every knock.
+    VehicleSoundSet lightOnly = DrivingSounds();
+    lightOnly.impactHeavy = 0;
+    audio.SetSounds(lightOnly);
+    EXPECT_EQ(audio.ImpactSoundFor(1e9f).first, kKnock);
+}
+
+TEST(VehicleAudio, AWallCrashPlaysTheHeavyKnock) {
+    FakeAudio device;
+    ScopedInstance<AudioDevice> scoped(&device);
+    PhysicsScene s;
+    s.Ground();
+    auto& wall = s.world.CreateObject("Wall");
+    wall.transform().SetPosition({0, 1.5f, 30});
+    wall.AddComponent<BoxCollider>().SetSize({10, 3, 1});
+    auto& truck = MakeTruck(s);
+    auto& audio = truck.AddComponent<VehicleAudio>();
+    audio.SetSounds(DrivingSounds());
+    s.RunSeconds(1.0f);
+    truck.GetComponent<VehicleController>()->SetInput({0, 1, 0, 0});
+    s.RunSeconds(6.0f);
+    EXPECT_GE(audio.impactsPlayed(), 1);
+    EXPECT_NE(device.Playing(kCrash), nullptr);
 }
 
 TEST(VehicleAudio, WithoutADeviceItKeepsStateQuietly) {

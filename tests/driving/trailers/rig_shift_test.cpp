@@ -1,0 +1,83 @@
+// The wrap-around at a map's edge moves the whole rig: truck, coupled trailer and its load, keeping
+// their speeds and their places on each other.
+#include "core/game/rig_shift.h"
+#include "core/seams/vehicle_manager_seam.h"
+#include "trailer_fixture.h"
+
+namespace hv::testing {
+namespace {
+
+// The fixture's box truck as the game manager sees a truck.
+struct BoxTruckSeam : core::VehicleSeam {
+    GameObject* root = nullptr;
+    core::TrailerControlSeam* trailer = nullptr;
+    Transform* VehicleTransform() override { return &root->transform(); }
+    core::RigidBodySeam* Body() override { return nullptr; }
+    bool HasHandler() const override { return true; }
+    void ResetVehicle() override {}
+    std::vector<core::Bounds> AllChildBoxColliders() const override { return {}; }
+    void SetContainerActive(bool) override {}
+    Transform* Camera3rdPersonTransform() override { return nullptr; }
+    core::TrailerControlSeam* TrailerControl() override { return trailer; }
+};
+
+struct RigShiftTest : TrailerFixture {
+    BoxTruckSeam seam;
+    static constexpr glm::vec3 kShift{-4496.0f, 0.0f, 0.0f};  // across a wrapping map
+    void SetUp() override {
+        seam.root = truck;
+        seam.trailer = &Trailer();
+        // The same flat ground on the far side.
+        auto& far = world.CreateObject("Far ground").AddComponent<BoxCollider>();
+        far.SetSize({400.0f, 1.0f, 400.0f});
+        far.SetCenter(kShift + glm::vec3(0.0f, -0.5f, 0.0f));
+    }
+};
+
+TEST_F(RigShiftTest, TheLoadCrossesTheEdgeWithItsTrailer) {
+    Couple();
+    const int loaded = Trailer().CountItemsOnTrailer();
+    ASSERT_GT(loaded, 0);
+    // Rolling at 6 m/s when it reaches the edge.
+    for (int f = 1; f <= 120; ++f) {
+        truckBody->SetVelocity(truck->transform().forward() * (6.0f * static_cast<float>(f) / 120.0f));
+        Frames(1);
+    }
+    std::vector<glm::vec3> before;
+    for (GameObject* item : Record().Items) before.push_back(item->transform().position());
+    const glm::vec3 trailerBefore = Trailer().transform().position();
+    const glm::vec3 truckBefore = truck->transform().position();
+    const float trailerSpeed = glm::length(Trailer().Body()->velocity());
+
+    core::ShiftRig(seam, kShift);
+    EXPECT_EQ(truck->transform().position(), truckBefore + kShift);
+    EXPECT_EQ(Trailer().transform().position(), trailerBefore + kShift);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(Record().Items[i]->transform().position(), before[i] + kShift) << "item " << i;
+
+    // It arrives moving as it left, and drives on in one piece with its load.
+    Frames(1);
+    EXPECT_NEAR(glm::length(Trailer().Body()->velocity()), trailerSpeed, 0.5f);
+    EXPECT_NE(hitch->SelfJoint(), nullptr);
+    for (int f = 0; f < 120; ++f) {
+        truckBody->SetVelocity(truck->transform().forward() * 6.0f);
+        Frames(1);
+    }
+    EXPECT_NE(hitch->SelfJoint(), nullptr);
+    EXPECT_LT(KingpinGap(), 0.3f);
+    EXPECT_EQ(Trailer().CountItemsOnTrailer(), loaded);
+}
+
+TEST_F(RigShiftTest, ABrokenOffTrailerStaysBehind) {
+    Couple();
+    Frames(10);
+    Yank();
+    Frames(2);
+    ASSERT_TRUE(Trailer().IsTrailerBroken());
+    const glm::vec3 at = Trailer().transform().position();
+    core::ShiftRig(seam, kShift);
+    EXPECT_EQ(Trailer().transform().position(), at);
+}
+
+}  // namespace
+}  // namespace hv::testing
