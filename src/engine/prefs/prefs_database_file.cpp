@@ -410,6 +410,20 @@ fs::path MoveAside(const fs::path& file, const char* tag) {
 }
 
 namespace {
+// Undoes MoveAside: when no fresh store can be made, the damaged file in its place still shows the
+// player's values read-only.
+bool MoveBack(const fs::path& moved, const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : kCompanionSuffixes) {
+        if (Present(Companion(moved, suffix)))
+            fs::rename(Companion(moved, suffix), Companion(file, suffix), ec);
+        if (ec) return false;
+    }
+    fs::rename(moved, file, ec);
+    if (!ec) SyncDirectory(file.parent_path());
+    return !ec;
+}
+
 SqliteConnection OpenReadOnly(const std::string& name, int extraFlags) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | extraFlags, nullptr);
@@ -499,8 +513,19 @@ SqliteConnection OpenPrefsDatabase(const fs::path& dataDir, std::string* playerR
     }
 
     std::vector<StoredRow> carried;
+    fs::path movedAside;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!Present(file) && !CreateFresh(file, carried, reason)) return nullptr;
+        if (!Present(file) && !CreateFresh(file, carried, reason)) {
+            if (movedAside.empty()) return nullptr;
+            if (MoveBack(movedAside, file))
+                log::Error(
+                    "No fresh preference file could be made; moved the damaged one back to {} to read it",
+                    file.string());
+            else
+                log::Error("No fresh preference file could be made; the damaged one stays at {}",
+                           movedAside.string());
+            return nullptr;
+        }
         SqliteConnection db;
         std::string why;
         std::optional<std::vector<StoredRow>> readable;
@@ -508,6 +533,12 @@ SqliteConnection OpenPrefsDatabase(const fs::path& dataDir, std::string* playerR
         switch (OpenExisting(file, db, why, readable, reason)) {
             case Verdict::Sound:
                 reason.clear();  // a problem of the file moved aside is not one of this store
+                if (!movedAside.empty() && carried.empty())
+                    log::Warn("Started a fresh preference file at {}", file.string());
+                else if (!movedAside.empty())
+                    log::Warn(
+                        "Started a fresh preference file at {} with the {} values that could still be read",
+                        file.string(), carried.size());
                 return db;
             case Verdict::Unavailable:
                 log::Error("Preferences will not be saved: cannot open {}: {}", file.string(), why);
@@ -524,16 +555,10 @@ SqliteConnection OpenPrefsDatabase(const fs::path& dataDir, std::string* playerR
             reason = "the save file is damaged";
             return nullptr;
         }
-        if (readable && !readable->empty()) {
-            carried = std::move(*readable);
-            log::Error(
-                "The preference file {} is damaged ({}); kept it as {} and started a fresh one with "
-                "the {} values that could still be read",
-                file.string(), why, moved.string(), carried.size());
-        } else {
-            log::Error("The preference file {} is damaged ({}); kept it as {} and started a fresh one",
-                       file.string(), why, moved.string());
-        }
+        movedAside = moved;
+        if (readable) carried = std::move(*readable);
+        log::Error("The preference file {} is damaged ({}); kept it as {}", file.string(), why,
+                   moved.string());
     }
     log::Error("Preferences will not be saved: a freshly created {} fails its checks", file.string());
     reason = "the save file cannot be opened";

@@ -271,5 +271,30 @@ TEST(SqlitePreferenceStore, FullDiskShowsTheProgressAndSaysItCannotSave) {
     EXPECT_EQ(after.GetString("log").size(), 20000u);
 }
 
+// A file that reads but refuses writes, on a full disk: no fresh store can be made, so the file stays
+// where it is and its values are shown.
+TEST(SqlitePreferenceStore, DamagedFileOnAFullDiskStaysAndIsShown) {
+    test::TempDir dir;
+    const auto file = dir.path() / "prefs.sqlite3";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE rows (key TEXT, type INTEGER, int_value INTEGER, real_value REAL,"
+                           " text_value TEXT); INSERT INTO rows VALUES ('coins', 1, 4, NULL, NULL);"
+                           "CREATE VIEW prefs AS SELECT * FROM rows",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string before = test::ReadBytes(file);
+    EXPECT_EQ(test::RunInChild([&] {
+                  signal(SIGXFSZ, SIG_IGN);
+                  rlimit none{0, 0};
+                  if (setrlimit(RLIMIT_FSIZE, &none) != 0) return std::string("no limit");
+                  return OpenAndTrySaving(dir.path());
+              }),
+              "persistent=0 coins=4 saved=0 problem=the disk is full");
+    EXPECT_EQ(test::ReadBytes(file), before);
+}
+
 }  // namespace
 }  // namespace hv
