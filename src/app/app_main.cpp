@@ -5,7 +5,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/autopilot/autopilot.h"
+#include "app/autopilot/autoplay.h"
 #include "app/command_line.h"
 #include "app/game_loop.h"
 #include "app/game_scene.h"
@@ -110,8 +110,8 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     log::Info("Running on the {} platform", platform.platform->PlatformName());
     LoopResult result;
     int autopilotResult = 0;
-    if (options.autoplayDeliveries > 0) {
-        autopilotResult = RunAutopilot(world, *platform.platform, options, options.autoplayDeliveries);
+    if (options.autoplayMode != AutoplayMode::None) {
+        autopilotResult = RunAutoplay(world, *platform.platform, options);
         result.framesRun = world.time().frameCount;
     } else {
         result = RunFrames(world, *platform.platform, options);

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/autopilot/autoplay_options.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -41,6 +43,9 @@ Options:
   --content-dir DIR     game content (default: the content folder of the source tree)
   --map N               enter map N at once
   --autoplay deliveries=N   the autopilot plays N deliveries through the player's inputs, then reports
+  --autoplay tour       from a first launch through the menus: a delivery on map 1, pause, menu, one on map 0
+  --autoplay chaos=SEED[,minutes=M]   on the --map, M minutes (2) of random player actions with checks after
+                        each; exits 1 when a check broke
   --autoplay-shots DIR  pictures of the autopilot's link, haul and result screen (headless: only those
                         frames are drawn)
   --camera-at NAME      a still of the map (--map) from one of its camera points (use with --screenshot)
@@ -139,12 +144,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
                 return false;
             }
         } else if (a == "--autoplay") {
-            int n = 0;
-            if (!value(v) || v.rfind("deliveries=", 0) != 0 || !ParseNumber(v.substr(11), n) || n < 1) {
-                error = "--autoplay needs deliveries=N with N from 1";
-                return false;
-            }
-            o.autoplayDeliveries = n;
+            if (!value(v) || !ParseAutoplay(v, o, error)) return false;
         } else if (a == "--autoplay-shots") {
             if (!value(v)) return false;
             o.autoplayShots = v;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/autopilot/rig_state.h"
 #include "app/autopilot/screen_tap.h"
 #include "app/game_loop.h"
 #include "core/game/game_manager.h"
@@ -31,47 +32,11 @@
 namespace hv::app {
 namespace {
 
-int Cash() {
-    const core::CurrencyManagerScreensSeam* cash = core::CurrencyManagerScreensSeam::Instance();
-    return cash != nullptr ? cash->Currency() : 0;
-}
-
-Transform* TruckTransform() {
-    core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
-    core::VehicleSeam* truck = roster != nullptr ? roster->GetActiveVehicle() : nullptr;
-    return truck != nullptr ? truck->VehicleTransform() : nullptr;
-}
-
-core::VehicleSeam* Truck() {
-    core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
-    return roster != nullptr ? roster->GetActiveVehicle() : nullptr;
-}
-
-// Signed speed along the truck's nose, m/s: what the speedometer shows.
-float TruckSpeed() {
-    core::VehicleSeam* truck = Truck();
-    Transform* at = truck != nullptr ? truck->VehicleTransform() : nullptr;
-    core::RigidBodySeam* body = truck != nullptr ? truck->Body() : nullptr;
-    if (at == nullptr || body == nullptr) return 0.0f;
-    return glm::dot(body->velocity(), at->forward());
-}
-
-glm::vec3 Flat3(glm::vec3 v) {
-    v.y = 0.0f;
-    return v;
-}
-
 float AngleDegrees(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 fa = Flat3(a), fb = Flat3(b);
     const float la = glm::length(fa), lb = glm::length(fb);
     if (la < 1e-4f || lb < 1e-4f) return 0.0f;
     return glm::degrees(std::acos(std::clamp(glm::dot(fa, fb) / (la * lb), -1.0f, 1.0f)));
-}
-
-glm::vec3 Flat(glm::vec3 v) {
-    v.y = 0.0f;
-    const float length = glm::length(v);
-    return length > 1e-4f ? v / length : glm::vec3(0.0f, 0.0f, 1.0f);
 }
 
 // The attachable trailer nearest the truck, as the player sees the highlighted ones at the yard.
@@ -156,24 +121,6 @@ bool WayIsClear(const glm::vec3& a, const glm::vec3& b) {
     return true;
 }
 
-LayerMask TrafficLayers() {
-    LayerMask traffic = 0;
-    for (const char* layer : {"AIVehicles", "DynamicAIVehicles"})
-        if (const int l = LayerNames::Find(layer); l >= 0) traffic |= LayerBit(l);
-    return traffic;
-}
-
-// Any traffic car within `radius` of `at`.
-bool CarsNear(const glm::vec3& at, float radius) {
-    core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
-    core::VehicleSeam* truck = roster != nullptr ? roster->GetActiveVehicle() : nullptr;
-    Transform* t = truck != nullptr ? truck->VehicleTransform() : nullptr;
-    PhysicsWorld* physics = t != nullptr ? PhysicsWorld::Of(t->gameObject().world()) : nullptr;
-    const LayerMask traffic = TrafficLayers();
-    return physics != nullptr && traffic != 0 &&
-           !physics->OverlapSphere(at + glm::vec3(0.0f, 1.0f, 0.0f), radius, traffic).empty();
-}
-
 // A traffic car in a box ahead of the cab as long as the distance the rig needs to stop.
 bool TrafficAhead(const Transform& truck, float speed) {
     PhysicsWorld* physics = PhysicsWorld::Of(truck.gameObject().world());
@@ -183,16 +130,6 @@ bool TrafficAhead(const Transform& truck, float speed) {
     const float length = std::clamp(6.0f + std::max(speed, 0.0f) * 2.2f, 8.0f, 40.0f);
     const glm::vec3 centre = truck.position() + truck.forward() * (4.0f + length * 0.5f) + truck.up() * 1.2f;
     return !physics->OverlapBox(centre, {1.3f, 1.0f, length * 0.5f}, truck.rotation(), traffic).empty();
-}
-
-// The yard's record of the coupled trailer, or nothing.
-const driving::TrailerData* CoupledTrailer() {
-    driving::TrailersManager* trailers = driving::TrailersManager::Instance();
-    if (trailers != nullptr)
-        for (const auto& record : trailers->Trailers)
-            if (record != nullptr && record->IsActive && record->ControllerComp != nullptr)
-                return record.get();
-    return nullptr;
 }
 
 int ItemsAboard() {
@@ -381,7 +318,7 @@ void Autopilot::Apply(const DriveCommand& command) {
 void Autopilot::Start() {
     report.deliveriesWanted = deliveries;
     report.cashBefore = Cash();
-    StartRoutine(Play());
+    if (playOnStart) StartRoutine(Play());
 }
 
 void Autopilot::Update() {}
@@ -424,7 +361,7 @@ Routine Autopilot::Couple() {
     glm::vec3 kingpin = kingpinAt.position();
     glm::vec3 along = Flat(kingpinAt.forward());
     Step("driving to the " + trailer->MissionTitleValue + " trailer");
-    for (int attempt = 0; attempt < 3 && !coupled_; ++attempt) {
+    for (int attempt = 0; attempt < coupleAttempts && !coupled_; ++attempt) {
         // Out in front of the trailer, nose pointing the way the trailer faces.
         for (float t = 0.0f; t < 40.0f; t += time().deltaTime) {
             truck = TruckTransform();

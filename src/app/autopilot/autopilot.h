@@ -61,6 +61,7 @@ public:
     std::string linkButton = "RepairTrailer";
     std::string rewardButton = "LevelCompletedReward";
     std::vector<std::string> firstDriveAnswers{"SelectJoystickControls", "RightHandedMode"};
+    int coupleAttempts = 3;     // drives out and backs onto the trailer this often before giving up
     float hitchBehind = 2.0f;   // m from the truck's origin back to its fifth wheel
     float cruiseSpeed = 12.0f;  // m/s
     AutopilotReport report;
@@ -69,18 +70,27 @@ public:
     // the haul, "result" when the result screen is up.
     std::function<void(const std::string& name)> takePicture;
 
+    // Off: the autopilot plays nothing by itself and lends its driving skills (below) to another player.
+    bool playOnStart = true;
+
     void Start() override;
     void Update() override;
 
-private:
-    Routine Play();
+    // Driving skills, each a routine that holds the controls until it is done or gives up.
+    // Backs onto the nearest attachable trailer and taps the link button; coupled() says if it held.
     Routine Couple();
+    bool coupled() const { return coupled_; }
+    // Out of the trailer bay and through the yard's gate.
+    Routine LeaveTheBay();
+    // Along the route to the job's destination and into the drop-off zone, until the job ends.
     Routine Haul();
+    Routine ReturnToYard();
     Routine StopTruck(float seconds);
     Routine BackUp(float metres);
-    Routine LeaveTheBay();
-    Routine ReturnToYard();
     void Apply(const DriveCommand& command);
+
+private:
+    Routine Play();
     // Holds back while a traffic car is in the way ahead.
     DriveCommand GiveWay(DriveCommand command);
     float waitedForTraffic_ = 0.0f;

@@ -1,0 +1,71 @@
+#include "app/autopilot/autoplay_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/app_options.h"
+
+namespace hv::app {
+namespace {
+
+template <class T>
+bool WholeNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+bool Decimal(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+constexpr const char* kUsage = "--autoplay needs deliveries=N (N from 1), tour, or chaos=SEED[,minutes=M]";
+
+}  // namespace
+
+bool ParseAutoplay(const std::string& value, AppOptions& options, std::string& error) {
+    if (value == "tour") {
+        options.autoplayMode = AutoplayMode::Tour;
+        return true;
+    }
+    if (value.rfind("deliveries=", 0) == 0) {
+        int n = 0;
+        if (!WholeNumber(value.substr(11), n) || n < 1) {
+            error = kUsage;
+            return false;
+        }
+        options.autoplayMode = AutoplayMode::Deliveries;
+        options.autoplayDeliveries = n;
+        return true;
+    }
+    if (value.rfind("chaos=", 0) == 0) {
+        const std::string rest = value.substr(6);
+        const std::size_t comma = rest.find(',');
+        std::uint64_t seed = 0;
+        if (!WholeNumber(rest.substr(0, comma), seed)) {
+            error = "--autoplay chaos needs a whole-number seed, got \"" + rest.substr(0, comma) + "\"";
+            return false;
+        }
+        double minutes = 2.0;
+        if (comma != std::string::npos) {
+            const std::string extra = rest.substr(comma + 1);
+            if (extra.rfind("minutes=", 0) != 0 || !Decimal(extra.substr(8), minutes) || minutes <= 0.0 ||
+                minutes > 24.0 * 60.0) {
+                error = "--autoplay chaos takes minutes=M with M above 0, got \"" + extra + "\"";
+                return false;
+            }
+        }
+        options.autoplayMode = AutoplayMode::Chaos;
+        options.chaosSeed = seed;
+        options.chaosMinutes = minutes;
+        return true;
+    }
+    error = kUsage;
+    return false;
+}
+
+}  // namespace hv::app
