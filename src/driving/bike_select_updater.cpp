@@ -4,6 +4,7 @@
 
 #include "core/buttons/button_handler.h"
 #include "core/game/game_manager.h"
+#include "core/game/input_words.h"
 #include "driving/currency_manager.h"
 #include "driving/number_text.h"
 #include "driving/vehicle_manager.h"
@@ -75,7 +76,8 @@ void BikeSelectUpdater::Refresh() {
         Show(tile.SelectedOverlay, tile.BikeId == SelectedVehicleIndex);
         const bool usable =
             vehicles->VehicleAt(tile.BikeId) != nullptr && vehicles->CanUseVehicle(tile.BikeId);
-        tile.BottomText = usable ? "Unlocked! Tap to use this car!"
+        tile.BottomText = usable ? std::string(core::TouchOrKeys("Unlocked! Tap to use this car!",
+                                                                 "Unlocked! Click to use this car!"))
                                  : fmt::format("Drive {:.2f} more miles to unlock!",
                                                vehicles->MilesNeededVehicle(tile.BikeId));
         Write(tile.BottomLabel, tile.BottomText);

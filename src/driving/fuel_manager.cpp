@@ -16,17 +16,20 @@
 namespace hv::driving {
 
 void FuelManager::Awake() {
-    if (!RegisterFirst(this)) {
+    if (!StaticInstance<FuelManager>::RegisterFirst(this)) {
         log::Warn("A second fuel manager was removed; the first one keeps the tank");
         world().Destroy(*this);
         return;
     }
     registered_ = true;
+    core::FuelManagerSeam::RegisterFirst(this);
     SetFuel(MaxFuel);
 }
 
 void FuelManager::OnDestroy() {
-    if (registered_) Unregister(this);
+    if (!registered_) return;
+    StaticInstance<FuelManager>::Unregister(this);
+    core::FuelManagerSeam::Unregister(this);
 }
 
 void FuelManager::SetFuel(float value) {

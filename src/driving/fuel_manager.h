@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/seams/fuel_manager_seam.h"
 #include "engine/core/component.h"
 #include "engine/core/static_instance.h"
 
@@ -11,8 +12,11 @@ namespace hv::driving {
 
 // The truck's tank, in miles of driving. It drains with distance; when it runs dry the game pauses on
 // the out-of-fuel screen and the tank is filled again behind it. Not stored: every launch starts full.
-class FuelManager : public Component, public StaticInstance<FuelManager> {
+class FuelManager : public Component, public core::FuelManagerSeam, public StaticInstance<FuelManager> {
 public:
+    using StaticInstance<FuelManager>::Instance;
+    using StaticInstance<FuelManager>::HasInstance;
+
     static constexpr float kDefaultMaxFuel = 5.0f;  // miles
     static constexpr float kNeedleEmptyDegrees = -36.0f;
     static constexpr float kNeedleSweepDegrees = 148.0f;
@@ -29,7 +33,7 @@ public:
 
     void DrainFuel(float drainAmount);
     void SetFuel(float value);
-    void ResetFuel() { SetFuel(MaxFuel); }
+    void ResetFuel() override { SetFuel(MaxFuel); }
     void SetMinFuel();
     // A bigger or smaller tank (another truck) keeps the share of fuel left.
     void SetTankSize(float maxFuel);

@@ -10,13 +10,16 @@
 #include "app/app_options.h"
 #include "app/autopilot/screen_tap.h"
 #include "app/game_scene.h"
+#include "app/in_process_game.h"
 #include "app/world/world_builder.h"
 #include "core/content/content_loader.h"
 #include "core/game/game_manager.h"
 #include "core/screens/screen_manager.h"
+#include "driving/fuel_manager.h"
 #include "engine/audio/audio_device_factory.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
@@ -30,6 +33,38 @@ namespace hv::app {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// Runs one routine for the test and says when it has finished.
+class RoutineHost : public Component {
+public:
+    void Run(World& world, std::string action, bool* tapped, bool* done) {
+        StartRoutine(TapThenSay(world, std::move(action), tapped, done));
+    }
+
+private:
+    static Routine TapThenSay(World& world, std::string action, bool* tapped, bool* done) {
+        co_await TapButton(world, action, tapped);
+        *done = true;
+    }
+};
+
+// Taps the shown button with that action as a finger would; false when none is shown.
+bool TapAndWait(World& world, const std::string& action) {
+    bool tapped = false;
+    bool done = false;
+    GameObject& host = world.CreateObject("tap");
+    host.AddComponent<RoutineHost>().Run(world, action, &tapped, &done);
+    for (int i = 0; i < 10 && !done; ++i) world.Frame(kFrame);
+    world.Frame(kFrame);
+    world.Frame(kFrame);
+    world.Destroy(host);
+    return tapped;
+}
+
+bool Shown(core::ScreenType screen) {
+    const core::ScreenManager* screens = core::ScreenManager::Instance();
+    return screens != nullptr && screens->IsScreenActive(screen);
+}
 
 // The whole game scene on a fresh profile, nothing entered: what a first launch shows.
 class FirstLaunch {
@@ -63,20 +98,7 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Frame(kFrame);
     }
-    // Taps the shown button with that action as a finger would; false when none is shown.
-    bool Tap(const std::string& action) {
-        bool tapped = false;
-        bool done = false;
-        world.CreateObject("tap").AddComponent<RoutineHost>().Run(
-            [&]() -> Routine { co_await TapButton(world, action, &tapped); }, [&] { done = true; });
-        for (int i = 0; i < 10 && !done; ++i) Frames(1);
-        Frames(2);
-        return tapped;
-    }
-    static bool Shown(core::ScreenType screen) {
-        const core::ScreenManager* screens = core::ScreenManager::Instance();
-        return screens != nullptr && screens->IsScreenActive(screen);
-    }
+    bool Tap(const std::string& action) { return TapAndWait(world, action); }
 
     Random random{7};
     ScopedInstance<Random> randomScope{&random};
@@ -89,24 +111,6 @@ public:
     World world;
 
 private:
-    // Runs one routine for the test and says when it has finished.
-    class RoutineHost : public Component {
-    public:
-        void Run(std::function<Routine()> body, std::function<void()> finished) {
-            body_ = std::move(body);
-            finished_ = std::move(finished);
-            StartRoutine(Wrapper());
-        }
-
-    private:
-        Routine Wrapper() {
-            co_await body_();
-            finished_();
-        }
-        std::function<Routine()> body_;
-        std::function<void()> finished_;
-    };
-
     InputFrameSystem inputFrame_{input};
     ui::UiSystem interface_;
     AudioSystem audio_;
@@ -116,22 +120,22 @@ private:
 TEST(GameFlowTest, FirstLaunchReachesMapOneThroughTheMenus) {
     FirstLaunch game;
     using core::ScreenType;
-    EXPECT_TRUE(FirstLaunch::Shown(ScreenType::AdPersonalisation)) << "the consent question comes first";
-    EXPECT_FALSE(FirstLaunch::Shown(ScreenType::BikeSelect));
+    EXPECT_TRUE(Shown(ScreenType::AdPersonalisation)) << "the consent question comes first";
+    EXPECT_FALSE(Shown(ScreenType::BikeSelect));
 
     ASSERT_TRUE(game.Tap("AdPersonalisationContinuePersonalised"));
-    EXPECT_TRUE(FirstLaunch::Shown(ScreenType::Menu));
+    EXPECT_TRUE(Shown(ScreenType::Menu));
     ASSERT_TRUE(game.Tap("GoLevelSelect"));
-    EXPECT_TRUE(FirstLaunch::Shown(ScreenType::LevelSelect));
+    EXPECT_TRUE(Shown(ScreenType::LevelSelect));
 
     // Back from each step and forward again.
     ASSERT_TRUE(game.Tap("GoBack"));
-    EXPECT_TRUE(FirstLaunch::Shown(ScreenType::Menu));
+    EXPECT_TRUE(Shown(ScreenType::Menu));
     ASSERT_TRUE(game.Tap("GoLevelSelect"));
     ASSERT_TRUE(game.Tap("StartGameMap2"));
-    EXPECT_TRUE(FirstLaunch::Shown(ScreenType::BikeSelect));
+    EXPECT_TRUE(Shown(ScreenType::BikeSelect));
     ASSERT_TRUE(game.Tap("GoBack"));
-    EXPECT_TRUE(FirstLaunch::Shown(ScreenType::LevelSelect));
+    EXPECT_TRUE(Shown(ScreenType::LevelSelect));
     ASSERT_TRUE(game.Tap("StartGameMap2"));
     ASSERT_TRUE(game.Tap("PlayPressedOnTruckWithParam"));
 
@@ -140,7 +144,30 @@ TEST(GameFlowTest, FirstLaunchReachesMapOneThroughTheMenus) {
     for (int f = 0; f < 900 && gm->CurrentGameState != core::GameState::InMap; ++f) game.Frames(1);
     EXPECT_EQ(gm->CurrentGameState, core::GameState::InMap);
     EXPECT_EQ(gm->ActiveMapID, 1);
-    EXPECT_TRUE(FirstLaunch::Shown(ScreenType::Ingame));
+    EXPECT_TRUE(Shown(ScreenType::Ingame));
+}
+
+TEST(GameFlowTest, RunningDryStopsOnTheOutOfFuelScreenAndRefuelDrivesOn) {
+    InProcessGame game(0, 5, HAULVANE_CONTENT_DIR,
+                       std::filesystem::temp_directory_path() / "haulvane-flow-fuel-test");
+    driving::FuelManager* fuel = driving::FuelManager::Instance();
+    const core::GameManager* gm = core::GameManager::Instance();
+    ASSERT_NE(fuel, nullptr);
+    ASSERT_NE(gm, nullptr);
+    fuel->SetFuel(0.001f);
+    fuel->DrainFuel(0.01f);
+    game.Frame();
+    ASSERT_TRUE(Shown(core::ScreenType::OutOfFuel));
+    EXPECT_TRUE(gm->IsPaused);
+    EXPECT_EQ(game.world.time().timeScale, 0.0f);
+
+    fuel->SetFuel(0.5f);  // whatever the tank holds now, the refuel fills it
+    ASSERT_TRUE(TapAndWait(game.world, "DoRefuel"));
+    EXPECT_FALSE(Shown(core::ScreenType::OutOfFuel));
+    EXPECT_TRUE(Shown(core::ScreenType::Ingame));
+    EXPECT_FALSE(gm->IsPaused);
+    EXPECT_EQ(game.world.time().timeScale, 1.0f);
+    EXPECT_EQ(fuel->RemainingFuel(), fuel->MaxFuel);
 }
 
 }  // namespace

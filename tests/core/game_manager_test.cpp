@@ -5,7 +5,9 @@
 #include "core/game/game_manager.h"
 #include "core/save/save_data_manager.h"
 #include "core/save/utf16.h"
+#include "core/screens/screen_fakes.h"
 #include "engine/core/world.h"
+#include "engine/input/input_state.h"
 #include "engine/platform/headless_device_info.h"
 
 namespace hv::core {
@@ -72,6 +74,22 @@ TEST_F(GameManagerTest, PausingTwiceAndResumingOnceRestoresTheTimeScaleAndMute) 
     EXPECT_TRUE(gm.IsMuted);
     gm.TogglePausedState();
     EXPECT_FALSE(gm.IsMuted);
+}
+
+TEST_F(GameManagerTest, PauseOverAStoppedClockResumesAtNormalSpeed) {
+    // Running dry stops the clock before it pauses; the resume must not bring back the stopped clock.
+    GameManager& gm = Create();
+    Frames(1);
+    world_.SetTimeScale(0.0f);
+    gm.SetPausedState(true);
+    gm.SetPausedState(false);
+    EXPECT_EQ(world_.time().timeScale, 1.0f);
+
+    world_.SetTimeScale(0.5f);
+    gm.SetPausedState(true);
+    gm.ResumeAtFullSpeed();
+    EXPECT_FALSE(gm.IsPaused);
+    EXPECT_EQ(world_.time().timeScale, 1.0f);
 }
 
 TEST_F(GameManagerTest, InterstitialPacingCountsOnlyUnpausedTime) {
@@ -182,6 +200,46 @@ TEST_F(GameManagerTest, BackStepsFromTruckSelectToLevelSelectToMenu) {
     }
 }
 
+TEST_F(GameManagerTest, EscAndEnterAnswerAnOpenPopupAndNothingElse) {
+    Journal journal;
+    test::FakeScreens screens(journal);
+    test::FakeInput input;
+    test::ScriptedController menu;
+    test::FakePopup popup;
+    ScopedInstance<ScreenManagerSeam> s(&screens);
+    ScopedInstance<InputManagerSeam> i(&input);
+    ScopedInstance<InputManagerScreensSeam> m(&menu);
+    ScopedInstance<MessagePopupManagerSeam> p(&popup);
+    GameManager& gm = Create();
+    Frames(1);
+    screens.active = {ScreenType::Ingame};
+    std::string answer;
+    const auto ask = [&] {
+        popup.ShowQuestionMessage(
+            "Q", "?", [&] { answer = "yes"; }, [&] { answer = "no"; }, "Yes", "No");
+    };
+
+    ask();
+    input.backPressed = true;
+    Frames(1);
+    input.backPressed = false;
+    EXPECT_EQ(answer, "no");
+    EXPECT_FALSE(popup.visible);
+    EXPECT_FALSE(gm.IsPaused) << "the key closed the popup; it did not also pause the game";
+
+    ask();
+    menu.confirm = true;
+    Frames(1);
+    EXPECT_EQ(answer, "yes");
+
+    popup.ShowMessage("Keys", "W A S D");  // the key help: Esc closes it too
+    input.backPressed = true;
+    Frames(1);
+    input.backPressed = false;
+    EXPECT_FALSE(popup.visible);
+    EXPECT_FALSE(gm.IsBackscreenOpen);
+}
+
 TEST_F(GameManagerTest, LevelEntryRunsItsStepsInOrder) {
     Journal journal;
     test::FakeScreens screens(journal);
@@ -195,6 +253,9 @@ TEST_F(GameManagerTest, LevelEntryRunsItsStepsInOrder) {
     ScopedInstance<VehicleManagerSeam> v(&vehicles);
     ScopedInstance<YardDepotManagerSeam> y(&yard);
 
+    InputState touch;
+    touch.SetHasTouchScreen(true);  // a phone: the control question is asked
+    ScopedInstance<InputState> in(&touch);
     GameManager& gm = Create();
     GameObject& spawn = world_.CreateObject("Spawn1");
     spawn.transform().SetPosition({5, 0, 7});
@@ -212,6 +273,26 @@ TEST_F(GameManagerTest, LevelEntryRunsItsStepsInOrder) {
     EXPECT_EQ(vehicles.spawnedAt, glm::vec3(5, 0, 7));
     EXPECT_EQ(gm.CurrentGameState, GameState::InMap);
     EXPECT_EQ(gm.CurrentRoamingState, RoamingState::FreeRoam);
+}
+
+TEST_F(GameManagerTest, ControlQuestionOnlyWithATouchscreenAndTheTruckWaitsForIt) {
+    for (const bool touchScreen : {false, true}) {
+        Journal journal;
+        test::FakeScreens screens(journal);
+        ScopedInstance<ScreenManagerSeam> s(&screens);
+        InputState input;
+        input.SetHasTouchScreen(touchScreen);
+        ScopedInstance<InputState> in(&input);
+        World world;
+        auto& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
+        world.Frame(1.0 / 60.0);
+        gm.SetPausedState(false);
+        gm.EnterGame();
+        for (int i = 0; i < 300; ++i) world.Frame(1.0 / 60.0);
+        EXPECT_EQ(gm.CurrentGameState, GameState::InMap);
+        EXPECT_EQ(screens.IsScreenActive(ScreenType::ControlSelect), touchScreen) << touchScreen;
+        EXPECT_EQ(gm.IsPaused, touchScreen) << "stopped while the question is up";
+    }
 }
 
 TEST_F(GameManagerTest, LevelEntryWithoutOtherManagersStillCompletes) {

@@ -7,6 +7,7 @@
 #include "core/game/game_manager.h"
 #include "core/screens/absent_manager_log.h"
 #include "core/seams/currency_manager_screens_seam.h"
+#include "core/seams/fuel_manager_seam.h"
 #include "core/seams/ingame_radio_message_manager_seam.h"
 #include "core/seams/missions_manager_screens_seam.h"
 #include "core/seams/missions_manager_seam.h"
@@ -126,6 +127,20 @@ void PlayWithTruck(int truck) {
     }
     if (yard == nullptr) NoteAbsent("YardDepotManager", "LeaveYard");
     ShowInterstitialIfDue();
+}
+
+// Without the refuel panel (its wait and advert) the refuel happens at once: the out-of-fuel screen must
+// never hold the player.
+void RefuelAtOnce() {
+    if (FuelManagerSeam* fuel = FuelManagerSeam::Instance())
+        fuel->ResetFuel();
+    else
+        NoteAbsent("FuelManager", "ResetFuel");
+    ShowOnly(ScreenType::Ingame);
+    if (GameManager* game = GameManager::Instance())
+        game->ResumeAtFullSpeed();
+    else
+        NoteAbsent("GameManager", "SetPausedState");
 }
 
 void UnlockTruck(int truck) {
@@ -298,6 +313,10 @@ void TakeRegularReward(bool alsoNotify) {
 
 }  // namespace
 
+void CoupleTrailer() {
+    RecoupleTrailer();
+}
+
 bool RunDrivingAction(ButtonHandler& button) {
     switch (button.ButtonActionType) {
         case ButtonType::FlipVehicle:
@@ -313,10 +332,6 @@ bool RunDrivingAction(ButtonHandler& button) {
         case ButtonType::SelectBike2:
         case ButtonType::SelectBike3:
         case ButtonType::SelectBike4:
-void CoupleTrailer() {
-    RecoupleTrailer();
-}
-
             SelectTruck(static_cast<int>(button.ButtonActionType) -
                         static_cast<int>(ButtonType::SelectBike1));
             return true;
@@ -336,7 +351,7 @@ void CoupleTrailer() {
             if (RefuelingButtonSeam* refuel = RefuelingButtonSeam::Instance())
                 refuel->RefuelButtonClick();
             else
-                NoteAbsent("RefuelingButton", "RefuelButtonClick");
+                RefuelAtOnce();
             return true;
         case ButtonType::ToggleSpecialAction:
             if (VehicleManagerSeam* roster = VehicleManagerSeam::Instance())

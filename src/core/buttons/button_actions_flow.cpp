@@ -4,6 +4,7 @@
 #include "core/buttons/button_actions.h"
 #include "core/buttons/button_handler.h"
 #include "core/game/game_manager.h"
+#include "core/game/input_words.h"
 #include "core/save/save_data_manager.h"
 #include "core/screens/absent_manager_log.h"
 #include "core/seams/ad_manager_screens_seam.h"
@@ -51,10 +52,19 @@ void ChooseControlMethod(ControlMethods method) {
     }
     ShowOnly(ScreenType::LRHandedScreen);
     RecalibrateTilt();
-    ResumeGame();
+    // The truck stays stopped until the hand question is answered too (it covers the road).
 }
 
 void ChangeControls() {
+    InputManagerScreensSeam* keys = InputManagerScreensSeam::Instance();
+    if (!TouchScreenPresent()) {
+        // Keys or a controller drive: there is no touch layout to choose, so show what the keys do.
+        if (keys != nullptr)
+            keys->ShowKeyboardHelpPopup();
+        else
+            NoteAbsent("InputManager", "ShowKeyboardHelpPopup");
+        return;
+    }
     const InputManagerSeam* input = InputManagerSeam::Instance();
     if (input == nullptr || !input->IsControllerActive()) {
         ShowOnly(ScreenType::ControlSelect);
@@ -97,6 +107,7 @@ void StartMap(int map, bool refreshHouseAds) {
 void SetHanded(bool rightHanded) {
     if (GameManager* game = GameManager::Instance()) game->SetHandedMode(rightHanded, true);
     ShowOnly(ScreenType::Ingame);
+    ResumeGame();
 }
 
 void ContinuePersonalised() {

@@ -1,13 +1,17 @@
 #include "core/game/game_manager.h"
 
 #include "core/buttons/button_actions.h"
+#include "core/buttons/options_actions.h"
+#include "core/game/audio_levels.h"
 #include "core/save/save_data_manager.h"
 #include "core/seams/ad_manager_seam.h"
 #include "core/seams/analytics_manager_seam.h"
 #include "core/seams/camera_manager_seam.h"
 #include "core/seams/house_ad_manager_seam.h"
 #include "core/seams/ingame_message_manager_seam.h"
+#include "core/seams/input_manager_screens_seam.h"
 #include "core/seams/input_manager_seam.h"
+#include "core/seams/message_popup_manager_seam.h"
 #include "core/seams/missions_manager_seam.h"
 #include "core/seams/native_bridge_seam.h"
 #include "core/seams/rating_manager_seam.h"
@@ -141,9 +145,31 @@ void GameManager::LateUpdate() {
     // After every manager's first frame: the camera manager stages the yard's showroom behind the menu
     // by sending the player to truck selection, and the menu (or the consent question) must come out on
     // top of it, before anything is drawn.
-    if (startScreenShown_) return;
-    startScreenShown_ = true;
-    ShowStartScreen();
+    if (!startScreenShown_) {
+        startScreenShown_ = true;
+        ShowStartScreen();
+    }
+    AnswerPopupByKey();
+}
+
+void GameManager::AnswerPopupByKey() {
+    // After every Update, so the screen under the popup did not take the same key press as well, and
+    // only for a popup that was already open then (not one the same key press just opened).
+    const bool wasOpen = popupOpenInUpdate_;
+    popupOpenInUpdate_ = false;
+    MessagePopupManagerSeam* popup = MessagePopupManagerSeam::Instance();
+    if (!wasOpen || popup == nullptr || !popup->IsPopupVisible()) return;
+    InputManagerSeam* input = InputManagerSeam::Instance();
+    InputManagerScreensSeam* menu = InputManagerScreensSeam::Instance();
+    if (input != nullptr && input->GetBackscreenKey()) {
+        // Esc declines a question and closes a message.
+        if (popup->IsQuestion())
+            popup->OnNoClick();
+        else
+            popup->OnYesClick();
+    } else if (menu != nullptr && menu->GetMenuConfirm()) {
+        popup->OnYesClick();
+    }
 }
 
 void GameManager::ShowStartScreen() {
@@ -164,6 +190,7 @@ void GameManager::ShowStartScreen() {
 bool GameManager::GoBack() {
     ScreenManagerSeam* screens = ScreenManagerSeam::Instance();
     if (screens == nullptr || IsBackscreenOpen) return false;
+    if (screens->IsScreenActive(ScreenType::Options)) return CloseOptionsScreen();
     if (screens->IsScreenActive(ScreenType::LevelSelect)) {
         screens->SetScreen(ScreenType::Menu, true);
         return true;
@@ -204,7 +231,10 @@ void GameManager::Update() {
 
     InputManagerSeam* input = InputManagerSeam::Instance();
     if (input == nullptr) return;
-    if (input->GetBackscreenKey()) {
+    // An open popup takes the back key (it closes in LateUpdate).
+    const MessagePopupManagerSeam* popup = MessagePopupManagerSeam::Instance();
+    popupOpenInUpdate_ = popup != nullptr && popup->IsPopupVisible();
+    if (input->GetBackscreenKey() && !popupOpenInUpdate_) {
         if (NativeBridgeSeam* bridge = NativeBridgeSeam::Instance()) bridge->HapticTap(1, true);
         if (!ingame || IsPaused) {
             if (!GoBack()) SetBackscreenState(!IsBackscreenOpen);
@@ -282,7 +312,10 @@ void GameManager::SetPausedState(bool pauseState) {
         CurrentRoamingState = RoamingState::Paused;
         IsPaused = true;
         MutedStateBeforePause = IsMuted;
-        TimescaleBeforePause = world().time().timeScale;
+        // A clock already stopped outside a pause (the tank running dry stops it first) must not become
+        // the speed a resume restores, or the game would resume frozen.
+        const float scale = world().time().timeScale;
+        TimescaleBeforePause = scale > 0.0f ? scale : 1.0f;
         SetMutedState(true);
         world().SetTimeScale(0.0f);
     } else {
@@ -293,6 +326,11 @@ void GameManager::SetPausedState(bool pauseState) {
         SetMutedState(MutedStateBeforePause);
         world().SetTimeScale(TimescaleBeforePause);
     }
+}
+
+void GameManager::ResumeAtFullSpeed() {
+    SetPausedState(false);
+    world().SetTimeScale(1.0f);
 }
 
 void GameManager::PauseWithDelay() {
@@ -308,7 +346,8 @@ Routine GameManager::PauseWithDelayRoutine() {
 void GameManager::SetMutedState(bool muted) {
     if (muted == IsMuted) return;
     IsMuted = muted;
-    if (AudioDevice* audio = AudioDevice::Instance()) audio->SetMasterVolumeDb(muted ? kMutedDb : 0.0f);
+    if (AudioDevice* audio = AudioDevice::Instance())
+        audio->SetMasterVolumeDb(muted ? kMutedDb : PlayerMasterVolumeDb());
 }
 
 void GameManager::SetBackscreenState(bool backscreenState) {

@@ -128,6 +128,8 @@ public:
     void CleanupLevel();
     void SetPausedState(bool pauseState);
     void TogglePausedState() { SetPausedState(!IsPaused); }
+    // Resumes with the clock at normal speed whatever it was before the pause (after a refuel).
+    void ResumeAtFullSpeed();
     void PauseWithDelay();
     void SetMutedState(bool muted);
     void SetBackscreenState(bool backscreenState);
@@ -182,6 +184,7 @@ public:
 private:
     void OnSaveDataReady();
     void ShowStartScreen();
+    void AnswerPopupByKey();
     void ClearTouchInput();
     void HandleControllerButtons();
     void SetFlash(ButtonFlashSeam* flash, bool state);
@@ -196,6 +199,7 @@ private:
     glm::vec4 lastInsets_{0.0f};
     bool registered_ = false;
     bool startScreenShown_ = false;
+    bool popupOpenInUpdate_ = false;
 };
 
 }  // namespace hv::core

@@ -1,4 +1,5 @@
 #include "core/game/game_manager.h"
+#include "core/game/input_words.h"
 #include "core/game/rig_shift.h"
 #include "core/save/save_data_manager.h"
 #include "core/seams/ad_manager_seam.h"
@@ -124,9 +125,14 @@ Routine GameManager::LevelEnterRoutine() {
     const bool controller = input != nullptr && input->IsControllerActive();
     const SaveDataManager* save = SaveDataManager::Instance();
     const bool hasSelected = save != nullptr && save->PlayerAnalytics.HasSelectedControls;
-    if ((AlwaysAskControlSelection && !controller) || (!AlwaysAskControlSelection && !hasSelected))
+    // The control method and the hand that steers choose the touch layout: without a touchscreen the
+    // player has keys or a controller and is not asked. While asked, the truck stands still.
+    if (TouchScreenPresent() &&
+        ((AlwaysAskControlSelection && !controller) || (!AlwaysAskControlSelection && !hasSelected))) {
         if (ScreenManagerSeam* s = ScreenManagerSeam::Instance())
             s->SetScreen(ScreenType::ControlSelect, false);
+        SetPausedState(true);
+    }
     if (HouseAdManagerSeam* houseAds = HouseAdManagerSeam::Instance()) houseAds->RefreshBanners(0);
     co_await EndOfFrame{};
 

@@ -13,6 +13,7 @@
 #include "core/screens/screen_option_highlight_handler.h"
 #include "core/screens/screen_table.h"
 #include "core/screens/set_title_text.h"
+#include "core/screens/touch_screen_only.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -65,6 +66,7 @@ UiLabel& AddLabel(GameObject& o, const WidgetDef& def, glm::vec4 color) {
 struct BuildState {
     World& world;
     std::vector<ScreenButtons> buttons;
+    std::vector<GameObject*> touchOnly;
 };
 
 void BuildWidget(BuildState& state, Transform& parent, const WidgetDef& def);
@@ -153,6 +155,7 @@ void BuildWidget(BuildState& state, Transform& parent, const WidgetDef& def) {
     if (def.kind != WidgetKind::Button)
         for (const WidgetDef& child : def.children) BuildWidget(state, o.transform(), child);
     if (def.startsHidden) o.SetActive(false);
+    if (def.touchOnly) state.touchOnly.push_back(&o);
 }
 
 // Per-screen behaviour that reads its widgets by name.
@@ -167,7 +170,7 @@ void AttachScreenBehaviour(GameObject& screen, const ScreenDef& def) {
 }  // namespace
 
 GameObject& BuildWidgetUnder(World& world, Transform& parent, const WidgetDef& def) {
-    BuildState state{world, {}};
+    BuildState state{world, {}, {}};
     BuildWidget(state, parent, def);
     return parent.children().back()->gameObject();
 }
@@ -195,7 +198,7 @@ GameObject& BuildScreen(World& world, Transform& parent, const ScreenDef& def) {
         scene.AddComponent<CoverImage>();
     }
     GameObject& safe = Node(world, "safe area", screen.transform(), RectPlacement::Fill());
-    BuildState state{world, {}};
+    BuildState state{world, {}, {}};
     for (const WidgetDef& widget : def.widgets) BuildWidget(state, safe.transform(), widget);
     if (def.navigable && !state.buttons.empty()) {
         auto& highlight = screen.AddComponent<ScreenOptionHighlightHandler>();
@@ -203,6 +206,7 @@ GameObject& BuildScreen(World& world, Transform& parent, const ScreenDef& def) {
         highlight.ScreenType = def.type;
         highlight.StartingSelection = std::clamp(def.startingSelection, 0, int(highlight.Buttons.size()) - 1);
     }
+    if (!state.touchOnly.empty()) screen.AddComponent<TouchScreenOnly>().Widgets = std::move(state.touchOnly);
     AttachScreenBehaviour(screen, def);
     return screen;
 }

@@ -40,6 +40,7 @@ struct WidgetDef {
     bool haptic = true;
     bool navigable = true;  // controller navigation may land on it
     bool startsHidden = false;
+    bool touchOnly = false;  // shown only while a touchscreen is attached
     std::vector<WidgetDef> children;
 };
 

@@ -53,11 +53,11 @@ constexpr Names<IconPlacement, 3> kIconPlacements{
 constexpr Names<Backdrop, 3> kBackdrops{
     {{"none", Backdrop::None}, {"dim", Backdrop::Dim}, {"scene", Backdrop::Scene}}};
 
-const std::set<std::string_view> kWidgetKeys{"type",   "name",      "anchor",        "size",      "pos",
-                                             "fill",   "anchorMin", "anchorMax",     "offsetMin", "offsetMax",
-                                             "style",  "color",     "text",          "fontSize",  "align",
-                                             "valign", "icon",      "iconPlacement", "action",    "event",
-                                             "param",  "haptic",    "navigable",     "hidden",    "children"};
+const std::set<std::string_view> kWidgetKeys{
+    "type",      "name",      "anchor",    "size",          "pos",      "fill",  "anchorMin",
+    "anchorMax", "offsetMin", "offsetMax", "style",         "color",    "text",  "fontSize",
+    "align",     "valign",    "icon",      "iconPlacement", "action",   "event", "param",
+    "haptic",    "navigable", "hidden",    "children",      "touchOnly"};
 const std::set<std::string_view> kScreenKeys{"schemaVersion",     "screen",    "backdrop",
                                              "startingSelection", "navigable", "widgets"};
 
@@ -161,6 +161,7 @@ WidgetDef ReadWidget(const json& element, const JsonFields& f) {
     if (w.kind == WidgetKind::Icon && w.icon.empty() && !f.Has("icon"))
         f.Problem("icon", "an icon widget needs an icon");
     f.Read("hidden", w.startsHidden);
+    f.Read("touchOnly", w.touchOnly);
     f.Array("children", [&](const json& child, const std::string& path) {
         w.children.push_back(ReadWidget(child, f.Element(child, path)));
     });

@@ -13,6 +13,8 @@ class MessagePopupManagerSeam : public StaticInstance<MessagePopupManagerSeam> {
 public:
     virtual ~MessagePopupManagerSeam() = default;
     virtual bool IsPopupVisible() const = 0;
+    // The popup shows a yes/no pair rather than one confirm button.
+    virtual bool IsQuestion() const { return false; }
     // A message with one confirm button ("Ok").
     virtual void ShowMessage(std::string_view title, std::string_view body) = 0;
     virtual void ShowQuestionMessage(std::string_view title, std::string_view body, CallbackFunction yes,

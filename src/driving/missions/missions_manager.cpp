@@ -256,6 +256,8 @@ void MissionsManager::StartOrContinueAMissionWithTitle(std::string_view title,
     KillMissionSilently();
     SetRoaming(core::RoamingState::OnMission);
     SetRadioButtonFlashState(false);
+    // On a job the way leads to the destination, not back to the yard.
+    if (YardDepotManager* yard = YardDepotManager::Instance()) yard->RemoveHighlightYard();
     if (core::VehicleSeam* truck = ActiveTruck()) ActiveVehicleTransform = truck->VehicleTransform();
 
     TrailerData* record = dynamic_cast<TrailerData*>(&trailer);

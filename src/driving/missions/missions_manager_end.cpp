@@ -1,6 +1,7 @@
 #include <unordered_set>
 
 #include "core/game/game_manager.h"
+#include "core/game/input_words.h"
 #include "core/seams/currency_manager_seam.h"
 #include "core/seams/ingame_message_manager_seam.h"
 #include "core/seams/ingame_radio_message_manager_seam.h"
@@ -218,7 +219,9 @@ Routine MissionsManager::ReturnToYardNag() {
             NotificationTimer -= time().deltaTime;
             if (NotificationTimer < 0.0f) {
                 NotificationTimer = 70.0f;
-                Notice("New work at the yard!\nTap jobs to get new work!", 4.0f, 0.3f, "UI-load");
+                Notice(core::TouchOrKeys("New work at the yard!\nTap jobs to get new work!",
+                                         "New work at the yard!\nClick jobs to get new work!"),
+                       4.0f, 0.3f, "UI-load");
             }
         } else {
             NotificationTimer = 70.0f;

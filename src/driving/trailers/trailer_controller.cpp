@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/game/game_manager.h"
+#include "core/game/input_words.h"
 #include "core/seams/ingame_message_manager_seam.h"
 #include "core/seams/missions_manager_screens_seam.h"
 #include "driving/trailers/cargo_item.h"
@@ -118,8 +119,10 @@ void TrailerController::OnTrailerBreak(float breakForce) {
         game->HasTrailerBeenBroke = true;
         if (game->CurrentRoamingState == core::RoamingState::FreeRoam)
             if (auto* messages = core::IngameMessageManagerSeam::Instance())
-                messages->ShowIngameMessage("Tap the repair button to re-attach the trailer!", 5.0f, 1.0f,
-                                            true, "UI-trailer-linked");
+                messages->ShowIngameMessage(
+                    core::TouchOrKeys("Tap the repair button to re-attach the trailer!",
+                                      "Press Q to re-attach the trailer!"),
+                    5.0f, 1.0f, true, "UI-trailer-linked");
         game->SetIngameRepairTrailerButtonFlashState(true);
     }
     if (game != nullptr) game->CurrentRoamingState = core::RoamingState::FreeRoam;

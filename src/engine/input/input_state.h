@@ -41,6 +41,11 @@ public:
     const std::string& lastDeviceKind() const { return lastDeviceKind_; }
     void SetLastDeviceKind(std::string kind) { lastDeviceKind_ = std::move(kind); }
 
+    // A touchscreen is attached (not a mouse or a touchpad): the device layer keeps this current. The
+    // game asks touch-only questions and names taps only then.
+    bool hasTouchScreen() const { return hasTouchScreen_; }
+    void SetHasTouchScreen(bool present) { hasTouchScreen_ = present; }
+
     // Names of the connected game controllers, in the order they were connected.
     const std::vector<std::string>& joystickNames() const { return joystickNames_; }
     void SetJoystickNames(std::vector<std::string> names) { joystickNames_ = std::move(names); }
@@ -69,6 +74,7 @@ private:
     std::unordered_map<std::string, float> axes_;
     std::unordered_map<std::string, Button> buttons_;
     std::vector<Touch> touches_;
+    bool hasTouchScreen_ = false;
     std::string lastDeviceKind_ = "keyboard";
     std::vector<std::string> joystickNames_;
     std::function<void(float, float, int)> rumbleHandler_;

@@ -68,6 +68,12 @@ void SdlInputSystem::ApplyPending() {
     const std::vector<SDL_Event> events = std::move(pending_);
     pending_.clear();
     for (const SDL_Event& e : events) Apply(e);
+    // Touchpads count as indirect touch devices; only a screen that is touched directly asks for the
+    // touch layout.
+    bool touchScreen = false;
+    for (int i = 0; i < SDL_GetNumTouchDevices() && !touchScreen; ++i)
+        touchScreen = SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT;
+    input.SetHasTouchScreen(touchScreen);
     input.SetAxis("mouse_wheel", wheel_);
 }
 

@@ -37,6 +37,10 @@ bool MessagePopupManager::IsPopupVisible() const {
     return Container != nullptr && Container->activeSelf();
 }
 
+bool MessagePopupManager::IsQuestion() const {
+    return NoContainer != nullptr && NoContainer->activeSelf();
+}
+
 void MessagePopupManager::Present(std::string_view title, std::string_view body, bool question) {
     if (auto* sound = core::SoundManagerSeam::Instance())
         sound->PlaySound(core::SoundList::NotificationBeep, 1.0f, 1.0f, false);

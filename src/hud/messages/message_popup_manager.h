@@ -50,6 +50,7 @@ public:
     void OnDestroy() override;
 
     bool IsPopupVisible() const override;
+    bool IsQuestion() const override;
 
     void ShowMessage(std::string_view title, std::string_view body) override {
         ShowStandardMessage(title, body, {}, "Ok");

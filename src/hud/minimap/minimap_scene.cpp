@@ -14,6 +14,7 @@
 #include "hud/messages/hud_state.h"
 #include "hud/minimap/minimap_manager.h"
 #include "hud/minimap/minimap_marker_graphic.h"
+#include "hud/minimap/minimap_yard_marker.h"
 
 namespace hv::hud {
 namespace {
@@ -129,6 +130,7 @@ MinimapObjects AddMinimap(World& world, const MinimapOptions& options) {
 
     GameObject& managerObject = world.CreateObject("MinimapManager");
     auto& manager = managerObject.AddComponent<MinimapManager>();
+    managerObject.AddComponent<MinimapYardMarker>();
     manager.markerTypes = {
         {"Player", "Player", "Player"}, {"Target", "Target", "Pinned"}, {"Yard", "Yard", "Pinned"}};
     manager.minimapContainer = &window;

@@ -9,6 +9,7 @@
 #include "core/screens/absent_manager_log.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
+#include "engine/input/input_state.h"
 #include "engine/platform/headless_device_info.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
@@ -48,6 +49,8 @@ protected:
     ScopedInstance<PreferenceStore> storeScope_{&store_};
     HeadlessDeviceInfo device_{1280, 720, true};
     ScopedInstance<DeviceInfo> deviceScope_{&device_};
+    InputState input_;  // no touchscreen unless a test attaches one
+    ScopedInstance<InputState> inputScope_{&input_};
     test::ButtonWorld managers_;
     World world_;
     GameManager* game_ = nullptr;
@@ -79,7 +82,11 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
          0,
          none,
          {"hide ControlSelect", "screen LRHandedScreen", "calibrate tilt"}},
-        {ButtonType::ChangeControls, 0, none, {"screen ControlSelect"}},
+        {ButtonType::ChangeControls,
+         0,
+         [](test::ButtonWorld&, GameManager&) { InputState::Instance()->SetHasTouchScreen(true); },
+         {"screen ControlSelect"}},
+        {ButtonType::ChangeControls, 0, none, {}},  // a PC: the key help instead
         {ButtonType::GoLevelSelect, 0, none, {"house ads 0", "screen LevelSelect"}},
         {ButtonType::SelectBike1, 0, none, {"truck 0 true", "screen Ingame"}},
         {ButtonType::SelectBike3, 0, none, {locked}},
@@ -217,6 +224,7 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
         m.missions.special.reset();
         m.services.balance = 3000;
         game_->CurrentGameState = GameState::Initilised;
+        input_.SetHasTouchScreen(false);
         row.setup(m, *game_);
         EXPECT_EQ(Press(row.type, row.param), row.expected) << NameOf(row.type) << " param " << row.param;
     }
@@ -327,7 +335,13 @@ TEST_F(ButtonTest, QuestionAnswersRunTheirActions) {
     EXPECT_TRUE(managers_.calls.empty());
 }
 
-TEST_F(ButtonTest, ChangeControlsWithAControllerOnlyExplains) {
+TEST_F(ButtonTest, ChangeControlsShowsTheKeysOnAPcAndOnlyExplainsWithAController) {
+    managers_.controller.name = "keyboard";
+    Press(ButtonType::ChangeControls);
+    EXPECT_EQ(managers_.controller.keyboardHelpShown, 1) << "no touchscreen: what the keys do";
+
+    managers_.controller.keyboardHelpShown = 0;
+    input_.SetHasTouchScreen(true);
     managers_.services.controllerActive = true;
     managers_.controller.name = "usb keyboard";
     EXPECT_EQ(Press(ButtonType::ChangeControls),

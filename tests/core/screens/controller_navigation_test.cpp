@@ -7,6 +7,7 @@
 #include "core/screens/screen_manager.h"
 #include "core/screens/screen_table.h"
 #include "engine/core/world.h"
+#include "engine/input/input_state.h"
 #include "engine/platform/headless_device_info.h"
 
 namespace hv::core {
@@ -17,6 +18,7 @@ namespace {
 class ControllerNavigationTest : public ::testing::Test {
 protected:
     ControllerNavigationTest() {
+        input_.SetHasTouchScreen(true);
         game_ = &world_.CreateObject("game").AddComponent<GameManager>();
         screens_ = &BuildInterface(world_, LoadScreensLogged(HAULVANE_CONTENT_DIR));
     }
@@ -33,6 +35,8 @@ protected:
     }
     std::string Topmost() const { return std::string(InfoOf(screens_->GetTopmostScreen()).name); }
 
+    InputState input_;  // a tablet with a pad: the first drive asks for the touch layout
+    ScopedInstance<InputState> inputScope_{&input_};
     test::CountingPreferenceStore store_;
     ScopedInstance<PreferenceStore> storeScope_{&store_};
     HeadlessDeviceInfo device_{1280, 720, true};
@@ -57,7 +61,7 @@ TEST_F(ControllerNavigationTest, MenuToMapOneThenPauseAndResume) {
     Confirm();
     EXPECT_EQ(game_->ActiveMapID, 0);
     EXPECT_EQ(Topmost(), "BikeSelect");  // the truck is picked at the map's yard
-    Confirm();                            // the truck selection starts on Drive
+    Confirm();                           // the truck selection starts on Drive
     EXPECT_EQ(Topmost(), "Loading");
     Frames(6 * 60);  // the level-enter sequence runs to the game and asks for the controls once
     EXPECT_EQ(game_->CurrentGameState, GameState::InMap);

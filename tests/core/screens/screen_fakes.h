@@ -78,10 +78,12 @@ public:
 class FakePopup : public core::MessagePopupManagerSeam {
 public:
     bool IsPopupVisible() const override { return visible; }
+    bool IsQuestion() const override { return visible && static_cast<bool>(no); }
     void ShowMessage(std::string_view t, std::string_view b) override {
         visible = true;
         title = t;
         body = b;
+        yes = no = nullptr;
     }
     void ShowQuestionMessage(std::string_view t, std::string_view b, core::CallbackFunction y,
                              core::CallbackFunction n, std::string_view ys, std::string_view ns) override {

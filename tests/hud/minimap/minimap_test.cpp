@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "driving/yard/yard_depot_manager.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
@@ -7,6 +8,7 @@
 #include "hud/minimap/lane_route.h"
 #include "hud/minimap/minimap_manager.h"
 #include "hud/minimap/minimap_marker_graphic.h"
+#include "hud/minimap/minimap_yard_marker.h"
 
 namespace hv::hud {
 namespace {
@@ -112,6 +114,27 @@ TEST_F(MinimapTest, FarTargetIsPinnedOnItsSideAndNearOneSitsWhereItProjects) {
     EXPECT_NEAR(At(kTargetMarkerType, far).x, 130.0f, 1e-3f);
     EXPECT_NEAR(At(kTargetMarkerType, far).y, 130.0f + 100.0f, 1e-3f);
     EXPECT_EQ(manager_->Marker(kPlayerMarkerType, 0)->rotationOffset, 0.0f) << "the map turns, not the arrow";
+}
+
+TEST_F(MinimapTest, YardHighlightMarksTheYardOnceAndItsRemovalClearsIt) {
+    world_.CreateObject("YardMarker").AddComponent<MinimapYardMarker>();
+    auto& yard = world_.CreateObject("Yard").AddComponent<driving::YardDepotManager>();
+    GameObject& centre = world_.CreateObject("YardCentre");
+    centre.transform().SetPosition({120, 0, -40});
+    yard.Yards.push_back({});
+    yard.Yards.back().YardCenterPoint = &centre.transform();
+
+    yard.HighlightYard();
+    yard.HighlightYard();  // every job that ends highlights it again
+    ASSERT_EQ(manager_->MarkerCount(kYardMarkerType), 1);
+    const MarkerData* mark = manager_->Marker(kYardMarkerType, 0);
+    EXPECT_EQ(mark->position.x, 120.0f);
+    EXPECT_EQ(mark->position.z, -40.0f);
+    EXPECT_TRUE(mark->alwaysVisible) << "pinned to the border when the yard is far away";
+    EXPECT_EQ(mark->colour, yard.Yards.back().MarkerColor);
+
+    yard.RemoveHighlightYard();
+    EXPECT_EQ(manager_->MarkerCount(kYardMarkerType), 0);
 }
 
 TEST_F(MinimapTest, NorthUpTurnsTheArrowAndCullsDistantOrdinaryMarkers) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/core/static_instance.h"
+
+namespace hv::core {
+
+// The truck's tank, as the refuel button needs it.
+class FuelManagerSeam : public StaticInstance<FuelManagerSeam> {
+public:
+    virtual ~FuelManagerSeam() = default;
+    virtual void ResetFuel() = 0;
+};
+
+}  // namespace hv::core
