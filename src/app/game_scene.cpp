@@ -3,6 +3,7 @@
 #include "app/autopilot/delivery_scene.h"
 #include "app/launch_into_map.h"
 #include "controls/controls_scene.h"
+#include "controls/options_screen_behaviour.h"
 #include "core/core_scene.h"
 #include "core/game/game_manager.h"
 #include "core/screens/screen_builder.h"
@@ -63,6 +64,9 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     controls::AddControlsManagers(world, Application::contentPath);
     core::ScreenManager& screens =
         core::BuildInterface(world, core::LoadScreensLogged(Application::contentPath));
+    // The options screen works the input and camera managers, which the interface layer cannot see.
+    if (GameObject* options = screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::Options)])
+        controls::AttachOptionsScreen(*options);
     hud::HudOptions hudOptions;
     hudOptions.contentDir = Application::contentPath;
     // The driving widgets live in the in-game screen, so overlays (pause, results) cover them.

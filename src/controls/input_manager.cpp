@@ -261,12 +261,17 @@ bool InputManager::ComputeMenuConfirm() const {
 
 float InputManager::GetMenuNavigation() {
     SyncFrame();
-    return navigationThisFrame_;
+    return RebindCaptureOwnsInput() ? 0.0f : navigationThisFrame_;
 }
 
 bool InputManager::GetMenuConfirm() {
     SyncFrame();
-    return confirmEdge_.pressed;
+    return !RebindCaptureOwnsInput() && confirmEdge_.pressed;
+}
+
+bool InputManager::RebindCaptureOwnsInput() const {
+    // The key that is being bound (or the Escape that cancels) must not also work the menu or go back.
+    return capture_.has_value() || captureEndedFrame_ == gameObject().world().time().frameCount;
 }
 
 bool InputManager::GetButtonDown(std::string_view logicalName) const {
@@ -276,7 +281,7 @@ bool InputManager::GetButtonDown(std::string_view logicalName) const {
 }
 
 bool InputManager::GetBackscreenKey() const {
-    return GetButtonDown("btn_select");
+    return !RebindCaptureOwnsInput() && GetButtonDown("btn_select");
 }
 bool InputManager::GetTopButton() const {
     return GetButtonDown("btn_top");
@@ -499,17 +504,24 @@ void InputManager::BeginRebindCapture(std::string_view logicalName, LayoutColumn
     capture_ = Capture{std::string(logicalName), column};
 }
 
+void InputManager::CancelRebindCapture() {
+    capture_.reset();
+}
+
 void InputManager::UpdateRebindCapture() {
     const InputState* input = Input();
     if (!capture_ || input == nullptr) return;
+    const std::uint64_t frame = gameObject().world().time().frameCount;
     if (input->GetButtonDown("key_escape")) {
         capture_.reset();
+        captureEndedFrame_ = frame;
         return;
     }
     for (const std::string& button : input->ButtonNames()) {
         if (button.starts_with("mouse_") || !input->GetButtonDown(button)) continue;
         const Capture c = *capture_;
         capture_.reset();
+        captureEndedFrame_ = frame;
         Rebind(c.name, c.column, BindingLayout{InputType::Key, {button}, {}});
         return;
     }
@@ -518,6 +530,7 @@ void InputManager::UpdateRebindCapture() {
         if (!axis.starts_with("pad_") || std::abs(v) < 0.5f) continue;
         const Capture c = *capture_;
         capture_.reset();
+        captureEndedFrame_ = frame;
         Rebind(c.name, c.column, BindingLayout{InputType::Axis, {}, {v < 0.0f ? "-" + axis : axis}});
         return;
     }

@@ -116,6 +116,12 @@ public:
     // The next button pressed (or pad axis pushed past half travel) becomes the binding; Escape cancels.
     void BeginRebindCapture(std::string_view logicalName, LayoutColumn column);
     bool IsCapturingRebind() const { return capture_.has_value(); }
+    void CancelRebindCapture();
+    // The logical input being captured, empty when none is.
+    std::string CapturingRebindName() const { return capture_ ? capture_->name : std::string(); }
+    // While capturing, and in the frame a capture ends, menu navigation, confirm and the back key read
+    // nothing.
+    bool RebindCaptureOwnsInput() const;
     const BindingOverrides& Overrides() const { return overrides_; }
 
     static constexpr const char* kKeyboardHelpTitle = "Keyboard Controller Detected";
@@ -138,13 +144,13 @@ private:
     // Empties the cache and latches edges on the first read of each frame.
     void SyncFrame() const;
     float ReadLayout(const BindingLayout& layout) const;
+    bool BoundKeyPressedAgain(std::string_view buttonName) const;
     float ReadPlatformAxis(std::string_view axisName) const;
     float ComputeMenuNavigation() const;
     bool ComputeMenuConfirm() const;
     std::vector<std::string> DeviceNames() const;
     void RefreshDevices();
     void UpdateMode();
-    bool BoundKeyPressedAgain(std::string_view buttonName) const;
     void UpdateRebindCapture();
     void AttachToActiveTruck();
     void RebuildButtonMap();
@@ -155,6 +161,7 @@ private:
     ControlSettings settings_;
     BindingOverrides overrides_;
     std::optional<Capture> capture_;
+    std::uint64_t captureEndedFrame_ = ~std::uint64_t{0};
     bool isControllerAvailable_ = false;
     bool isControllerActive_ = false;
     bool registered_ = false;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/game/audio_levels.h"
 #include "engine/audio/audio_device_factory.h"
 #include "engine/audio/audio_source.h"
+#include "engine/prefs/memory_preference_store.h"
 #include "hud/sound/sound_manager.h"
 #include "hud_fakes.h"
 
@@ -99,6 +101,27 @@ TEST_F(SoundTest, MuteAndTheSoundSettingDriveMasterVolume) {
     EXPECT_FLOAT_EQ(device->MasterVolumeDb(), -80.0f);
     sound->TempUnmuteSound();
     EXPECT_FLOAT_EQ(device->MasterVolumeDb(), 0.0f);
+}
+
+TEST_F(SoundTest, ThePlayersLevelsScaleTheMusicAndAreWhatUnmutingRestores) {
+    MemoryPreferenceStore prefs;
+    ScopedInstance<PreferenceStore> prefsScope(&prefs);
+    core::SetPlayerSoundVolume(0.5f);
+    sound->TempMuteSound();
+    sound->TempUnmuteSound();
+    EXPECT_NEAR(device->MasterVolumeDb(), -6.0206f, 1e-3f);
+
+    core::SetPlayerMusicVolume(0.4f);
+    sound->PlaySound(SoundList::MenuMusic, 1, 1, true);
+    EXPECT_FLOAT_EQ(music->volume(), 0.4f);
+    sound->SetMusicVolume(0.5f);  // a change while it plays is heard at once
+    EXPECT_FLOAT_EQ(music->volume(), 0.5f);
+    // A fade runs on the asked-for volume, so it still ends, at the player's level.
+    sound->FadeOutAudio(SoundList::MenuMusic, false);
+    sound->FadeInAudio(SoundList::MenuMusic, 1, 1, true);
+    test::RunFor(world, 4.0f);
+    EXPECT_FLOAT_EQ(music->volume(), 0.5f);
+    EXPECT_EQ(sound->GetWantedFadeDirection(SoundList::MenuMusic), Directions::None);
 }
 
 }  // namespace

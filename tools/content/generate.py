@@ -10,6 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import catalogues  # noqa: E402
 import maps  # noqa: E402
+import screens  # noqa: E402
 
 
 def write(path, data):
@@ -34,6 +35,7 @@ def main():
     write(os.path.join(out, "traffic_cars.json"), catalogues.traffic_cars())
     dests = {m["id"]: [d["name"] for d in m["destinations"]] for m in (m0, m1)}
     write(os.path.join(out, "missions.json"), catalogues.missions(dests))
+    write(os.path.join(out, "screens", "options.json"), screens.options_screen())
     write(os.path.join(out, "manifest.json"), {
         "schemaVersion": 1, "maps": ["maps/map0.json", "maps/map1.json"],
         "physicsLayers": "physics_layers.json", "trucks": "trucks.json", "trailers": "trailers.json",

@@ -5,7 +5,7 @@
 namespace hv::core {
 namespace {
 
-constexpr std::array<ButtonTypeName, 60> kButtonTypes{{
+constexpr std::array<ButtonTypeName, 65> kButtonTypes{{
     {ButtonType::GoMainMenu, "GoMainMenu"},
     {ButtonType::MoreGames, "MoreGames"},
     {ButtonType::NextCameraAngle, "NextCameraAngle"},
@@ -65,6 +65,11 @@ constexpr std::array<ButtonTypeName, 60> kButtonTypes{{
     {ButtonType::SubmitRate, "SubmitRate"},
     {ButtonType::SkipRate, "SkipRate"},
     {ButtonType::PersonalGO, "PersonalGO"},
+    {ButtonType::ShowOptions, "ShowOptions"},
+    {ButtonType::OptionsBack, "OptionsBack"},
+    {ButtonType::OptionsAdjust, "OptionsAdjust"},
+    {ButtonType::OptionsRebind, "OptionsRebind"},
+    {ButtonType::OptionsResetBindings, "OptionsResetBindings"},
     {ButtonType::GoBack, "GoBack"},
 }};
 

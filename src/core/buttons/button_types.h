@@ -71,6 +71,13 @@ enum class ButtonType {
     SubmitRate = 127,
     SkipRate = 128,
     PersonalGO = 129,
+    // The options screen: open it, leave it, step a setting (param: setting * 2, +1 to raise it), catch
+    // the next key for a binding (param: which one), put every binding back.
+    ShowOptions = 160,
+    OptionsBack = 161,
+    OptionsAdjust = 162,
+    OptionsRebind = 163,
+    OptionsResetBindings = 164,
     // One screen back from the level and truck selection (the back key does the same).
     GoBack = 140,
 };

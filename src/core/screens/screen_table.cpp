@@ -5,7 +5,7 @@
 namespace hv::core {
 namespace {
 
-constexpr std::array<ScreenInfo, 15> kScreens{{
+constexpr std::array<ScreenInfo, 16> kScreens{{
     {ScreenType::Loading, "Loading", "Loading", BannerRule::ShowBottom},
     {ScreenType::Menu, "Menu", "Main Menu", BannerRule::ShowBottom},
     {ScreenType::Ingame, "Ingame", "Ingame", BannerRule::ShowTopInGame},
@@ -17,6 +17,7 @@ constexpr std::array<ScreenInfo, 15> kScreens{{
     {ScreenType::BikeSelect, "BikeSelect", "Bike Selection", BannerRule::HideOverlay},
     {ScreenType::AdPersonalisation, "AdPersonalisation", "Unknown Screen", BannerRule::Hide},
     {ScreenType::LRHandedScreen, "LRHandedScreen", "Unknown Screen", BannerRule::Hide},
+    {ScreenType::Options, "Options", "Options", BannerRule::Hide},
     {ScreenType::LevelCompleted, "LevelCompleted", "Unknown Screen", BannerRule::Hide},
     {ScreenType::ClickLock, "ClickLock", "Unknown Screen", BannerRule::Hide},
     {ScreenType::Rating, "Rating", "Unknown Screen", BannerRule::Hide},
@@ -32,7 +33,7 @@ std::span<const ScreenInfo> AllScreens() {
 const ScreenInfo& InfoOf(ScreenType type) {
     for (const ScreenInfo& info : kScreens)
         if (info.type == type) return info;
-    return kScreens.back();  // index 11 has no screen; treat it like Unknown
+    return kScreens.back();  // a value with no screen is treated like Unknown
 }
 
 std::optional<ScreenType> ScreenTypeFromName(std::string_view name) {

@@ -17,6 +17,7 @@ enum class ScreenType {
     BikeSelect = 8,
     AdPersonalisation = 9,
     LRHandedScreen = 10,
+    Options = 11,
     LevelCompleted = 12,
     ClickLock = 13,
     Rating = 14,

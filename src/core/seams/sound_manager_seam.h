@@ -39,6 +39,8 @@ public:
     virtual void PlaySoundDelayed(SoundList sound, float pitch, float volume, bool loop, float delay) = 0;
     virtual void FadeOutAudio(SoundList sound, bool stopWhenDone) = 0;
     virtual void FadeInAudio(SoundList sound, float pitch, float volume, bool loop) = 0;
+    // The player's music level, 0..1: scales every volume the menu music is played or faded at.
+    virtual void SetMusicVolume(float /*volume*/) {}
 };
 
 }  // namespace hv::core

@@ -1,7 +1,9 @@
 #include "hud/sound/sound_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/game/audio_levels.h"
 #include "core/save/save_data_manager.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
@@ -21,6 +23,19 @@ void SoundManager::Awake() {
     EnsureTableSize();
     std::fill(WantedFadeDirection.begin(), WantedFadeDirection.end(), Directions::None);
     std::fill(WantSoundPlayed.begin(), WantSoundPlayed.end(), false);
+    musicVolume_ = core::PlayerMusicVolume();
+    core::ApplyPlayerSoundVolume();
+}
+
+float SoundManager::Scaled(SoundList sound, float volume) {
+    if (std::size_t(sound) < requestedVolume_.size()) requestedVolume_[std::size_t(sound)] = volume;
+    return sound == SoundList::MenuMusic ? volume * musicVolume_ : volume;
+}
+
+void SoundManager::SetMusicVolume(float volume) {
+    musicVolume_ = std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
+    if (AudioSource* music = SourceOf(SoundList::MenuMusic))
+        music->SetVolume(requestedVolume_[std::size_t(SoundList::MenuMusic)] * musicVolume_);
 }
 
 void SoundManager::OnDestroy() {
@@ -30,6 +45,10 @@ void SoundManager::OnDestroy() {
 
 void SoundManager::EnsureTableSize() {
     if (SourceList.size() < std::size_t(core::kSoundCount)) SourceList.resize(core::kSoundCount, nullptr);
+    while (requestedVolume_.size() < SourceList.size()) {
+        const AudioSource* source = SourceList[requestedVolume_.size()];
+        requestedVolume_.push_back(source != nullptr ? source->volume() : 1.0f);
+    }
     WantSoundPlayed.resize(SourceList.size(), false);
     WantedFadeDirection.resize(SourceList.size(), Directions::None);
 }
@@ -54,7 +73,7 @@ void SoundManager::PlaySound(SoundList sound, float pitch, float volume, bool lo
     WantedFadeDirection[std::size_t(sound)] = Directions::None;
     source->SetLoop(loop);
     source->SetPitch(pitch);
-    source->SetVolume(volume);
+    source->SetVolume(Scaled(sound, volume));
     source->Play();
 }
 
@@ -83,7 +102,7 @@ void SoundManager::AdjustSound(SoundList sound, float pitch, float volume, bool 
     if (source == nullptr) return;
     source->SetLoop(loop);
     source->SetPitch(pitch);
-    source->SetVolume(volume);
+    source->SetVolume(Scaled(sound, volume));
 }
 
 void SoundManager::PlaySoundDelayed(SoundList sound, float pitch, float volume, bool loop, float delay) {
@@ -118,7 +137,7 @@ Routine SoundManager::FadeRoutine(SoundList sound, Directions direction, bool st
     const std::size_t index = std::size_t(sound);
     WantedFadeDirection[index] = direction;
     const bool fadingOut = direction == Directions::Out;
-    float v = SourceList[index]->volume();
+    float v = requestedVolume_[index];
     while (fadingOut ? v > 0.0f : v < 1.0f) {
         // A later fade the other way (or a play/stop) owns the sound now.
         if (WantedFadeDirection[index] != direction) co_return;
@@ -165,7 +184,8 @@ Routine SoundManager::PlayDelayedRoutine(AudioSource* source, float pitch, float
 void SoundManager::UpdateSettings() {
     const core::SaveDataManager* save = core::SaveDataManager::Instance();
     const bool soundOn = save == nullptr || save->PlayerSettings.SoundEnabled;
-    if (AudioDevice* mixer = Mixer()) mixer->SetMasterVolumeDb(soundOn ? 0.0f : kMutedDb);
+    if (AudioDevice* mixer = Mixer())
+        mixer->SetMasterVolumeDb(soundOn ? core::PlayerMasterVolumeDb() : kMutedDb);
 }
 
 void SoundManager::TempMuteSound() {
@@ -173,7 +193,7 @@ void SoundManager::TempMuteSound() {
 }
 
 void SoundManager::TempUnmuteSound() {
-    if (AudioDevice* mixer = Mixer()) mixer->SetMasterVolumeDb(0.0f);
+    if (AudioDevice* mixer = Mixer()) mixer->SetMasterVolumeDb(core::PlayerMasterVolumeDb());
 }
 
 }  // namespace hv::hud

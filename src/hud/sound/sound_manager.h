@@ -58,6 +58,8 @@ public:
     // The volume argument is not used: a fade in always ends at full volume.
     void FadeInAudio(SoundList sound, float pitch, float volume, bool loop) override;
     Directions GetWantedFadeDirection(SoundList sound) const;
+    void SetMusicVolume(float volume) override;
+    float MusicVolume() const { return musicVolume_; }
 
     // --- Sources outside the table. The component's enabled flag is the "still wanted" mark. ---
     void PlaySound(AudioSource& source, float pitch, float volume, bool loop);
@@ -77,6 +79,12 @@ private:
     Routine PlayDelayedRoutine(AudioSource* source, float pitch, float volume, bool loop, float delay);
     Routine FadeRoutine(SoundList sound, Directions direction, bool stopWhenDone);
     void EnsureTableSize();
+    // The volume a source gets for what was asked of it: music carries the player's music level.
+    float Scaled(SoundList sound, float volume);
+
+    float musicVolume_ = 1.0f;
+    // Per sound the volume last asked for, before the music level; fades step from it.
+    std::vector<float> requestedVolume_;
 };
 
 }  // namespace hv::hud
