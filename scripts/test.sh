@@ -9,3 +9,7 @@ cd "${BUILD_DIR:-$root/build}"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+
+# --- Fuzzing: every libFuzzer target over its seeds and a fixed number of inputs, in its own clang
+# tree (build-fuzz, through ctest). See scripts/fuzz.sh. ---
+"$root/scripts/fuzz.sh" "${FUZZ_RUNS:-20000}"

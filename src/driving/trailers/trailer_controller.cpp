@@ -256,9 +256,6 @@ std::vector<core::Bounds> TrailerController::AllColliders() const {
     return out;
 }
 
-bool TrailerController::CentreLine(glm::vec3& nose, glm::vec3& tail) const {
-    if (CargoAreaSize.z <= 0.0f) return false;
-    const glm::vec3 half{0.0f, 0.0f, CargoAreaSize.z * 0.5f};
 void TrailerController::MoveBy(const glm::vec3& shift) {
     // The cargo items are bodies of their own, not children: each goes with the trailer, or a wrap
     // would leave the whole load behind at the far edge.
@@ -269,6 +266,9 @@ void TrailerController::MoveBy(const glm::vec3& shift) {
             item->transform().SetPosition(item->transform().position() + shift);
 }
 
+bool TrailerController::CentreLine(glm::vec3& nose, glm::vec3& tail) const {
+    if (CargoAreaSize.z <= 0.0f) return false;
+    const glm::vec3 half{0.0f, 0.0f, CargoAreaSize.z * 0.5f};
     nose = transform().TransformPoint(CargoAreaCentre + half);
     tail = transform().TransformPoint(CargoAreaCentre - half);
     return true;

@@ -79,12 +79,12 @@ bool TrailerCouplingManager::LinkTrailer() {
         log::Error("!!! this should never happen");
         return false;
     }
-    const std::shared_ptr<TrailerData> candidate = truck->TrailerCandidate;
-    TrailerController* trailer = candidate != nullptr ? candidate->ControllerComp : nullptr;
     // Judged on where the truck is now, by the same scan that shows the prompt: the last scan may be
     // a fifth of a second old, several frames at a low frame rate. A press a little beyond the
     // prompt's reach still snaps the trailer on.
     truck->ScanForTrailer(truck->TrailerLinkProximityThreshold + TrailerHandler::kSnapAssist);
+    const std::shared_ptr<TrailerData> candidate = truck->TrailerCandidate;
+    TrailerController* trailer = candidate != nullptr ? candidate->ControllerComp : nullptr;
     if (trailer == nullptr) {
         const float off = truck->NearestTrailerDistance - truck->TrailerLinkProximityThreshold;
         if (off < kCloseToTrailer)

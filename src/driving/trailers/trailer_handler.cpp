@@ -222,7 +222,7 @@ void TrailerHandler::OnJointBreak(float breakForce) {
     IsTrailerUnbreakable = false;
     FixedUpdatesUntilBreakable = 0;
     if (TrailerController* trailer = LinkedController()) trailer->OnTrailerBreak(breakForce);
+    if (breakForce == 0.0f) RestoreOwnPower();
 }
 
 }  // namespace hv::driving
-    if (breakForce == 0.0f) RestoreOwnPower();

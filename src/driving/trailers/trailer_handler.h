@@ -46,11 +46,11 @@ public:
     int FixedUpdatesUntilBreakable = 0;
     float TrailerLinkProximityThreshold = kDefaultProximityThreshold;
     bool IsIndicatorShown = false;
-
     // The truck's own drive force (N) and top speed (km/h), read when the handler wakes: a trailer only
     // ever lends the truck its pulling limits, and these come back once the trailer is let go.
     float OwnDriveForce = 0.0f;
     float OwnMaxSpeed = 0.0f;
+
     RigidBody* Body() const { return body_; }
     VehicleController* Controller() const { return controller_; }
     // The coupling joint on the truck, or nothing.
@@ -61,20 +61,20 @@ public:
     // One pass of the candidate scan: the nearest trailer within `reach` of the hitch becomes the
     // candidate; the prompt shows only when a press would couple it.
     void ScanForTrailer();
-    void MarkUnbreakableTrailer(int fixedUpdates);
-    // Joins the linked trailer; with a joint already there it does nothing unless forced, and a forced
     void ScanForTrailer(float reach);
     // The candidate passes every link check but reach: it may be coupled and the rig is lined up.
     bool CanCouple(const TrailerData& trailer) const;
     // Metres from the hitch to the nearest trailer at the last scan, in reach or not (infinite when none).
     float NearestTrailerDistance = 0.0f;
+    void MarkUnbreakableTrailer(int fixedUpdates);
+    // Joins the linked trailer; with a joint already there it does nothing unless forced, and a forced
     // rebuild replaces the old joint rather than stacking a second one on it.
     void RebuildJoint(bool forceAddJoint);
     void DestroyJoint();
-    // No contacts between the truck and the trailer with its load until they are apart again after
-    // an unlink or a break.
     // Gives the truck back its own drive force and top speed.
     void RestoreOwnPower();
+    // No contacts between the truck and the trailer with its load until they are apart again after
+    // an unlink or a break.
     void KeepClearOf(TrailerController& trailer);
     bool IsKeepingClear() const { return !keptClear_.empty(); }
 
