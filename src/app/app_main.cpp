@@ -1,6 +1,7 @@
 #include "app/app_main.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -28,6 +29,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/desktop_url_opener.h"
 #include "engine/platform/headless_device_info.h"
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/sqlite_preference_store.h"
@@ -98,6 +100,9 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
 
     PlatformBundle platform = CreatePlatform(options, world);
     const std::string platformName = platform.platform->PlatformName();
+    // Store pages open in the browser only from a real window, never from headless, offscreen or CI runs.
+    DesktopUrlOpener urls(platformName == "sdl" && std::getenv("CI") == nullptr);
+    ScopedInstance<UrlOpener> urlInstance(&urls);
     InputSystems inputs(world, input, *platform.platform, std::move(script));
     // Headless runs stay silent and need no sound device.
     AudioSystem audio(CreateAudioDevice(!options.headless && platformName == "sdl"));

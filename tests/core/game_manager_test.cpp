@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/headless_device_info.h"
+#include "engine/platform/url_opener.h"
 
 namespace hv::core {
 namespace {
@@ -238,6 +239,30 @@ TEST_F(GameManagerTest, EscAndEnterAnswerAnOpenPopupAndNothingElse) {
     input.backPressed = false;
     EXPECT_FALSE(popup.visible);
     EXPECT_FALSE(gm.IsBackscreenOpen);
+}
+
+TEST_F(GameManagerTest, MoreGamesAndRateOpenTheStorePageOrSayWhereToFindIt) {
+    struct Opener : UrlOpener {
+        bool OpenUrl(std::string_view url) override {
+            opened.emplace_back(url);
+            return works;
+        }
+        std::vector<std::string> opened;
+        bool works = true;
+    } opener;
+    test::FakePopup popup;
+    ScopedInstance<UrlOpener> o(&opener);
+    ScopedInstance<MessagePopupManagerSeam> p(&popup);
+    GameManager& gm = Create();
+    gm.OpenMoreGamesLink();
+    gm.OpenRateLink();
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{gm.MoreGamesUrl, gm.RateUrl}));
+    EXPECT_FALSE(popup.visible);
+
+    opener.works = false;  // a headless run starts no browser
+    gm.OpenMoreGamesLink();
+    EXPECT_TRUE(popup.visible);
+    EXPECT_EQ(popup.title, "More Games!");
 }
 
 TEST_F(GameManagerTest, LevelEntryRunsItsStepsInOrder) {

@@ -27,6 +27,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/url_opener.h"
 #include "engine/prefs/preference_store.h"
 
 namespace hv::core {
@@ -428,11 +429,31 @@ void GameManager::CarDestroyed() {
 }
 
 void GameManager::OpenMoreGamesLink() {
-    if (RatingManagerSeam* rating = RatingManagerSeam::Instance()) rating->OpenMoreGamesLink();
+    if (RatingManagerSeam* rating = RatingManagerSeam::Instance()) {
+        rating->OpenMoreGamesLink();
+        return;
+    }
+    OpenStoreLink(MoreGamesUrl, "More Games!",
+                  "Search Haulvane on your app store to find more of our games!");
 }
 
 void GameManager::OpenRateLink() {
-    if (RatingManagerSeam* rating = RatingManagerSeam::Instance()) rating->OpenRateLink();
+    if (RatingManagerSeam* rating = RatingManagerSeam::Instance()) {
+        rating->OpenRateLink();
+        return;
+    }
+    OpenStoreLink(RateUrl, "Rate Us!", "Search Haulvane Simulator on your app store to leave a rating!");
+}
+
+void GameManager::OpenStoreLink(const std::string& url, std::string_view title, std::string_view body) {
+    // Without the rating component the page opens through the system; where it cannot (no browser in
+    // this run, no address), the player is told where to look instead of the button doing nothing.
+    if (UrlOpener* opener = UrlOpener::Instance(); opener != nullptr && !url.empty() && opener->OpenUrl(url))
+        return;
+    if (MessagePopupManagerSeam* popup = MessagePopupManagerSeam::Instance())
+        popup->ShowMessage(title, body);
+    else
+        log::Info("{} {}", title, body);
 }
 
 void GameManager::DisableAds() {

@@ -97,6 +97,9 @@ public:
     // Spawn attempts per car wanted before the pre-fill gives up, so a map whose count cannot be reached
     // still finishes loading.
     int TrafficPrefillAttemptsPerCar = 20;
+    // Store pages the more-games and rate buttons open when no rating component is in the scene.
+    std::string MoreGamesUrl = "https://www.haulvane.example/games";
+    std::string RateUrl = "https://www.haulvane.example/games/haulvane-simulator";
     // The local clock; tests replace it.
     std::function<LocalDateTime()> Now = LocalNow;
 
@@ -188,6 +191,7 @@ private:
     void ClearTouchInput();
     void HandleControllerButtons();
     void SetFlash(ButtonFlashSeam* flash, bool state);
+    void OpenStoreLink(const std::string& url, std::string_view title, std::string_view body);
     void PrefillTraffic();
     Routine PauseWithDelayRoutine();
     Routine ReloadUIRoutine(bool notchedUIReload);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/buttons/button_handler.h"
+#include "core/screens/button_flash.h"
 #include "core/screens/cover_image.h"
 #include "core/screens/icon_painter.h"
 #include "core/screens/interface_root.h"
@@ -229,9 +230,11 @@ ScreenManager& BuildInterface(World& world, const std::vector<ScreenDef>& screen
         manager.ScreenObj[static_cast<std::size_t>(info.type)] = &screen;
         if (GameObject* safe = FindWidget(screen, "safe area"))
             root.SafeAreaPanels.push_back(safe->GetComponent<UiRect>());
-        if (info.type == ScreenType::Ingame)
+        if (info.type == ScreenType::Ingame) {
             if (GameObject* bar = FindWidget(screen, "top_bar"))
                 manager.IngameTopContainer = bar->GetComponent<UiRect>();
+            WireIngameButtonFlashes(screen);
+        }
     }
     return manager;
 }

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "core/buttons/button_handler.h"
+#include "core/counting_preference_store.h"
+#include "core/game/game_manager.h"
+#include "core/screens/button_flash.h"
+#include "core/screens/screen_builder.h"
+#include "core/screens/screen_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_graphic.h"
+
+namespace hv::core {
+namespace {
+
+// "New truck unlocked!" and the trailer notices flash their in-game buttons through the game manager.
+TEST(ButtonFlashTest, GameManagerFlashesTheShippedIngameButtons) {
+    test::CountingPreferenceStore store;
+    ScopedInstance<PreferenceStore> storeScope(&store);
+    World world;
+    GameManager& game = world.CreateObject("game").AddComponent<GameManager>();
+    ScreenManager& screens = BuildInterface(world, LoadScreensLogged(HAULVANE_CONTENT_DIR));
+    ASSERT_NE(game.BikeSelectFlash, nullptr);
+    EXPECT_NE(game.RespawnButtonFlash, nullptr);
+    EXPECT_NE(game.UnlinkTrailerButtonFlash, nullptr);
+    EXPECT_NE(game.RepairTrailerButtonFlash, nullptr);
+
+    auto* garage = dynamic_cast<ButtonFlash*>(game.BikeSelectFlash);
+    ASSERT_NE(garage, nullptr);
+    EXPECT_EQ(garage->gameObject().GetComponent<ButtonHandler>()->ButtonActionType,
+              ButtonType::ShowBikeSelect);
+    // Asked for before the in-game screen was ever shown (the unlock can come first).
+    game.SetIngameBikeSelectFlashState(true);
+    screens.SetScreen(ScreenType::Ingame, true);
+    const glm::vec4 rest = garage->gameObject().GetComponent<ui::UiGraphic>()->color;
+    for (int i = 0; i < 20; ++i) world.Frame(1.0 / 60.0);
+    EXPECT_TRUE(garage->IsFlashing());
+    EXPECT_NE(garage->gameObject().GetComponent<ui::UiGraphic>()->color, rest);
+
+    game.SetIngameBikeSelectFlashState(false);
+    world.Frame(1.0 / 60.0);
+    EXPECT_FALSE(garage->IsFlashing());
+    EXPECT_EQ(garage->gameObject().GetComponent<ui::UiGraphic>()->color, rest) << "back to its own colour";
+}
+
+}  // namespace
+}  // namespace hv::core
