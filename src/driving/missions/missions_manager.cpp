@@ -15,6 +15,7 @@
 #include "driving/missions/mission_reward.h"
 #include "driving/missions/timer_behaviour.h"
 #include "driving/trailers/cargo_item.h"
+#include "driving/trailers/trailer_controller.h"
 #include "driving/yard/trailer_data.h"
 #include "driving/yard/yard_depot_manager.h"
 #include "engine/core/game_object.h"
@@ -24,6 +25,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "hud/minimap/minimap_manager.h"
+#include "hud/widgets/props.h"
 
 namespace hv::driving {
 namespace {
@@ -421,18 +423,57 @@ Routine MissionsManager::TimeoutRoutine() {
 
 void MissionsManager::CustomEnd(const MissionData& mission) {
     if (mission.MissionTitle == "MissileMission") {
-        if (core::SoundManagerSeam* sound = core::SoundManagerSeam::Instance())
-            sound->PlaySound(core::SoundList::Explosion, 1.0f, 1.0f, false);
-        core::VehicleSeam* truck = ActiveTruck();
-        if (truck != nullptr && truck->Body() != nullptr) {
-            // The blast throws the rig about; pushing the truck's body up stands in for it.
-            truck->Body()->SetVelocity(truck->Body()->velocity() + glm::vec3(0.0f, 6.0f, 0.0f));
-        }
+        MissileGoesOff();
     } else if (mission.MissionTitle.empty()) {
         log::Warn("!!! Mission title was empty!");
     } else {
         log::Debug("!!! No custom end for this mission !");
     }
+}
+
+void MissionsManager::MissileGoesOff() {
+    if (core::SoundManagerSeam* sound = core::SoundManagerSeam::Instance())
+        sound->PlaySound(core::SoundList::Explosion, 1.0f, 1.0f, false);
+    Notice(kMissileTimeoutNotice, 3.0f, 0.3f, "UI-target");
+
+    // The blast comes from just under the cargo the missile is; a trailer without cargo left blows up
+    // from its own middle.
+    GameObject* cargo = nullptr;
+    if (activeTrailer_ != nullptr)
+        for (GameObject* item : activeTrailer_->Items)
+            if (item != nullptr && !item->isDestroyed()) {
+                cargo = item;
+                break;
+            }
+    GameObject* trailer = activeTrailer_ != nullptr && activeTrailer_->ControllerComp != nullptr
+                              ? &activeTrailer_->ControllerComp->gameObject()
+                              : nullptr;
+    const Transform* centreOf = cargo != nullptr     ? &cargo->transform()
+                                : trailer != nullptr ? &trailer->transform()
+                                                     : nullptr;
+    if (centreOf == nullptr) return;
+    const glm::vec3 centre = centreOf->position() - 2.0f * centreOf->up();
+
+    // Trailer, truck and everything on the trailer is thrown, each body once.
+    std::vector<RigidBody*> bodies;
+    const auto collect = [&bodies](GameObject* root) {
+        if (root == nullptr) return;
+        std::vector<RigidBody*> found;
+        root->GetComponentsInChildren<RigidBody>(found, true);
+        for (RigidBody* b : found)
+            if (std::find(bodies.begin(), bodies.end(), b) == bodies.end()) bodies.push_back(b);
+    };
+    collect(trailer);
+    if (core::VehicleSeam* truck = ActiveTruck(); truck != nullptr && truck->VehicleTransform() != nullptr)
+        collect(&truck->VehicleTransform()->gameObject());
+    if (activeTrailer_ != nullptr)
+        for (GameObject* item : activeTrailer_->Items)
+            if (item != nullptr && !item->isDestroyed()) collect(item);
+    for (RigidBody* body : bodies) body->AddExplosionForce(kMissileBlastForce, centre, kMissileBlastRadius);
+
+    // What is left of the missile flies with the rest and is cleared away a little later.
+    if (cargo != nullptr && cargo->GetComponent<hud::AutoSelfDestruct>() == nullptr)
+        cargo->AddComponent<hud::AutoSelfDestruct>();
 }
 
 }  // namespace hv::driving

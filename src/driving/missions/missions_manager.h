@@ -65,6 +65,9 @@ public:
     static constexpr float kMissionCheckSeconds = 0.5f;  // real time
     static constexpr float kYardCheckSeconds = 0.25f;    // real time
     static constexpr float kCargoReach = 30.0f;          // metres from the truck an item may lie and count
+    static constexpr float kMissileBlastForce = 1100000.0f;  // newtons at the centre, for one physics step
+    static constexpr float kMissileBlastRadius = 200.0f;     // metres to where it fades to nothing
+    static constexpr const char* kMissileTimeoutNotice = "Too late! The missile went off.\nDelivery failed.";
 
     // --- Scene configuration ---
     std::string DefaultDeliveryMissionsName = "RegularDeliveryMission";
@@ -150,6 +153,8 @@ private:
     void CustomStart(const MissionData& mission, TrailerData* trailer);
     void CustomReward(const MissionData& mission);
     void CustomEnd(const MissionData& mission);
+    // The missile delivery ran out of time: the cargo explodes, throwing truck and trailer about.
+    void MissileGoesOff();
     void StopMissionCheck();
     void MaybeOfferRatingPrompt();
     Routine MissionStateCheck();

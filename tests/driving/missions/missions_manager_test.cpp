@@ -5,6 +5,8 @@
 #include "core/counting_preference_store.h"
 #include "core/game/game_manager.h"
 #include "core/seams/currency_manager_seam.h"
+#include "core/seams/ingame_message_manager_seam.h"
+#include "core/seams/sound_manager_seam.h"
 #include "core/seams/vehicle_manager_seam.h"
 #include "driving/missions/missions_manager.h"
 #include "driving/missions/timer_behaviour.h"
@@ -12,7 +14,9 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/platform/headless_device_info.h"
+#include "hud/widgets/props.h"
 
 namespace hv::driving {
 namespace {
@@ -270,6 +274,58 @@ TEST_F(MissionsTest, DeadlineFailsTheJobOnlyWhileItStillRuns) {
     Couple(m);  // a new job started inside the two seconds must not be ended by the old countdown
     Run(2.5f);
     EXPECT_NE(m.GetCurrentActiveMission(), nullptr);
+}
+
+class Sounds : public core::SoundManagerSeam {
+public:
+    void PlaySound(core::SoundList s, float, float, bool) override { played.push_back(s); }
+    void StopSound(core::SoundList) override {}
+    void PauseSound(core::SoundList) override {}
+    void UnPauseSound(core::SoundList) override {}
+    void PlaySoundDelayed(core::SoundList, float, float, bool, float) override {}
+    void FadeOutAudio(core::SoundList, bool) override {}
+    void FadeInAudio(core::SoundList, float, float, bool) override {}
+    std::vector<core::SoundList> played;
+};
+
+class Notices : public core::IngameMessageManagerSeam {
+public:
+    void ShowIngameMessage(std::string_view text, float, float, bool, std::string_view) override {
+        shown.emplace_back(text);
+    }
+    std::vector<std::string> shown;
+};
+
+TEST_F(MissionsTest, LateMissileBlowsUpThrowsTheRigAndFailsTheJob) {
+    Sounds sounds;
+    ScopedInstance<core::SoundManagerSeam> soundScope(&sounds);
+    Notices notices;
+    ScopedInstance<core::IngameMessageManagerSeam> noticeScope(&notices);
+    MissionData job = Job({destinations_[1]}, 3);
+    job.MissionTitle = "MissileMission";
+    trailer_.MissionTitleValue = "MissileMission";
+    MissionsManager& m = Manager(std::move(job));
+    truckObject_->transform().SetPosition({0, 1, 0});
+    RigidBody& truckBody = truckObject_->AddComponent<RigidBody>();
+    GameObject& missile = CargoItem({0, 2, -10});  // the blast comes from 2 m below it
+    RigidBody& missileBody = missile.AddComponent<RigidBody>();
+    Couple(m);
+
+    Run(3.1f);
+    EXPECT_EQ(std::count(sounds.played.begin(), sounds.played.end(), core::SoundList::Explosion), 1);
+    EXPECT_EQ(std::count(notices.shown.begin(), notices.shown.end(), MissionsManager::kMissileTimeoutNotice),
+              1);
+    // Truck and cargo are pushed away from under the missile, the truck (ahead of it) forwards and up.
+    const glm::vec3 push = truckBody.TakePendingInput().force;
+    EXPECT_GT(push.z, 0.0f);
+    EXPECT_GT(push.y, 0.0f);
+    EXPECT_GT(glm::length(missileBody.TakePendingInput().force), 0.0f);
+    EXPECT_NE(missile.GetComponent<hud::AutoSelfDestruct>(), nullptr);
+    ASSERT_NE(m.GetCurrentActiveMission(), nullptr);
+
+    Run(2.1f);  // the result follows: a failed job
+    ASSERT_NE(m.GetLastMission(), nullptr);
+    EXPECT_FALSE(m.GetLastMission()->Success);
 }
 
 TEST_F(MissionsTest, SpecialJobsNeedEarningsStrictlyAboveTheirThreshold) {
