@@ -1,5 +1,6 @@
 // Input scripts (--input FILE) on arbitrary text: a script is parsed or refused with a message, and a
-// parsed one keeps its events in frame order.
+// parsed one keeps its events in frame order with finite axis values.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -18,5 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::size_t i = 1; i < script->events.size(); ++i)
         if (script->events[i].frame < script->events[i - 1].frame) std::abort();
+    // Axis values reach the truck's controls: they must be numbers the simulation can use.
+    for (const auto& event : script->events)
+        for (const auto& [name, value] : event.axes)
+            if (!std::isfinite(value)) std::abort();
     return 0;
 }

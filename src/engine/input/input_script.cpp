@@ -1,7 +1,9 @@
 #include "engine/input/input_script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -57,7 +59,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& jsonText, std::
                     error = where + ": axis \"" + name + "\" is not a number";
                     return std::nullopt;
                 }
-                event.axes[name] = value.get<float>();
+                // A number beyond what a float holds would reach the game as infinity.
+                const double v = value.get<double>();
+                if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
+                    error = where + ": axis \"" + name + "\" is out of range";
+                    return std::nullopt;
+                }
+                event.axes[name] = static_cast<float>(v);
             }
         }
         if (auto buttons = e.find("buttons"); buttons != e.end()) {
@@ -70,7 +78,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& jsonText, std::
                     error = where + ": button \"" + name + "\" is not true/false";
                     return std::nullopt;
                 }
-                event.buttons[name] = value.is_boolean() ? value.get<bool>() : value.get<int>() != 0;
+                // Read whole: narrowing 4294967296 to an int would turn a pressed button into a released one.
+                event.buttons[name] = value.is_boolean()           ? value.get<bool>()
+                                      : value.is_number_unsigned() ? value.get<std::uint64_t>() != 0
+                                                                   : value.get<std::int64_t>() != 0;
             }
         }
         script.events.push_back(std::move(event));

@@ -20,6 +20,7 @@ TEST(InputScript, RejectsMalformedScriptsWithAReason) {
         {"[{\"frame\": -1}]", "needs a \"frame\""},
         {"[{\"frame\": 1.5}]", "needs a \"frame\""},
         {"[{\"frame\": 0, \"axes\": {\"Vertical\": \"fast\"}}]", "axis \"Vertical\""},
+        {"[{\"frame\": 0, \"axes\": {\"Vertical\": 1e300}}]", "axis \"Vertical\" is out of range"},
         {"[{\"frame\": 0, \"buttons\": {\"btn_select\": \"yes\"}}]", "button \"btn_select\""},
         {"[7]", "event 0 is not an object"},
     };
@@ -28,6 +29,18 @@ TEST(InputScript, RejectsMalformedScriptsWithAReason) {
         EXPECT_FALSE(InputScript::Parse(c.json, error)) << c.json;
         EXPECT_NE(error.find(c.expectedFragment), std::string::npos) << c.json << " -> " << error;
     }
+}
+
+TEST(InputScript, NumberedButtonsArePressedWhenNotZero) {
+    std::string error;
+    const auto script = InputScript::Parse(
+        R"([{"frame": 0, "buttons": {"a": 4294967296, "b": 0, "c": -1, "d": 18446744073709551615}}])", error);
+    ASSERT_TRUE(script) << error;
+    const auto& buttons = script->events.at(0).buttons;
+    EXPECT_TRUE(buttons.at("a"));
+    EXPECT_FALSE(buttons.at("b"));
+    EXPECT_TRUE(buttons.at("c"));
+    EXPECT_TRUE(buttons.at("d"));
 }
 
 TEST(InputScript, ValuesHoldUntilChangedAndButtonsGetEdges) {
