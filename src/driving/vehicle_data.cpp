@@ -1,5 +1,6 @@
 #include "driving/vehicle_data.h"
 
+#include "driving/trailers/trailer_controller.h"
 #include "driving/vehicle_handler.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -11,6 +12,10 @@ void VehicleData::SetIsUnlocked(bool unlocked) {
     if (PreferenceStore* prefs = PreferenceStore::Instance())
         prefs->SetInt(LockStatusKey(BikeName), unlocked ? 1 : 0);
     isLocked_ = unlocked;
+}
+
+core::TrailerControlSeam* VehicleData::TrailerControl() {
+    return TrailerControlRef.get();
 }
 
 Transform* VehicleData::VehicleTransform() {

@@ -8,6 +8,7 @@
 #include "core/seams/vehicle_manager_screens_seam.h"
 #include "core/seams/vehicle_manager_seam.h"
 #include "driving/rigid_body_adapter.h"
+#include "engine/core/object_ref.h"
 
 namespace hv {
 class GameObject;
@@ -21,6 +22,7 @@ namespace hv::driving {
 
 class VehicleHandler;
 class SirenHandler;
+class TrailerController;
 
 using core::SirenTypes;
 
@@ -31,8 +33,10 @@ public:
     std::string BikeName;  // also the prefix of the truck's lock-status key
     int VehicleIndexOnVehicleManagerList = 0;
     GameObject* Container = nullptr;
-    GameObject* TrailerContainer = nullptr;
-    core::TrailerControlSeam* TrailerControlRef = nullptr;
+    // The coupled trailer; reads null once that trailer is destroyed (a yard reset replaces trailers
+    // while a truck may still be coupled, or parked coupled after a truck change).
+    ObjectRef<GameObject> TrailerContainer;
+    ObjectRef<TrailerController> TrailerControlRef;
     VehicleHandler* CarScript = nullptr;
     SirenHandler* Siren = nullptr;
     RigidBody* SelfRigidbody = nullptr;
@@ -69,7 +73,7 @@ public:
     std::vector<core::Bounds> AllChildBoxColliders() const override;
     void SetContainerActive(bool active) override;
     Transform* Camera3rdPersonTransform() override { return Camera3rdPerson; }
-    core::TrailerControlSeam* TrailerControl() override { return TrailerControlRef; }
+    core::TrailerControlSeam* TrailerControl() override;
 
 private:
     // Despite the name this is true when the truck is unlocked, as the saved key reads.

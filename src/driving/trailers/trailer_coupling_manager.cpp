@@ -15,6 +15,7 @@
 #include "driving/yard/trailers_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/object_ref.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigid_body.h"
 
@@ -34,8 +35,9 @@ float Heading(const glm::quat& rotation) {
     return yaw < 0.0f ? yaw + 360.0f : yaw;
 }
 
-bool Alive(const TrailerHandler* truck, const TrailerController* trailer) {
-    return truck != nullptr && !truck->isDestroyed() && trailer != nullptr && !trailer->isDestroyed();
+// Held by reference across frames: either may be destroyed and freed while the routine waits.
+bool Alive(const ObjectRef<TrailerHandler>& truck, const ObjectRef<TrailerController>& trailer) {
+    return truck != nullptr && trailer != nullptr;
 }
 
 }  // namespace
@@ -140,6 +142,8 @@ Routine TrailerCouplingManager::ResetTrailer(bool playerCalled, TrailerHandler* 
         co_return;
     }
     const std::shared_ptr<TrailerData> record = truck->LinkedTrailer;
+    const ObjectRef<TrailerHandler> truckRef = truck;
+    const ObjectRef<TrailerController> trailerRef = trailer;
     trailer->gameObject().SetActive(true);
     truck->DestroyJoint();
     trailer->ResetTrailer(playerCalled);
@@ -152,7 +156,7 @@ Routine TrailerCouplingManager::ResetTrailer(bool playerCalled, TrailerHandler* 
 
     float timer = 0.0f;
     while (timer < kSlideSeconds) {
-        if (!Alive(truck, trailer)) co_return;  // the yard was reset or the truck went away mid-slide
+        if (!Alive(truckRef, trailerRef)) co_return;  // the yard was reset or the truck went away mid-slide
         const Transform& hitch = truck->transform();
         const glm::vec3 target = hitch.position() + hitch.up() * anchorUp + hitch.forward() * anchorForward;
         Transform& t = trailer->transform();
@@ -163,7 +167,7 @@ Routine TrailerCouplingManager::ResetTrailer(bool playerCalled, TrailerHandler* 
         t.SetRotation(Transform::EulerToQuat({kSlidePitch, Heading(t.rotation()), 0.0f}));
         co_await EndOfFrame{};
     }
-    if (!Alive(truck, trailer)) co_return;
+    if (!Alive(truckRef, trailerRef)) co_return;
 
     // Land exactly on the hitch: the last slide step only covers most of the remaining gap.
     {

@@ -158,28 +158,41 @@ void TrailerHandler::KeepClearOf(TrailerController& trailer) {
             if (item != nullptr && !item->isDestroyed())
                 if (auto* body = item->GetComponent<RigidBody>()) bodies.push_back(body);
     for (RigidBody* body : keptClear_)
-        if (std::find(bodies.begin(), bodies.end(), body) == bodies.end())
+        if (body != nullptr && std::find(bodies.begin(), bodies.end(), body) == bodies.end())
             physics->IgnoreCollision(*body_, *body, false);
     for (RigidBody* body : bodies) physics->IgnoreCollision(*body_, *body, true);
-    keptClear_ = std::move(bodies);
+    keptClear_.assign(bodies.begin(), bodies.end());
     keptClearOf_ = &trailer;
 }
 
 void TrailerHandler::LiftKeepClearWhenApart() {
     if (keptClear_.empty() || SelfJoint() != nullptr) return;
-    PhysicsWorld* physics = PhysicsWorld::Of(world());
-    const bool gone = keptClearOf_ == nullptr || keptClearOf_->isDestroyed();
-    if (!gone) {
+    if (const TrailerController* trailer = keptClearOf_) {
         // The truck's box reaches this far behind the hitch over the trailer's nose.
         constexpr float kApart = 4.0f;  // m from the hitch to the kingpin
-        const glm::vec3 kingpin = keptClearOf_->transform().position();
+        const glm::vec3 kingpin = trailer->transform().position();
         if (glm::distance(kingpin, transform().TransformPoint(JointAnchorPos)) < kApart) return;
     }
+    StopKeepingClear();
+}
+
+void TrailerHandler::StopKeepingClear() {
+    PhysicsWorld* physics = PhysicsWorld::Of(world());
+    // Bodies already destroyed read null here; the physics world forgets their pairs itself.
     if (physics != nullptr && body_ != nullptr)
         for (RigidBody* body : keptClear_)
-            if (!body->isDestroyed()) physics->IgnoreCollision(*body_, *body, false);
+            if (body != nullptr) physics->IgnoreCollision(*body_, *body, false);
     keptClear_.clear();
-    keptClearOf_ = nullptr;
+    keptClearOf_.Reset();
+}
+
+void TrailerHandler::ReleaseTrailer() {
+    DestroyJoint();
+    StopKeepingClear();
+    IsTrailerUnbreakable = false;
+    FixedUpdatesUntilBreakable = 0;
+    LinkedTrailer.reset();
+    TrailerCandidate.reset();
 }
 
 void TrailerHandler::RebuildJoint(bool forceAddJoint) {

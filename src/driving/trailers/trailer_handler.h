@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/object_ref.h"
 
 namespace hv {
 class ConfigurableJoint;
@@ -77,6 +78,9 @@ public:
     // an unlink or a break.
     void KeepClearOf(TrailerController& trailer);
     bool IsKeepingClear() const { return !keptClear_.empty(); }
+    // Lets go of the linked trailer before it is destroyed (a yard reset, a respawn, a truck change):
+    // no joint pulling it, no bodies of it kept clear, no record of it. Safe when nothing is linked.
+    void ReleaseTrailer();
 
     void Awake() override;
     void OnEnable() override;
@@ -88,11 +92,13 @@ private:
     Routine ScanRoutine();
     void SetIndicator(bool shown);
     void LiftKeepClearWhenApart();
+    void StopKeepingClear();
 
     RigidBody* body_ = nullptr;
     VehicleController* controller_ = nullptr;
-    std::vector<RigidBody*> keptClear_;
-    TrailerController* keptClearOf_ = nullptr;
+    // The trailer and its load may be destroyed while kept clear; these read null then.
+    std::vector<ObjectRef<RigidBody>> keptClear_;
+    ObjectRef<TrailerController> keptClearOf_;
 };
 
 // A contact with a traffic car: its collider or object carries the "AI" tag.

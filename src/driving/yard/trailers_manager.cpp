@@ -136,9 +136,12 @@ void TrailersManager::ResetHighlight(TrailerData& theTrailer) {
 
 void TrailersManager::RemoveTrailer(const std::shared_ptr<TrailerData>& record) {
     if (record == nullptr) return;
-    // A truck still hitched to it lets go first, so no joint is left pulling a destroyed body.
-    for (TrailerHandler* truck : world().FindObjectsOfType<TrailerHandler>(true))
-        if (truck->LinkedTrailer == record) truck->DestroyJoint();
+    // A truck still hitched to it lets go first, so no joint is left pulling a destroyed body and
+    // nothing of the truck's coupling points into the trailer once it is freed.
+    for (TrailerHandler* truck : world().FindObjectsOfType<TrailerHandler>(true)) {
+        if (truck->LinkedTrailer == record) truck->ReleaseTrailer();
+        if (truck->TrailerCandidate == record) truck->TrailerCandidate.reset();
+    }
     if (record->ControllerComp != nullptr) record->ControllerComp->ClearTrailer();
     if (record->ContainerGO != nullptr) world().Destroy(*record->ContainerGO);
     if (record->HighlightMark != nullptr) world().Destroy(*record->HighlightMark);
