@@ -206,17 +206,22 @@ class MapBuilder:
         }
 
 
+FENCE_DEPTH = 0.8  # m, the yard fence's collider
+
+
 def yard_at(m, cx, cz, gate_side=-1):
     """A yard lot centred at (cx, cz) whose gate is on its -z side (gate_side -1) or +z side (+1)."""
     m.lot("Yard", cx, cz, 180, 140, 0.0, "asphalt")
-    # A fence round the lot with a 28 m opening at the gate.
+    # A fence round the lot with a 28 m opening at the gate. The mesh is drawn thin; its collider is
+    # FENCE_DEPTH deep, centred on it, because a truck at speed pushes deeper than a few centimetres into
+    # a thin box within one physics step and was seen through the fence.
     fx, fz, gap = 91.0, 71.0, 14.0
     gz = cz + gate_side * fz
     for x0, x1 in ((cx - fx, cx - gap), (cx + gap, cx + fx)):
-        m.building("fence", (x0 + x1) / 2, gz, 0.0, x1 - x0, 2.2, 0.15, "#8a8f93", force=True)
-    m.building("fence", cx, cz - gate_side * fz, 0.0, 2 * fx, 2.2, 0.15, "#8a8f93", force=True)
+        m.building("fence", (x0 + x1) / 2, gz, 0.0, x1 - x0, 2.2, FENCE_DEPTH, "#8a8f93", force=True)
+    m.building("fence", cx, cz - gate_side * fz, 0.0, 2 * fx, 2.2, FENCE_DEPTH, "#8a8f93", force=True)
     for x in (cx - fx, cx + fx):
-        m.building("fence", x, cz, 90.0, 2 * fz, 2.2, 0.15, "#8a8f93", force=True)
+        m.building("fence", x, cz, 90.0, 2 * fz, 2.2, FENCE_DEPTH, "#8a8f93", force=True)
     # Everything inside is laid out for a gate on the -z side and mirrored for one on the +z side, so the
     # trailers' noses, the spawn and the meeting point always face the gate.
     f = -gate_side  # +1: the layout as written (gate at -z); -1: mirrored
