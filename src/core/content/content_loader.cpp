@@ -1,5 +1,6 @@
 #include "core/content/content_loader.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -53,7 +54,7 @@ LaneDef ReadLane(const JsonFields& f) {
         if (ReadVec3(e, c))
             controls.push_back(c);
         else
-            f.issues().Add(f.file(), path, "wrong type: expected an array of 3 numbers");
+            f.issues().Add(f.file(), path, "expected an array of 3 numbers, each at most 1e9 either way");
     });
     if (controls.size() > 2)
         f.Problem("controls",
@@ -66,7 +67,7 @@ LaneDef ReadLane(const JsonFields& f) {
         lane.curve = LaneCurve::Cubic(start, controls[0], controls[1], end);
 
     f.Array("joints", [&](const json& e, const std::string& path) {
-        if (e.is_array() && e.size() == 2 && e[0].is_number_integer() && e[1].is_number_integer())
+        if (e.is_array() && e.size() == 2 && IsIntNumber(e[0]) && IsIntNumber(e[1]))
             lane.joints.push_back({e[0].get<int>(), e[1].get<int>()});
         else
             f.issues().Add(f.file(), path, "wrong type: expected [road, lane]");
@@ -78,12 +79,18 @@ LaneDef ReadLane(const JsonFields& f) {
     if (f.Has("dirs")) {
         std::vector<glm::quat> dirs;
         f.Array("dirs", [&](const json& e, const std::string& path) {
-            if (e.is_array() && e.size() == 4 && e[0].is_number() && e[1].is_number() && e[2].is_number() &&
-                e[3].is_number())
-                dirs.push_back(glm::normalize(
-                    glm::quat(e[3].get<float>(), e[0].get<float>(), e[1].get<float>(), e[2].get<float>())));
-            else
+            if (!(e.is_array() && e.size() == 4 && IsFloatNumber(e[0]) && IsFloatNumber(e[1]) &&
+                  IsFloatNumber(e[2]) && IsFloatNumber(e[3]))) {
                 f.issues().Add(f.file(), path, "wrong type: expected a rotation [x, y, z, w]");
+                return;
+            }
+            const glm::quat q(e[3].get<float>(), e[0].get<float>(), e[1].get<float>(), e[2].get<float>());
+            // A zero (or, in single precision, vanishing) rotation has no direction: normalised it is NaN.
+            const float length = glm::length(q);
+            if (!(length > 1e-6f) || !std::isfinite(length))
+                f.issues().Add(f.file(), path, "a rotation of length zero has no direction");
+            else
+                dirs.push_back(q / length);
         });
         if (dirs.size() == static_cast<std::size_t>(LaneCurve::kDirectionCount)) {
             for (std::size_t k = 0; k < dirs.size(); ++k) lane.curve.cachedDir[k] = dirs[k];
@@ -276,7 +283,7 @@ MapDef LoadMap(const json& root, const std::string& file, ContentIssues& issues)
             if (ReadVec3(e, p))
                 st.pumps.push_back(p);
             else
-                issues.Add(file, path, "wrong type: expected an array of 3 numbers");
+                issues.Add(file, path, "expected an array of 3 numbers, each at most 1e9 either way");
         });
         ReadBox(s.Object("refuelZone", true), st.refuelZone);
         m.fuelStations.push_back(st);
@@ -298,10 +305,10 @@ MapDef LoadMap(const json& root, const std::string& file, ContentIssues& issues)
     });
     // Trees and lights are many, so they are packed rows: [x, z, scale, kind] and [x, z, yaw].
     f.Array("trees", [&](const json& e, const std::string& path) {
-        if (e.is_array() && e.size() >= 2 && e[0].is_number() && e[1].is_number()) {
+        if (e.is_array() && e.size() >= 2 && IsFloatNumber(e[0]) && IsFloatNumber(e[1])) {
             TreeDef t;
             t.position = {e[0].get<float>(), e[1].get<float>()};
-            if (e.size() > 2 && e[2].is_number()) t.scale = e[2].get<float>();
+            if (e.size() > 2 && IsFloatNumber(e[2])) t.scale = e[2].get<float>();
             if (e.size() > 3 && e[3].is_string()) t.kind = e[3].get<std::string>();
             m.trees.push_back(t);
         } else {
@@ -309,7 +316,8 @@ MapDef LoadMap(const json& root, const std::string& file, ContentIssues& issues)
         }
     });
     f.Array("streetLights", [&](const json& e, const std::string& path) {
-        if (e.is_array() && e.size() == 3 && e[0].is_number() && e[1].is_number() && e[2].is_number())
+        if (e.is_array() && e.size() == 3 && IsFloatNumber(e[0]) && IsFloatNumber(e[1]) &&
+            IsFloatNumber(e[2]))
             m.streetLights.push_back({{e[0].get<float>(), e[1].get<float>()}, e[2].get<float>()});
         else
             issues.Add(file, path, "wrong type: expected [x, z, yaw]");
@@ -489,7 +497,7 @@ void LoadPhysicsLayers(const json& root, const std::string& file, ContentIssues&
             issues.Add(file, path, "wrong type: expected [layer name, layer name]");
     });
     f.Array("impactDamageLayers", [&](const json& e, const std::string& path) {
-        if (e.is_number_integer())
+        if (IsIntNumber(e))
             into.physicsLayers.impactDamageLayers.push_back(e.get<int>());
         else
             issues.Add(file, path, "wrong type: expected a layer number");

@@ -1,6 +1,10 @@
 #include "core/content/json_fields.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace hv::content {
 namespace {
@@ -31,18 +35,41 @@ template <int N>
 bool ReadNumbers(const nlohmann::json& j, float* out) {
     if (!j.is_array() || j.size() != N) return false;
     for (int i = 0; i < N; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number()) return false;
+        if (!IsFloatNumber(j[static_cast<std::size_t>(i)])) return false;
     }
     for (int i = 0; i < N; ++i) out[i] = j[static_cast<std::size_t>(i)].get<float>();
     return true;
 }
 
+// Of the right shape, but with a number the game cannot compute with.
+bool NumbersOutOfRange(const nlohmann::json& j, std::size_t n) {
+    return j.is_array() && j.size() == n &&
+           std::all_of(j.begin(), j.end(), [](const nlohmann::json& e) { return e.is_number(); });
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 }  // namespace
+
+bool IsFloatNumber(const nlohmann::json& value) {
+    return value.is_number() && std::fabs(value.get<double>()) <= kLargestContentNumber;
+}
+
+bool IsIntNumber(const nlohmann::json& value) {
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    return value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+           value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+}
 
 bool ParseColour(std::string_view text, glm::vec4& out) {
     if (text.size() != 7 && text.size() != 9) return false;
     if (text[0] != '#') return false;
     float c[4] = {0, 0, 0, 1};
+    // Hex digits only: strtol alone would also take " f", "+1" or "-1" (a negative channel).
+    if (!std::all_of(text.begin() + 1, text.end(), IsHexDigit)) return false;
     for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
         const std::string pair(text.substr(1 + i * 2, 2));
         char* end = nullptr;
@@ -91,6 +118,7 @@ bool JsonFields::Read(std::string_view key, float& out, bool required) const {
     const auto* f = Field(key, required);
     if (f == nullptr) return false;
     if (!f->is_number()) return WrongType(key, "a number", *f), false;
+    if (!IsFloatNumber(*f)) return Problem(key, "number out of range (at most 1e9 either way)"), false;
     out = f->get<float>();
     return true;
 }
@@ -99,6 +127,7 @@ bool JsonFields::Read(std::string_view key, int& out, bool required) const {
     const auto* f = Field(key, required);
     if (f == nullptr) return false;
     if (!f->is_number_integer()) return WrongType(key, "an integer", *f), false;
+    if (!IsIntNumber(*f)) return Problem(key, "number out of range for an integer"), false;
     out = f->get<int>();
     return true;
 }
@@ -123,7 +152,11 @@ bool JsonFields::Read(std::string_view key, glm::vec2& out, bool required) const
     const auto* f = Field(key, required);
     if (f == nullptr) return false;
     float v[2];
-    if (!ReadNumbers<2>(*f, v)) return WrongType(key, "an array of 2 numbers", *f), false;
+    if (!ReadNumbers<2>(*f, v)) {
+        if (NumbersOutOfRange(*f, 2))
+            return Problem(key, "number out of range (at most 1e9 either way)"), false;
+        return WrongType(key, "an array of 2 numbers", *f), false;
+    }
     out = {v[0], v[1]};
     return true;
 }
@@ -131,7 +164,11 @@ bool JsonFields::Read(std::string_view key, glm::vec2& out, bool required) const
 bool JsonFields::Read(std::string_view key, glm::vec3& out, bool required) const {
     const auto* f = Field(key, required);
     if (f == nullptr) return false;
-    if (!ReadVec3(*f, out)) return WrongType(key, "an array of 3 numbers", *f), false;
+    if (!ReadVec3(*f, out)) {
+        if (NumbersOutOfRange(*f, 3))
+            return Problem(key, "number out of range (at most 1e9 either way)"), false;
+        return WrongType(key, "an array of 3 numbers", *f), false;
+    }
     return true;
 }
 

@@ -11,6 +11,13 @@
 
 namespace hv::content {
 
+// A number the game can compute with: at most 1e9 either way, so that squares and products of
+// positions stay finite in single precision (a lane ending at 1e37 m has no direction, only NaN).
+// And a whole number that an int holds (narrowed, 4294967796 would quietly read as 500).
+inline constexpr double kLargestContentNumber = 1e9;
+bool IsFloatNumber(const nlohmann::json& value);
+bool IsIntNumber(const nlohmann::json& value);
+
 // Reads fields of one JSON object into definition structs. A missing optional field keeps the
 // struct's default; a missing required field or a value of the wrong type is reported with its path
 // and also leaves the default in place, so one bad field never hides the others.

@@ -70,6 +70,36 @@ TEST(ContentLoader, EachFaultIsReportedWithItsPath) {
              m["ground"] = {{"colour", "green"}};
          },
          "ground.colour", "malformed colour"},
+        // strtol alone takes a sign or a space: a channel of -1/255.
+        {"signed colour",
+         [](json& m) {
+             m["ground"] = {{"colour", "#-1-1-1"}};
+         },
+         "ground.colour", "malformed colour"},
+        // Numbers the game cannot compute with, or that an int would silently wrap.
+        {"huge number", [](json& m) { m["size"] = 1e30; }, "size", "number out of range"},
+        {"huge position",
+         [](json& m) {
+             m["spawn"]["position"] = json::array({0, 7e36, 0});
+         },
+         "spawn.position", "number out of range"},
+        {"huge lane end",
+         [](json& m) {
+             m["roads"][3]["lanes"][0]["end"] = json::array({0, 7e36, 0});
+         },
+         "roads[3].lanes[0].end", "number out of range"},
+        {"wrapping id", [](json& m) { m["id"] = 4294967296LL; }, "id", "out of range for an integer"},
+        {"wrapping joint",
+         [](json& m) {
+             m["roads"][0]["lanes"][0]["joints"] = json::array({{4294967297LL, 0}});
+         },
+         "roads[0].lanes[0].joints[0]", "expected [road, lane]"},
+        {"zero rotation",
+         [](json& m) {
+             m["roads"][0]["lanes"][0]["dirs"] = json::array(
+                 {{0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}});
+         },
+         "roads[0].lanes[0].dirs[0]", "length zero"},
         {"too many controls",
          [](json& m) {
              m["roads"][0]["lanes"][0]["controls"] = json::array({{0, 0, 1}, {0, 0, 2}, {0, 0, 3}});
