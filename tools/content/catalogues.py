@@ -27,7 +27,8 @@ def layers():
     return {"schemaVersion": SCHEMA,
             "layers": [{"number": n, "name": name} for n, name in LAYERS],
             "ignoredCollisions": IGNORED_PAIRS,
-            "impactDamageLayers": [8, 9, 15]}
+            # Traffic (8) and buildings (9) damage the cargo; roadside props (15) fall over instead.
+            "impactDamageLayers": [8, 9]}
 
 
 def trucks():

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "app/world/roadside_prop.h"
 #include "app/world/world_textures.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -572,18 +573,28 @@ private:
         for (const auto& l : map_.streetLights) {
             const glm::vec3 p(l.position.x, map_.groundHeight, l.position.y);
             const glm::quat rot = Yaw(l.yaw);
-            if (poles != nullptr) {
-                poles->Add(p + glm::vec3(0, 4.0f, 0));
-                arms->Add(p + glm::vec3(0, 7.9f, 0), rot);
-                const glm::vec3 head = p + glm::vec3(0, 7.8f, 0) + rot * glm::vec3(0, 0, 2.0f);
-                lamps->Add(head, rot);
-                halos->Add(head + glm::vec3(0, -0.2f, 0), rot, glm::vec3(0.7f));
-                pools->Add({head.x, map_.groundHeight + 0.16f, head.z}, rot, {7.5f, 1.0f, 7.5f});
-            }
             GameObject& o = Object("Street light", &solid.transform(), p, l.yaw, "Props");
             auto& c = o.AddComponent<BoxCollider>();
             c.SetSize({0.3f, 8.0f, 0.3f});
             c.SetCenter({0, 4.0f, 0});
+            auto& prop = o.AddComponent<app::RoadsideProp>();
+            if (poles != nullptr) {
+                // Drawn by the shared batches; the prop moves its pictures if it is knocked down.
+                const auto piece = [&prop](InstancedMeshBatch* batch, bool hideWhenDown = false) {
+                    prop.AddPiece(*batch, batch->instances.size() - 1, hideWhenDown);
+                };
+                poles->Add(p + glm::vec3(0, 4.0f, 0));
+                piece(poles);
+                arms->Add(p + glm::vec3(0, 7.9f, 0), rot);
+                piece(arms);
+                const glm::vec3 head = p + glm::vec3(0, 7.8f, 0) + rot * glm::vec3(0, 0, 2.0f);
+                lamps->Add(head, rot);
+                piece(lamps);
+                halos->Add(head + glm::vec3(0, -0.2f, 0), rot, glm::vec3(0.7f));
+                piece(halos);
+                pools->Add({head.x, map_.groundHeight + 0.16f, head.z}, rot, {7.5f, 1.0f, 7.5f});
+                piece(pools, true);
+            }
         }
     }
 
@@ -602,6 +613,7 @@ private:
             auto& c = o.AddComponent<BoxCollider>();
             c.SetSize({0.2f, 2.6f, 0.2f});
             c.SetCenter({0, 1.3f, 0});
+            o.AddComponent<app::RoadsideProp>().Mass = big ? 60.0f : 25.0f;
         }
     }
 
