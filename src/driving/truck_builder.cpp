@@ -109,6 +109,8 @@ std::unique_ptr<VehicleData> BuildTruck(World& world, const content::TruckDef& d
     cabBox.SetCenter({0.0f, kChassisFloor + kChassisHeight + cabBoxHeight * 0.5f, 0.0f});
 
     auto& body = root.AddComponent<RigidBody>();
+    // Drawn between physics steps, so the truck glides at any frame rate instead of stepping at 80 Hz.
+    body.SetInterpolation(Interpolation::Interpolate);
     body.SetMass(std::max(def.mass, 500.0f));
     body.SetCenterOfMass({0.0f, kChassisFloor + 0.25f, 0.0f});
 

@@ -66,7 +66,8 @@ void AICarHandler::OnCollisionEnter(const Collision& collision) {
         } else if (MaskHas(manager->DynamicAILayer, layer) && SelfRigidbody) {
             SelfRigidbody->SetMass(1000.0f);
         }
-        if (SelfRigidbody) SelfRigidbody->SetInterpolation(Interpolation::None);
+        // Knocked off the road it falls under physics near the player: drawn between steps, it glides.
+        if (SelfRigidbody) SelfRigidbody->SetInterpolation(Interpolation::Interpolate);
         return;
     }
     const LayerMask hitters = manager->AILayer | manager->PlayerLayer | manager->DynamicAILayer;

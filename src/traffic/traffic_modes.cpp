@@ -130,7 +130,8 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
     if (onRoad) {
         AlignToRoad(id, lane, v, position, 1.0f, true);
         if (wasParked) ShowAtTarget(id);
-        SetBodyState(id, true, false, true, false);
+        // Near the player the car is drawn between the steps that move it along its lane.
+        SetBodyState(id, true, false, true, true);
     } else {
         SetBodyState(id, false, true, true, true);
     }

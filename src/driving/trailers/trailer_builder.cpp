@@ -138,6 +138,8 @@ GameObject& BuildTrailer(World& world, const content::TrailerDef& def, const con
     const float deckThickness = 0.35f;
 
     auto& body = root.AddComponent<RigidBody>();
+    // Drawn between physics steps like the truck that pulls it, so the two never shudder apart.
+    body.SetInterpolation(Interpolation::Interpolate);
     body.SetMass(std::max(def.mass, 100.0f));
     body.SetDrag(0.02f);
     body.SetAngularDrag(0.1f);

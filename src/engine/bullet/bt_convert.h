@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -20,6 +22,11 @@ inline glm::quat ToGlm(const btQuaternion& q) {
 }
 inline btTransform Pose(const glm::vec3& p, const glm::quat& q) {
     return btTransform(ToBt(q), ToBt(p));
+}
+
+// The same pose within float noise: a transform the backend wrote itself, not one the game moved.
+inline bool SamePose(const glm::vec3& p, const glm::quat& q, const glm::vec3& p2, const glm::quat& q2) {
+    return glm::length(p - p2) < 1e-5f && std::abs(glm::dot(q, q2)) > 1.0f - 1e-6f;
 }
 
 }  // namespace hv::bt

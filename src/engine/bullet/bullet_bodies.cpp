@@ -24,10 +24,6 @@ float MaxAbs(const glm::vec3& v) {
     return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
 }
 
-bool SamePose(const glm::vec3& p, const glm::quat& q, const glm::vec3& p2, const glm::quat& q2) {
-    return glm::length(p - p2) < 1e-5f && std::abs(glm::dot(q, q2)) > 1.0f - 1e-6f;
-}
-
 }  // namespace
 
 int BulletPhysicsWorld::LayerOf(const ObjectTag& tag) const {
@@ -388,6 +384,14 @@ void BulletPhysicsWorld::SyncBodyIn(BodyRec& b, float step) {
     const Transform& t = body.transform();
     const glm::vec3 pos = t.position();
     const glm::quat rot = t.rotation();
+    if (b.kinematic) {
+        // The targets a kinematic body is moved through, for drawing between them; a jump is a teleport.
+        const bool jump = glm::distance(pos, b.currPos) > 5.0f;
+        b.prevPos = jump ? pos : b.currPos;
+        b.prevRot = jump ? rot : b.currRot;
+        b.currPos = pos;
+        b.currRot = rot;
+    }
     const btTransform target = Pose(pos, rot) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
     const int layer = body.gameObject().layer();
     if (layer != b.layer) {

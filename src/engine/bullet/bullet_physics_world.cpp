@@ -309,15 +309,34 @@ void BulletPhysicsWorld::FixedStep(World&, float step) {
     DeliverJointBreaks();
 }
 
-void BulletPhysicsWorld::Render(World&, double alpha) {
+void BulletPhysicsWorld::BeforeLateUpdate(World&, double alpha) {
     const float a = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
     for (auto& b : bodies_) {
-        if (!b->rb || b->kinematic || b->body->interpolation() != Interpolation::Interpolate) continue;
-        const glm::vec3 p = glm::mix(b->prevPos, b->currPos, a);
-        const glm::quat q = glm::slerp(b->prevRot, b->currRot, a);
-        b->body->transform().SetPositionAndRotation(p, q);
-        b->writtenPos = b->body->transform().position();
-        b->writtenRot = b->body->transform().rotation();
+        b->drawn = false;
+        if (!b->rb || b->body->interpolation() != Interpolation::Interpolate) continue;
+        Transform& t = b->body->transform();
+        // Where the simulation last left it; anything else is a move by the game since (a teleport), which
+        // is drawn where the game put it and never pulled back.
+        const glm::vec3 lastPos = b->kinematic ? b->currPos : b->writtenPos;
+        const glm::quat lastRot = b->kinematic ? b->currRot : b->writtenRot;
+        if (!SamePose(t.position(), t.rotation(), lastPos, lastRot)) continue;
+        b->simPos = t.position();
+        b->simRot = t.rotation();
+        t.SetPositionAndRotation(glm::mix(b->prevPos, b->currPos, a), glm::slerp(b->prevRot, b->currRot, a));
+        b->drawnPos = t.position();
+        b->drawnRot = t.rotation();
+        b->drawn = true;
+    }
+}
+
+void BulletPhysicsWorld::EndFrame(World&) {
+    for (auto& b : bodies_) {
+        if (!b->drawn) continue;
+        b->drawn = false;
+        Transform& t = b->body->transform();
+        // Moved by the game while drawn: that move stands.
+        if (!SamePose(t.position(), t.rotation(), b->drawnPos, b->drawnRot)) continue;
+        t.SetPositionAndRotation(b->simPos, b->simRot);
     }
 }
 

@@ -91,6 +91,10 @@ struct BodyRec {
     glm::quat writtenRot{1, 0, 0, 0};
     glm::vec3 prevPos{0.0f}, currPos{0.0f};
     glm::quat prevRot{1, 0, 0, 0}, currRot{1, 0, 0, 0};
+    // The simulated pose put back after drawing, and the drawn pose it replaces while `drawn`.
+    bool drawn = false;
+    glm::vec3 simPos{0.0f}, drawnPos{0.0f};
+    glm::quat simRot{1, 0, 0, 0}, drawnRot{1, 0, 0, 0};
     glm::vec3 preStepVel{0.0f}, preStepAngVel{0.0f};
     bool kinematic = false;
     int layer = -1;
@@ -167,7 +171,8 @@ public:
     std::uint64_t StepCount() const override { return steps_; }
 
     void FixedStep(World& world, float step) override;
-    void Render(World& world, double alpha) override;
+    void BeforeLateUpdate(World& world, double alpha) override;
+    void EndFrame(World& world) override;
     void HashState(StateHash& hash) const override;
 
     // Used by the filter callbacks, ray casts and the vehicle ray caster.

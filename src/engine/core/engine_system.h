@@ -16,6 +16,11 @@ public:
     // After every component's FixedUpdate in a physics step; the physics backend steps here and then
     // delivers contacts.
     virtual void FixedStep(World&, float /*step*/) {}
+    // After Update and the routines, before LateUpdate, with how far the frame's time is between the last
+    // physics step and the next (0..1): the physics backend poses interpolated bodies between their last two
+    // steps here, so cameras and drawing see smooth motion; it puts the simulated poses back in EndFrame, so
+    // game logic never runs on a drawn pose.
+    virtual void BeforeLateUpdate(World&, double /*interpolationAlpha*/) {}
     // After LateUpdate: draw, mix sound.
     virtual void Render(World&, double /*interpolationAlpha*/) {}
     virtual void EndFrame(World&) {}

@@ -161,6 +161,8 @@ void World::Frame(double realDelta) {
 
     RunPhase(updaters_, &Component::noUpdate_, [](Component& c) { c.Update(); });
     routines_.ResumeFrame();
+    const double stepAlpha = accumulator_.Alpha();
+    for (EngineSystem* s : systems_) s->BeforeLateUpdate(*this, stepAlpha);
     RunPhase(lateUpdaters_, &Component::noLateUpdate_, [](Component& c) { c.LateUpdate(); });
 
     const double alpha = accumulator_.Alpha();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/core/frame_time.h"
 #include "engine/core/state_hash.h"
 #include "engine_bullet/physics_scene.h"
 
@@ -90,6 +93,87 @@ TEST(PhysicsBodies, InterpolatedBodiesRenderBetweenSteps) {
     // Drawing never feeds back into the simulation.
     s.Run(10);
     EXPECT_NEAR(body.velocity().x, 8.0f, 1e-4f);
+}
+
+// Moves its object to `to` in the Update of one frame, as the map's wrap-around teleport does.
+class TeleportOnce : public Component {
+public:
+    glm::vec3 to{0.0f};
+    bool armed = false;
+    void Update() override {
+        if (!armed) return;
+        armed = false;
+        transform().SetPosition(to);
+    }
+};
+
+TEST(PhysicsBodies, AnInterpolatedBodyKeepsATeleportMadeBetweenSteps) {
+    for (const double frame : {1.0 / 60.0, 1.0 / 400.0}) {  // the second frame length takes no step
+        SCOPED_TRACE(frame);
+        PhysicsScene s;
+        auto& puck = s.Box("Puck", {0, 10, 0}, 1.0f);
+        auto& body = *puck.GetComponent<RigidBody>();
+        body.SetUseGravity(false);
+        body.SetInterpolation(Interpolation::Interpolate);
+        body.SetVelocity({8, 0, 0});
+        auto& teleport = puck.AddComponent<TeleportOnce>();
+        s.Run(10);
+        teleport.to = {500, 10, 0};
+        teleport.armed = true;
+        s.world.Frame(frame);
+        s.world.Frame(frame);
+        EXPECT_NEAR(puck.transform().position().x, 500.0f, 0.5f);
+        s.Run(30);  // and it carries on from there at its own speed
+        EXPECT_NEAR(puck.transform().position().x, 500.0f + 8.0f * 0.5f, 0.5f);
+        EXPECT_NEAR(body.velocity().x, 8.0f, 1e-3f);
+    }
+}
+
+// Moves a kinematic body at a steady speed in each physics step from its own record of where it is, as
+// traffic cars are moved.
+class StepMover : public Component {
+public:
+    void FixedUpdate() override {
+        x_ += 8.0f * time().fixedDeltaTime;
+        transform().SetPosition({x_, 1.0f, 0.0f});
+    }
+
+private:
+    float x_ = 0.0f;
+};
+
+// Where its object stands when cameras look at it (LateUpdate), frame by frame.
+class SeenAt : public Component {
+public:
+    std::vector<float> x;
+    void LateUpdate() override { x.push_back(transform().position().x); }
+};
+
+TEST(PhysicsBodies, InterpolatedBodiesAreSeenSmoothlyBetweenStepsAndSimulatedAsBefore) {
+    for (const bool kinematic : {true, false}) {
+        SCOPED_TRACE(kinematic ? "kinematic, moved each step" : "dynamic");
+        PhysicsScene s;
+        auto& car = s.Box("Car", {0, 1, 0}, 1.0f);
+        auto& body = *car.GetComponent<RigidBody>();
+        body.SetUseGravity(false);
+        body.SetIsKinematic(kinematic);
+        body.SetInterpolation(Interpolation::Interpolate);
+        if (kinematic)
+            car.AddComponent<StepMover>();
+        else
+            body.SetVelocity({8, 0, 0});
+        auto& seen = car.AddComponent<SeenAt>();
+        s.Run(5);
+        // 60 frames a second over 80 steps: without interpolation the car moves one step in some frames
+        // and two in others; seen between its steps it moves the same 8/60 m every frame.
+        seen.x.clear();
+        s.Run(24);
+        for (std::size_t i = 1; i < seen.x.size(); ++i)
+            EXPECT_NEAR(seen.x[i] - seen.x[i - 1], 8.0f / 60.0f, 0.01f) << "frame " << i;
+        // Between frames the transform holds the simulated pose, so game logic never runs on a drawn one.
+        EXPECT_NEAR(car.transform().position().x, 8.0f * static_cast<float>(s.physics->StepCount()) / 80.0f,
+                    0.01f);
+    }
 }
 
 TEST(PhysicsBodies, TeleportingADynamicBodyMovesItAndSleepingOnesWake) {
