@@ -1,0 +1,82 @@
+// Map 0 wraps around at its edges: a truck hauling a loaded trailer over the edge arrives on the far
+// side with the trailer still on the hitch and every item of the load still on the deck.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/in_process_game.h"
+#include "core/game/rig_shift.h"
+#include "driving/trailers/trailer_controller.h"
+#include "driving/trailers/trailer_coupling_manager.h"
+#include "driving/trailers/trailer_handler.h"
+#include "driving/vehicle_data.h"
+#include "driving/vehicle_manager.h"
+#include "driving/yard/trailer_data.h"
+#include "driving/yard/trailers_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+namespace hv::app {
+namespace {
+
+using driving::TrailerCouplingManager;
+using driving::TrailersManager;
+using driving::VehicleManager;
+
+TEST(MapWrap, ALoadedTrailerCrossesTheEdgeWithItsWholeLoad) {
+    log::Init(spdlog::level::warn);
+    InProcessGame game(0, 5, HAULVANE_CONTENT_DIR,
+                       std::filesystem::temp_directory_path() / "haulvane-wrap-trailer-test");
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) game.Frame();
+    };
+    VehicleManager* roster = VehicleManager::Instance();
+    driving::TrailerHandler* hitch = TrailerCouplingManager::Instance()->ActiveHandler();
+    ASSERT_NE(hitch, nullptr);
+
+    // Backed onto the first trailer in the yard and coupled.
+    const auto& trailers = TrailersManager::Instance()->Trailers;
+    const auto record = *std::find_if(trailers.begin(), trailers.end(),
+                                      [](const auto& r) { return r->Attachable && r->ContainerGO; });
+    const Transform& kingpin = record->ContainerGO->transform();
+    const glm::quat heading = kingpin.rotation();  // the yard's trailers face the gate, towards -z
+    const glm::vec3 hitchLocal{0.0f, hitch->ContainerUpwardPos, hitch->ContainerForwardPos};
+    roster->SpawnVehicle(roster->GetActiveVehicleData(),
+                         kingpin.position() + heading * glm::vec3(0, 0, 0.5f) - heading * hitchLocal,
+                         heading);
+    frames(15);
+    ASSERT_TRUE(TrailerCouplingManager::Instance()->LinkTrailer());
+    frames(120);
+    ASSERT_NE(hitch->SelfJoint(), nullptr);
+    const int loaded = record->ControllerComp->CountItemsOnTrailer();
+    ASSERT_GT(loaded, 0);
+
+    // Moved as a whole onto Quarry Road's southbound lane, 40 m short of the map's south edge.
+    core::VehicleSeam& truck = *roster->GetActiveVehicleData();
+    Transform& at = *truck.VehicleTransform();
+    core::ShiftRig(truck, glm::vec3(898.25f, at.position().y, -2208.0f) - at.position());
+    frames(60);
+
+    // Over the edge at a walking pace and on for a while on the far side.
+    bool wrapped = false;
+    for (int i = 0; i < 60 * 40 && !wrapped; ++i) {
+        const float speed = glm::length(roster->GetActiveVehicleData()->SelfRigidbody->velocity());
+        game.input.SetAxis("right_trigger", speed < 4.0f ? 0.6f : 0.0f);
+        game.Frame();
+        wrapped = at.position().z > 0.0f;
+    }
+    ASSERT_TRUE(wrapped) << "the truck never reached the edge; at " << at.position().z;
+    for (int i = 0; i < 60 * 4; ++i) {
+        const float speed = glm::length(roster->GetActiveVehicleData()->SelfRigidbody->velocity());
+        game.input.SetAxis("right_trigger", speed < 4.0f ? 0.6f : 0.0f);
+        game.Frame();
+    }
+    game.input.SetAxis("right_trigger", 0.0f);
+    EXPECT_NE(hitch->SelfJoint(), nullptr);
+    EXPECT_LT(glm::distance(kingpin.position(), at.TransformPoint(hitch->JointAnchorPos)), 0.5f);
+    EXPECT_EQ(record->ControllerComp->CountItemsOnTrailer(), loaded);
+}
+
+}  // namespace
+}  // namespace hv::app
