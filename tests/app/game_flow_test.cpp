@@ -2,6 +2,7 @@
 // assembled game: consent question, menu, level select, truck selection, the road.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,13 +15,16 @@
 #include "app/world/world_builder.h"
 #include "core/content/content_loader.h"
 #include "core/game/game_manager.h"
+#include "core/screens/objective_banner.h"
 #include "core/screens/screen_manager.h"
+#include "core/seams/vehicle_manager_seam.h"
 #include "driving/fuel_manager.h"
 #include "engine/audio/audio_device_factory.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_state.h"
@@ -28,6 +32,8 @@
 #include "engine/platform/headless_device_info.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/ui/ui_system.h"
+#include "hud/minimap/minimap_manager.h"
+#include "hud/minimap/minimap_types.h"
 
 namespace hv::app {
 namespace {
@@ -168,6 +174,46 @@ TEST(GameFlowTest, RunningDryStopsOnTheOutOfFuelScreenAndRefuelDrivesOn) {
     EXPECT_FALSE(gm->IsPaused);
     EXPECT_EQ(game.world.time().timeScale, 1.0f);
     EXPECT_EQ(fuel->RemainingFuel(), fuel->MaxFuel);
+}
+
+TEST(GameFlowTest, FirstDriveMarksTheNearestTrailerAndKeepsItsObjectiveOnScreen) {
+    InProcessGame game(0, 5, HAULVANE_CONTENT_DIR,
+                       std::filesystem::temp_directory_path() / "haulvane-flow-objective-test");
+    for (int f = 0; f < 10 * 60; ++f) game.Frame();  // well after the entry notice has faded
+    const core::ScreenManager* screens = core::ScreenManager::Instance();
+    ASSERT_NE(screens, nullptr);
+    GameObject* ingame = screens->ScreenObj[static_cast<std::size_t>(core::ScreenType::Ingame)];
+    const auto* banner = ingame->GetComponent<core::ObjectiveBanner>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->Panel->activeInHierarchy()) << "the objective is still on screen";
+
+    hud::MinimapManager* minimap = hud::MinimapManager::Instance();
+    ASSERT_NE(minimap, nullptr);
+    ASSERT_EQ(minimap->MarkerCount(hud::kTrailerMarkerType), 1);
+    const glm::vec3 marked = minimap->Marker(hud::kTrailerMarkerType, 0)->position;
+    core::VehicleSeam* truck = core::VehicleManagerSeam::Instance()->GetActiveVehicle();
+    ASSERT_NE(truck, nullptr);
+    const glm::vec3 at = truck->VehicleTransform()->position();
+    EXPECT_LT(glm::distance(glm::vec2(marked.x, marked.z), glm::vec2(at.x, at.z)), 80.0f)
+        << "a trailer of the yard the truck stands in";
+}
+
+TEST(GameFlowTest, EveryMapStartsTheTruckStraightInFrontOfATrailer) {
+    content::ContentIssues issues;
+    const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
+    ASSERT_FALSE(content.maps.empty());
+    for (const content::MapDef& map : content.maps) {
+        const glm::vec3 spawn = map.spawn.position;
+        bool linedUp = false;
+        for (const content::TrailerSpotDef& spot : map.yard.trailerSpots) {
+            // Both face the gate along the yard's z axis; the trailer waits a short reverse behind.
+            const float behind = std::abs(spot.pose.position.z - spawn.z);
+            if (std::abs(spot.pose.position.x - spawn.x) < 0.5f && spot.pose.yaw == map.spawn.yaw &&
+                behind < 40.0f)
+                linedUp = true;
+        }
+        EXPECT_TRUE(linedUp) << map.name;
+    }
 }
 
 }  // namespace

@@ -170,12 +170,13 @@ TEST_F(GameManagerTest, StartScreenIsTheMenuOrTheConsentQuestionOverTheYard) {
     }
 }
 
-TEST_F(GameManagerTest, BackStepsFromTruckSelectToLevelSelectToMenu) {
+TEST_F(GameManagerTest, BackStepsFromTruckSelectToLevelSelectToMenuAndFromThatMenuToThePause) {
     struct Case {
         ScreenType shown;
         GameState state;
         ScreenType expected;
         bool backscreen;
+        int picked;  // the map the level select picked; the truck is in map 0
     };
     Journal journal;
     test::FakeScreens screens(journal);
@@ -184,13 +185,18 @@ TEST_F(GameManagerTest, BackStepsFromTruckSelectToLevelSelectToMenu) {
     ScopedInstance<InputManagerSeam> i(&input);
     GameManager& gm = Create();
     Frames(1);
-    for (const Case c : {Case{ScreenType::LevelSelect, GameState::Initilised, ScreenType::Menu, false},
-                         Case{ScreenType::BikeSelect, GameState::Initilised, ScreenType::LevelSelect, false},
-                         Case{ScreenType::BikeSelect, GameState::InMap, ScreenType::Ingame, false},
-                         Case{ScreenType::Menu, GameState::Initilised, ScreenType::Backscreen, true}}) {
+    for (const Case c :
+         {Case{ScreenType::LevelSelect, GameState::Initilised, ScreenType::Menu, false, 0},
+          Case{ScreenType::BikeSelect, GameState::Initilised, ScreenType::LevelSelect, false, 0},
+          Case{ScreenType::BikeSelect, GameState::InMap, ScreenType::Ingame, false, 0},
+          Case{ScreenType::BikeSelect, GameState::InMap, ScreenType::LevelSelect, false, 1},
+          Case{ScreenType::Menu, GameState::InMap, ScreenType::Pause, false, 0},
+          Case{ScreenType::Menu, GameState::Initilised, ScreenType::Backscreen, true, 0}}) {
         gm.SetBackscreenState(false);
         gm.SetPausedState(true);
         gm.CurrentGameState = c.state;
+        gm.EnteredMapID = c.state == GameState::InMap ? 0 : -1;
+        gm.ActiveMapID = c.picked;
         screens.active = {c.shown};
         input.backPressed = true;
         Frames(1);

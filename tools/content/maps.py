@@ -255,7 +255,9 @@ def yard_at(m, cx, cz, gate_side=-1):
     m.building("office", cx - 70, z(-45), yaw(0.0), 18, 7, 12, "#e6dcc3", force=True)
     m.cameras.append(camera("yard", (cx - 45, 15, z(-92)), (cx + 22, 0.0, z(18))))
     m.cameras.append(camera("showroom", m.yard["showroom"]["camera"]["position"], m.yard["showroom"]["camera"]["lookAt"]))
-    return {"position": v3(cx, z(5), ROAD_Y), "yaw": yaw(180.0)}
+    # The truck starts straight in front of the middle bay's trailer (spot 2), facing away from it, so a
+    # first drive only has to reverse; between two bays nothing lines up.
+    return {"position": v3(spots[2]["position"][0], z(5), ROAD_Y), "yaw": yaw(180.0)}
 
 
 # ---------------------------------------------------------------------------------------------------------

@@ -103,7 +103,16 @@ void PlayWithTruck(int truck) {
         NoteAbsent("GameManager", "EnterGame");
         return;
     }
-    if (game->CurrentGameState == GameState::InMap) {
+    if (game->CurrentGameState == GameState::InMap && game->EnteredMapID != game->ActiveMapID) {
+        // The level select picked another map than the one being played: leave this one and enter it.
+        if (trucks != nullptr && !trucks->CanUseVehicle(truck)) {
+            ShowLockedPopup(*trucks, truck);
+            return;
+        }
+        KillMissionSilently();
+        game->CleanupLevel();
+    }
+    if (game->CurrentGameState == GameState::InMap && game->EnteredMapID == game->ActiveMapID) {
         if (trucks != nullptr && !trucks->CanUseVehicle(truck)) {
             ShowLockedPopup(*trucks, truck);
             return;

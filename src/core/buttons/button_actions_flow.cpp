@@ -19,7 +19,6 @@
 #include "core/seams/rating_popup_manager_seam.h"
 #include "core/seams/reward_ads_manager_screens_seam.h"
 #include "core/seams/vehicle_manager_screens_seam.h"
-#include "core/seams/vehicle_manager_seam.h"
 #include "core/seams/yard_depot_manager_screens_seam.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -78,7 +77,8 @@ void ChangeControls() {
 }
 
 // A map picked on the level select opens that map's yard on truck selection; its drive button then
-// enters the map (the player picks the truck before the first drive, not after it).
+// enters the map (the player picks the truck before the first drive, not after it), also when another
+// map is being played.
 void StartMap(int map, bool refreshHouseAds) {
     if (refreshHouseAds) RefreshHouseAds();
     GameManager* game = GameManager::Instance();
@@ -92,15 +92,6 @@ void StartMap(int map, bool refreshHouseAds) {
         vehicles->LoadSavedVehicleSelection();
     else
         NoteAbsent("VehicleManager", "LoadSavedVehicleSelection");
-    if (game->CurrentGameState == GameState::InMap) {
-        // A map is already running: the job ends and the truck is put at the picked map's spawn, as
-        // a respawn would.
-        if (VehicleManagerSeam* roster = VehicleManagerSeam::Instance())
-            roster->FlipVehicle();
-        else
-            NoteAbsent("VehicleManager", "FlipVehicle");
-        return;
-    }
     GoToYardSelect();
 }
 
@@ -251,6 +242,11 @@ bool RunFlowAction(ButtonHandler& button) {
             return true;
         case ButtonType::SkipRate:
             With<RatingPopupManagerSeam>("RatingPopupManager", "HideScreen", [](auto& r) { r.HideScreen(); });
+            return true;
+        case ButtonType::ShowMainMenu:
+            // The game stays paused behind the menu; the level select's drive button picks it up again.
+            if (game != nullptr) game->SetPausedState(true);
+            ShowOnly(ScreenType::Menu);
             return true;
         case ButtonType::GoBack:
             if (game != nullptr && !game->GoBack()) game->SetBackscreenState(!game->IsBackscreenOpen);

@@ -5,7 +5,7 @@
 namespace hv::core {
 namespace {
 
-constexpr std::array<ButtonTypeName, 65> kButtonTypes{{
+constexpr std::array<ButtonTypeName, 66> kButtonTypes{{
     {ButtonType::GoMainMenu, "GoMainMenu"},
     {ButtonType::MoreGames, "MoreGames"},
     {ButtonType::NextCameraAngle, "NextCameraAngle"},
@@ -71,6 +71,7 @@ constexpr std::array<ButtonTypeName, 65> kButtonTypes{{
     {ButtonType::OptionsRebind, "OptionsRebind"},
     {ButtonType::OptionsResetBindings, "OptionsResetBindings"},
     {ButtonType::GoBack, "GoBack"},
+    {ButtonType::ShowMainMenu, "ShowMainMenu"},
 }};
 
 constexpr std::array<std::string_view, 5> kEventTypes{"OnClick", "OnPress", "OnRelease", "OnDoubleClick",

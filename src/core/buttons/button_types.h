@@ -80,6 +80,8 @@ enum class ButtonType {
     OptionsResetBindings = 164,
     // One screen back from the level and truck selection (the back key does the same).
     GoBack = 140,
+    // From the pause screen to the main menu; the map stays loaded and paused behind it.
+    ShowMainMenu = 141,
 };
 
 struct ButtonTypeName {

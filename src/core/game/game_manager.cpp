@@ -192,12 +192,20 @@ bool GameManager::GoBack() {
     ScreenManagerSeam* screens = ScreenManagerSeam::Instance();
     if (screens == nullptr || IsBackscreenOpen) return false;
     if (screens->IsScreenActive(ScreenType::Options)) return CloseOptionsScreen();
+    // The map the truck is in is still the one picked: the road can be taken up again from here.
+    const bool mapRunning = CurrentGameState == GameState::InMap && EnteredMapID == ActiveMapID;
     if (screens->IsScreenActive(ScreenType::LevelSelect)) {
         screens->SetScreen(ScreenType::Menu, true);
         return true;
     }
+    if (screens->IsScreenActive(ScreenType::Menu)) {
+        // The menu opened from the pause screen goes back to it; the first menu asks whether to quit.
+        if (!mapRunning) return false;
+        screens->SetScreen(ScreenType::Pause, true);
+        return true;
+    }
     if (!screens->IsScreenActive(ScreenType::BikeSelect)) return false;
-    if (CurrentGameState != GameState::InMap) {
+    if (!mapRunning) {
         screens->SetScreen(ScreenType::LevelSelect, true);
         return true;
     }

@@ -49,6 +49,8 @@ public:
     bool WasPausedBeforeBackscreen = false;
     bool IsBackscreenOpen = false;
     int ActiveMapID = 0;
+    // The map the truck was last put into by the level-enter routine; -1 before the first entry.
+    int EnteredMapID = -1;
     bool TouchModeFirstObjRef = false;
     float TimeSinceLevelEnter = 0.0f;
     float InterAdTimer = kInterstitialInterval;
@@ -138,8 +140,9 @@ public:
     void SetBackscreenState(bool backscreenState);
     void ToggleBackscreen() { SetBackscreenState(!IsBackscreenOpen); }
     // One step back from the menu screens that lead into a map: level select to the menu, truck select
-    // to the level select (or back to the road once a map is entered). False when the screen shown is
-    // none of those, so the back key opens the back screen instead.
+    // to the level select (or back to the road in the map being played), the menu opened from the pause
+    // screen back to it. False when the screen shown is none of those, so the back key opens the back
+    // screen instead.
     bool GoBack();
     void SetControlMethod(ControlMethods inMethod);
     void SetHandedMode(bool wantRightHandedMode, bool isUserAction);

@@ -99,6 +99,7 @@ Routine GameManager::LevelEnterRoutine() {
     }
 
     TimeSinceLevelEnter = 0.0f;
+    EnteredMapID = ActiveMapID;
     VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance();
     VehicleSeam* truck = vehicles != nullptr ? vehicles->GetActiveVehicle() : nullptr;
     if (truck != nullptr) {

@@ -9,6 +9,7 @@
 #include "core/screens/interface_root.h"
 #include "core/screens/interface_theme.h"
 #include "core/screens/level_completed_screen_behaviour.h"
+#include "core/screens/objective_banner.h"
 #include "core/screens/screen_loader.h"
 #include "core/screens/screen_manager.h"
 #include "core/screens/screen_option_highlight_handler.h"
@@ -166,6 +167,13 @@ void AttachScreenBehaviour(GameObject& screen, const ScreenDef& def) {
             if (auto* label = title->GetComponent<UiLabel>())
                 title->AddComponent<SetTitleText>().SelfLabel = label;
     if (def.type == ScreenType::LevelCompleted) screen.AddComponent<LevelCompletedScreenBehaviour>();
+    if (def.type == ScreenType::Ingame)
+        if (GameObject* panel = FindWidget(screen, "objective")) {
+            auto& banner = screen.AddComponent<ObjectiveBanner>();
+            banner.Panel = panel;
+            if (GameObject* text = FindWidget(*panel, "objective_text"))
+                banner.Label = text->GetComponent<UiLabel>();
+        }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "hud/messages/hud_state.h"
 #include "hud/minimap/minimap_manager.h"
 #include "hud/minimap/minimap_marker_graphic.h"
+#include "hud/minimap/minimap_trailer_marker.h"
 #include "hud/minimap/minimap_yard_marker.h"
 
 namespace hv::hud {
@@ -131,8 +132,11 @@ MinimapObjects AddMinimap(World& world, const MinimapOptions& options) {
     GameObject& managerObject = world.CreateObject("MinimapManager");
     auto& manager = managerObject.AddComponent<MinimapManager>();
     managerObject.AddComponent<MinimapYardMarker>();
-    manager.markerTypes = {
-        {"Player", "Player", "Player"}, {"Target", "Target", "Pinned"}, {"Yard", "Yard", "Pinned"}};
+    managerObject.AddComponent<MinimapTrailerMarker>();
+    manager.markerTypes = {{"Player", "Player", "Player"},
+                           {"Target", "Target", "Pinned"},
+                           {"Yard", "Yard", "Pinned"},
+                           {"Trailer", "Target", "Pinned"}};
     manager.minimapContainer = &window;
     manager.minimapCamera = &camera;
     // Lower and closer than the defaults: the maps are a few kilometres across, so roads stay a few

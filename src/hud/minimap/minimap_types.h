@@ -18,6 +18,8 @@ class MinimapMarkerGraphic;
 inline constexpr int kPlayerMarkerType = 0;
 inline constexpr int kTargetMarkerType = 1;
 inline constexpr int kYardMarkerType = 2;
+// The free trailer nearest the truck while the player has no job yet.
+inline constexpr int kTrailerMarkerType = 3;
 
 enum class MarkerStates : std::int32_t { Unset = 0, Hidden = 1, Visible = 2, Disabled = 3 };
 

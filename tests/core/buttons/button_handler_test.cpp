@@ -65,7 +65,10 @@ struct ActionRow {
 
 TEST_F(ButtonTest, EveryActionCallsItsManagers) {
     const auto none = [](test::ButtonWorld&, GameManager&) {};
-    const auto inMap = [](test::ButtonWorld&, GameManager& g) { g.CurrentGameState = GameState::InMap; };
+    const auto inMap = [](test::ButtonWorld&, GameManager& g) {
+        g.CurrentGameState = GameState::InMap;
+        g.EnteredMapID = g.ActiveMapID;
+    };
     const std::string locked =
         "popup Vehicle Locked! / Sorry but you need to drive 12.35 more miles with any other car to use this "
         "vehicle!";
@@ -278,6 +281,22 @@ TEST_F(ButtonTest, PickingAMapOpensItsTruckSelectionAndDriveEntersThatMap) {
     const Calls drive = Press(ButtonType::PlayPressedOnTruckWithParam, 2);
     EXPECT_EQ(game_->ActiveMapID, 1) << "the drive button enters the map the level select picked";
     EXPECT_NE(std::find(drive.begin(), drive.end(), "screen Loading"), drive.end());
+}
+
+TEST_F(ButtonTest, DrivingOffInAnotherMapLeavesTheOneBeingPlayed) {
+    game_->CurrentGameState = GameState::InMap;
+    game_->EnteredMapID = 0;
+    Press(ButtonType::ShowMainMenu);
+    EXPECT_TRUE(game_->IsPaused) << "the map waits behind the menu";
+    Press(ButtonType::StartGameMap2);
+    const Calls drive = Press(ButtonType::PlayPressedOnTruckWithParam, 1);
+    const auto has = [&](const char* call) {
+        return std::find(drive.begin(), drive.end(), call) != drive.end();
+    };
+    EXPECT_TRUE(has("end mission"));
+    EXPECT_TRUE(has("screen Loading")) << "map 1 is entered, not just resumed";
+    EXPECT_TRUE(has("truck 1 false"));
+    EXPECT_EQ(game_->ActiveMapID, 1);
 }
 
 TEST_F(ButtonTest, PlayShowsTheInterstitialWhenItsCountdownIsOver) {

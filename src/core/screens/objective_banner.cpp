@@ -1,0 +1,28 @@
+#include "core/screens/objective_banner.h"
+
+#include "core/game/game_manager.h"
+#include "core/seams/missions_manager_seam.h"
+#include "core/seams/vehicle_manager_screens_seam.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/ui_graphic.h"
+
+namespace hv::core {
+
+const char* ObjectiveBanner::CurrentObjective() {
+    const GameManager* game = GameManager::Instance();
+    if (game == nullptr || game->CurrentGameState != GameState::InMap) return "";
+    const MissionsManagerSeam* missions = MissionsManagerSeam::Instance();
+    if (missions != nullptr && missions->HasActiveMission()) return "";
+    const VehicleManagerScreensSeam* trucks = VehicleManagerScreensSeam::Instance();
+    if (trucks != nullptr && trucks->IsActiveVehicleCoupled()) return "";
+    return kFindTrailer;
+}
+
+void ObjectiveBanner::Update() {
+    const char* objective = CurrentObjective();
+    const bool show = objective[0] != '\0';
+    if (Label != nullptr && show && Label->text() != objective) Label->SetText(objective);
+    if (Panel != nullptr && Panel->activeSelf() != show) Panel->SetActive(show);
+}
+
+}  // namespace hv::core

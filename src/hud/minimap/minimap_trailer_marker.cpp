@@ -1,0 +1,55 @@
+#include "hud/minimap/minimap_trailer_marker.h"
+
+#include "core/screens/objective_banner.h"
+#include "core/seams/vehicle_manager_seam.h"
+#include "driving/trailers/trailer_controller.h"
+#include "driving/yard/trailer_data.h"
+#include "driving/yard/trailers_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "hud/minimap/minimap_manager.h"
+#include "hud/minimap/minimap_types.h"
+
+namespace hv::hud {
+
+std::optional<glm::vec3> MinimapTrailerMarker::NearestFreeTrailer(const glm::vec3& truck) const {
+    const driving::TrailersManager* trailers = driving::TrailersManager::Instance();
+    if (trailers == nullptr) return std::nullopt;
+    std::optional<glm::vec3> best;
+    float bestDistance = MaxDistance;
+    for (const auto& record : trailers->Trailers) {
+        if (record == nullptr || !record->Attachable || record->IsActive || record->ControllerComp == nullptr)
+            continue;
+        if (!record->ControllerComp->gameObject().activeInHierarchy()) continue;
+        const glm::vec3 at = record->ControllerComp->transform().position();
+        const float d = glm::distance(glm::vec2(at.x, at.z), glm::vec2(truck.x, truck.z));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = at;
+        }
+    }
+    return best;
+}
+
+void MinimapTrailerMarker::Update() {
+    MinimapManager* minimap = MinimapManager::Instance();
+    if (minimap == nullptr || static_cast<int>(minimap->markers.size()) <= kTrailerMarkerType) return;
+    std::optional<glm::vec3> target;
+    if (core::ObjectiveBanner::CurrentObjective()[0] != '\0') {
+        core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
+        core::VehicleSeam* truck = roster != nullptr ? roster->GetActiveVehicle() : nullptr;
+        const Transform* at = truck != nullptr ? truck->VehicleTransform() : nullptr;
+        if (at != nullptr) target = NearestFreeTrailer(at->position());
+    }
+    const int count = minimap->MarkerCount(kTrailerMarkerType);
+    if (!target) {
+        if (count > 0) minimap->ClearMarkers(kTrailerMarkerType);
+        return;
+    }
+    if (count == 0)
+        minimap->CreateMarker(kTrailerMarkerType, *target, glm::vec3(1.0f), Colour, true, false);
+    else
+        minimap->SetMarkerLocation(kTrailerMarkerType, 0, *target);
+}
+
+}  // namespace hv::hud
