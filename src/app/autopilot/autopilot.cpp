@@ -289,9 +289,16 @@ void Autopilot::Step(std::string text) {
 DriveCommand Autopilot::GiveWay(DriveCommand command) {
     Transform* truck = TruckTransform();
     const float speed = TruckSpeed();
+    // Rolling on counts as going too: at cruising speed the throttle rests.
+    const bool going = command.throttle > 0.0f || (speed > 0.5f && command.brake < 0.5f);
+    core::RigidBodySeam* body = Truck() != nullptr ? Truck()->Body() : nullptr;
+    // Only at speed: pulling out at walking pace (the gate waits for its own gap) nothing crosses unseen.
+    const bool crossing = truck != nullptr && body != nullptr && speed > 3.0f &&
+                          traffic_.CrossingSoon(truck->position() + truck->forward() * 3.0f, body->velocity(),
+                                                truck->forward());
     // A car that waits for the rig while the rig waits for it would hold both for ever: after a while,
     // creep on.
-    if (truck == nullptr || command.throttle <= 0.0f || !TrafficAhead(*truck, speed)) {
+    if (truck == nullptr || !going || !(crossing || TrafficAhead(*truck, speed))) {
         waitedForTraffic_ = 0.0f;
         return command;
     }
@@ -321,7 +328,10 @@ void Autopilot::Start() {
     if (playOnStart) StartRoutine(Play());
 }
 
-void Autopilot::Update() {}
+void Autopilot::Update() {
+    if (const Transform* truck = TruckTransform())
+        traffic_.Look(world(), truck->position(), time().deltaTime);
+}
 
 // At or past this backwards speed (m/s) the controls hand either pedal to the engine as reverse drive.
 constexpr float kControlsReverseSpeed = 1.0f;
@@ -474,7 +484,8 @@ Routine Autopilot::ReturnToYard() {
     Step("driving back to the yard");
     glm::vec3 lastPlace{0.0f};
     float sinceProgress = 0.0f;
-    for (float budget = 900.0f; budget > 0.0f; budget -= time().deltaTime) {
+    // Map 1's far destinations are kilometres of city away; being held up is handled below.
+    for (float budget = 2400.0f; budget > 0.0f; budget -= time().deltaTime) {
         Transform* truck = TruckTransform();
         const hud::MinimapManager* minimap = hud::MinimapManager::Instance();
         if (truck == nullptr) co_return;
@@ -752,7 +763,8 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
     Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Autopilot>();
     pilot.deliveries = deliveries;
     AppOptions run = options;
-    if (!run.frames) run.frames = static_cast<std::uint64_t>(deliveries) * 60u * 60u * 25u;
+    // Map 1's jobs run kilometres across the city and back: 45 minutes of game time each at most.
+    if (!run.frames) run.frames = static_cast<std::uint64_t>(deliveries) * 60u * 60u * 45u;
     // Frame by frame so the run stops as soon as the autopilot is done.
     AppOptions one = run;
     one.frames = 1;

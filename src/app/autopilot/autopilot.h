@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "app/app_options.h"
+#include "app/autopilot/traffic_watch.h"
 #include "engine/core/component.h"
 
 namespace hv {
@@ -91,9 +92,10 @@ public:
 
 private:
     Routine Play();
-    // Holds back while a traffic car is in the way ahead.
+    // Holds back while a traffic car is in the way ahead or about to cross the truck's path.
     DriveCommand GiveWay(DriveCommand command);
     float waitedForTraffic_ = 0.0f;
+    TrafficWatch traffic_;
 
     bool coupled_ = false;
     void Step(std::string text);
