@@ -6,6 +6,7 @@
 #include "core/seams/house_ad_slot_handler_seam.h"
 #include "core/seams/input_manager_screens_seam.h"
 #include "core/seams/message_popup_manager_seam.h"
+#include "engine/core/frame_time.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_selectable.h"
@@ -35,6 +36,7 @@ void ScreenOptionHighlightHandler::Awake() {
 }
 
 void ScreenOptionHighlightHandler::OnEnable() {
+    enabledFrame_ = time().frameCount;
     IsSetup = false;
     SelectedID = StartingSelection;
     if (ControllerAvailable()) {
@@ -145,6 +147,9 @@ void ScreenOptionHighlightHandler::Update() {
         SelectedID = StartingSelection;
         ChangeSelection();
     }
+    // A confirm that pressed a button on the screen before this one (in this same frame) must not
+    // press this screen's button too: one key press, one step.
+    if (enabledFrame_ == time().frameCount) return;
     const int count = static_cast<int>(Buttons.size());
     // The highlighted button may have been hidden since (the result screen's buttons come and go):
     // the highlight moves on to one that is there, or goes out when none is.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -57,6 +58,9 @@ private:
     bool IsUsable(const ScreenButtons& button) const;
     // The first usable button from `from` on in steps of `step` (+1 or -1, wrapping); -1 when none is.
     int NextUsable(int from, int step) const;
+
+    // The frame this screen came up in: the press that opened it is not also a press on it.
+    std::uint64_t enabledFrame_ = 0;
 };
 
 }  // namespace hv::core

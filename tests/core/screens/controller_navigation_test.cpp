@@ -84,5 +84,29 @@ TEST_F(ControllerNavigationTest, MenuToMapOneThenPauseAndResume) {
     EXPECT_TRUE(screens_->IsIngame());
 }
 
+// A real controller reports a press for the whole frame, to every screen that asks.
+class LatchedController : public test::ScriptedController {
+public:
+    bool GetMenuConfirm() override { return confirm; }
+};
+
+TEST_F(ControllerNavigationTest, OnePressStepsOneScreenForward) {
+    LatchedController latched;
+    ScopedInstance<InputManagerScreensSeam> scope(&latched);
+    Frames(1);
+    const auto press = [&] {
+        latched.confirm = true;
+        Frames(1);
+        latched.confirm = false;
+        Frames(1);
+    };
+    press();  // consent: Continue
+    EXPECT_EQ(Topmost(), "Menu");
+    press();  // Play
+    EXPECT_EQ(Topmost(), "LevelSelect");
+    press();  // the first map
+    EXPECT_EQ(Topmost(), "BikeSelect") << "the same press must not also drive off from the truck selection";
+}
+
 }  // namespace
 }  // namespace hv::core
