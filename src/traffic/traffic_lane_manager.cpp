@@ -30,6 +30,7 @@ constexpr float kUnitSpeed = 15.0f;          // m/s per unit of VehicleSpeed
 constexpr float kMinSpawnDistance = 100.0f;  // m from the truck to a lane's start
 constexpr float kDeadEndWait = 10.0f;        // s
 constexpr int kDespawnBatch = 20;            // cars destroyed per frame when leaving a map
+constexpr float kTrailerWidth = 2.6f;        // m, the widest trailer bed with a little to spare
 }  // namespace
 
 TrafficLaneManager::TrafficLaneManager() = default;
@@ -184,17 +185,15 @@ void TrafficLaneManager::RefreshPlayerPosition() {
     }
     if (!CachedActiveVehicle) return;
     CachedPlayerPosition = CachedActiveVehicle->position();
-    // A coupled trailer is part of the truck for the cars around it: they stop for its whole length.
-    rigPointCount_ = 0;
+    // The truck's boxes and a coupled trailer's bed: cars stop for any part of the rig in their way.
+    rig_.Clear();
+    rig_.AddTruck(*CachedActiveVehicle);
     core::VehicleManagerSeam* vehicles = core::VehicleManagerSeam::Instance();
     core::VehicleSeam* active = vehicles ? vehicles->GetActiveVehicle() : nullptr;
     core::TrailerControlSeam* trailer = active ? active->TrailerControl() : nullptr;
     glm::vec3 nose, tail;
     if (trailer == nullptr || trailer->IsTrailerBroken() || !trailer->CentreLine(nose, tail)) return;
-    for (int i = 0; i < kMaxRigPoints; ++i) {
-        const glm::vec3 p = glm::mix(nose, tail, static_cast<float>(i + 1) / kMaxRigPoints);
-        rigPoints_[rigPointCount_++] = {p.x, p.z};
-    }
+    rig_.AddBed(nose, tail, kTrailerWidth);
 }
 
 // --- Lane record bookkeeping ----------------------------------------------------------------------
@@ -318,6 +317,7 @@ int TrafficLaneManager::CreateCarObject(int lane, float progress) {
     cars_.Append(position, rotation);
     cars_.length.back() = tpl.length;
     longestCar_ = std::max(longestCar_, tpl.length);
+    widestCar_ = std::max(widestCar_, tpl.width);
     for (Collider* c : CarObjects.back().Colliders) c->SetEnabled(false);
     if (AICarHandler* handler = CarObjects.back().CarHandler) {
         VehicleRefData* ref = obj.GetComponent<VehicleRefData>();

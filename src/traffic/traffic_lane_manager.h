@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/static_instance.h"
 #include "engine/physics/layers.h"
+#include "traffic/footprint.h"
 #include "traffic/lanes/lane_curve.h"
 #include "traffic/lanes/lane_records.h"
 #include "traffic/road_probe.h"
@@ -124,6 +125,9 @@ public:
 
     // --- Read access for tests, the benchmark and debugging -----------------------------------------
     const TrafficCarArrays& cars() const { return cars_; }
+    const RigFootprint& rigFootprint() const { return rig_; }
+    // Reads the truck's position and the ground its rig covers (each frame; tests after moving it).
+    void RefreshPlayerPosition();
     const std::vector<AIVehicleLaneData>& CarsOnLane(int lane) const { return laneCars_[lane]; }
     std::vector<AIVehicleLaneData>& MutableCarsOnLane(int lane) { return laneCars_[lane]; }
     int LaneCount() const { return static_cast<int>(lanes_.size()); }
@@ -152,10 +156,9 @@ private:
 
     Random& Rng();
     float ModeScale() const { return CachedGraphicsTier == GraphicsTier::Lowest ? 0.333f : 1.0f; }
-    void RefreshPlayerPosition();
     void UpdateRaycastBudget();
     BlockageType BlockerOnLane(int lane, float from, float to) const;
-    BlockageType PlayerTest(int lane, float from, float to) const;
+    BlockageType PlayerTest(int lane, float from, float to, float clearance) const;
     void InsertSorted(int lane, const AIVehicleLaneData& record);
     void LaneChanged(int lane);
     void KeepLaneSorted(int lane);
@@ -186,10 +189,9 @@ private:
     float lastHitVolumeScale_ = 0.0f;
     bool despawning_ = false;
     float longestCar_ = kTypicalCarLength;  // m, of the cars made so far
-    // Points along the truck's coupled trailer that the lanes' cars yield to, as they do to the truck.
-    static constexpr int kMaxRigPoints = 4;
-    std::array<glm::vec2, kMaxRigPoints> rigPoints_{};
-    int rigPointCount_ = 0;
+    float widestCar_ = kTypicalCarWidth;    // m, of the cars made so far
+    // The ground the truck and its coupled trailer cover this frame; cars yield to all of it.
+    RigFootprint rig_;
 };
 
 }  // namespace hv

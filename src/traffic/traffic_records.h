@@ -64,6 +64,7 @@ struct CarData {
 
 // The following gap is set for cars of this length; longer ones keep that much more room.
 inline constexpr float kTypicalCarLength = 4.6f;  // m
+inline constexpr float kTypicalCarWidth = 1.8f;   // m
 
 // Hot per-car state, one dense array per field, indexed by VehicleID.
 struct TrafficCarArrays {

@@ -1,5 +1,6 @@
 // Who may drive on: the blockage test along a lane, the truck test, and joining a following lane.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/transform.h"
 #include "traffic/traffic_lane_manager.h"
@@ -11,6 +12,10 @@ namespace {
 glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
 }
+
+constexpr float kPathStep = 1.5f;    // m between the path points tested against the truck
+constexpr int kMaxPathSamples = 24;  // points on one path test
+constexpr float kSideMargin = 0.4f;  // m kept between a passing car's side and the truck
 
 // Zero for directions too short to mean anything, so the dot tests below pass on them.
 glm::vec2 SafeNormalise(const glm::vec2& v) {
@@ -58,25 +63,23 @@ BlockageType TrafficLaneManager::IsVehicleInProgress(int lane, float minProgress
         }
     }
     if (calculationMode >= 1) return BlockageType::None;
-    return PlayerTest(lane, from, to);
+    return PlayerTest(lane, from, to, 0.5f * widestCar_ + kSideMargin);
 }
 
-BlockageType TrafficLaneManager::PlayerTest(int lane, float from, float to) const {
-    const LaneCurve& curve = lanes_[lane].curve;
-    const glm::vec2 a = Flat(curve.GetPosition(from, true));
-    const glm::vec2 b = Flat(curve.GetPosition(to, true));
-    const glm::quat& dirFrom = curve.GetDirection(from);
-    const glm::quat& dirTo = curve.GetDirection(to);
-    const glm::vec2 forwardA = SafeNormalise(Flat(dirFrom * glm::vec3(0, 0, 1)));
-    const glm::vec2 forwardB = SafeNormalise(Flat(dirTo * glm::vec3(0, 0, 1)));
-    const auto blocks = [&](const glm::vec2& player) {
-        if (glm::dot(SafeNormalise(player - a), forwardA) < 0.0f) return false;  // behind the gap
-        if (glm::dot(SafeNormalise(player - b), forwardB) > 0.0f) return false;  // beyond it
-        return IsWithinLeftRight(dirFrom, dirTo, LaneWidth, player, a, b);
-    };
-    if (blocks(Flat(CachedPlayerPosition))) return BlockageType::Player;
-    for (int i = 0; i < rigPointCount_; ++i)
-        if (blocks(rigPoints_[i])) return BlockageType::Player;
+BlockageType TrafficLaneManager::PlayerTest(int lane, float from, float to, float clearance) const {
+    if (rig_.count() == 0) return BlockageType::None;
+    // The car's path from its centre to the end of its braking gap, against the rig's boxes. Testing
+    // only the gap ahead keeps a truck far down the same street axis (the yard behind a U-turn) from
+    // stopping the car, and testing the boxes catches a cab that pokes into the lane.
+    const LaneHot& hot = lanes_[lane];
+    const float a = std::clamp(from, 0.0f, 1.0f);
+    const float b = std::clamp(to, 0.0f, 1.0f);
+    const float span = (b - a) * hot.length;
+    const int steps = std::clamp(static_cast<int>(std::ceil(span / kPathStep)), 1, kMaxPathSamples);
+    for (int i = 0; i <= steps; ++i) {
+        const float t = a + (b - a) * static_cast<float>(i) / static_cast<float>(steps);
+        if (rig_.DistanceTo(Flat(hot.curve.GetPosition(t, true))) < clearance) return BlockageType::Player;
+    }
     return BlockageType::None;
 }
 

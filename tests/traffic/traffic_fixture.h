@@ -61,6 +61,7 @@ struct TrafficFixture : ::testing::Test {
     void PutTruck(const glm::vec3& at) {
         truck.transform().SetPosition(at);
         traffic->CachedPlayerPosition = at;
+        traffic->RefreshPlayerPosition();
     }
     void Frames(int count, float dt = kFrame) {
         for (int i = 0; i < count; ++i) world.Frame(dt);

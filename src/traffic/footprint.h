@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace hv {
+
+class BoxCollider;
+class Transform;
+
+// A box on the ground plane (x, z): centre, unit axes and half sizes along them.
+struct FootprintBox {
+    glm::vec2 centre{0.0f};
+    glm::vec2 axisX{1.0f, 0.0f}, axisZ{0.0f, 1.0f};
+    glm::vec2 half{0.0f};
+
+    // A box of `size` (x across, z along) at a pose.
+    static FootprintBox At(const glm::vec3& centre, const glm::quat& rotation, const glm::vec2& size);
+    static FootprintBox Of(const BoxCollider& box);
+    // Ground distance from a point to the box; 0 inside it.
+    float DistanceTo(const glm::vec2& point) const;
+};
+
+// Separating-axis test of two ground boxes.
+bool Overlap(const FootprintBox& a, const FootprintBox& b);
+
+// The ground the player's rig covers: the truck's collider boxes and the coupled trailer's bed. Cars
+// yield to any part of it, not just to the truck's centre (a cab poking into a lane is in the way).
+class RigFootprint {
+public:
+    static constexpr int kMaxBoxes = 12;
+
+    void Clear() { count_ = 0; }
+    void Add(const FootprintBox& box) {
+        if (count_ < kMaxBoxes) boxes_[count_++] = box;
+    }
+    // The truck's solid box colliders; a truck without any counts as a typical cab-and-chassis box.
+    void AddTruck(Transform& truck);
+    // A trailer bed along its centre line.
+    void AddBed(const glm::vec3& nose, const glm::vec3& tail, float width);
+    int count() const { return count_; }
+    const FootprintBox& box(int i) const { return boxes_[i]; }
+    // Ground distance from a point to the nearest part of the rig.
+    float DistanceTo(const glm::vec2& point) const;
+
+private:
+    std::array<FootprintBox, kMaxBoxes> boxes_{};
+    int count_ = 0;
+};
+
+}  // namespace hv

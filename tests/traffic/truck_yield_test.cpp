@@ -1,0 +1,116 @@
+// Cars yield to the ground the truck covers, within the gap they need to stop, on the real lanes of
+// the maps: a truck far down the same street axis does not hold them, a cab poking into a lane does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/content/content_loader.h"
+#include "engine/physics/collider.h"
+#include "traffic/traffic_content.h"
+#include "traffic_fixture.h"
+
+namespace hv::testing {
+namespace {
+
+const content::LoadedContent& Content() {
+    static const content::LoadedContent loaded = [] {
+        content::ContentIssues issues;
+        return content::LoadContent(HAULVANE_CONTENT_DIR, issues);
+    }();
+    return loaded;
+}
+
+glm::vec3 Forward(const LaneCurve& curve, float t) {
+    return curve.GetDirection(t) * glm::vec3(0, 0, 1);
+}
+
+struct TruckYieldTest : TrafficFixture {
+    // The truck as the game builds it: one solid box, 2.5 m wide and 6.8 m long.
+    TruckYieldTest() { truck.AddComponent<BoxCollider>().SetSize({2.5f, 3.0f, 6.8f}); }
+
+    void UseGameMap(int map) { UseMap(RoadLayoutsOf(Content().maps[map])); }
+
+    // The short lane that turns traffic round at the end of the yard's access street.
+    int UTurnNearTheGate(int map) {
+        const glm::vec3 gate = Content().maps[map].yard.gate->position;
+        int best = -1;
+        float bestDistance = 1e30f;
+        for (int lane = 0; lane < traffic->LaneCount(); ++lane) {
+            const LaneCurve& shape = traffic->LaneShape(lane);
+            if (glm::dot(Forward(shape, 0.0f), Forward(shape, 1.0f)) > -0.9f) continue;
+            const float d = glm::distance(shape.GetPosition(0.5f), gate);
+            if (d < bestDistance) bestDistance = d, best = lane;
+        }
+        EXPECT_LT(bestDistance, 30.0f) << "map " << map << " has no U-turn at its yard gate";
+        return best;
+    }
+};
+
+TEST_F(TruckYieldTest, CarsInTheUTurnAtTheYardGateDriveOnWhileTheTruckWaitsInTheYard) {
+    for (int map = 0; map < 2; ++map) {
+        SCOPED_TRACE("map " + std::to_string(map));
+        UseGameMap(map);
+        const int uTurn = UTurnNearTheGate(map);
+        ASSERT_GE(uTurn, 0);
+        const content::Pose& spawn = Content().maps[map].spawn;
+        truck.transform().SetRotation(glm::angleAxis(glm::radians(spawn.yaw), glm::vec3(0, 1, 0)));
+        PutTruck(spawn.position);
+        EXPECT_EQ(traffic->IsVehicleInProgress(uTurn, 0.2f, 0, 1.0f), BlockageType::None)
+            << "the truck in the yard, on the street's axis but far away, is not in the car's way";
+
+        // Standing in the U-turn, it is.
+        const LaneCurve& shape = traffic->LaneShape(uTurn);
+        PutTruck(shape.GetPosition(0.6f));
+        EXPECT_EQ(traffic->IsVehicleInProgress(uTurn, 0.2f, 0, 1.0f), BlockageType::Player);
+
+        // With the truck back in the yard, a car in the gate mouth turns round and leaves it.
+        PutTruck(spawn.position);
+        const int car = traffic->PlaceCar(uTurn, 0.1f, 1.0f);
+        Frames(5 * 60);
+        EXPECT_NE(LaneOf(car), uTurn) << "the car froze in the gate mouth";
+        traffic->RemoveAllTrafficNow();
+    }
+}
+
+TEST_F(TruckYieldTest, ACabPokingIntoTheLaneStopsTheCarWhereTheTruckCentreIsOutside) {
+    UseGameMap(0);
+    // A long lane of the town, a point in its middle and its right-hand side there.
+    int lane = -1;
+    for (int l = 0; l < traffic->LaneCount() && lane < 0; ++l)
+        if (LaneCurve shape = traffic->LaneShape(l); shape.GetLength(LaneCurve::kTrafficAccuracy) > 80.0f)
+            lane = l;
+    ASSERT_GE(lane, 0);
+    LaneCurve shape = traffic->LaneShape(lane);
+    const float length = shape.GetLength(LaneCurve::kTrafficAccuracy);
+    const float carAt = 0.4f, truckAt = carAt + 8.0f / length;
+    const glm::vec3 along = Forward(shape, truckAt);
+    const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
+    const float heading = std::atan2(along.x, along.z);
+
+    struct Case {
+        const char* name;
+        float offset;  // m from the lane centre to the truck centre
+        float turnIn;  // degrees the truck's nose points towards the lane
+        BlockageType expected;
+    };
+    const Case cases[] = {
+        {"parked square 3.2 m beside the lane", 3.2f, 0.0f, BlockageType::None},
+        {"parked 3.2 m beside, nose turned 25 degrees into the lane", 3.2f, 25.0f, BlockageType::Player},
+        {"parked 2.5 m beside: the side pokes in", 2.5f, 0.0f, BlockageType::Player},
+        {"on the next lane over", 3.6f, 0.0f, BlockageType::None},
+    };
+    for (const Case& c : cases) {
+        for (float sign : {1.0f, -1.0f}) {
+            const float yaw = heading - sign * glm::radians(c.turnIn);
+            truck.transform().SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+            PutTruck(shape.GetPosition(truckAt) + side * (sign * c.offset));
+            EXPECT_EQ(traffic->IsVehicleInProgress(lane, carAt, 0, 1.0f), c.expected)
+                << c.name << (sign > 0 ? " (one side)" : " (other side)");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hv::testing
