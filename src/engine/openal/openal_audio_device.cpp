@@ -16,6 +16,11 @@ glm::vec3 ToAl(const glm::vec3& v) {
 
 // OpenAL refuses a pitch of 0; anything this small is treated as stopped by the caller.
 constexpr float kMinAlPitch = 1e-3f;
+// World sounds play at full level out to about the chase camera's distance from its truck, then fall off
+// with distance (half level at twice that); OpenAL's default of 1 m made a truck 15 m from the camera
+// nearly silent.
+constexpr float kFullLevelDistance = 12.0f;
+constexpr float kSilentBeyond = 600.0f;
 
 }  // namespace
 
@@ -102,6 +107,8 @@ AudioVoiceId OpenAlAudioDevice::CreateVoice() {
         return 0;
     }
     alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcef(voice.source, AL_REFERENCE_DISTANCE, kFullLevelDistance);
+    alSourcef(voice.source, AL_MAX_DISTANCE, kSilentBeyond);
     const AudioVoiceId id = nextVoice_++;
     voices_[id] = voice;
     ApplyPitch(voices_[id]);
