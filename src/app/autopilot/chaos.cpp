@@ -83,8 +83,11 @@ Routine ChaosPlayer::Borrow(Routine skill, float seconds) {
 Routine ChaosPlayer::BackToDriving(const std::string& after) {
     bool reached = false;
     const std::size_t from = walker_->trail.size();
+    const std::size_t problemsBefore = walker_->problems.size();
     co_await walker_->WalkTo({WalkGoal::Kind::PlayMap, map}, kScreenSeconds, &reached);
     for (std::size_t i = from; i < walker_->trail.size(); ++i) Note("  " + walker_->trail[i]);
+    for (std::size_t i = problemsBefore; i < walker_->problems.size(); ++i)
+        checks.Break(InvariantChecker::kTimeScale, after, played_, walker_->problems[i]);
     if (!reached) checks.Break(InvariantChecker::kScreens, after, played_, walker_->stuckOn);
 }
 

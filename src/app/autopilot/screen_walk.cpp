@@ -88,8 +88,6 @@ std::vector<ScreenWalker::Way> ScreenWalker::WaysOn(ScreenType screen, const Wal
     const bool toMap = goal.kind == WalkGoal::Kind::PlayMap;
     // Driving on in the map the game is in already, or first through the menus to another one.
     const bool here = toMap && InMap(goal.map);
-    const core::GameManager* game = core::GameManager::Instance();
-    const bool inAnyMap = game != nullptr && game->CurrentGameState == core::GameState::InMap;
     const core::VehicleManagerScreensSeam* trucks = core::VehicleManagerScreensSeam::Instance();
     const int truck = trucks != nullptr ? trucks->ActiveVehicleIndex() : 0;
     switch (screen) {
@@ -102,8 +100,8 @@ std::vector<ScreenWalker::Way> ScreenWalker::WaysOn(ScreenType screen, const Wal
             if (toMap) return {{goal.map == 0 ? "StartGameMap1" : "StartGameMap2"}, {"GoBack"}, {"back"}};
             return {{"GoBack"}, {"back"}};
         case ScreenType::BikeSelect:
-            if (here || (toMap && !inAnyMap))
-                return {{"PlayPressedOnTruckWithParam", truck}, {"GoBack"}, {"back"}};
+            // Play takes the truck to the map picked on the level select, or back to the one running.
+            if (toMap) return {{"PlayPressedOnTruckWithParam", truck}, {"GoBack"}, {"back"}};
             return {{"GoBack"}, {"back"}};
         case ScreenType::ControlSelect:
             return {{"SelectJoystickControls"}, {"SelectWheelControls"}, {"SelectTiltControls"}, {"back"}};
@@ -165,6 +163,17 @@ Routine ScreenWalker::WalkTo(WalkGoal goal, float seconds, bool* reached) {
         if (AtGoal(goal)) {
             *reached = true;
             co_return;
+        }
+        // The in-game screen over a game that stays paused is a frozen game to the player: note it, then
+        // get it going through the pause screen as the player would.
+        if (screen == ScreenType::Ingame && Paused() && !QuestionShown(world_)) {
+            float frozen = 0.0f;
+            for (; frozen < 2.0f && Paused() && FrontScreen() == ScreenType::Ingame; frozen += 0.25f)
+                co_await WaitForSecondsRealtime{0.25f};
+            waited += frozen;
+            if (frozen >= 2.0f)
+                problems.push_back("the in-game screen is up but the game stays paused (time scale " +
+                                   std::to_string(world_.time().timeScale) + ")");
         }
         // A question in the way is answered first, whatever the screen.
         bool answered = false;

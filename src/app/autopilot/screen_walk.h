@@ -49,6 +49,8 @@ public:
 
     std::vector<std::string> trail;
     std::string stuckOn;  // the screen the last failed walk ended on, and why
+    // What a player would call broken, seen on the way (a frozen game behind the in-game screen).
+    std::vector<std::string> problems;
 
 private:
     struct Way {

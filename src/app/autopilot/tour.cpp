@@ -74,8 +74,13 @@ Routine Tour::Play() {
     const Stage toMap0{{WalkGoal::Kind::PlayMap, 0}, "driving on map 0"};
     bool reached = false, delivered = false;
     const auto walk = [&](const Stage& stage) -> Routine {
+        const std::size_t problemsBefore = walker.problems.size();
         co_await walker.WalkTo(stage.goal, kWalkSeconds, &reached);
         report();
+        for (std::size_t i = problemsBefore; i < walker.problems.size(); ++i) {
+            Step("problem: " + walker.problems[i]);
+            if (failed.empty()) failed = walker.problems[i] + " (on the way to " + stage.name + ")";
+        }
         if (reached)
             Step(std::string("reached ") + stage.name);
         else
@@ -113,7 +118,7 @@ int RunTour(World& world, Platform& platform, const AppOptions& options) {
     RunFramesUntil(world, platform, options, budget, [&] { return tour.finished; });
     if (!tour.finished && tour.failed.empty()) tour.failed = "frame budget used up";
     std::printf("tour: %s, cash %d\n",
-                tour.failed.empty() ? "every stage done" : ("stopped: " + tour.failed).c_str(), Cash());
+                tour.failed.empty() ? "every stage done" : ("failed: " + tour.failed).c_str(), Cash());
     std::fflush(stdout);
     return tour.failed.empty() ? 0 : 1;
 }
