@@ -23,6 +23,8 @@ struct TrafficCarTemplate {
     float cabinStart = 0.28f, cabinEnd = 0.72f;         // share of the length under the cabin
     float wheelRadius = 0.32f;                          // m
     float mass = 1400.0f;                               // kg
+    float maxSpeed = 15.0f;                             // m/s; traffic cruises at no more than this
+    int weight = 1;                                     // how often the traffic picks it, against the others
     std::vector<glm::vec4> paints{glm::vec4(0.8f, 0.8f, 0.8f, 1.0f)};
 
     MeshPtr bodyMesh, cabinMesh, wheelMesh, lightMesh;

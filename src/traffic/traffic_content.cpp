@@ -27,6 +27,8 @@ TrafficCarTemplate TemplateOf(const content::TrafficCarModelDef& model,
     t.cabinEnd = model.cabinEnd;
     t.wheelRadius = model.wheelRadius;
     t.mass = model.mass;
+    t.maxSpeed = model.maxSpeed;
+    t.weight = model.weight;
     if (!paints.empty()) t.paints = paints;
     t.PrepareMeshes();
     return t;

@@ -26,7 +26,6 @@
 namespace hv {
 
 namespace {
-constexpr float kUnitSpeed = 15.0f;          // m/s per unit of VehicleSpeed
 constexpr float kMinSpawnDistance = 100.0f;  // m from the truck to a lane's start
 constexpr float kDeadEndWait = 10.0f;        // s
 constexpr int kDespawnBatch = 20;            // cars destroyed per frame when leaving a map
@@ -273,7 +272,7 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int forceRoad, int forceLane)
             if (clear && farEnough && !CarTemplates.empty()) {
                 const int id = static_cast<int>(CarObjects.size());
                 if (CreateCarObject(lane, progress) == id) {
-                    InsertSorted(lane, AIVehicleLaneData(id, progress, 1.0f));
+                    InsertSorted(lane, AIVehicleLaneData(id, progress, cars_.cruise[id]));
                     ++totalAIVehicles_;
                     auto& cars = laneCars_[lane];
                     for (AIVehicleLaneData& rec : cars)
@@ -289,8 +288,21 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int forceRoad, int forceLane)
     UpdateRaycastBudget();
 }
 
+int TrafficLaneManager::PickTemplate() {
+    const int count = static_cast<int>(CarTemplates.size());
+    int total = 0;
+    for (const TrafficCarTemplate& t : CarTemplates) total += std::max(0, t.weight);
+    if (total <= 0) return Rng().Range(0, count);
+    int pick = Rng().Range(0, total);
+    for (int i = 0; i < count; ++i) {
+        pick -= std::max(0, CarTemplates[i].weight);
+        if (pick < 0) return i;
+    }
+    return count - 1;
+}
+
 int TrafficLaneManager::CreateCarObject(int lane, float progress) {
-    const int templateIndex = Rng().Range(0, static_cast<int>(CarTemplates.size()));
+    const int templateIndex = PickTemplate();
     TrafficCarTemplate& tpl = CarTemplates[templateIndex];
     // Where the car's record puts it: a car made at the lane start would slide along the lane through
     // the cars ahead until the physics step caught up with its progress.
@@ -316,6 +328,9 @@ int TrafficLaneManager::CreateCarObject(int lane, float progress) {
     CarObjects.push_back(std::move(car));
     cars_.Append(position, rotation);
     cars_.length.back() = tpl.length;
+    cars_.width.back() = tpl.width;
+    cars_.cruise.back() = std::clamp(tpl.maxSpeed / kUnitSpeed, 0.2f, 1.0f);
+    cars_.model.back() = static_cast<std::int16_t>(templateIndex);
     longestCar_ = std::max(longestCar_, tpl.length);
     widestCar_ = std::max(widestCar_, tpl.width);
     for (Collider* c : CarObjects.back().Colliders) c->SetEnabled(false);
@@ -450,7 +465,9 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
                 BlockageType b = IsVehicleInProgress(lane, v.VehicleProgress, v.CalculationMode,
                                                      1.0f + extra / DistanceBetweenVehicles);
                 if (b == BlockageType::None && v.VehicleProgress < 1.0f) {
-                    if (v.VehicleSpeed < 1.0f) v.VehicleSpeed += dt;
+                    // Up to the car's own cruising speed: a bus keeps below a sedan.
+                    const float cruise = cars_.cruise[id];
+                    if (v.VehicleSpeed < cruise) v.VehicleSpeed = std::min(cruise, v.VehicleSpeed + dt);
                 } else {
                     if (v.CalculationMode <= 1 && b == BlockageType::Player &&
                         v.TimeUntilHornCanBeUsedAgain <= 0.0f)

@@ -122,6 +122,8 @@ public:
     float lastHitVolumeScale() const { return lastHitVolumeScale_; }
     double LevelTime() const;
     float RandomValue() { return Rng().Value(); }
+    // Lane speed units per m/s.
+    static constexpr float kUnitSpeed = 15.0f;
 
     // --- Read access for tests, the benchmark and debugging -----------------------------------------
     const TrafficCarArrays& cars() const { return cars_; }
@@ -134,6 +136,8 @@ public:
     const LaneCurve& LaneShape(int lane) const { return lanes_[lane].curve; }
     // Where a car's record is now, or nullptr.
     const AIVehicleLaneData* FindCar(int vehicleId, int* laneOut = nullptr) const;
+    // A template by the content's weights (uniform when none has a weight).
+    int PickTemplate();
     // Places a car record directly (tests); no scene object unless a template exists.
     int PlaceCar(int lane, float progress, float speed);
     void SetRoadProbe(std::unique_ptr<RoadProbe> probe) { probe_ = std::move(probe); }

@@ -80,6 +80,9 @@ struct TrafficCarArrays {
     std::vector<glm::quat> rotation;      // the car's rotation, written to the scene in the physics step
     std::vector<glm::vec3> bodyPosition;  // where the body was last put by the traffic
     std::vector<float> length;            // bumper to bumper, m
+    std::vector<float> width;             // m
+    std::vector<float> cruise;            // cruising speed in lane units (1 = 15 m/s), at most 1
+    std::vector<std::int16_t> model;      // index of the car's template, -1 for none
 
     std::size_t size() const { return isOnRoad.size(); }
     void Append(const glm::vec3& position, const glm::quat& rot) {
@@ -95,6 +98,9 @@ struct TrafficCarArrays {
         rotation.push_back(rot);
         bodyPosition.push_back(position);
         length.push_back(kTypicalCarLength);
+        width.push_back(kTypicalCarWidth);
+        cruise.push_back(1.0f);
+        model.push_back(-1);
     }
     void Clear() { *this = TrafficCarArrays{}; }
 };

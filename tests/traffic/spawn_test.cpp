@@ -89,5 +89,39 @@ TEST(TrafficOnMaps, BothMapsFillToTheirTargetsAfterLevelEntry) {
     }
 }
 
+// The content's mix: buses and box trucks are rare, and no car cruises above its model's top speed.
+TEST_F(SpawnTest, CarsFollowTheContentsMixAndTopSpeeds) {
+    content::ContentIssues issues;
+    const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
+    traffic->CarTemplates.clear();
+    int total = 0;
+    for (const auto& model : content.trafficCars) {
+        traffic->CarTemplates.push_back(TemplateOf(model, content.trafficColours));
+        total += model.weight;
+    }
+    ASSERT_GT(total, 0);
+    std::vector<int> picks(traffic->CarTemplates.size(), 0);
+    constexpr int kPicks = 20000;
+    for (int i = 0; i < kPicks; ++i) ++picks[traffic->PickTemplate()];
+    for (std::size_t m = 0; m < picks.size(); ++m) {
+        const double expected = static_cast<double>(content.trafficCars[m].weight) / total;
+        EXPECT_NEAR(static_cast<double>(picks[m]) / kPicks, expected, 0.01) << content.trafficCars[m].name;
+    }
+
+    for (int i = 0; i < 60; ++i) traffic->SpawnRandomTrafficVehicle(0, 0);
+    ASSERT_GT(traffic->TotalAIVehicles(), 5);
+    PutTruck({0, 0, 150});
+    Frames(120);
+    for (std::size_t id = 0; id < traffic->CarObjects.size(); ++id) {
+        const int model = traffic->cars().model[id];
+        ASSERT_GE(model, 0);
+        const AIVehicleLaneData* car = traffic->FindCar(static_cast<int>(id));
+        ASSERT_NE(car, nullptr);
+        EXPECT_LE(car->VehicleSpeed * TrafficLaneManager::kUnitSpeed,
+                  content.trafficCars[model].maxSpeed + 1e-3f)
+            << content.trafficCars[model].name;
+    }
+}
+
 }  // namespace
 }  // namespace hv::testing
