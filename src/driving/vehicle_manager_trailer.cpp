@@ -90,6 +90,9 @@ void VehicleManager::DestroyJoint(core::VehicleSeam& vehicle) {
     if (truck == nullptr || truck->Container == nullptr) return;
     if (ConfigurableJoint* joint = truck->Container->GetComponent<ConfigurableJoint>())
         world().Destroy(*joint);
+    // A respawn or a truck change takes the trailer away without a break or an unlink: the truck drives
+    // on with its own power, not the trailer's pulling limits.
+    if (auto* hitch = truck->Container->GetComponent<TrailerHandler>()) hitch->RestoreOwnPower();
 }
 
 bool VehicleManager::IsActiveVehicleCoupled() const {

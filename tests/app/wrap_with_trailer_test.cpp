@@ -7,6 +7,7 @@
 
 #include "app/in_process_game.h"
 #include "core/game/rig_shift.h"
+#include "couple_in_game.h"
 #include "driving/trailers/trailer_controller.h"
 #include "driving/trailers/trailer_coupling_manager.h"
 #include "driving/trailers/trailer_handler.h"
@@ -35,20 +36,9 @@ TEST(MapWrap, ALoadedTrailerCrossesTheEdgeWithItsWholeLoad) {
     driving::TrailerHandler* hitch = TrailerCouplingManager::Instance()->ActiveHandler();
     ASSERT_NE(hitch, nullptr);
 
-    // Backed onto the first trailer in the yard and coupled.
-    const auto& trailers = TrailersManager::Instance()->Trailers;
-    const auto record = *std::find_if(trailers.begin(), trailers.end(),
-                                      [](const auto& r) { return r->Attachable && r->ContainerGO; });
-    const Transform& kingpin = record->ContainerGO->transform();
-    const glm::quat heading = kingpin.rotation();  // the yard's trailers face the gate, towards -z
-    const glm::vec3 hitchLocal{0.0f, hitch->ContainerUpwardPos, hitch->ContainerForwardPos};
-    roster->SpawnVehicle(roster->GetActiveVehicleData(),
-                         kingpin.position() + heading * glm::vec3(0, 0, 0.5f) - heading * hitchLocal,
-                         heading);
-    frames(15);
-    ASSERT_TRUE(TrailerCouplingManager::Instance()->LinkTrailer());
-    frames(120);
-    ASSERT_NE(hitch->SelfJoint(), nullptr);
+    const auto record = CoupleFirstYardTrailer(game);
+    ASSERT_NE(record, nullptr);
+    const Transform& kingpin = record->ContainerGO->transform();  // the yard's trailers face -z
     const int loaded = record->ControllerComp->CountItemsOnTrailer();
     ASSERT_GT(loaded, 0);
 

@@ -193,6 +193,7 @@ void TrailerHandler::ReleaseTrailer() {
     FixedUpdatesUntilBreakable = 0;
     LinkedTrailer.reset();
     TrailerCandidate.reset();
+    RestoreOwnPower();
 }
 
 void TrailerHandler::RebuildJoint(bool forceAddJoint) {

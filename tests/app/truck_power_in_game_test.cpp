@@ -1,0 +1,44 @@
+// A trailer lends the truck its pulling limits only while it is on the hitch: however the game takes a
+// coupled trailer away (the flip button's respawn, a truck change), the truck is back on its own drive
+// force and top speed at once, not only once the level entry has finished.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "couple_in_game.h"
+#include "engine/core/log.h"
+#include "engine/vehicle/vehicle_controller.h"
+
+namespace hv::app {
+namespace {
+
+using driving::VehicleManager;
+
+TEST(TruckPowerInGame, TakingTheTrailerAwayGivesTheTruckItsOwnPowerAtOnce) {
+    log::Init(spdlog::level::warn);
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"flip button respawn", [] { VehicleManager::Instance()->FlipVehicle(); }},
+        {"truck change", [] { VehicleManager::Instance()->OnVehicleChanged(1, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InProcessGame game(0, 3, HAULVANE_CONTENT_DIR,
+                           std::filesystem::temp_directory_path() / "haulvane-truck-power-test");
+        driving::VehicleData& truck = *VehicleManager::Instance()->GetActiveVehicleData();
+        const float force = truck.Controller->maxDriveForce(), speed = truck.Controller->maxSpeedForward();
+        ASSERT_NE(CoupleFirstYardTrailer(game), nullptr);
+        ASSERT_LT(truck.Controller->maxDriveForce(), force) << "the trailer's pulling limits";
+        c.act();
+        game.Frame();
+        EXPECT_FLOAT_EQ(truck.Controller->maxDriveForce(), force);
+        EXPECT_FLOAT_EQ(truck.Controller->maxSpeedForward(), speed);
+    }
+}
+
+}  // namespace
+}  // namespace hv::app
