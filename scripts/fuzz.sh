@@ -3,7 +3,7 @@
 #
 #   bash scripts/fuzz.sh              each target over its seeds and 20000 more inputs (what CI runs)
 #   bash scripts/fuzz.sh 100000       ... 100000 more inputs each
-#   FUZZ_SECONDS=600 bash scripts/fuzz.sh [TARGET...]
+#   FUZZ_SECONDS=600 bash scripts/fuzz.sh [0 TARGET...]
 #                                     each (or only the named) target for ten minutes, keeping what it
 #                                     finds in build-fuzz/fuzz/corpus/<target>
 #
@@ -31,8 +31,11 @@ if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 fi
+# The ctest runs take their input count from the tree; a timed run leaves it as it was.
+runs_setting=()
+[ -z "${FUZZ_SECONDS:-}" ] && runs_setting=(-DHAULVANE_FUZZ_RUNS="$runs")
 cmake -S "$root" -B "$build" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DHAULVANE_FUZZ=ON -DHAULVANE_FUZZ_RUNS="$runs" \
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DHAULVANE_FUZZ=ON "${runs_setting[@]}" \
     -DHAULVANE_BUILD_TESTS=OFF -DHAULVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target haulvane_fuzzers --parallel "$jobs"
 
