@@ -4,6 +4,7 @@
 #include "engine/core/contact.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
@@ -29,6 +30,8 @@ void RoadsideProp::OnCollisionEnter(const Collision& collision) {
 void RoadsideProp::Topple() {
     if (toppled_) return;
     toppled_ = true;
+    log::Debug("{} knocked over at ({:.0f}, {:.0f})", gameObject().name(), transform().position().x,
+               transform().position().z);
     auto& body = gameObject().AddComponent<RigidBody>();
     body.SetMass(Mass);
     body.SetInterpolation(Interpolation::Interpolate);
