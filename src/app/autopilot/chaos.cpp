@@ -121,8 +121,8 @@ Routine ChaosPlayer::Play() {
     const auto always = [] { return true; };
     const bool wraps = map == 0;
     const std::vector<Action> actions{
-        {"couple a trailer", 6, [] { return !Coupled(); }, [this] { return CoupleTrailer(); }},
-        {"haul", 8, [] { return HasJob(); }, [this] { return HaulForAWhile(); }},
+        {"couple a trailer", 4, [] { return !Coupled(); }, [this] { return CoupleTrailer(); }},
+        {"haul", 6, [] { return HasJob(); }, [this] { return HaulForAWhile(); }},
         {"flip", 2, always, [this] { return TapIngameButton("FlipVehicle"); }},
         {"respawn cargo", 2, always, [this] { return RespawnCargo(); }},
         {"unlink", 3, [] { return Coupled(); }, [this] { return TapIngameButton("UnlinkTrailer"); }},

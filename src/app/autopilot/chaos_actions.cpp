@@ -93,7 +93,7 @@ Routine ChaosPlayer::CoupleTrailer() {
 }
 
 Routine ChaosPlayer::HaulForAWhile() {
-    co_await Borrow(pilot_->Haul(), Uniform(15.0f, 45.0f));
+    co_await Borrow(pilot_->Haul(), Uniform(10.0f, 30.0f));
 }
 
 Routine ChaosPlayer::ChangeTruck() {

@@ -10,6 +10,15 @@
 
 namespace hv::app {
 
+bool OnCollisionCourse(const glm::vec3& truck, const glm::vec3& truckVelocity, const glm::vec3& car,
+                       const glm::vec3& carVelocity, float horizon, float margin) {
+    const glm::vec3 r = Flat3(car - truck), w = Flat3(carVelocity - truckVelocity);
+    const float ww = glm::dot(w, w);
+    // The moment the two are closest, from now to the horizon; now does not count.
+    const float t = ww > 1e-4f ? std::clamp(-glm::dot(r, w) / ww, 0.0f, horizon) : 0.0f;
+    return t > 0.0f && glm::length(r + w * t) < margin;
+}
+
 void TrafficWatch::Look(const World& world, const glm::vec3& truck, float deltaTime, float radius) {
     ++frame_;
     PhysicsWorld* physics = PhysicsWorld::Of(world);
@@ -40,12 +49,8 @@ bool TrafficWatch::CrossingSoon(const glm::vec3& truckAt, const glm::vec3& truck
     const glm::vec3 truck = Flat3(truckAt), ahead = Flat(forward), v = Flat3(truckVelocity);
     for (const auto& [car, seen] : cars_) {
         if (seen.frame != frame_) continue;
-        const glm::vec3 r = seen.position - truck;
-        if (glm::dot(r, ahead) < -2.0f) continue;
-        const glm::vec3 w = seen.velocity - v;
-        const float ww = glm::dot(w, w);
-        const float t = ww > 1e-4f ? std::clamp(-glm::dot(r, w) / ww, 0.0f, horizon) : 0.0f;
-        if (t > 0.0f && glm::length(r + w * t) < margin) return true;
+        if (glm::dot(seen.position - truck, ahead) < -2.0f) continue;
+        if (OnCollisionCourse(truck, v, seen.position, seen.velocity, horizon, margin)) return true;
     }
     return false;
 }

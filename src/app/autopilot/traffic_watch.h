@@ -11,6 +11,12 @@ class World;
 
 namespace hv::app {
 
+// Whether a car at `car` moving at `carVelocity` comes within `margin` metres of a truck at `truck` moving at
+// `truckVelocity` within `horizon` seconds, both keeping speed and heading (on the ground; heights ignored).
+// A car that is only near now, and moving away, does not count.
+bool OnCollisionCourse(const glm::vec3& truck, const glm::vec3& truckVelocity, const glm::vec3& car,
+                       const glm::vec3& carVelocity, float horizon, float margin);
+
 // Keeps an eye on the traffic around the truck from frame to frame, so a car about to cross the truck's
 // path at a junction is seen before it is in front of the bumper.
 class TrafficWatch {
