@@ -1,0 +1,57 @@
+// The cargo button at the yard, in the whole game: the coupled trailer gets a fresh load that rides it,
+// the truck keeps pulling it as before, and the running delivery counts the new load.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/buttons/button_actions.h"
+#include "core/buttons/button_handler.h"
+#include "couple_in_game.h"
+#include "driving/missions/missions_manager.h"
+#include "driving/trailers/cargo_item.h"
+#include "engine/core/log.h"
+#include "engine/vehicle/vehicle_controller.h"
+
+namespace hv::app {
+namespace {
+
+TEST(CargoReloadInGame, TheCargoButtonAtTheYardReloadsTheCoupledTrailer) {
+    log::Init(spdlog::level::warn);
+    InProcessGame game(0, 5, HAULVANE_CONTENT_DIR,
+                       std::filesystem::temp_directory_path() / "haulvane-cargo-reload-test");
+    const std::shared_ptr<driving::TrailerData> trailer = CoupleFirstYardTrailer(game);
+    ASSERT_NE(trailer, nullptr);
+    driving::MissionsManager& missions = *driving::MissionsManager::Instance();
+    missions.StartOrContinueAMissionWithTitle(trailer->MissionTitle(), *trailer);  // as the link button does
+    ASSERT_NE(missions.CurrentActiveMisssion, nullptr);
+    driving::VehicleData& truck = *driving::VehicleManager::Instance()->GetActiveVehicleData();
+    const float pulling = truck.Controller->maxDriveForce();
+    const std::vector<GameObject*> before = trailer->Items;
+    ASSERT_FALSE(before.empty());
+
+    GameObject& object = game.world.CreateObject("cargo button");
+    auto& button = object.AddComponent<core::ButtonHandler>();
+    button.ButtonActionType = core::ButtonType::RespawnTrailerItems;
+    ASSERT_TRUE(core::RunButtonAction(button));
+    for (int i = 0; i < 120; ++i) game.Frame();  // the slide back onto the hitch
+
+    driving::TrailerHandler* hitch = driving::TrailerCouplingManager::Instance()->ActiveHandler();
+    ASSERT_NE(hitch, nullptr);
+    EXPECT_NE(hitch->SelfJoint(), nullptr) << "still coupled";
+    EXPECT_FLOAT_EQ(truck.Controller->maxDriveForce(), pulling);
+    ASSERT_FALSE(trailer->Items.empty());
+    for (GameObject* item : trailer->Items) {
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(std::find(before.begin(), before.end(), item), before.end()) << "a fresh item";
+        const auto* rider = item->GetComponent<driving::ParentOnEnter>();
+        ASSERT_NE(rider, nullptr);
+        EXPECT_TRUE(rider->FallingEnabled) << "rides the coupled trailer";
+    }
+    const auto mission = missions.CurrentActiveMisssion;
+    ASSERT_NE(mission, nullptr);
+    EXPECT_EQ(mission->CargoItemsAtStart, trailer->Items);
+}
+
+}  // namespace
+}  // namespace hv::app
