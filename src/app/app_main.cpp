@@ -15,6 +15,7 @@
 #include "app/prefs_command.h"
 #include "app/screen_preview_command.h"
 #include "app/screenshot.h"
+#include "app/traffic_report.h"
 #include "app/world/world_preview.h"
 #include "core/content/content_check.h"
 #include "core/content/content_loader.h"
@@ -181,6 +182,8 @@ int AppMain(int argc, char** argv) {
 
     SetUpLogging(options, dataDir, true);
     if (!command.cameraAt.empty()) return RunWorldPreview(options, command.cameraAt);
+    if (command.trafficReportSeconds > 0.0)
+        return RunTrafficReport(options, command.truckAt, command.trafficReportSeconds, std::cout);
     if (!options.screen.empty()) return RunScreenPreview(options);
     if (!options.demo.empty()) {
 #ifdef HAULVANE_HAS_DEMOS

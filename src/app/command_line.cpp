@@ -49,6 +49,10 @@ Options:
   --autoplay-shots DIR  pictures of the autopilot's link, haul and result screen (headless: only those
                         frames are drawn)
   --camera-at NAME      a still of the map (--map) from one of its camera points (use with --screenshot)
+  --traffic-report SECONDS  run the map (--map) for SECONDS of game time and print what the traffic did
+                        as JSON: overlapping car pairs, stuck cars, cars near the truck, pops in view,
+                        the mix by model, pushes on the truck
+  --truck-at NAME       with --traffic-report: the truck stands at that camera point of the map
   --screen NAME         show one interface screen (Menu, Pause, BikeSelect, ...; use with --screenshot)
   --demo NAME           run a backend demo scene (render)
   --size WxH            window size (default 1280x720)
@@ -151,6 +155,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
         } else if (a == "--screen") {
             if (!value(v)) return false;
             o.screen = v;
+        } else if (a == "--traffic-report") {
+            if (!value(v) || !ParseNumber(v, command.trafficReportSeconds) ||
+                !(command.trafficReportSeconds > 0.0) || command.trafficReportSeconds > 86400.0) {
+                if (error.empty())
+                    error = "--traffic-report needs seconds of game time above 0, got \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--truck-at") {
+            if (!value(v)) return false;
+            command.truckAt = v;
         } else if (a == "--camera-at") {
             if (!value(v)) return false;
             command.cameraAt = v;

@@ -14,6 +14,8 @@ struct Command {
     AppOptions options;
     std::vector<std::string> subcommandArgs;  // for "prefs ..."
     std::string cameraAt;                     // --camera-at NAME: a still of the map from that point
+    double trafficReportSeconds = 0.0;        // --traffic-report SECONDS: measure the traffic, print JSON
+    std::string truckAt;                      // --truck-at NAME: the truck stands at that camera point
 };
 
 // Returns false and fills error for unknown options or bad values.

@@ -1,0 +1,255 @@
+#include "app/traffic_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <set>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/autopilot/autopilot.h"
+#include "app/in_process_game.h"
+#include "controls/camera_manager.h"
+#include "core/content/content_loader.h"
+#include "core/seams/vehicle_manager_seam.h"
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "traffic/footprint.h"
+#include "traffic/traffic_lane_manager.h"
+
+namespace hv::app {
+
+namespace {
+
+constexpr float kContactSlack = 0.15f;  // m: bodies resting on each other touch, passing through is deeper
+constexpr float kNearTruck = 150.0f;    // m
+constexpr double kStuckAfter = 60.0;    // s without moving
+constexpr float kStuckMove = 0.5f;      // m that count as moving
+constexpr float kTruckReason = 40.0f;   // m: a car this near the truck may be waiting for it
+constexpr float kPushDeltaV = 1.0f;     // m/s in one frame: more than the truck's own engine or brakes
+constexpr int kSampleEvery = 30;        // frames between the slower samples
+
+core::VehicleSeam* ActiveTruck() {
+    core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
+    return roster ? roster->GetActiveVehicle() : nullptr;
+}
+
+bool FootprintOfCar(const CarData& car, FootprintBox& out) {
+    for (Collider* c : car.Colliders)
+        if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+            out = FootprintBox::Of(*box);
+            out.half -= glm::vec2(kContactSlack);
+            return true;
+        }
+    return false;
+}
+
+// Puts the truck on the ground at a camera point of the map, facing where the camera looks.
+bool PutTruckAt(InProcessGame& game, const std::string& name, int map) {
+    content::ContentIssues issues;
+    const content::LoadedContent content = content::LoadContent(Application::contentPath, issues);
+    if (map < 0 || static_cast<std::size_t>(map) >= content.maps.size()) return false;
+    const content::CameraPointDef* point = content.maps[map].FindCamera(name);
+    if (point == nullptr) {
+        std::string names;
+        for (const auto& p : content.maps[map].cameraPoints) names += (names.empty() ? "" : ", ") + p.name;
+        log::Error("--truck-at {}: map {} has no such point; it has {}", name, map, names);
+        return false;
+    }
+    core::VehicleSeam* truck = ActiveTruck();
+    if (truck == nullptr) return false;
+    glm::vec3 at(point->position.x, 0.0f, point->position.z);
+    if (PhysicsWorld* physics = PhysicsWorld::Of(game.world))
+        if (auto hit = physics->Raycast(at + glm::vec3(0, 500, 0), {0, -1, 0}, 1000.0f)) at.y = hit->point.y;
+    glm::vec3 look = point->lookAt - point->position;
+    look.y = 0.0f;
+    if (glm::length(look) < 1e-3f) look = {0, 0, 1};
+    core::VehicleManagerSeam::Instance()->SpawnVehicle(
+        *truck, at + glm::vec3(0, 0.3f, 0), glm::quatLookAtLH(glm::normalize(look), glm::vec3(0, 1, 0)));
+    return true;
+}
+
+struct CarWatch {
+    glm::vec3 anchor{0.0f};  // where it was when it last moved
+    double stillSince = 0.0;
+    bool counted = false;
+    bool visible = false;
+    glm::vec3 lastSeen{0.0f};
+};
+
+// Whether the main camera shows a point (within its far view and its picture's sides).
+bool InView(const Camera* camera, const glm::vec3& point) {
+    if (camera == nullptr) return false;
+    const Transform& t = camera->transform();
+    const glm::vec3 to = point - t.position();
+    const float distance = glm::length(to);
+    if (distance > camera->farClip) return false;
+    if (distance < 1.0f) return true;
+    const float halfVertical = glm::radians(camera->fieldOfView * 0.5f);
+    const float halfHorizontal = std::atan(std::tan(halfVertical) * std::max(camera->aspect(), 1.0f));
+    const glm::vec3 forward = t.forward();
+    // A car is a few metres long: count it in view when any of it may be.
+    const float slack = std::atan2(3.0f, distance);
+    return std::acos(std::clamp(glm::dot(to / distance, forward), -1.0f, 1.0f)) <= halfHorizontal + slack;
+}
+
+}  // namespace
+
+int RunTrafficReport(const AppOptions& options, const std::string& truckAt, double seconds,
+                     std::ostream& out) {
+    if (options.map < 0) {
+        log::Error("--traffic-report needs --map N");
+        return 2;
+    }
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? std::filesystem::temp_directory_path() / "haulvane-traffic-report"
+                                : options.dataDir;
+    InProcessGame game(options.map, options.seed, Application::contentPath, dataDir);
+    TrafficLaneManager* traffic = StaticInstance<TrafficLaneManager>::Instance();
+    if (traffic == nullptr || ActiveTruck() == nullptr || !InProcessGame::InMap()) {
+        log::Error("--traffic-report: map {} could not be entered", options.map);
+        return 1;
+    }
+    if (!truckAt.empty() && !PutTruckAt(game, truckAt, options.map)) return 2;
+    Autopilot* pilot = nullptr;
+    if (options.autoplayMode == AutoplayMode::Deliveries) {
+        pilot = &game.world.CreateObject("Autopilot").AddComponent<Autopilot>();
+        pilot->deliveries = options.autoplayDeliveries;
+    } else if (options.autoplayMode != AutoplayMode::None) {
+        log::Error("--traffic-report plays only --autoplay deliveries=N");
+        return 2;
+    }
+
+    std::vector<CarWatch> watch;
+    std::set<std::uint64_t> overlapping, truckContacts;
+    long overlapPairs = 0, stuckCars = 0, popsVisible = 0, truckPushes = 0;
+    double nearSum = 0.0;
+    long nearSamples = 0, nearMin = -1;
+    float worstPush = 0.0f;
+    glm::vec3 lastTruckVelocity(0.0f);
+    bool pushCounted = false;
+
+    const auto frames = static_cast<long>(std::llround(seconds / InProcessGame::kFrame));
+    for (long frame = 0; frame < frames; ++frame) {
+        game.Frame();
+        const double now = frame * InProcessGame::kFrame;
+        core::VehicleSeam* truck = ActiveTruck();
+        Transform* truckTransform = truck ? truck->VehicleTransform() : nullptr;
+        if (truckTransform == nullptr) continue;
+        const glm::vec3 truckAtNow = truckTransform->position();
+        const Camera* camera =
+            controls::CameraManager::Instance() ? controls::CameraManager::Instance()->MainCamera : nullptr;
+        if (watch.size() < traffic->CarObjects.size()) watch.resize(traffic->CarObjects.size());
+
+        // Cars that are drawn this frame, with their ground boxes.
+        std::vector<std::pair<int, FootprintBox>> shown;
+        for (std::size_t id = 0; id < traffic->CarObjects.size(); ++id) {
+            const CarData& car = traffic->CarObjects[id];
+            const bool visible = car.VehicleObj && car.VehicleObj->activeInHierarchy() &&
+                                 car.VehicleObj->transform().position().y > -1000.0f;
+            CarWatch& w = watch[id];
+            const glm::vec3 at = visible ? car.VehicleObj->transform().position() : w.lastSeen;
+            if (visible != w.visible && frame > 0 && InView(camera, at)) ++popsVisible;
+            w.visible = visible;
+            if (visible) w.lastSeen = at;
+            FootprintBox box;
+            if (visible && FootprintOfCar(car, box)) shown.emplace_back(static_cast<int>(id), box);
+        }
+
+        // Overlapping pairs, once per encounter.
+        std::set<std::uint64_t> now_overlapping;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const FootprintBox &a = shown[i].second, &b = shown[j].second;
+                const float reach = glm::length(a.half) + glm::length(b.half);
+                if (glm::distance(a.centre, b.centre) > reach) continue;
+                if (!Overlap(a, b)) continue;
+                const auto lo = static_cast<std::uint64_t>(std::min(shown[i].first, shown[j].first));
+                const auto hi = static_cast<std::uint64_t>(std::max(shown[i].first, shown[j].first));
+                const std::uint64_t key = lo << 32 | hi;
+                now_overlapping.insert(key);
+                if (!overlapping.count(key)) ++overlapPairs;
+            }
+        overlapping.swap(now_overlapping);
+
+        // Pushes: a car against the truck while the truck's speed jumps.
+        RigFootprint rig;
+        rig.AddTruck(*truckTransform);
+        bool contact = false;
+        for (const auto& [id, box] : shown) {
+            for (int k = 0; k < rig.count() && !contact; ++k) contact = Overlap(box, rig.box(k));
+            if (contact) break;
+        }
+        const glm::vec3 velocity = truck->Body() ? truck->Body()->velocity() : glm::vec3(0.0f);
+        const float jump = glm::length(velocity - lastTruckVelocity);
+        lastTruckVelocity = velocity;
+        if (!contact) pushCounted = false;
+        if (contact && jump > kPushDeltaV && !pushCounted) {
+            ++truckPushes;
+            pushCounted = true;
+        }
+        if (contact) worstPush = std::max(worstPush, jump);
+
+        if (frame % kSampleEvery != 0) continue;
+        long near = 0;
+        for (const auto& [id, box] : shown)
+            if (glm::distance(box.centre, glm::vec2(truckAtNow.x, truckAtNow.z)) < kNearTruck) ++near;
+        nearSum += static_cast<double>(near);
+        ++nearSamples;
+        nearMin = nearMin < 0 ? near : std::min(nearMin, near);
+
+        // Stuck: on the road, not moved for a minute, and not near the truck it might wait for.
+        for (int lane = 0; lane < traffic->LaneCount(); ++lane)
+            for (const AIVehicleLaneData& v : traffic->CarsOnLane(lane)) {
+                CarWatch& w = watch[v.VehicleID];
+                const glm::vec3 at = traffic->LaneShape(lane).GetPosition(v.VehicleProgress);
+                const bool onRoad = traffic->cars().isOnRoad[v.VehicleID] != 0;
+                if (!onRoad || glm::distance(at, w.anchor) > kStuckMove ||
+                    glm::distance(at, truckAtNow) < kTruckReason ||
+                    v.LastBlockageReason == BlockageType::Player) {
+                    w.anchor = at;
+                    w.stillSince = now;
+                    continue;
+                }
+                if (!w.counted && now - w.stillSince > kStuckAfter) {
+                    w.counted = true;
+                    ++stuckCars;
+                }
+            }
+    }
+
+    std::map<std::string, int> mix;
+    for (std::size_t id = 0; id < traffic->CarObjects.size(); ++id) {
+        const int model = traffic->cars().model[id];
+        mix[model >= 0 && model < static_cast<int>(traffic->CarTemplates.size())
+                ? traffic->CarTemplates[model].name
+                : "unknown"]++;
+    }
+    out << "{\"map\":" << options.map << ",\"seed\":" << options.seed << ",\"seconds\":" << seconds
+        << ",\"cars\":" << traffic->TotalAIVehicles() << ",\"overlap_pairs\":" << overlapPairs
+        << ",\"stuck_cars\":" << stuckCars << ",\"near_truck_mean\":"
+        << (nearSamples > 0 ? std::round(nearSum / nearSamples * 100.0) / 100.0 : 0.0)
+        << ",\"near_truck_min\":" << std::max(nearMin, 0L) << ",\"pops_visible\":" << popsVisible
+        << ",\"mix\":{";
+    bool first = true;
+    for (const auto& [name, count] : mix) {
+        out << (first ? "" : ",") << "\"" << name << "\":" << count;
+        first = false;
+    }
+    out << "},\"truck_pushes\":" << truckPushes
+        << ",\"truck_push_worst\":" << std::round(worstPush * 100.0f) / 100.0f;
+    if (pilot) out << ",\"deliveries\":" << pilot->report.deliveriesDone;
+    out << "}" << std::endl;
+    return 0;
+}
+
+}  // namespace hv::app
