@@ -219,6 +219,11 @@ float InputManager::GetHorizontalTurn() const {
     return Clamp11(a * settings_.SteerSensitivity);
 }
 
+bool InputManager::SteeringFromButtons() const {
+    if (!ApproximatelyZero(GetAxis("Horizontal_TouchInput"))) return false;
+    return GetControllerInputValue("dpad_left") > 0.0f || GetControllerInputValue("dpad_right") > 0.0f;
+}
+
 float InputManager::GetWheelie() const {
     const float touch = GetAxis("Lean_TouchInput");
     return ApproximatelyZero(touch) ? GetControllerInputValue("left_analog_vertical") : touch;

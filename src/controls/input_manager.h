@@ -69,6 +69,8 @@ public:
     float GetControllerInputValue(std::string_view buttonName) const;
     float GetAcceleration() const;
     float GetHorizontalTurn() const;
+    // The steering this frame comes from buttons (keys, d-pad) rather than a stick or the touch wheel.
+    bool SteeringFromButtons() const;
     float GetWheelie() const;
     float GetHandbrake() const { return GetControllerInputValue("left_bumper"); }
     float GetNitro() const { return GetControllerInputValue("right_bumper"); }

@@ -71,7 +71,12 @@ void TruckInputController::Update() {
     VehicleController* controller = gameObject().GetComponent<VehicleController>();
     if (input == nullptr || controller == nullptr || !IsActiveTruck()) return;
     const float v = controller->speed();
-    steer_ = StepSteer(steer_, input->GetHorizontalTurn(), v, time().deltaTime);
+    const float wanted = input->GetHorizontalTurn();
+    // Keys and d-pad steer all or nothing, so they turn the wheel at a limited rate (also while it comes
+    // back to centre after them); a stick or the touch wheel is followed as it is, the player sets the rate.
+    const bool fromButtons = input->SteeringFromButtons();
+    buttonSteering_ = fromButtons || (buttonSteering_ && wanted == 0.0f && steer_ != 0.0f);
+    steer_ = buttonSteering_ ? StepSteer(steer_, wanted, v, time().deltaTime) : wanted;
     VehicleInput in = VehicleInputFor(steer_, input->GetAcceleration(), v);
     // The handbrake key works in every case, as the help popup promises.
     in.handbrake = std::max(in.handbrake, std::clamp(input->GetHandbrake(), 0.0f, 1.0f));

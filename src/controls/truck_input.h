@@ -11,7 +11,7 @@ namespace hv::controls {
 // while rolling coasts on the engine brake, and at a crawl holds the truck on the handbrake.
 VehicleInput VehicleInputFor(float steer, float accel, float forwardSpeed);
 
-// The steering the truck is given moves toward the player's at a limited rate: quick standing still,
+// Steering from keys or the d-pad moves toward the player's at a limited rate: quick standing still,
 // slower at speed and when backing up, so a key press does not throw the wheel to full lock at once.
 // Letting go returns it to centre faster than it went out.
 float StepSteer(float current, float wanted, float forwardSpeed, float dt);
@@ -28,6 +28,7 @@ private:
     bool IsActiveTruck() const;
     VehicleInput last_;
     float steer_ = 0.0f;
+    bool buttonSteering_ = false;
 };
 
 // Rumbles the controller when the truck it sits on takes a hard knock.

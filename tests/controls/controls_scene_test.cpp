@@ -75,6 +75,31 @@ TEST_F(ControlsSceneTest, TheActiveTruckGetsTheInputFeedAndKeepsItsInputsWhilePa
     EXPECT_FLOAT_EQ(controller.input().handbrake, 1.0f);
 }
 
+TEST_F(ControlsSceneTest, KeysTurnTheWheelGraduallyAStickIsFollowedAtOnce) {
+    core::AddCoreManagers(world_, HAULVANE_CONTENT_DIR);
+    AddControlsManagers(world_, HAULVANE_CONTENT_DIR, {});
+    GameObject& truck = world_.CreateObject("Truck");
+    VehicleController& controller = truck.AddComponent<VehicleController>();
+    InputManager::AttachTruckInput(truck);
+    Frames(2);
+
+    input_.SetButton("key_d", true);
+    Frames(2);
+    EXPECT_GT(controller.input().steer, 0.0f);
+    EXPECT_LT(controller.input().steer, 0.5f);
+    Frames(8);
+    input_.SetButton("key_d", false);
+    Frames(2);
+    EXPECT_GT(controller.input().steer, 0.0f);  // on its way back, not snapped to centre
+    Frames(30);
+    EXPECT_EQ(controller.input().steer, 0.0f);
+
+    input_.SetAxis("pad_leftx", -0.8f);
+    input_.SetJoystickNames({"Xbox Controller"});
+    Frames(2);
+    EXPECT_FLOAT_EQ(controller.input().steer, -0.8f);
+}
+
 // Truck and traffic sounds are placed in the world; they are only heard when the ears follow the camera.
 TEST_F(ControlsSceneTest, TheListenerFollowsTheMainCamera) {
     SilentAudioDevice device;
