@@ -21,10 +21,12 @@ void DirectVehicleInput::Update() {
     const float a = std::clamp(input->GetAxis("Vertical"), -1.0f, 1.0f);
     VehicleInput in;
     in.steer = std::clamp(input->GetAxis("Horizontal"), -1.0f, 1.0f);
-    // Pedal down against the direction of travel brakes; at a crawl it drives that way instead.
+    // Pedal down against the direction of travel brakes; at a crawl it drives that way instead. Backing
+    // up, the forward pedal goes to the controller as throttle, which brakes a backwards roll (its brake
+    // pedal would drive a reversing truck on backwards).
     const float v = controller->speed();
-    if ((a < 0.0f && v > 1.0f) || (a > 0.0f && v < -1.0f)) {
-        in.brake = std::fabs(a);
+    if (a < 0.0f && v > 1.0f) {
+        in.brake = -a;
     } else {
         in.throttle = a;
     }

@@ -1,6 +1,7 @@
 // Trucks built from definitions, driven on a physics ground with scripted axes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "driving/vehicle_handler.h"
@@ -42,6 +43,25 @@ TEST(TruckDrive, ScriptedThrottleDrivesForwardAndTheOdometerCounts) {
     EXPECT_NEAR(truck.Container->transform().position().y, 0.0f, 0.5f);  // standing on its wheels
     EXPECT_GT(scene.vehicles().TotalDriveDistanceMiles, 0.01);
     EXPECT_NEAR(scene.vehicles().GetSpeed(), truck.CarScript->GetSpeed() * 2.23694f, 1e-3f);
+}
+
+TEST(TruckDrive, TheForwardPedalBrakesAReversingTruckBeforeItDrivesForwards) {
+    DriveScene scene;
+    scene.DriveEast(1, 0.0f);
+    scene.input.SetAxis("Vertical", -1.0f);
+    scene.Run(240);
+    const VehicleData& truck = scene.truck();
+    const float backing = truck.CarScript->GetSpeed();
+    ASSERT_LT(backing, -2.0f);
+    scene.input.SetAxis("Vertical", 1.0f);
+    float fastestBackwards = 0.0f;
+    for (int i = 0; i < 240 && truck.CarScript->GetSpeed() < 0.5f; ++i) {
+        scene.Run(1);
+        fastestBackwards = std::min(fastestBackwards, truck.CarScript->GetSpeed());
+    }
+    EXPECT_GE(fastestBackwards, backing - 0.1f);  // never sped up backwards
+    scene.Run(60);
+    EXPECT_GT(truck.CarScript->GetSpeed(), 0.5f);  // and then drives forwards
 }
 
 TEST(TruckDrive, OffTheEdgeOfMapZeroItWrapsAndKeepsSpeedAndHeading) {
