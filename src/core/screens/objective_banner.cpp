@@ -3,6 +3,7 @@
 #include "core/game/game_manager.h"
 #include "core/seams/missions_manager_seam.h"
 #include "core/seams/vehicle_manager_screens_seam.h"
+#include "core/seams/yard_depot_manager_screens_seam.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_graphic.h"
 
@@ -15,6 +16,9 @@ const char* ObjectiveBanner::CurrentObjective() {
     if (missions != nullptr && missions->HasActiveMission()) return "";
     const VehicleManagerScreensSeam* trucks = VehicleManagerScreensSeam::Instance();
     if (trucks != nullptr && trucks->IsActiveVehicleCoupled()) return "";
+    // Away from the yard (after a delivery) the trailers to couple are back there.
+    const YardDepotManagerScreensSeam* yard = YardDepotManagerScreensSeam::Instance();
+    if (yard != nullptr && !yard->IsVehicleCloseToYard()) return kBackToYard;
     return kFindTrailer;
 }
 

@@ -17,6 +17,7 @@ class ObjectiveBanner : public Component {
 public:
     static constexpr const char* kFindTrailer =
         "Reverse up to a trailer and connect it to get a delivery job";
+    static constexpr const char* kBackToYard = "Drive back to the yard for your next delivery job";
 
     GameObject* Panel = nullptr;
     ui::UiLabel* Label = nullptr;

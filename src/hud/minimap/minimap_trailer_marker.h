@@ -12,7 +12,7 @@ namespace hv::hud {
 // is marked on the minimap, so a first drive knows which one to back up to.
 class MinimapTrailerMarker : public Component {
 public:
-    glm::vec4 Colour{1.0f, 0.82f, 0.29f, 1.0f};
+    glm::vec4 Colour{0.35f, 0.85f, 1.0f, 1.0f};  // apart from the yellow truck and the green yard
     float MaxDistance = 600.0f;  // m; farther trailers belong to another yard
 
     void Update() override;

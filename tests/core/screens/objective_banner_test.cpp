@@ -51,6 +51,9 @@ TEST(ObjectiveBannerTest, ShowsWhatToDoUntilATrailerIsCoupled) {
         EXPECT_EQ(banner->Panel->activeSelf(), c.shown)
             << "coupled " << c.coupled << " job " << c.onJob << " state " << static_cast<int>(c.state);
     }
+    EXPECT_EQ(banner->Label->text(), ObjectiveBanner::kBackToYard) << "the fake truck is far from the yard";
+    managers.yard.close = true;
+    world.Frame(1.0 / 60.0);
     EXPECT_EQ(banner->Label->text(), ObjectiveBanner::kFindTrailer);
 }
 
