@@ -44,6 +44,7 @@ void LevelCompletedScreenBehaviour::Awake() {
     if (LoadRewardAdditionText == nullptr) LoadRewardAdditionText = label("load_penalty");
     if (DamageRewardAdditionText == nullptr) DamageRewardAdditionText = label("damage_penalty");
     if (RewardLable == nullptr) RewardLable = label("reward");
+    if (BasePayLable == nullptr) BasePayLable = label("base_pay");
     if (RewardButtonHandler == nullptr) RewardButtonHandler = FindWidget(gameObject(), "reward_button");
     if (Reward5XButtonHandler == nullptr) Reward5XButtonHandler = FindWidget(gameObject(), "reward5x_button");
 }
@@ -103,6 +104,7 @@ void LevelCompletedScreenBehaviour::UpdateScreen(const CompletedMissionResult& m
     SetLoad(m.LoadPercent, m.LostCargoPenalty);
     SetDamage(m.DamageAmountPercent, m.DamagedPenalty, m.MinimumPayTopUp);
     SetRewardText(static_cast<int>(m.RelativeReward));
+    SetBasePay(static_cast<int>(m.CoinRewardAmount));
     if (Reward5XButtonHandler != nullptr && Reward5XButtonHandler->activeSelf())
         ShowOfferButtons(RewardAdReady());
 }
@@ -127,6 +129,10 @@ void LevelCompletedScreenBehaviour::SetDamage(float damagePercent, int dmg, int 
         text += fmt::format("{}[228C22](+{} minimum pay)[-]", text.empty() ? "" : " ", minimumTopUp);
     Set(DamageRewardAdditionText, text);
     Set(DamageLable, PercentText(damagePercent));
+}
+
+void LevelCompletedScreenBehaviour::SetBasePay(int basePay) {
+    Set(BasePayLable, fmt::format("from the job's pay of {}", basePay));
 }
 
 void LevelCompletedScreenBehaviour::SetRewardText(int rewardAmount) {

@@ -17,7 +17,7 @@ namespace hv::core {
 
 // Fills the delivery result screen from the last finished mission. Its widgets are found by name on the
 // screen ("title", "time", "time_bonus", "load", "load_penalty", "damage", "damage_penalty", "reward",
-// "reward_button", "reward5x_button").
+// "base_pay", "reward_button", "reward5x_button").
 class LevelCompletedScreenBehaviour : public Component, public StaticInstance<LevelCompletedScreenBehaviour> {
 public:
     ui::UiLabel* ScreenTitleLable = nullptr;
@@ -28,6 +28,7 @@ public:
     ui::UiLabel* LoadRewardAdditionText = nullptr;
     ui::UiLabel* DamageRewardAdditionText = nullptr;
     ui::UiLabel* RewardLable = nullptr;
+    ui::UiLabel* BasePayLable = nullptr;  // the job's pay the penalties and the bonus are counted from
     GameObject* RewardButtonHandler = nullptr;
     GameObject* Reward5XButtonHandler = nullptr;
 
@@ -46,6 +47,7 @@ public:
     // A minimum pay that lifted a smaller cargo pay is shown beside the damage.
     void SetDamage(float damagePercent, int dmg, int minimumTopUp = 0);
     void SetRewardText(int rewardAmount);
+    void SetBasePay(int basePay);
 
     // Text forms, shared with tests.
     static std::string TitleFor(const CompletedMissionResult& mission);

@@ -50,8 +50,8 @@ protected:
     LevelCompletedScreenTest() {
         screen_ = &world_.CreateObject("result");
         screen_->SetActive(false);
-        for (const char* name :
-             {"title", "time", "time_bonus", "load", "load_penalty", "damage", "damage_penalty", "reward"})
+        for (const char* name : {"title", "time", "time_bonus", "load", "load_penalty", "damage",
+                                 "damage_penalty", "reward", "base_pay"})
             world_.CreateObject(name, &screen_->transform()).AddComponent<ui::UiLabel>();
         for (const char* name : {"reward_button", "reward5x_button"})
             world_.CreateObject(name, &screen_->transform()).AddComponent<ui::UiRect>().placement =
@@ -119,6 +119,7 @@ TEST_F(LevelCompletedScreenTest, PenaltyTextsShowTheResultsFiguresAndOnlyWhatWas
     EXPECT_EQ(Text("damage"), "10%");
     EXPECT_EQ(Text("damage_penalty"), "[F01E2C](400 damaged penalty)[-]");
     EXPECT_EQ(Text("reward"), "4100");
+    EXPECT_EQ(Text("base_pay"), "from the job's pay of 5000");
 
     // Nothing arrived: the minimum pay stands in for the lost base pay, and says so.
     missions_.last = {true, 90.0f, 0.0f, 0.0f, 20.0f, 200.0f, 1500.0f, 1500, 0, 200, 0};
