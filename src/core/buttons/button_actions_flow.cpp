@@ -218,8 +218,10 @@ bool RunFlowAction(ButtonHandler& button) {
             return true;  // the toggles keep their own state; the button only taps
         case ButtonType::FreeCash:
             log::Debug("!!! Show Reward Ad Button");
-            With<RewardAdsManagerScreensSeam>("RewardAdsManager", "ShowRewardAd",
-                                              [](auto& rewards) { rewards.ShowRewardAd("free_coin"); });
+            if (RewardAdsManagerScreensSeam* rewards = RewardAdsManagerScreensSeam::Instance())
+                rewards->ShowRewardAd("free_coin");
+            else  // no reward videos in this build: say so rather than let the tap go nowhere
+                ShowPopup("Free Cash", "No reward video is available right now. Try again later!");
             return true;
         case ButtonType::ClickLockSkipButton:
             if (ScreenManagerSeam* screens = ScreenManagerSeam::Instance())

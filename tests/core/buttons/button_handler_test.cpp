@@ -392,6 +392,12 @@ TEST_F(ButtonTest, AbsentManagersAreSkipped) {
     ScopedInstance<MissionsManagerScreensSeam> noMissions(nullptr);
     ScopedInstance<IngameRadioMessageManagerSeam> noRadio(nullptr);
     ResetAbsentLog();
+    {
+        ScopedInstance<RewardAdsManagerScreensSeam> noRewards(nullptr);
+        EXPECT_EQ(Press(ButtonType::FreeCash),
+                  (Calls{"popup Free Cash / No reward video is available right now. Try again later!"}))
+            << "a tap that can reach nothing says so";
+    }
     for (ButtonType type :
          {ButtonType::FlipVehicle, ButtonType::SelectBike1, ButtonType::RepairTrailer,
           ButtonType::UnlinkTrailer, ButtonType::RadioButton, ButtonType::LevelCompletedReward,
