@@ -1,5 +1,6 @@
-// The save-record reader on arbitrary input: the binary object reader on raw bytes, and the whole
-// stored-text path (URL escaping, XOR scrambling, Base64, binary objects, record fields) on text.
+// The save-record reader on arbitrary input: the binary object reader on raw bytes, the whole
+// stored-text path (URL escaping, XOR scrambling, Base64, binary objects, record fields) on text, and
+// the codec settings file the scrambling takes its key from.
 // Anything but a clean SaveDecodeError, or a record that does not survive being written back, is a bug.
 #include <cstdint>
 #include <cstdlib>
@@ -31,13 +32,18 @@ const SaveCodec& Codec() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     hv::fuzz::QuietLog();
     if (size == 0) return 0;
-    // The first byte picks the path, so one corpus covers both.
+    // The first byte picks the path, so one corpus covers all three.
     const std::span<const std::uint8_t> rest(data + 1, size - 1);
     try {
-        if (data[0] % 2 == 0) {
+        const std::string_view text(reinterpret_cast<const char*>(rest.data()), rest.size());
+        if (data[0] % 3 == 0) {
             nrbf::Read(rest);
+        } else if (data[0] % 3 == 2) {
+            // The codec settings file: refused with a reason, or usable.
+            SaveCodecSettings::JsonProblem problem;
+            const auto settings = SaveCodecSettings::FromJson(text, &problem);
+            if (settings ? settings->Problem().has_value() : problem.message.empty()) std::abort();
         } else {
-            const std::string_view text(reinterpret_cast<const char*>(rest.data()), rest.size());
             const SettingsStore fallback;
             const SettingsStore settings = Codec().DecodeSettings(text, fallback);
             // What was read must encode and read back as the same record.
