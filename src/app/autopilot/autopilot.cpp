@@ -283,6 +283,11 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3&
 
 void Autopilot::Step(std::string text) {
     log::Info("autopilot: {}", text);
+    // At once, so a long run shows how far it got while it plays, and a crash shows the last step.
+    if (printSteps) {
+        std::printf("autopilot: %s\n", text.c_str());
+        std::fflush(stdout);
+    }
     report.steps.push_back(std::move(text));
 }
 
@@ -363,7 +368,25 @@ Routine Autopilot::Couple() {
     if (truck == nullptr) co_return;
     driving::TrailerData* trailer = NearestFreeTrailer(truck->position());
     if (trailer == nullptr) {
-        Step("no free trailer near the truck");
+        // What the yard holds, for the report: a soak that stops here needs to know why.
+        int shown = 0, attachable = 0;
+        float nearest = 1e9f;
+        if (const driving::TrailersManager* trailers = driving::TrailersManager::Instance())
+            for (const auto& record : trailers->Trailers) {
+                if (record == nullptr || record->ControllerComp == nullptr ||
+                    !record->ControllerComp->gameObject().activeInHierarchy())
+                    continue;
+                ++shown;
+                if (!record->Attachable) continue;
+                ++attachable;
+                nearest = std::min(nearest, glm::distance(record->ControllerComp->transform().position(),
+                                                          truck->position()));
+            }
+        Step(
+            "no free trailer near the truck (" + std::to_string(shown) + " trailers out, " +
+            std::to_string(attachable) + " attachable" +
+            (attachable > 0 ? ", the nearest " + std::to_string(static_cast<int>(nearest)) + " m away" : "") +
+            ")");
         co_return;
     }
     // Read again every frame: a wrapping map shifts the whole world under the truck.
@@ -762,6 +785,7 @@ Routine Autopilot::Play() {
 int RunAutopilot(World& world, Platform& platform, const AppOptions& options, int deliveries) {
     Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Autopilot>();
     pilot.deliveries = deliveries;
+    pilot.printSteps = true;
     AppOptions run = options;
     // Map 1's jobs run kilometres across the city and back: 45 minutes of game time each at most.
     if (!run.frames) run.frames = static_cast<std::uint64_t>(deliveries) * 60u * 60u * 45u;
@@ -801,7 +825,6 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
     if (!pilot.finished) pilot.report.stoppedBecause = "frame budget used up";
     pilot.report.cashAfter = Cash();
     const AutopilotReport& r = pilot.report;
-    for (const std::string& step : r.steps) std::printf("autopilot: %s\n", step.c_str());
     std::printf("autopilot: deliveries %d of %d, paid %d, cash before %d, cash after %d%s%s\n",
                 r.deliveriesDone, r.deliveriesWanted, r.paid, r.cashBefore, r.cashAfter,
                 r.stoppedBecause.empty() ? "" : ", stopped: ", r.stoppedBecause.c_str());

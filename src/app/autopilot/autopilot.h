@@ -67,6 +67,7 @@ public:
     float cruiseSpeed = 12.0f;  // m/s
     AutopilotReport report;
     bool finished = false;
+    bool printSteps = false;  // each step to standard output as it happens, besides the report
     // Asks for a picture of the next frame: "link" just before the link press, "hauling" a while into
     // the haul, "result" when the result screen is up.
     std::function<void(const std::string& name)> takePicture;
