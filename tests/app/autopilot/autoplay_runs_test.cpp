@@ -21,7 +21,10 @@ std::filesystem::path FreshDataDir(const std::string& name) {
 
 TEST(AutoplayTour, FirstLaunchThroughTheMenusToADeliveryOnEachMap) {
     const std::filesystem::path data = FreshDataDir("tour");
-    const RunResult run = RunGame("--headless --no-render --autoplay tour --data-dir " + data.string());
+    // Without traffic: the tour is about the screens and the way between the maps, and stays short
+    // enough for the sanitizer build; chaos plays in traffic.
+    const RunResult run =
+        RunGame("--headless --no-render --no-traffic --autoplay tour --data-dir " + data.string());
     EXPECT_EQ(run.exitCode, 0) << run.out;
     // The screens a new player passes, in the order met, and both deliveries.
     std::size_t at = 0;
