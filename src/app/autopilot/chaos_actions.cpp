@@ -293,8 +293,10 @@ Routine ChaosPlayer::PauseAndResume() {
         }
         default: {
             co_await TapIngameButton("PauseGame");
-            const char* buttons[] = {"ToggleHandedMode", "ChangeControls", "MoreGames", "UnPauseGame"};
-            co_await TapIngameButton(buttons[Pick(4)]);
+            // Any button of the pause screen; the way back to driving is found afterwards.
+            const char* buttons[] = {"ToggleHandedMode", "ChangeControls", "MoreGames",     "UnPauseGame",
+                                     "ShowOptions",      "ShowMainMenu",   "ShowBikeSelect"};
+            co_await TapIngameButton(buttons[Pick(7)]);
             break;
         }
     }

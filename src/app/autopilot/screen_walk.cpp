@@ -132,7 +132,7 @@ std::vector<ScreenWalker::Way> ScreenWalker::WaysOn(ScreenType screen, const Wal
         case ScreenType::Loading:
             return {};
         default:
-            return {{"back"}};
+            return {{"GoBack"}, {"back"}};
     }
 }
 

@@ -48,7 +48,7 @@ TEST_P(AutoplayChaos, BreaksNoInvariant) {
     // A player with savings, so a truck change can buy a truck.
     ASSERT_EQ(RunGame(dataDir + " prefs set Currency 100000").exitCode, 0);
     const RunResult run = RunGame("--headless --no-render --map " + std::to_string(map) +
-                                  " --autoplay chaos=" + std::to_string(seed) + ",minutes=2 " + dataDir);
+                                  " --autoplay chaos=" + std::to_string(seed) + ",minutes=3 " + dataDir);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("0 invariant breaks"), std::string::npos) << run.out;
     std::filesystem::remove_all(data);
