@@ -137,6 +137,21 @@ int ItemsAboard() {
     return trailer != nullptr ? trailer->ControllerComp->CountItemsOnTrailer() : -1;
 }
 
+// What stands in the few metres before the cab: what a truck pushing in vain is up against.
+std::string InFront(const Transform& truck) {
+    PhysicsWorld* physics = PhysicsWorld::Of(truck.gameObject().world());
+    if (physics == nullptr) return "?";
+    std::string names;
+    const glm::vec3 centre = truck.position() + truck.forward() * 6.0f + truck.up() * 1.2f;
+    for (const Collider* c :
+         physics->OverlapBox(centre, {1.6f, 1.0f, 2.5f}, truck.rotation(), ~LayerMask{0})) {
+        const std::string& name = c->gameObject().name();
+        if (&c->gameObject() == &truck.gameObject() || names.find(name) != std::string::npos) continue;
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return names.empty() ? "nothing" : names;
+}
+
 // Where each wheel of the rig stands: what a stuck truck is caught on.
 void LogWheels(const Transform& truck) {
     const auto dump = [](const char* what, const WheeledBody* body) {
@@ -673,7 +688,7 @@ Routine Autopilot::Haul() {
                  std::to_string(static_cast<int>(truck->position().z)) + ", rig folded " +
                  std::to_string(static_cast<int>(glm::degrees(fold.value_or(0.0f)))) + " degrees, throttle " +
                  std::to_string(input->GetAxis(throttleAxis)) + ", steer " +
-                 std::to_string(input->GetAxis(steerAxis)));
+                 std::to_string(input->GetAxis(steerAxis)) + "; in front: " + InFront(*truck));
             LogWheels(*truck);
             if (takePicture) takePicture("stuck");
         }
