@@ -78,6 +78,18 @@ bool PutTruckAt(InProcessGame& game, const std::string& name, int map) {
     return true;
 }
 
+// A car for the log: its lane, progress, mode and whether it is on the road.
+std::string Describe(const TrafficLaneManager& traffic, int id) {
+    int lane = -1;
+    const AIVehicleLaneData* v = traffic.FindCar(id, &lane);
+    if (v == nullptr) return "car " + std::to_string(id) + " (on no lane)";
+    const int model = traffic.cars().model[id];
+    return fmt::format("car {} ({}, lane {} at {:.2f} of {:.0f} m, mode {}, speed {:.2f}, {})", id,
+                       model >= 0 ? traffic.CarTemplates[model].name : "?", lane, v->VehicleProgress,
+                       traffic.LaneShape(lane).cachedLength, v->CalculationMode, v->VehicleSpeed,
+                       traffic.cars().isOnRoad[id] ? "on the road" : "knocked off it");
+}
+
 struct CarWatch {
     glm::vec3 anchor{0.0f};  // where it was when it last moved
     double stillSince = 0.0;
@@ -177,7 +189,11 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
                 const auto hi = static_cast<std::uint64_t>(std::max(shown[i].first, shown[j].first));
                 const std::uint64_t key = lo << 32 | hi;
                 now_overlapping.insert(key);
-                if (!overlapping.count(key)) ++overlapPairs;
+                if (!overlapping.count(key)) {
+                    ++overlapPairs;
+                    log::Debug("traffic report: {:.1f} s: {} overlaps {}", now,
+                               Describe(*traffic, shown[i].first), Describe(*traffic, shown[j].first));
+                }
             }
         overlapping.swap(now_overlapping);
 

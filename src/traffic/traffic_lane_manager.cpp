@@ -398,7 +398,9 @@ void TrafficLaneManager::Update() {
     RefreshPlayerPosition();
     if (!CachedActiveVehicle) return;
     RaycastsThisFrame = 0;
+    RefreshSight();
     const float dt = time().deltaTime;
+    KeepTrafficNearPlayer(dt);
     const int roads = static_cast<int>(roadFirstLane_.size());
     for (int r = 0; r < roads; ++r) UpdateAIMovement(r, dt);
 }

@@ -101,6 +101,12 @@ public:
     static bool IsWithinLeftRight(const glm::quat& startDirection, const glm::quat& endDirection,
                                   float laneWidth, const glm::vec2& flatPlayer, const glm::vec2& startCenter,
                                   const glm::vec2& endCenter);
+    // Whether the main camera could show a point (with a margin round its picture for turning).
+    bool InSight(const glm::vec3& point) const;
+    // Moves parked cars from far away to lanes out of sight near the truck, so the cars of the map
+    // are spent where they can be seen. Called each frame.
+    void KeepTrafficNearPlayer(float deltaTime);
+    int CarsNearPlayer(float radius) const;
     // Reclassifies a car by its distance from the truck; returns seconds until the next check.
     float UpdateAICalculationMode(AIVehicleLaneData& car, int lane, const glm::vec3& position);
     void AlignToRoad(int vehicleId, int lane, const AIVehicleLaneData& car, const glm::vec3& wantedPosition,
@@ -130,6 +136,8 @@ public:
     const RigFootprint& rigFootprint() const { return rig_; }
     // Reads the truck's position and the ground its rig covers (each frame; tests after moving it).
     void RefreshPlayerPosition();
+    // Reads the main camera's view for the sight test (each frame).
+    void RefreshSight();
     const std::vector<AIVehicleLaneData>& CarsOnLane(int lane) const { return laneCars_[lane]; }
     std::vector<AIVehicleLaneData>& MutableCarsOnLane(int lane) { return laneCars_[lane]; }
     int LaneCount() const { return static_cast<int>(lanes_.size()); }
@@ -196,6 +204,16 @@ private:
     float widestCar_ = kTypicalCarWidth;    // m, of the cars made so far
     // The ground the truck and its coupled trailer cover this frame; cars yield to all of it.
     RigFootprint rig_;
+    struct Sight {
+        bool valid = false;
+        glm::vec3 position{0.0f};
+        glm::vec3 forward{0.0f, 0.0f, 1.0f};
+        float cosHalfAngle = 1.0f;
+        float farSq = 0.0f;
+    } sight_;
+    std::vector<int> lanesNearPlayer_;  // lanes that reach into the ring round the truck
+    float nearLanesAge_ = 1e9f;         // s since they were listed
+    float relocateTimer_ = 0.0f;        // s
 };
 
 }  // namespace hv

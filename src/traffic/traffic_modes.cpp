@@ -17,7 +17,8 @@ namespace {
 
 constexpr float kNearSq = 1000.0f;       // m², about 31.6 m
 constexpr float kMiddleSq = 10000.0f;    // 100 m
-constexpr float kFarSq = 20000.0f;       // 141.4 m
+constexpr float kFarSq = 20000.0f;       // 141.4 m: beyond, only cars a player could see are drawn
+constexpr float kShowNearSq = 40000.0f;  // 200 m: cars this near are drawn wherever the camera looks
 constexpr float kOffRoadRecheck = 3.0f;  // s
 
 // Degrees, turning right from +Z towards +X.
@@ -87,12 +88,16 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
         cars_.calcMode[id] = static_cast<std::uint8_t>(mode);
     };
 
-    if (d2 >= kFarSq * k) {
-        if (v.CalculationMode == 3) return 0.5f;
+    // Far cars are parked only out of sight: behind the camera, beyond its far view, or beyond the
+    // ring that is drawn wherever the camera looks. A car that would vanish or appear in plain view
+    // stays drawn in the cheap mode instead.
+    if (d2 >= kFarSq * k && (d2 >= kShowNearSq * k || !onRoad) && !InSight(position)) {
+        const float recheck = sight_.valid && d2 < sight_.farSq ? 0.25f : 0.5f;
+        if (v.CalculationMode == 3) return recheck;
         setMode(3);
         SetBodyState(id, true, false, false, false);
         Park(id);
-        return 0.5f;
+        return recheck;
     }
     const bool wasParked = v.CalculationMode >= 3;
     if (d2 >= kMiddleSq * k) {

@@ -21,17 +21,25 @@ TEST_F(CalcModeTest, ModeFollowsDistanceAndTier) {
         float nextCheck;
     };
     const Case cases[] = {
-        {20, GraphicsTier::Normal, 0, 5.0f},  {20, GraphicsTier::Lowest, 1, 0.05f},
-        {50, GraphicsTier::Normal, 1, 0.05f}, {50, GraphicsTier::Lowest, 1, 0.05f},
-        {60, GraphicsTier::Normal, 1, 0.05f}, {60, GraphicsTier::Lowest, 2, 0.2f},
-        {120, GraphicsTier::Normal, 2, 0.2f}, {120, GraphicsTier::Lowest, 3, 0.5f},
-        {150, GraphicsTier::Normal, 3, 0.5f},
+        {20, GraphicsTier::Normal, 0, 5.0f},
+        {20, GraphicsTier::Lowest, 1, 0.05f},
+        {50, GraphicsTier::Normal, 1, 0.05f},
+        {50, GraphicsTier::Lowest, 1, 0.05f},
+        {60, GraphicsTier::Normal, 1, 0.05f},
+        {60, GraphicsTier::Lowest, 2, 0.2f},
+        {120, GraphicsTier::Normal, 2, 0.2f},
+        {120, GraphicsTier::Lowest, 3, 0.5f},
+        // Beyond 141 m only cars out of sight are parked; with no camera that is every car past 200 m.
+        {150, GraphicsTier::Normal, 2, 0.2f},
+        {199, GraphicsTier::Normal, 2, 0.2f},
+        {201, GraphicsTier::Normal, 3, 0.5f},
     };
     for (const Case& c : cases) {
         traffic->RemoveAllTrafficNow();
         traffic->CachedGraphicsTier = c.tier;
         const int id = traffic->PlaceCar(0, 0.5f, 1.0f);
         PutTruck({c.distance, 0, 200});
+        traffic->RefreshSight();
         auto& record = traffic->MutableCarsOnLane(0)[0];
         const float interval = traffic->UpdateAICalculationMode(record, 0, {0, 0, 200});
         EXPECT_EQ(record.CalculationMode, c.mode) << c.distance << " m, tier " << static_cast<int>(c.tier);

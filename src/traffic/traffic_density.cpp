@@ -1,0 +1,145 @@
+// Where the cars of a map are spent: what the camera can see, and keeping the roads round the truck
+// busy by moving parked cars from far away onto lanes out of sight near it.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "traffic/traffic_lane_manager.h"
+
+namespace hv {
+
+namespace {
+
+constexpr float kSightMargin = 20.0f;      // degrees round the picture: the camera turns between checks
+constexpr float kBeyondFarView = 60.0f;    // m past the far view: cars switch where nothing is drawn
+constexpr float kRingInner = 160.0f;       // m: moved cars come in no nearer than this...
+constexpr float kRingOuter = 420.0f;       // ...and no farther
+constexpr float kTakeFrom = 700.0f;        // m: only cars this far away are moved
+constexpr float kWantedNearShare = 0.6f;   // of the map's cars within the ring's outer edge...
+constexpr int kWantedNearMost = 55;        // ...but no more: about ten within 150 m, and no gridlock
+constexpr float kRelocateEvery = 0.1f;     // s between moves
+constexpr float kRelistLanesEvery = 2.0f;  // s
+constexpr int kTriesPerMove = 8;
+
+}  // namespace
+
+void TrafficLaneManager::RefreshSight() {
+    sight_.valid = false;
+    const Camera* camera = Camera::Main(world());
+    if (camera == nullptr) return;
+    const Transform& t = camera->transform();
+    sight_.position = t.position();
+    sight_.forward = t.forward();
+    const float halfVertical = glm::radians(camera->fieldOfView * 0.5f);
+    float aspect = camera->aspect();
+    if (!std::isfinite(aspect) || aspect < 1.0f) aspect = 16.0f / 9.0f;  // the widest picture we ship
+    const float halfHorizontal = std::atan(std::tan(halfVertical) * aspect);
+    sight_.cosHalfAngle =
+        std::cos(std::min(glm::radians(179.0f), halfHorizontal + glm::radians(kSightMargin)));
+    const float far = camera->farClip + kBeyondFarView;
+    sight_.farSq = far * far;
+    sight_.valid = true;
+}
+
+bool TrafficLaneManager::InSight(const glm::vec3& point) const {
+    if (!sight_.valid) return false;
+    const glm::vec3 to = point - sight_.position;
+    const float d2 = glm::dot(to, to);
+    if (d2 >= sight_.farSq) return false;
+    if (d2 < 100.0f) return true;  // a car this near the camera may show at the picture's edge
+    return glm::dot(to, sight_.forward) >= sight_.cosHalfAngle * std::sqrt(d2);
+}
+
+int TrafficLaneManager::CarsNearPlayer(float radius) const {
+    int near = 0;
+    const float r2 = radius * radius;
+    for (int lane = 0; lane < LaneCount(); ++lane) {
+        const LaneCurve& curve = lanes_[lane].curve;
+        for (const AIVehicleLaneData& v : laneCars_[lane]) {
+            const glm::vec3 d = curve.GetPosition(v.VehicleProgress, false) - CachedPlayerPosition;
+            if (d.x * d.x + d.z * d.z < r2) ++near;
+        }
+    }
+    return near;
+}
+
+void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
+    if (!ActiveMapTrafficData || totalAIVehicles_ < 2) return;
+    nearLanesAge_ += dt;
+    relocateTimer_ -= dt;
+    if (relocateTimer_ > 0.0f) return;
+    relocateTimer_ = kRelocateEvery;
+    if (nearLanesAge_ >= kRelistLanesEvery) {
+        nearLanesAge_ = 0.0f;
+        lanesNearPlayer_.clear();
+        const float reach2 = (kRingOuter + 50.0f) * (kRingOuter + 50.0f);
+        for (int lane = 0; lane < LaneCount(); ++lane) {
+            const LaneHot& hot = lanes_[lane];
+            // Junction lanes fill from their approaches; a car put inside a junction could block it.
+            if (ActiveMapTrafficData->RoadData[hot.road].IntersectionID >= 0) continue;
+            for (float t : {0.0f, 0.5f, 1.0f}) {
+                const glm::vec3 d = hot.curve.GetPosition(t, false) - CachedPlayerPosition;
+                if (d.x * d.x + d.z * d.z < reach2) {
+                    lanesNearPlayer_.push_back(lane);
+                    break;
+                }
+            }
+        }
+    }
+    if (lanesNearPlayer_.empty()) return;
+    const int wanted =
+        std::min(kWantedNearMost, static_cast<int>(kWantedNearShare * static_cast<float>(totalAIVehicles_)));
+    if (CarsNearPlayer(kRingOuter) >= wanted) return;
+
+    // The car to move: parked, on the road and far away (out of sight by both).
+    const float take2 = kTakeFrom * kTakeFrom;
+    int fromLane = -1, fromIndex = -1;
+    const int start = Rng().Range(0, LaneCount());
+    for (int n = 0; n < LaneCount() && fromLane < 0; ++n) {
+        const int lane = (start + n) % LaneCount();
+        const auto& records = laneCars_[lane];
+        for (int i = 0; i < static_cast<int>(records.size()); ++i) {
+            const AIVehicleLaneData& v = records[i];
+            if (v.CalculationMode != kModeParked || !cars_.isOnRoad[v.VehicleID]) continue;
+            const glm::vec3 d =
+                lanes_[lane].curve.GetPosition(v.VehicleProgress, false) - CachedPlayerPosition;
+            if (d.x * d.x + d.z * d.z < take2) continue;
+            fromLane = lane;
+            fromIndex = i;
+            break;
+        }
+    }
+    if (fromLane < 0) return;
+
+    const float inner2 = kRingInner * kRingInner, outer2 = kRingOuter * kRingOuter;
+    for (int attempt = 0; attempt < kTriesPerMove; ++attempt) {
+        const int lane = lanesNearPlayer_[Rng().Range(0, static_cast<int>(lanesNearPlayer_.size()))];
+        const float progress = Rng().Value();
+        const glm::vec3 at = lanes_[lane].curve.GetPosition(progress);
+        const glm::vec3 d = at - CachedPlayerPosition;
+        const float d2 = d.x * d.x + d.z * d.z;
+        if (d2 < inner2 || d2 > outer2 || InSight(at)) continue;
+        const float room = DistanceBetweenVehicles + std::max(0.0f, longestCar_ - kTypicalCarLength);
+        const float gap = room / lanes_[lane].length;
+        if (IsVehicleInProgress(lane, progress - gap, 0, 2.0f * room / DistanceBetweenVehicles) !=
+            BlockageType::None)
+            continue;
+        AIVehicleLaneData moved = laneCars_[fromLane][fromIndex];
+        laneCars_[fromLane].erase(laneCars_[fromLane].begin() + fromIndex);
+        LaneChanged(fromLane);
+        const int id = moved.VehicleID;
+        moved.VehicleProgress = progress;
+        moved.VehicleSpeed = cars_.cruise[id];
+        moved.TimeUntilNextProgressCheck = 0.0f;
+        moved.TimeUntilNextDistanceCheck = 0.0f;  // classified where it now is on its next update
+        moved.LastBlockageReason = BlockageType::None;
+        cars_.lastYPoint[id] = cars_.raycastYPoint[id] = at.y;
+        cars_.lastTargetPosition[id] = at;
+        cars_.rotation[id] = lanes_[lane].curve.GetDirection(progress);
+        InsertSorted(lane, moved);
+        return;
+    }
+}
+
+}  // namespace hv

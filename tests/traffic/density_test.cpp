@@ -1,0 +1,92 @@
+// The cars of a map are spent where the player can see them: parked only out of sight, and moved from
+// far away onto the roads round the truck, on the real lanes of the town map.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/content/content_loader.h"
+#include "engine/render/camera.h"
+#include "traffic/traffic_content.h"
+#include "traffic_fixture.h"
+
+namespace hv::testing {
+namespace {
+
+const content::LoadedContent& Content() {
+    static const content::LoadedContent loaded = [] {
+        content::ContentIssues issues;
+        return content::LoadContent(HAULVANE_CONTENT_DIR, issues);
+    }();
+    return loaded;
+}
+
+struct DensityTest : TrafficFixture {
+    GameObject& eye = world.CreateObject("Main Camera");
+    Camera* camera = nullptr;
+
+    DensityTest() {
+        eye.SetTag("MainCamera");
+        camera = &eye.AddComponent<Camera>();
+        camera->farClip = 2000.0f;
+        UseMap(RoadLayoutsOf(Content().maps[0]));
+        UseCarObjects();
+    }
+    void LookFrom(const glm::vec3& at, const glm::vec3& target) {
+        eye.transform().SetPosition(at);
+        eye.transform().SetRotation(glm::quatLookAtLH(glm::normalize(target - at), glm::vec3(0, 1, 0)));
+    }
+    int CarsWithin(float radius) { return traffic->CarsNearPlayer(radius); }
+};
+
+TEST_F(DensityTest, FarCarsInViewStayDrawnAndOnlyCarsOutOfSightArePacked) {
+    // A car on a town lane, the truck and the camera 300 m from it.
+    const int lane = 0;
+    LaneCurve shape = traffic->LaneShape(lane);
+    const glm::vec3 car = shape.GetPosition(0.5f);
+    const glm::vec3 start = car + glm::vec3(300, 0, 0);
+    PutTruck(start);
+    struct Case {
+        const char* name;
+        glm::vec3 lookAt;
+        int mode;
+    };
+    const Case cases[] = {
+        {"looking up the lane at the car", car, 2},
+        {"looking the other way", start + (start - car), 3},
+    };
+    for (const Case& c : cases) {
+        traffic->RemoveAllTrafficNow();
+        LookFrom(start + glm::vec3(0, 3, 0), c.lookAt + glm::vec3(0, 3, 0));
+        traffic->RefreshSight();
+        traffic->PlaceCar(lane, 0.5f, 0.0f);
+        auto& record = traffic->MutableCarsOnLane(lane)[0];
+        traffic->UpdateAICalculationMode(record, lane, car);
+        EXPECT_EQ(record.CalculationMode, c.mode) << c.name;
+    }
+}
+
+TEST_F(DensityTest, ParkedCarsFromFarAwayFillTheRoadsRoundTheTruckOutOfSight) {
+    // The map's hundred cars spread out while the truck is far from town...
+    const glm::vec3 town(-500, 0, 500), farAway(2200, 0, 230);
+    PutTruck(farAway);
+    for (int tries = 0; traffic->TotalAIVehicles() < 100 && tries < 4000; ++tries)
+        traffic->SpawnRandomTrafficVehicle(-1, -1);
+    ASSERT_EQ(traffic->TotalAIVehicles(), 100);
+    // ...then the truck is in town, the camera behind it looking along the road.
+    PutTruck(town);
+    LookFrom(town + glm::vec3(0, 4, 8), town);
+    const int before = CarsWithin(150.0f);
+    float sum = 0.0f;
+    int samples = 0;
+    for (int s = 0; s < 120; ++s) {
+        Frames(60);
+        if (s >= 60) sum += static_cast<float>(CarsWithin(150.0f)), ++samples;
+    }
+    EXPECT_GE(sum / samples, 8.0f) << "cars within 150 m of the truck; " << before << " at the start";
+    int onLanes = 0;
+    for (int l = 0; l < traffic->LaneCount(); ++l) onLanes += static_cast<int>(traffic->CarsOnLane(l).size());
+    EXPECT_EQ(onLanes, 100) << "a moved car is on exactly one lane";
+}
+
+}  // namespace
+}  // namespace hv::testing
