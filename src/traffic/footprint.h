@@ -30,7 +30,7 @@ bool Overlap(const FootprintBox& a, const FootprintBox& b);
 // yield to any part of it, not just to the truck's centre (a cab poking into a lane is in the way).
 class RigFootprint {
 public:
-    static constexpr int kMaxBoxes = 12;
+    static constexpr int kMaxBoxes = 32;
 
     void Clear() { count_ = 0; }
     void Add(const FootprintBox& box) {

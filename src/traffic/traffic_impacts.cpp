@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "traffic/ai_car_handler.h"
 #include "traffic/traffic_lane_manager.h"
@@ -29,6 +30,20 @@ void TrafficLaneManager::TakeCarOffRoad(int id) {
     }
     // On-road cars sit on a layer that ignores the road; a knocked car must land on it.
     if (car.VehicleObj) car.VehicleObj->SetLayer(DynamicAILayerIndex);
+}
+
+void TrafficLaneManager::RefreshWrecks() {
+    wrecks_.Clear();
+    for (std::size_t id = 0; id < CarObjects.size(); ++id) {
+        if (cars_.isOnRoad[id]) continue;
+        const CarData& car = CarObjects[id];
+        if (!car.VehicleObj || !car.VehicleObj->activeInHierarchy()) continue;
+        for (Collider* c : car.Colliders)
+            if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+                wrecks_.Add(FootprintBox::Of(*box));
+                break;
+            }
+    }
 }
 
 void TrafficLaneManager::RestoreLastPlayerVelocities() {

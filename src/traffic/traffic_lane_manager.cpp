@@ -399,6 +399,7 @@ void TrafficLaneManager::Update() {
     if (!CachedActiveVehicle) return;
     RaycastsThisFrame = 0;
     RefreshSight();
+    RefreshWrecks();
     const float dt = time().deltaTime;
     KeepTrafficNearPlayer(dt);
     const int roads = static_cast<int>(roadFirstLane_.size());

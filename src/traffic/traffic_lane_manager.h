@@ -204,6 +204,11 @@ private:
     float widestCar_ = kTypicalCarWidth;    // m, of the cars made so far
     // The ground the truck and its coupled trailer cover this frame; cars yield to all of it.
     RigFootprint rig_;
+    // Knocked cars still in the scene, where they now lie: on-road cars stop for them.
+    RigFootprint wrecks_;
+    void RefreshWrecks();
+    // Whether a lane's path from `from` to `to` passes within `clearance` of any of the boxes.
+    bool PathNear(int lane, float from, float to, const RigFootprint& boxes, float clearance) const;
     struct Sight {
         bool valid = false;
         glm::vec3 position{0.0f};

@@ -62,15 +62,23 @@ BlockageType TrafficLaneManager::IsVehicleInProgress(int lane, float minProgress
             }
         }
     }
+    // A knocked car is where its body lies, not where its record was: drawn cars stop for it.
+    if (wrecks_.count() > 0 && PathNear(lane, from, to, wrecks_, 0.5f * widestCar_ + kSideMargin))
+        return BlockageType::AI;
     if (calculationMode >= 1) return BlockageType::None;
     return PlayerTest(lane, from, to, 0.5f * widestCar_ + kSideMargin);
 }
 
 BlockageType TrafficLaneManager::PlayerTest(int lane, float from, float to, float clearance) const {
-    if (rig_.count() == 0) return BlockageType::None;
     // The car's path from its centre to the end of its braking gap, against the rig's boxes. Testing
     // only the gap ahead keeps a truck far down the same street axis (the yard behind a U-turn) from
     // stopping the car, and testing the boxes catches a cab that pokes into the lane.
+    return PathNear(lane, from, to, rig_, clearance) ? BlockageType::Player : BlockageType::None;
+}
+
+bool TrafficLaneManager::PathNear(int lane, float from, float to, const RigFootprint& boxes,
+                                  float clearance) const {
+    if (boxes.count() == 0) return false;
     const LaneHot& hot = lanes_[lane];
     const float a = std::clamp(from, 0.0f, 1.0f);
     const float b = std::clamp(to, 0.0f, 1.0f);
@@ -78,9 +86,9 @@ BlockageType TrafficLaneManager::PlayerTest(int lane, float from, float to, floa
     const int steps = std::clamp(static_cast<int>(std::ceil(span / kPathStep)), 1, kMaxPathSamples);
     for (int i = 0; i <= steps; ++i) {
         const float t = a + (b - a) * static_cast<float>(i) / static_cast<float>(steps);
-        if (rig_.DistanceTo(Flat(hot.curve.GetPosition(t, true))) < clearance) return BlockageType::Player;
+        if (boxes.DistanceTo(Flat(hot.curve.GetPosition(t, true))) < clearance) return true;
     }
-    return BlockageType::None;
+    return false;
 }
 
 bool TrafficLaneManager::IsWithinLeftRight(const glm::quat& startDirection, const glm::quat& endDirection,
