@@ -36,5 +36,6 @@ function(haulvane_tests name dir)
         HAULVANE_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests"
         HAULVANE_BINARY="$<TARGET_FILE:haulvane>")
     add_dependencies(${name} haulvane)
+    haulvane_keep_libraries_loaded(${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -10,6 +10,10 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 
+# --- Sanitizers: once the normal tree passes, the whole suite again in a second tree built with
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan). See scripts/sanitize.sh. ---
+"$root/scripts/sanitize.sh"
+
 # --- Fuzzing: every libFuzzer target over its seeds and a fixed number of inputs, in its own clang
 # tree (build-fuzz, through ctest). See scripts/fuzz.sh. ---
 "$root/scripts/fuzz.sh" "${FUZZ_RUNS:-20000}"
