@@ -29,6 +29,7 @@ namespace {
 constexpr float kMinSpawnDistance = 100.0f;  // m from the truck to a lane's start
 constexpr float kDeadEndWait = 10.0f;        // s
 constexpr int kDespawnBatch = 20;            // cars destroyed per frame when leaving a map
+constexpr float kStopLineGap = 0.5f;         // m from a waiting car's front bumper to the junction
 constexpr float kTrailerWidth = 2.6f;        // m, the widest trailer bed with a little to spare
 }  // namespace
 
@@ -119,6 +120,7 @@ void TrafficLaneManager::RebuildLaneTable() {
         }
     }
     laneCars_.resize(lanes_.size());
+    ListCrossingLanes();
     for (std::size_t i = 0; i < lanes_.size(); ++i) {
         Lane& lane = *laneRecords_[i];
         lanes_[i].jointBegin = static_cast<int>(joints_.size());
@@ -133,6 +135,9 @@ void TrafficLaneManager::RebuildLaneTable() {
             joints_.push_back(target);
         }
         lanes_[i].jointCount = static_cast<int>(joints_.size()) - lanes_[i].jointBegin;
+        for (int j = lanes_[i].jointBegin; j < static_cast<int>(joints_.size()); ++j)
+            if (ActiveMapTrafficData->RoadData[lanes_[joints_[j]].road].IntersectionID >= 0)
+                lanes_[i].entersJunction = true;
         lane.JointLaneCount = lanes_[i].jointCount;
         lane.TotalActiveAIVehicles = 0;
         lane.TotalInactiveAIVehicles = 0;
@@ -490,18 +495,28 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
             if (v.CalculationMode <= 2 && v.VehicleSpeed > 0.0f) AlignToRoad(id, lane, v, p, dt, false);
             v.VehicleProgress += v.VehicleSpeed * progressPerSecond * dt;
 
+            // Into a junction a car waits with its front bumper at the lane's end, not with half of
+            // it in the way of the cars turning across.
+            if (hot.entersJunction && v.VehicleProgress < 1.0f) {
+                const float stopLine =
+                    std::max(0.3f, 1.0f - (0.5f * cars_.length[id] + kStopLineGap) / length);
+                if (v.VehicleProgress >= stopLine && !AllFollowingAccept(lane, v)) {
+                    v.VehicleProgress = stopLine;
+                    v.VehicleSpeed = 0.0f;
+                    if (v.CalculationMode == 3)
+                        v.TimeUntilNextProgressCheck = 1.0f;
+                    else if (v.CalculationMode == 2)
+                        v.TimeUntilNextProgressCheck = 0.5f;
+                }
+            }
+
             if (v.VehicleProgress >= 1.0f) {
                 v.VehicleProgress = 1.0f;
                 if (hot.jointCount < 1) {
                     v.VehicleSpeed = 0.0f;
                     v.TimeUntilNextProgressCheck = kDeadEndWait;
                 } else {
-                    bool allAccept = true;
-                    for (int j = 0; j < hot.jointCount && allAccept; ++j) {
-                        const int next = joints_[hot.jointBegin + j];
-                        allAccept = CanJoinLane(next, v, DistanceBetweenVehicles / lanes_[next].length, true);
-                    }
-                    if (!allAccept) {
+                    if (!AllFollowingAccept(lane, v)) {
                         v.VehicleSpeed = 0.0f;
                         if (v.CalculationMode == 3)
                             v.TimeUntilNextProgressCheck = 1.0f;
@@ -526,6 +541,15 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
         }
         KeepLaneSorted(lane);
     }
+}
+
+bool TrafficLaneManager::AllFollowingAccept(int lane, const AIVehicleLaneData& v) const {
+    const LaneHot& hot = lanes_[lane];
+    for (int j = 0; j < hot.jointCount; ++j) {
+        const int next = joints_[hot.jointBegin + j];
+        if (!CanJoinLane(next, v, DistanceBetweenVehicles / lanes_[next].length, true)) return false;
+    }
+    return true;
 }
 
 // --- Physics step ----------------------------------------------------------------------------------

@@ -164,6 +164,7 @@ private:
         int jointCount = 0;
         bool waitForClear = false;
         bool dontWait = false;
+        bool entersJunction = false;  // a following lane is on a junction road: cars wait at a stop line
     };
 
     Random& Rng();
@@ -183,10 +184,19 @@ private:
     int CreateCarObject(int lane, float progress);
     void ClearAllCars(bool destroyObjects);
     Routine DespawnRoutine();
+    // Whether every following lane of `lane` would take the car now.
+    bool AllFollowingAccept(int lane, const AIVehicleLaneData& car) const;
+    // Whether a lane holds a car too long to share a junction with crossing traffic.
+    bool HoldsLongCar(int lane) const;
+    bool IsLongCar(int vehicleId) const;
 
     std::vector<LaneHot> lanes_;
     std::vector<int> roadFirstLane_;  // flat index of each road's lane 0
     std::vector<int> joints_;         // flat following-lane indices, lanes_[i].jointBegin...
+    // Per junction lane: the lanes of its junction whose paths come near its own (a long car turning
+    // on one sweeps across the other).
+    std::vector<std::vector<int>> crossing_;
+    void ListCrossingLanes();
     std::vector<Lane*> laneRecords_;
     std::vector<std::vector<AIVehicleLaneData>> laneCars_;
     TrafficCarArrays cars_;

@@ -13,9 +13,11 @@ glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
 }
 
-constexpr float kPathStep = 1.5f;    // m between the path points tested against the truck
-constexpr int kMaxPathSamples = 24;  // points on one path test
-constexpr float kSideMargin = 0.4f;  // m kept between a passing car's side and the truck
+constexpr float kPathStep = 1.5f;          // m between the path points tested against the truck
+constexpr int kMaxPathSamples = 24;        // points on one path test
+constexpr float kSideMargin = 0.4f;        // m kept between a passing car's side and the truck
+constexpr float kLongCar = 6.0f;           // m: longer cars sweep across the next lane in a turn
+constexpr float kCrossingDistance = 3.5f;  // m between two junction paths that a long car's turn covers
 
 // Zero for directions too short to mean anything, so the dot tests below pass on them.
 glm::vec2 SafeNormalise(const glm::vec2& v) {
@@ -104,6 +106,42 @@ bool TrafficLaneManager::IsWithinLeftRight(const glm::quat& startDirection, cons
     return inside(startDirection, startCenter) || inside(endDirection, endCenter);
 }
 
+bool TrafficLaneManager::IsLongCar(int id) const {
+    return id >= 0 && static_cast<std::size_t>(id) < cars_.size() && cars_.length[id] > kLongCar;
+}
+
+bool TrafficLaneManager::HoldsLongCar(int lane) const {
+    for (const AIVehicleLaneData& v : laneCars_[lane])
+        if (IsLongCar(v.VehicleID)) return true;
+    return false;
+}
+
+void TrafficLaneManager::ListCrossingLanes() {
+    crossing_.assign(lanes_.size(), {});
+    if (!ActiveMapTrafficData) return;
+    constexpr int kSamples = 16;
+    for (std::size_t r = 0; r < roadFirstLane_.size(); ++r) {
+        if (ActiveMapTrafficData->RoadData[r].IntersectionID < 0) continue;
+        const int first = roadFirstLane_[r];
+        const int count = static_cast<int>(ActiveMapTrafficData->RoadData[r].Lanes.size());
+        for (int a = first; a < first + count; ++a)
+            for (int b = a + 1; b < first + count; ++b) {
+                // Lanes out of the same approach lane leave one after the other anyway.
+                if (glm::distance(lanes_[a].curve.points[0], lanes_[b].curve.points[0]) < 1.0f) continue;
+                float closest = 1e30f;
+                for (int i = 0; i <= kSamples; ++i)
+                    for (int j = 0; j <= kSamples; ++j)
+                        closest = std::min(
+                            closest, glm::distance(Flat(lanes_[a].curve.GetPosition(float(i) / kSamples)),
+                                                   Flat(lanes_[b].curve.GetPosition(float(j) / kSamples))));
+                if (closest < kCrossingDistance) {
+                    crossing_[a].push_back(b);
+                    crossing_[b].push_back(a);
+                }
+            }
+    }
+}
+
 bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, float carDistance,
                                      bool isRoadChange) const {
     if (newLane < 0 || newLane >= LaneCount()) return false;
@@ -135,6 +173,11 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
     };
     for (int i = first; i < first + count; ++i)
         if (i != newLane && holdsCar(i) && sharesExit(i)) return false;
+    // A bus or box truck sweeps wider than its lane through the turn: it shares the junction with no
+    // car on a lane across its path, whatever the wait flags say, and no car goes across its path.
+    const bool longCar = IsLongCar(car.VehicleID);
+    for (int other : crossing_[newLane])
+        if (holdsCar(other) && (longCar || HoldsLongCar(other))) return false;
     if (lane.waitForClear) {
         for (int i = first; i < first + count; ++i)
             if (i != newLane && !lanes_[i].dontWait && holdsCar(i)) return false;

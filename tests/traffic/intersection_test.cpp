@@ -80,9 +80,12 @@ TEST_F(IntersectionTest, CarWaitsAtTheJunctionUntilItClears) {
     traffic->MutableCarsOnLane(kPlain)[0].TimeUntilNextProgressCheck = 1.0f;
     Frames(30);
     EXPECT_EQ(LaneOf(arriving), 0) << "a busy ordinary lane keeps the waiting lane shut";
-    EXPECT_EQ(Car(arriving).VehicleProgress, 1.0f);
+    // At the stop line: its front bumper at the lane's end, not in the way of the crossing lanes.
+    const float overhang = (Car(arriving).VehicleProgress - 1.0f) * 100.0f + 0.5f * kTypicalCarLength;
+    EXPECT_LE(overhang, 0.0f);
+    EXPECT_GT(overhang, -1.0f);
     EXPECT_EQ(Car(arriving).VehicleSpeed, 0.0f);
-    Frames(60 * 3);
+    Frames(60 * 4);
     EXPECT_NE(LaneOf(crossing), kPlain);
     EXPECT_EQ(LaneOf(arriving), kWaits) << "enters once the junction is clear";
 }
