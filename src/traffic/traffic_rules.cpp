@@ -13,11 +13,12 @@ glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
 }
 
-constexpr float kPathStep = 1.5f;          // m between the path points tested against the truck
-constexpr int kMaxPathSamples = 24;        // points on one path test
-constexpr float kSideMargin = 0.4f;        // m kept between a passing car's side and the truck
-constexpr float kLongCar = 6.0f;           // m: longer cars sweep across the next lane in a turn
-constexpr float kCrossingDistance = 3.5f;  // m between two junction paths that a long car's turn covers
+constexpr float kPathStep = 1.5f;    // m between the path points tested against the truck
+constexpr int kMaxPathSamples = 24;  // points on one path test
+constexpr float kSideMargin = 0.4f;  // m kept between a passing car's side and the truck
+constexpr float kLongCar = 6.0f;     // m: longer cars sweep across the next lane in a turn
+constexpr float kCrossingDistance =
+    3.8f;  // m: neighbouring junction lanes (3.5 m apart) are within a long car's turn
 
 // Zero for directions too short to mean anything, so the dot tests below pass on them.
 glm::vec2 SafeNormalise(const glm::vec2& v) {
