@@ -37,6 +37,7 @@ constexpr float kStuckMove = 0.5f;      // m that count as moving
 constexpr float kTruckReason = 40.0f;   // m: a car this near the truck may be waiting for it
 constexpr float kPushDeltaV = 1.0f;     // m/s in one frame: more than the truck's own engine or brakes
 constexpr int kSampleEvery = 30;        // frames between the slower samples
+constexpr double kSettle = 2.0;         // s: the cars round a truck put at a point take this long to show
 
 core::VehicleSeam* ActiveTruck() {
     core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
@@ -170,7 +171,12 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
                                  car.VehicleObj->transform().position().y > -1000.0f;
             CarWatch& w = watch[id];
             const glm::vec3 at = visible ? car.VehicleObj->transform().position() : w.lastSeen;
-            if (visible != w.visible && frame > 0 && InView(camera, at)) ++popsVisible;
+            if (visible != w.visible && now >= kSettle && InView(camera, at)) {
+                ++popsVisible;
+                log::Debug("traffic report: {:.1f} s: {} {} in view, {:.0f} m from the camera", now,
+                           Describe(*traffic, static_cast<int>(id)), visible ? "appears" : "vanishes",
+                           glm::distance(at, camera->transform().position()));
+            }
             w.visible = visible;
             if (visible) w.lastSeen = at;
             FootprintBox box;
@@ -239,10 +245,23 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
                 if (!w.counted && now - w.stillSince > kStuckAfter) {
                     w.counted = true;
                     ++stuckCars;
+                    log::Debug("traffic report: {:.1f} s: {} stuck at {:.0f},{:.0f}, {:.0f} m from the truck",
+                               now, Describe(*traffic, v.VehicleID), at.x, at.z,
+                               glm::distance(at, truckAtNow));
                 }
             }
     }
 
+    if (core::VehicleSeam* truck = ActiveTruck(); truck && truck->VehicleTransform()) {
+        const glm::vec3 at = truck->VehicleTransform()->position();
+        for (int lane = 0; lane < traffic->LaneCount(); ++lane)
+            for (const AIVehicleLaneData& v : traffic->CarsOnLane(lane))
+                if (glm::distance(traffic->LaneShape(lane).GetPosition(v.VehicleProgress), at) < 20.0f)
+                    log::Debug("traffic report: at the end, {} is {:.0f} m from the truck, waiting for {}",
+                               Describe(*traffic, v.VehicleID),
+                               glm::distance(traffic->LaneShape(lane).GetPosition(v.VehicleProgress), at),
+                               static_cast<int>(v.LastBlockageReason));
+    }
     std::map<std::string, int> mix;
     for (std::size_t id = 0; id < traffic->CarObjects.size(); ++id) {
         const int model = traffic->cars().model[id];

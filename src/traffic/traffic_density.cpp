@@ -21,6 +21,7 @@ constexpr int kWantedNearMost = 55;        // ...but no more: about ten within 1
 constexpr float kRelocateEvery = 0.1f;     // s between moves
 constexpr float kRelistLanesEvery = 2.0f;  // s
 constexpr int kTriesPerMove = 8;
+constexpr float kJamWait = 30.0f;  // s a parked car may stand before it counts as jammed
 
 }  // namespace
 
@@ -65,7 +66,7 @@ int TrafficLaneManager::CarsNearPlayer(float radius) const {
 }
 
 void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
-    if (!ActiveMapTrafficData || totalAIVehicles_ < 2) return;
+    if (!ActiveMapTrafficData || totalAIVehicles_ < 1) return;
     nearLanesAge_ += dt;
     relocateTimer_ -= dt;
     if (relocateTimer_ > 0.0f) return;
@@ -87,6 +88,20 @@ void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
             }
         }
     }
+    // A jam out of sight (a queue that has not moved for half a minute, parked far from the truck)
+    // is broken up by moving its waiting cars away: nobody sees it, and left alone it may never clear.
+    for (int lane = 0; lane < LaneCount(); ++lane) {
+        const auto& records = laneCars_[lane];
+        for (int i = 0; i < static_cast<int>(records.size()); ++i) {
+            const AIVehicleLaneData& v = records[i];
+            if (v.CalculationMode == kModeParked && cars_.isOnRoad[v.VehicleID] &&
+                cars_.waited[v.VehicleID] > kJamWait) {
+                if (MoveParkedCar(lane, i, !lanesNearPlayer_.empty())) return;
+                break;
+            }
+        }
+    }
+
     if (lanesNearPlayer_.empty()) return;
     const int wanted =
         std::min(kWantedNearMost, static_cast<int>(kWantedNearShare * static_cast<float>(totalAIVehicles_)));
@@ -94,9 +109,8 @@ void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
 
     // The car to move: parked, on the road and far away (out of sight by both).
     const float take2 = kTakeFrom * kTakeFrom;
-    int fromLane = -1, fromIndex = -1;
     const int start = Rng().Range(0, LaneCount());
-    for (int n = 0; n < LaneCount() && fromLane < 0; ++n) {
+    for (int n = 0; n < LaneCount(); ++n) {
         const int lane = (start + n) % LaneCount();
         const auto& records = laneCars_[lane];
         for (int i = 0; i < static_cast<int>(records.size()); ++i) {
@@ -105,21 +119,28 @@ void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
             const glm::vec3 d =
                 lanes_[lane].curve.GetPosition(v.VehicleProgress, false) - CachedPlayerPosition;
             if (d.x * d.x + d.z * d.z < take2) continue;
-            fromLane = lane;
-            fromIndex = i;
-            break;
+            MoveParkedCar(lane, i, true);
+            return;
         }
     }
-    if (fromLane < 0) return;
+}
 
+bool TrafficLaneManager::MoveParkedCar(int fromLane, int fromIndex, bool nearPlayer) {
     const float inner2 = kRingInner * kRingInner, outer2 = kRingOuter * kRingOuter;
     for (int attempt = 0; attempt < kTriesPerMove; ++attempt) {
-        const int lane = lanesNearPlayer_[Rng().Range(0, static_cast<int>(lanesNearPlayer_.size()))];
+        int lane;
+        if (nearPlayer) {
+            lane = lanesNearPlayer_[Rng().Range(0, static_cast<int>(lanesNearPlayer_.size()))];
+        } else {
+            lane = Rng().Range(0, LaneCount());
+            if (ActiveMapTrafficData->RoadData[lanes_[lane].road].IntersectionID >= 0) continue;
+        }
+        if (lane == fromLane) continue;
         const float progress = Rng().Value();
         const glm::vec3 at = lanes_[lane].curve.GetPosition(progress);
         const glm::vec3 d = at - CachedPlayerPosition;
         const float d2 = d.x * d.x + d.z * d.z;
-        if (d2 < inner2 || d2 > outer2 || InSight(at)) continue;
+        if (d2 < inner2 || (nearPlayer && d2 > outer2) || InSight(at)) continue;
         const float room = DistanceBetweenVehicles + std::max(0.0f, longestCar_ - kTypicalCarLength);
         const float gap = room / lanes_[lane].length;
         if (IsVehicleInProgress(lane, progress - gap, 0, 2.0f * room / DistanceBetweenVehicles) !=
@@ -134,12 +155,14 @@ void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
         moved.TimeUntilNextProgressCheck = 0.0f;
         moved.TimeUntilNextDistanceCheck = 0.0f;  // classified where it now is on its next update
         moved.LastBlockageReason = BlockageType::None;
+        cars_.waited[id] = 0.0f;
         cars_.lastYPoint[id] = cars_.raycastYPoint[id] = at.y;
         cars_.lastTargetPosition[id] = at;
         cars_.rotation[id] = lanes_[lane].curve.GetDirection(progress);
         InsertSorted(lane, moved);
-        return;
+        return true;
     }
+    return false;
 }
 
 }  // namespace hv

@@ -492,6 +492,7 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
                 v.LastBlockageReason = b;
             }
 
+            cars_.waited[id] = v.VehicleSpeed > 0.0f ? 0.0f : cars_.waited[id] + dt;
             if (v.CalculationMode <= 2 && v.VehicleSpeed > 0.0f) AlignToRoad(id, lane, v, p, dt, false);
             v.VehicleProgress += v.VehicleSpeed * progressPerSecond * dt;
 

@@ -197,6 +197,8 @@ private:
     // on one sweeps across the other).
     std::vector<std::vector<int>> crossing_;
     void ListCrossingLanes();
+    // Moves a parked car to a free spot out of sight (near the truck, or anywhere); false when none.
+    bool MoveParkedCar(int fromLane, int fromIndex, bool nearPlayer);
     std::vector<Lane*> laneRecords_;
     std::vector<std::vector<AIVehicleLaneData>> laneCars_;
     TrafficCarArrays cars_;

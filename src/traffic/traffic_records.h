@@ -81,6 +81,7 @@ struct TrafficCarArrays {
     std::vector<glm::vec3> bodyPosition;  // where the body was last put by the traffic
     std::vector<float> length;            // bumper to bumper, m
     std::vector<float> width;             // m
+    std::vector<float> waited;            // s standing still, for breaking up jams out of sight
     std::vector<float> cruise;            // cruising speed in lane units (1 = 15 m/s), at most 1
     std::vector<std::int16_t> model;      // index of the car's template, -1 for none
 
@@ -99,6 +100,7 @@ struct TrafficCarArrays {
         bodyPosition.push_back(position);
         length.push_back(kTypicalCarLength);
         width.push_back(kTypicalCarWidth);
+        waited.push_back(0.0f);
         cruise.push_back(1.0f);
         model.push_back(-1);
     }

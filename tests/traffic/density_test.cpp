@@ -88,5 +88,17 @@ TEST_F(DensityTest, ParkedCarsFromFarAwayFillTheRoadsRoundTheTruckOutOfSight) {
     EXPECT_EQ(onLanes, 100) << "a moved car is on exactly one lane";
 }
 
+TEST_F(DensityTest, AJamOutOfSightIsBrokenUpByMovingItsCarsAway) {
+    PutTruck({2200, 0, 230});
+    LookFrom({2200, 4, 238}, {2200, 4, 300});
+    // A car that cannot move (its progress checks held off), far from the truck and out of sight.
+    const int stuck = traffic->PlaceCar(0, 0.5f, 0.0f);
+    traffic->MutableCarsOnLane(0)[0].TimeUntilNextProgressCheck = 1e6f;
+    Frames(60 * 20);
+    EXPECT_EQ(LaneOf(stuck), 0) << "a short wait is no jam";
+    Frames(60 * 20);
+    EXPECT_NE(LaneOf(stuck), 0) << "still standing in the same spot after 40 s out of sight";
+}
+
 }  // namespace
 }  // namespace hv::testing
