@@ -50,7 +50,9 @@ TEST(CargoReloadInGame, TheCargoButtonAtTheYardReloadsTheCoupledTrailer) {
     }
     const auto mission = missions.CurrentActiveMisssion;
     ASSERT_NE(mission, nullptr);
-    EXPECT_EQ(mission->CargoItemsAtStart, trailer->Items);
+    ASSERT_EQ(mission->CargoItemsAtStart.size(), trailer->Items.size());
+    for (size_t i = 0; i < trailer->Items.size(); ++i)
+        EXPECT_EQ(mission->CargoItemsAtStart[i].get(), trailer->Items[i]) << "item " << i;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object_ref.h"
+
 namespace hv {
 class GameObject;
 class Transform;
@@ -40,7 +42,9 @@ struct MissionData {
     float LoadPercent = 0.0f;          // 0-100
     float RelativeReward = 0.0f;
     float TimeReward = 0.0f;
-    std::vector<GameObject*> CargoItemsAtStart;
+    // Held as references that read null once an item is destroyed (fell off, smashed), so a new object
+    // at a freed address is never counted as delivered cargo.
+    std::vector<ObjectRef<GameObject>> CargoItemsAtStart;
     std::vector<GameObject*> CargoItemsAtTheEnd;
 
     MissionData() = default;

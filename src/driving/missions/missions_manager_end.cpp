@@ -1,4 +1,3 @@
-#include <unordered_set>
 
 #include "core/game/game_manager.h"
 #include "core/game/input_words.h"
@@ -48,15 +47,11 @@ bool PrefFlag(const char* key) {
 
 void MissionsManager::CalculateRemainingCargoAtTheTargetComparedToStartingItemsPercent(MissionData& mission) {
     mission.CargoItemsAtTheEnd.clear();
-    // Items are held by pointer; one that fell off and was destroyed is no longer among the objects.
-    std::unordered_set<const GameObject*> alive;
-    for (const auto& object : world().objects())
-        if (!object->isDestroyed()) alive.insert(object.get());
     const std::optional<core::Bounds> zone = TargetHighlighterBounds();
     core::VehicleSeam* truck = ActiveTruck();
     const Transform* truckTransform = truck != nullptr ? truck->VehicleTransform() : ActiveVehicleTransform;
     for (GameObject* item : mission.CargoItemsAtStart) {
-        if (item == nullptr || !alive.contains(item)) {
+        if (item == nullptr) {
             log::Debug("!!! this is an item destroyed on the way ");
             continue;
         }
