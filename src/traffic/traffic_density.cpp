@@ -2,6 +2,7 @@
 // busy by moving parked cars from far away onto lanes out of sight near it.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>  // TMPDBG
 
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -66,7 +67,7 @@ int TrafficLaneManager::CarsNearPlayer(float radius) const {
 }
 
 void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
-    if (!ActiveMapTrafficData || totalAIVehicles_ < 1) return;
+    if (!ActiveMapTrafficData || totalAIVehicles_ < 1 || std::getenv("HV_NODENSITY")) return;  // TMPDBG
     nearLanesAge_ += dt;
     relocateTimer_ -= dt;
     if (relocateTimer_ > 0.0f) return;
@@ -109,7 +110,7 @@ void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
 
     // The car to move: parked, on the road and far away (out of sight by both).
     const float take2 = kTakeFrom * kTakeFrom;
-    const int start = Rng().Range(0, LaneCount());
+    const int start = densityRandom_.Range(0, LaneCount());
     for (int n = 0; n < LaneCount(); ++n) {
         const int lane = (start + n) % LaneCount();
         const auto& records = laneCars_[lane];
@@ -130,13 +131,13 @@ bool TrafficLaneManager::MoveParkedCar(int fromLane, int fromIndex, bool nearPla
     for (int attempt = 0; attempt < kTriesPerMove; ++attempt) {
         int lane;
         if (nearPlayer) {
-            lane = lanesNearPlayer_[Rng().Range(0, static_cast<int>(lanesNearPlayer_.size()))];
+            lane = lanesNearPlayer_[densityRandom_.Range(0, static_cast<int>(lanesNearPlayer_.size()))];
         } else {
-            lane = Rng().Range(0, LaneCount());
+            lane = densityRandom_.Range(0, LaneCount());
             if (ActiveMapTrafficData->RoadData[lanes_[lane].road].IntersectionID >= 0) continue;
         }
         if (lane == fromLane) continue;
-        const float progress = Rng().Value();
+        const float progress = densityRandom_.Value();
         const glm::vec3 at = lanes_[lane].curve.GetPosition(progress);
         const glm::vec3 d = at - CachedPlayerPosition;
         const float d2 = d.x * d.x + d.z * d.z;

@@ -30,7 +30,9 @@ constexpr float kMinSpawnDistance = 100.0f;  // m from the truck to a lane's sta
 constexpr float kDeadEndWait = 10.0f;        // s
 constexpr int kDespawnBatch = 20;            // cars destroyed per frame when leaving a map
 constexpr float kStopLineGap = 0.5f;         // m from a waiting car's front bumper to the junction
-constexpr float kTrailerWidth = 2.6f;        // m, the widest trailer bed with a little to spare
+constexpr float kMovingTruck = 1.0f;         // m/s above which the truck's path ahead counts
+constexpr float kTruckLookAhead[] = {0.5f, 1.0f, 1.5f};  // s of the truck's travel that cars keep clear of
+constexpr float kTrailerWidth = 2.6f;                    // m, the widest trailer bed with a little to spare
 }  // namespace
 
 TrafficLaneManager::TrafficLaneManager() = default;
@@ -192,6 +194,23 @@ void TrafficLaneManager::RefreshPlayerPosition() {
     // The truck's boxes and a coupled trailer's bed: cars stop for any part of the rig in their way.
     rig_.Clear();
     rig_.AddTruck(*CachedActiveVehicle);
+    // Where a moving truck will be in the next moments counts too: a car does not pull out in front of it.
+    core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
+    core::VehicleSeam* driven = roster ? roster->GetActiveVehicle() : nullptr;
+    core::RigidBodySeam* truckBody = driven ? driven->Body() : nullptr;
+    if (truckBody || playerBody_) {
+        const glm::vec3 v = truckBody ? truckBody->velocity() : playerBody_->velocity();
+        const glm::vec2 flat(v.x, v.z);
+        if (glm::length(flat) > kMovingTruck) {
+            const int boxes = rig_.count();
+            for (float ahead : kTruckLookAhead)
+                for (int b = 0; b < boxes; ++b) {
+                    FootprintBox moved = rig_.box(b);
+                    moved.centre += flat * ahead;
+                    rig_.Add(moved);
+                }
+        }
+    }
     core::VehicleManagerSeam* vehicles = core::VehicleManagerSeam::Instance();
     core::VehicleSeam* active = vehicles ? vehicles->GetActiveVehicle() : nullptr;
     core::TrailerControlSeam* trailer = active ? active->TrailerControl() : nullptr;

@@ -231,6 +231,8 @@ private:
     std::vector<int> lanesNearPlayer_;  // lanes that reach into the ring round the truck
     float nearLanesAge_ = 1e9f;         // s since they were listed
     float relocateTimer_ = 0.0f;        // s
+    // The mover's own dice: where it puts cars must not shift the game's seeded sequence of spawns.
+    Random densityRandom_{0xde75};
 };
 
 }  // namespace hv

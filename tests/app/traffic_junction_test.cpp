@@ -186,13 +186,27 @@ TEST(TrafficJunction, TruckDrivesThroughATownJunctionAndNoCarPassesThroughAnothe
                         break;
                     }
             }
-        // The driver brakes for a car close ahead, as a player would.
+        // The driver brakes for a car close ahead on the way it is taking, as a player would; a car
+        // waiting at its own stop line beside the route is not in the way, even while the truck's nose
+        // swings towards it coming back onto the route.
         const glm::vec2 nose = glm::vec2(truck->position().x, truck->position().z);
         const glm::vec2 ahead = glm::normalize(glm::vec2(truck->forward().x, truck->forward().z));
+        const auto offRoute = [&](const glm::vec2& p) {
+            float best = 1e30f;
+            for (std::size_t k = 0; k + 1 < route.size(); ++k) {
+                const glm::vec2 a(route[k].x, route[k].z), b(route[k + 1].x, route[k + 1].z);
+                const glm::vec2 ab = b - a;
+                const float t =
+                    std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+                best = std::min(best, glm::distance(p, a + ab * t));
+            }
+            return best;
+        };
         for (const auto& [id, print] : cars) {
             const glm::vec2 to = print.centre - nose;
             const float along = glm::dot(to, ahead);
-            if (along > 0.0f && along < 16.0f && std::abs(to.x * ahead.y - to.y * ahead.x) < 2.5f)
+            if (along > 0.0f && along < 16.0f && std::abs(to.x * ahead.y - to.y * ahead.x) < 2.5f &&
+                offRoute(print.centre) < 2.5f)
                 drive = {drive.steer, 0.0f, 1.0f};
         }
         game.input.SetAxis("left_analog_horizontal", drive.steer);

@@ -112,5 +112,30 @@ TEST_F(TruckYieldTest, ACabPokingIntoTheLaneStopsTheCarWhereTheTruckCentreIsOuts
     }
 }
 
+TEST_F(TruckYieldTest, NoCarPullsOutInFrontOfTheMovingTruck) {
+    UseGameMap(0);
+    // A lane and a point 9 m to its side, the truck there heading straight at the lane.
+    const int lane = 0;
+    LaneCurve shape = traffic->LaneShape(lane);
+    const glm::vec3 along = Forward(shape, 0.3f);
+    const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
+    const glm::vec3 at = shape.GetPosition(0.3f) + side * 9.0f;
+    truck.transform().SetRotation(glm::angleAxis(std::atan2(-side.x, -side.z), glm::vec3(0, 1, 0)));
+    struct Case {
+        const char* name;
+        float speed;  // m/s towards the lane
+        BlockageType expected;
+    };
+    for (const Case& c :
+         {Case{"standing", 0.0f, BlockageType::None}, Case{"at 10 m/s", 10.0f, BlockageType::Player}}) {
+        truckBody->SetVelocity(-side * c.speed);
+        PutTruck(at);
+        EXPECT_EQ(
+            traffic->IsVehicleInProgress(lane, 0.3f - 5.0f / traffic->LaneShape(lane).cachedLength, 0, 1.0f),
+            c.expected)
+            << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace hv::testing
