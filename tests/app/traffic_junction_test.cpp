@@ -22,6 +22,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/collider.h"
+#include "traffic/footprint.h"
 #include "traffic/traffic_lane_manager.h"
 
 namespace hv::app {
@@ -31,34 +32,11 @@ constexpr double kFrame = 1.0 / 60.0;
 // Bodies resting against each other touch; passing through is deeper than this (m).
 constexpr float kContactSlack = 0.15f;
 
-// A box on the ground plane: centre, unit axes and half sizes along them.
-struct Footprint {
-    glm::vec2 centre, axisX, axisZ;
-    glm::vec2 half;
-};
-
-Footprint FootprintOf(const BoxCollider& box) {
-    const Transform& t = box.transform();
-    const glm::vec3 c = t.position() + t.rotation() * box.center();
-    const glm::vec3 x = t.rotation() * glm::vec3(1, 0, 0), z = t.rotation() * glm::vec3(0, 0, 1);
-    const glm::vec3 scale = t.lossyScale();
-    return {{c.x, c.z},
-            glm::normalize(glm::vec2(x.x, x.z)),
-            glm::normalize(glm::vec2(z.x, z.z)),
-            glm::vec2(box.size().x * scale.x, box.size().z * scale.z) * 0.5f - kContactSlack};
-}
-
-// Separating axes of two rectangles.
-bool Overlap(const Footprint& a, const Footprint& b) {
-    const glm::vec2 d = b.centre - a.centre;
-    for (const glm::vec2& axis : {a.axisX, a.axisZ, b.axisX, b.axisZ}) {
-        const float ra =
-            a.half.x * std::abs(glm::dot(a.axisX, axis)) + a.half.y * std::abs(glm::dot(a.axisZ, axis));
-        const float rb =
-            b.half.x * std::abs(glm::dot(b.axisX, axis)) + b.half.y * std::abs(glm::dot(b.axisZ, axis));
-        if (std::abs(glm::dot(d, axis)) > ra + rb) return false;
-    }
-    return true;
+// A collider's ground box, shrunk by the slack so resting contact does not count as passing through.
+FootprintBox FootprintOf(const BoxCollider& box) {
+    FootprintBox print = FootprintBox::Of(box);
+    print.half = glm::max(print.half - kContactSlack, glm::vec2(0.0f));
+    return print;
 }
 
 core::VehicleSeam* ActiveTruck() {
@@ -173,7 +151,7 @@ TEST(TrafficJunction, TruckDrivesThroughATownJunctionAndNoCarPassesThroughAnothe
             return out.str();
         };
         // Footprints of the cars on the road this frame, by car id.
-        std::vector<std::pair<int, Footprint>> cars;
+        std::vector<std::pair<int, FootprintBox>> cars;
         for (int lane = 0; lane < traffic->LaneCount(); ++lane)
             for (const AIVehicleLaneData& v : traffic->CarsOnLane(lane)) {
                 const CarData& car = traffic->CarObjects[v.VehicleID];
