@@ -35,4 +35,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # The sanitizers make the game several times slower; the autopilot runs need the longer timeout.
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 1800 "$@"
+# A failed test runs once more: LeakSanitizer's own tracer has been seen to crash ("Tracer caught signal
+# 11") while stopping the GL driver's worker threads on a loaded machine. A real report comes back on
+# the second run too, and ctest still prints the first.
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 1800 --repeat until-pass:2 "$@"
