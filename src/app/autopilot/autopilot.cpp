@@ -470,6 +470,9 @@ Routine Autopilot::Couple() {
     }
 }
 
+// How far right of the gate's line the rig leaves it (m): about the middle of the street's outgoing lane.
+constexpr float kGateLaneOffset = 1.6f;
+
 // Out of the trailer bay nose first before turning: the route may turn at once, and the trailer
 // would swing into the one parked beside it.
 Routine Autopilot::LeaveTheBay() {
@@ -496,11 +499,16 @@ Routine Autopilot::LeaveTheBay() {
         if (truck == nullptr) co_return;
         const glm::vec3 at = gate->transform().position(), out = Flat(gate->transform().forward());
         if (glm::dot(truck->position() - at, out) > kPastGate) break;
-        const std::vector<glm::vec3> line{at - out * 60.0f, at, at + out * (kPastGate + 40.0f)};
-        // At the gate, wait for a gap in the traffic on the road outside before pulling out.
+        // The street outside runs on from the gate: out along its outgoing lane, not its centre line,
+        // where the rig overlaps the lane of the cars coming up it.
+        const glm::vec3 ownLane = glm::vec3(out.z, 0.0f, -out.x) * kGateLaneOffset;
+        const std::vector<glm::vec3> line{at - out * 60.0f, at - out * 6.0f + ownLane * 0.5f, at + ownLane,
+                                          at + out * (kPastGate + 40.0f) + ownLane};
+        // At the gate, wait for a gap in the traffic on the road outside before pulling out; a car that
+        // has stopped there is letting the rig out.
         const float beforeGate = -glm::dot(truck->position() - at, out);
         if (beforeGate > 2.0f && beforeGate < 16.0f && heldAtGate < 25.0f &&
-            CarsNear(at + out * 4.0f, 22.0f)) {
+            traffic_.MovingNear(at + out * 4.0f, 22.0f)) {
             if (heldAtGate == 0.0f) Step("waiting at the gate for a gap in the traffic");
             heldAtGate += time().deltaTime;
             Apply(StoppingPedals(TruckSpeed()));
@@ -590,10 +598,102 @@ Routine Autopilot::BackUp(float metres) {
     co_await StopTruck(0.5f);
 }
 
+// Passing a car that stands in the lane: how long it must have stood (s), how far ahead it may be (m), the
+// room the cab needs before it to pull out (m), the lane's width (m) and the rig's length behind the truck's
+// origin with some to spare (m).
+constexpr float kStillBeforePassing = 4.0f;
+constexpr float kPassScan = 30.0f;
+constexpr float kPullOutRoom = 14.0f;
+constexpr float kLaneWidth = 3.5f;
+constexpr float kRigBehind = 20.0f;
+
+std::optional<TrafficWatch::CarAhead> Autopilot::CarToPass(const Transform& truck,
+                                                           const std::vector<glm::vec3>& route,
+                                                           float toZone) const {
+    if (route.size() < 2 || std::abs(TruckSpeed()) > 1.5f) return std::nullopt;
+    // Only with the rig straight on a straight bit of road: not mid-turn at a junction.
+    const hud::RouteSpot spot = hud::NearestOnRoute(route, truck.position());
+    const glm::vec3 road = Flat(route[spot.segment + 1] - route[spot.segment]);
+    const std::optional<float> fold = Articulation(truck, hitchBehind);
+    if (AngleDegrees(truck.forward(), road) > 15.0f || (fold && std::abs(*fold) > 0.25f)) return std::nullopt;
+    const std::optional<TrafficWatch::CarAhead> car =
+        traffic_.NearestInBand(truck.position(), road, 1.8f, kPassScan);
+    if (!car || car->stillFor < kStillBeforePassing || toZone < car->along + kRigBehind + 30.0f)
+        return std::nullopt;
+    const float needed = car->along + kRigBehind * 1.5f + 10.0f;
+    // The next lane clear from behind the cab to past the car, a car coming the other way counted where
+    // it will be by the time the rig is back in its lane.
+    if (!traffic_.BandClear(truck.position(), road, -kLaneWidth, 2.2f, 10.0f, needed, 12.0f)) {
+        log::Debug("autopilot: a car stands {:.0f} m ahead; the next lane is not clear", car->along);
+        return std::nullopt;
+    }
+    return car;
+}
+
+std::vector<glm::vec3> PassingLine(const std::vector<glm::vec3>& route, const glm::vec3& from, float carAlong,
+                                   float sideways, float rigBehind) {
+    std::vector<glm::vec3> line;
+    if (route.size() < 2) return line;
+    // Out over the 12 m before the car's tail, beside it until the rig's tail is past, back over 20 m.
+    const float outFrom = std::max(2.0f, carAlong - 16.0f),
+                besideFrom = std::max(outFrom + 6.0f, carAlong - 4.0f);
+    const float backFrom = carAlong + rigBehind * 0.5f, backAt = backFrom + rigBehind;
+    const auto shift = [&](float s) {
+        if (s <= outFrom || s >= backAt) return 0.0f;
+        if (s < besideFrom) return sideways * (s - outFrom) / (besideFrom - outFrom);
+        if (s <= backFrom) return sideways;
+        return sideways * (backAt - s) / (backAt - backFrom);
+    };
+    const hud::RouteSpot spot = hud::NearestOnRoute(route, from);
+    glm::vec3 at = glm::mix(route[spot.segment], route[spot.segment + 1], spot.t);
+    float s = 0.0f;
+    constexpr float kStep = 2.0f;
+    for (std::size_t i = spot.segment; i + 1 < route.size() && s < backAt + 40.0f; ++i) {
+        const glm::vec3 end = route[i + 1];
+        const glm::vec3 d = Flat3(end - route[i]);
+        if (glm::length(d) < 1e-3f) continue;
+        const glm::vec3 dir = glm::normalize(d), left(-dir.z, 0.0f, dir.x);
+        while (true) {
+            line.push_back(at + left * shift(s));
+            const float toEnd = glm::distance(Flat3(at), Flat3(end));
+            if (toEnd <= kStep) {
+                s += toEnd;
+                at = end;
+                break;
+            }
+            at += dir * kStep;
+            s += kStep;
+        }
+    }
+    line.push_back(at + glm::vec3(0.0f));
+    return line;
+}
+
+Routine Autopilot::PassStoppedCar(std::vector<glm::vec3> line, glm::vec3 car) {
+    Transform* truck = TruckTransform();
+    if (truck == nullptr || line.size() < 2) co_return;
+    // Pressed against it the cab cannot turn out: back off for room first.
+    const float gap = glm::distance(Flat3(car), Flat3(truck->position()));
+    if (gap < kPullOutRoom) co_await BackUp(std::min(kPullOutRoom - gap, 8.0f));
+    float stuckFor = 0.0f;
+    for (float t = 0.0f; t < 45.0f; t += time().deltaTime) {
+        truck = TruckTransform();
+        if (truck == nullptr) co_return;
+        // Back in the lane with the whole rig past: the route takes over.
+        const hud::RouteSpot spot = hud::NearestOnRoute(line, truck->position());
+        if (spot.segment + 12 >= line.size()) break;
+        stuckFor = std::abs(TruckSpeed()) < 0.3f ? stuckFor + time().deltaTime : 0.0f;
+        if (t > 5.0f && stuckFor > 4.0f) break;
+        Apply(KeepFromFolding(FollowPath(line, truck->position(), truck->forward(), TruckSpeed(), 8.0f, 4.5f),
+                              Articulation(*truck, hitchBehind)));
+        co_await NextFrame{};
+    }
+}
+
 Routine Autopilot::Haul() {
     driving::MissionsManager* missions = driving::MissionsManager::Instance();
     bool parking = false, pictured = false, saidStuck = false;
-    float hauled = 0.0f, stuckFor = 0.0f, planAt = 0.0f;
+    float hauled = 0.0f, stuckFor = 0.0f, planAt = 0.0f, passAgainIn = 0.0f;
     glm::vec3 inward{0.0f, 0.0f, 1.0f}, startOffset{0.0f};
     for (float budget = 900.0f; budget > 0.0f && missions->GetCurrentActiveMission() != nullptr;
          budget -= time().deltaTime) {
@@ -666,6 +766,29 @@ Routine Autopilot::Haul() {
                 KeepFromFolding(FollowPath(in, truck->position(), truck->forward(), TruckSpeed(), 8.0f, 4.0f),
                                 Articulation(*truck, hitchBehind)));
         } else if (minimap != nullptr) {
+            // A car standing in the lane (knocked, or waiting on something that never comes) is gone round.
+            if ((passAgainIn -= time().deltaTime) <= 0.0f)
+                if (const std::optional<TrafficWatch::CarAhead> car =
+                        CarToPass(*truck, LanePart(minimap->CurrentRoute().points), toZone)) {
+                    const std::vector<glm::vec3> line =
+                        PassingLine(LanePart(minimap->CurrentRoute().points), truck->position(), car->along,
+                                    kLaneWidth, kRigBehind);
+                    bool clear = line.size() >= 2;
+                    for (std::size_t i = 0; clear && i + 3 < line.size(); i += 3)
+                        clear = glm::distance(line[i], car->position) > kRigBehind * 1.5f ||
+                                WayIsClear(line[i], line[i + 3]);
+                    if (clear) {
+                        Step("going round a car standing in the lane " +
+                             std::to_string(static_cast<int>(car->along)) + " m ahead");
+                        co_await PassStoppedCar(line, car->position);
+                        passAgainIn = 10.0f;
+                        stuckFor = 0.0f;
+                        continue;
+                    }
+                    log::Debug("autopilot: a car stands {:.0f} m ahead; something solid beside it",
+                               car->along);
+                    passAgainIn = 1.0f;
+                }
             const DriveCommand command =
                 FollowPath(LanePart(minimap->CurrentRoute().points), truck->position(), truck->forward(),
                            TruckSpeed(), 12.0f, cruiseSpeed, false, true);

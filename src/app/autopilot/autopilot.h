@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct DriveCommand {
 DriveCommand FollowPath(const std::vector<glm::vec3>& path, const glm::vec3& position,
                         const glm::vec3& forward, float speed, float lookAhead, float cruise,
                         bool reverse = false, bool onRoad = false);
+
+// The road `route` runs from the point on it nearest `from` onwards, sampled every couple of metres and
+// shifted `sideways` metres to the left around a car standing `carAlong` metres along it: out before the
+// car, beside it, and back `rigBehind` metres past it so the whole rig clears it.
+std::vector<glm::vec3> PassingLine(const std::vector<glm::vec3>& route, const glm::vec3& from, float carAlong,
+                                   float sideways, float rigBehind);
 
 // Pedals that bring a truck rolling at `speed` m/s (negative backwards) to rest: throttle against a
 // slow backwards roll, brake against a forward one, nothing once stopped (brake held at rest drives
@@ -95,6 +102,12 @@ private:
     Routine Play();
     // Holds back while a traffic car is in the way ahead or about to cross the truck's path.
     DriveCommand GiveWay(DriveCommand command);
+    // Round a car that stands still in the lane ahead at `car`, the road running along `road`: out into the
+    // next lane on the left, past it by the rig's length, and back.
+    Routine PassStoppedCar(std::vector<glm::vec3> line, glm::vec3 car);
+    // A car stood still in the lane ahead that can be passed now, or nothing.
+    std::optional<TrafficWatch::CarAhead> CarToPass(const Transform& truck,
+                                                    const std::vector<glm::vec3>& route, float toZone) const;
     float waitedForTraffic_ = 0.0f;
     TrafficWatch traffic_;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 
 #include <glm/glm.hpp>
@@ -23,16 +24,40 @@ class TrafficWatch {
 public:
     // Notes where each car within `radius` of `truck` is now; call once a frame.
     void Look(const World& world, const glm::vec3& truck, float deltaTime, float radius = 70.0f);
+    // What Look does for each car it finds: a new frame, then each car where it stands now.
+    void BeginFrame() { ++frame_; }
+    void See(const GameObject* car, const glm::vec3& at, float deltaTime);
     // A car that comes within `margin` metres of the truck within `horizon` seconds, both keeping their
     // speed and heading; cars behind the truck do not count.
     bool CrossingSoon(const glm::vec3& truck, const glm::vec3& truckVelocity, const glm::vec3& forward,
                       float horizon = 3.0f, float margin = 4.5f) const;
+
+    // Any car within `radius` of `at` moving faster than `minSpeed` m/s: a car stopped to let the truck
+    // out is no gap to wait for.
+    bool MovingNear(const glm::vec3& at, float radius, float minSpeed = 0.8f) const;
+
+    struct CarAhead {
+        glm::vec3 position{0.0f};
+        float along = 0.0f;     // m ahead of `from`
+        float stillFor = 0.0f;  // s it has stood still
+    };
+    // The nearest car ahead of `from` along `ahead` (flat, unit) within `length` m, no further than
+    // `halfWidth` m to either side of that line.
+    std::optional<CarAhead> NearestInBand(const glm::vec3& from, const glm::vec3& ahead, float halfWidth,
+                                          float length) const;
+    // Whether the band `sideways` m to the right (negative: left) of the line from `from` along `ahead` is
+    // free of cars from `back` m behind to `length` m ahead, a car coming the other way counting where it
+    // will be after `seconds`.
+    bool BandClear(const glm::vec3& from, const glm::vec3& ahead, float sideways, float halfWidth, float back,
+                   float length, float seconds) const;
 
 private:
     struct Seen {
         glm::vec3 position{0.0f};
         glm::vec3 velocity{0.0f};
         int frame = 0;
+        float stillFor = 0.0f;
+        glm::vec3 stillAt{0.0f};  // where it has stood since; pushed about a little it still stands
     };
     std::unordered_map<const GameObject*, Seen> cars_;
     int frame_ = 0;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "app/autopilot/autopilot.h"
 #include "controls/truck_input.h"
@@ -74,6 +75,33 @@ TEST(AutopilotPedals, StoppingPedalsBringTheRealTruckToRestFromEitherDirection) 
         }
         EXPECT_LT(std::abs(along), 0.3f);
     }
+}
+
+}  // namespace
+}  // namespace hv::app
+
+namespace hv::app {
+namespace {
+
+// The line round a car standing 20 m up a straight road heading +Z: out to the left (-X), beside the car
+// until the rig's tail is past it, then back in the lane.
+TEST(AutopilotPath, PassingLineGoesRoundTheCarAndBackIntoTheLane) {
+    const std::vector<glm::vec3> road = {{0, 0, -10}, {0, 0, 50}, {0, 0, 300}};
+    const std::vector<glm::vec3> line = PassingLine(road, {0.3f, 0, 0}, 20.0f, 3.5f, 20.0f);
+    ASSERT_GE(line.size(), 20u);
+    const auto sideAt = [&](float z) {
+        const auto near = std::min_element(
+            line.begin(), line.end(),
+            [z](const glm::vec3& a, const glm::vec3& b) { return std::abs(a.z - z) < std::abs(b.z - z); });
+        return near->x;
+    };
+    EXPECT_NEAR(line.front().x, 0.0f, 0.01f);
+    EXPECT_NEAR(line.front().z, 0.0f, 0.01f);
+    EXPECT_NEAR(sideAt(20.0f), -3.5f, 0.01f);  // beside the car
+    EXPECT_NEAR(sideAt(29.0f), -3.5f, 0.01f);  // still out while the trailer passes it
+    EXPECT_NEAR(sideAt(55.0f), 0.0f, 0.01f);   // back in the lane
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) EXPECT_LT(line[i].z, line[i + 1].z + 1e-3f);
+    EXPECT_TRUE(PassingLine({}, {0, 0, 0}, 20.0f, 3.5f, 20.0f).empty());
 }
 
 }  // namespace
