@@ -189,8 +189,9 @@ constexpr float kCornerSpeed = 3.0f;
 constexpr float kComfortBraking = 0.8f;
 constexpr float kCornerLength = 20.0f;  // m of road over which a heading change counts as one corner
 // On the road: how far left of the lane's middle the rig aims (m), and how much further before a right
-// turn seen within kWideScan metres.
-constexpr float kKeepLeft = 0.4f;
+// turn seen within kWideScan metres. Only a little left: oncoming cars stop for a rig whose side comes
+// within about a wide car's half-width and a margin of their lane's middle.
+constexpr float kKeepLeft = 0.15f;
 constexpr float kWideRight = 2.2f;
 constexpr float kWideScan = 35.0f;
 
