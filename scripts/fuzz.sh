@@ -24,13 +24,7 @@ if [ -z "$cc" ] || [ -z "$cxx" ]; then
     echo "fuzz.sh needs clang and libFuzzer (apt-get install clang-14 libclang-rt-14-dev)" >&2
     exit 1
 fi
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-launcher=()
-if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-fi
+. "$root/scripts/build_tools.sh"
 # The ctest runs take their input count from the tree; a timed run leaves it as it was.
 runs_setting=()
 [ -z "${FUZZ_SECONDS:-}" ] && runs_setting=(-DHAULVANE_FUZZ_RUNS="$runs")
