@@ -11,7 +11,7 @@
 namespace hv::app {
 
 InProcessGame::InProcessGame(int map, std::uint64_t seed, const std::filesystem::path& contentDir,
-                             const std::filesystem::path& dataDir)
+                             const std::filesystem::path& dataDir, bool traffic)
     : random(seed), audio(CreateAudioDevice(false)) {
     Application::contentPath = contentDir;
     Application::persistentDataPath = dataDir;
@@ -26,7 +26,12 @@ InProcessGame::InProcessGame(int map, std::uint64_t seed, const std::filesystem:
     options.headless = true;
     options.noRender = true;
     options.map = map;
+    options.traffic = traffic;
     AssembleGameScene(world, options, content);
+    if (map == kNoMap) {
+        for (int f = 0; f < 5; ++f) Frame();
+        return;
+    }
     // The level-enter routine: loading screen, traffic pre-fill, the truck put at the map's spawn.
     for (int f = 0; f < 900 && !InMap(); ++f) Frame();
     // The yard pauses the game on start-up and entering a map from the command line does not resume it;

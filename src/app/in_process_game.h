@@ -19,13 +19,15 @@ namespace hv::app {
 
 // The game as `haulvane --headless --no-render --map N` runs it, in this process, for tests and
 // benchmarks that drive it frame by frame: its services, engine systems, physics and scene, with the map
-// entered and the game resumed. Preferences stay in memory.
+// entered and the game resumed. Preferences stay in memory. With kNoMap nothing is entered: a few frames
+// in, the first launch's screens are up.
 class InProcessGame {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
+    static constexpr int kNoMap = -1;
 
     InProcessGame(int map, std::uint64_t seed, const std::filesystem::path& contentDir,
-                  const std::filesystem::path& dataDir);
+                  const std::filesystem::path& dataDir, bool traffic = true);
     ~InProcessGame();
     InProcessGame(const InProcessGame&) = delete;
     InProcessGame& operator=(const InProcessGame&) = delete;

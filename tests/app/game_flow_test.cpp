@@ -8,30 +8,18 @@
 #include <memory>
 #include <string>
 
-#include "app/app_options.h"
 #include "app/autopilot/screen_tap.h"
-#include "app/game_scene.h"
 #include "app/in_process_game.h"
-#include "app/world/world_builder.h"
 #include "core/content/content_loader.h"
 #include "core/game/game_manager.h"
 #include "core/screens/objective_banner.h"
 #include "core/screens/screen_manager.h"
 #include "core/seams/vehicle_manager_seam.h"
 #include "driving/fuel_manager.h"
-#include "engine/audio/audio_device_factory.h"
-#include "engine/audio/audio_system.h"
-#include "engine/core/application.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/input/input_script.h"
 #include "engine/input/input_state.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/headless_device_info.h"
-#include "engine/prefs/memory_preference_store.h"
-#include "engine/ui/ui_system.h"
 #include "hud/minimap/minimap_manager.h"
 #include "hud/minimap/minimap_types.h"
 
@@ -73,54 +61,16 @@ bool Shown(core::ScreenType screen) {
 }
 
 // The whole game scene on a fresh profile, nothing entered: what a first launch shows.
-class FirstLaunch {
+class FirstLaunch : public InProcessGame {
 public:
-    FirstLaunch() : audio_(CreateAudioDevice(false)) {
-        Application::contentPath = HAULVANE_CONTENT_DIR;
-        Application::persistentDataPath = std::filesystem::temp_directory_path() / "haulvane-flow-test";
-        world.time().fixedDeltaTime = world.fixedStep().Step();
-        world.AddSystem(&inputFrame_);
-        world.AddSystem(&interface_);
-        world.AddSystem(&audio_);
-        content::ContentIssues issues;
-        const content::LoadedContent content = content::LoadContent(Application::contentPath, issues);
-        physics_ = CreateGamePhysics(world, content.physicsLayers);
-        AppOptions options;
-        options.headless = true;
-        options.noRender = true;
-        options.traffic = false;
-        AssembleGameScene(world, options, content);
-        Frames(5);
-    }
-    ~FirstLaunch() {
-        world.SendApplicationQuit();
-        world.Clear();
-        physics_.reset();
-        world.RemoveSystem(&audio_);
-        world.RemoveSystem(&interface_);
-        world.RemoveSystem(&inputFrame_);
-    }
+    FirstLaunch()
+        : InProcessGame(kNoMap, 7, HAULVANE_CONTENT_DIR,
+                        std::filesystem::temp_directory_path() / "haulvane-flow-test", false) {}
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(kFrame);
+        for (int i = 0; i < n; ++i) Frame();
     }
     bool Tap(const std::string& action) { return TapAndWait(world, action); }
-
-    Random random{7};
-    ScopedInstance<Random> randomScope{&random};
-    InputState input;
-    ScopedInstance<InputState> inputScope{&input};
-    MemoryPreferenceStore prefs;
-    ScopedInstance<PreferenceStore> prefsScope{&prefs};
-    HeadlessDeviceInfo device{1280, 720, false};
-    ScopedInstance<DeviceInfo> deviceScope{&device};
-    World world;
-
-private:
-    InputFrameSystem inputFrame_{input};
-    ui::UiSystem interface_;
-    AudioSystem audio_;
-    std::unique_ptr<PhysicsWorld> physics_;
 };
 
 TEST(GameFlowTest, FirstLaunchReachesMapOneThroughTheMenus) {
