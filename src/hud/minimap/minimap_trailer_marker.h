@@ -13,7 +13,7 @@ namespace hv::hud {
 class MinimapTrailerMarker : public Component {
 public:
     glm::vec4 Colour{0.35f, 0.85f, 1.0f, 1.0f};  // apart from the yellow truck and the green yard
-    float MaxDistance = 600.0f;  // m; farther trailers belong to another yard
+    float MaxDistance = 600.0f;                  // m; farther trailers belong to another yard
 
     void Update() override;
     // Where the free trailer nearest `truck` couples (its nose), when one is within reach.
