@@ -27,17 +27,36 @@ struct HeadlessRun : ::testing::Test {
     std::string DataDir(const std::string& name) const { return "--data-dir " + (dir / name).string(); }
 };
 
-TEST_F(HeadlessRun, SameSeedAndInputGiveTheSameHash) {
+// The hash is only a safety net if it moves with what it covers: a run that ignored its input or its seed
+// would still repeat itself, so each row compares a second run against the same first one.
+TEST_F(HeadlessRun, StateHashFollowsSeedAndInput) {
     std::ofstream(dir / "input.json") << R"({"events": [{"frame": 0, "axes": {"Vertical": 1}},
         {"frame": 30, "buttons": {"btn_select": true}}, {"frame": 31, "buttons": {"btn_select": false}}]})";
-    const std::string common = "--headless --frames 90 --fixed-dt 0.0166667 --seed 7 --state-hash --input " +
-                               (dir / "input.json").string();
-    const RunResult a = RunGame(common + " " + DataDir("a"));
-    const RunResult b = RunGame(common + " " + DataDir("b"));
-    ASSERT_EQ(a.exitCode, 0);
-    ASSERT_EQ(b.exitCode, 0);
-    ASSERT_NE(a.out.find("state-hash: "), std::string::npos) << a.out;
-    EXPECT_EQ(a.out, b.out);
+    std::ofstream(dir / "idle.json") << R"({"events": []})";
+    const auto run = [&](int seed, const std::string& input, const std::string& data) {
+        const RunResult r =
+            RunGame("--headless --frames 90 --fixed-dt 0.0166667 --state-hash --seed " +
+                    std::to_string(seed) + " --input " + (dir / input).string() + " " + DataDir(data));
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        // Only the hash line: the rest of the output may name the data folder.
+        const std::size_t at = r.out.find("state-hash: ");
+        EXPECT_NE(at, std::string::npos) << r.out;
+        return at == std::string::npos ? r.out : r.out.substr(at, r.out.find('\n', at) - at);
+    };
+    const std::string first = run(7, "input.json", "a");
+    struct Row {
+        const char* what;
+        int seed;
+        const char* input;
+        bool sameHash;
+    };
+    for (const Row& row :
+         {Row{"same seed and input", 7, "input.json", true}, Row{"different input", 7, "idle.json", false},
+          Row{"different seed", 8, "input.json", false}}) {
+        const std::string other =
+            run(row.seed, row.input, std::string("b-") + std::to_string(row.seed) + row.input);
+        EXPECT_EQ(first == other, row.sameHash) << row.what << "\n" << first << "\n" << other;
+    }
 }
 
 TEST_F(HeadlessRun, BadInputScriptStopsWithAnError) {
