@@ -1,0 +1,144 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ads/ad_settings.h"
+#include "ads/ad_slots.h"
+#include "engine/ads/ads_sdk.h"
+#include "engine/ads/network_reachability.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/static_instance.h"
+
+namespace hv {
+class MainThreadDispatcher;
+class PreferenceStore;
+}  // namespace hv
+
+namespace hv::ads {
+
+// The one manager between the game and the ads SDK. It owns the slots of the four formats, each with
+// its floors of ad-unit ids tried one after the other; starts the SDK once the consent flow has
+// finished, waits for the mediation adapters, preloads every format, builds each request with the
+// player's personalisation choice, retries failed loads down the floors on a growing delay, and
+// republishes the SDK's answers as static events. Every SDK answer is handed to the main thread through
+// the dispatcher before it changes a slot or raises an event: the SDK's thread never touches game state.
+class AdManager : public Component, public StaticInstance<AdManager> {
+public:
+    using Format = adsdk::AdFormat;
+    // Analytics facade: event, label, value (logged until analytics has a home).
+    using AnalyticsSink = std::function<void(const std::string&, const std::string&, float)>;
+
+    ~AdManager() override;
+
+    // Must be called before the first frame. Without an SDK, ads stay off.
+    void Configure(const AdSettings& settings, adsdk::AdsSdk* sdk,
+                   const adsdk::NetworkReachability* reachability, PreferenceStore* prefs = nullptr,
+                   MainThreadDispatcher* dispatcher = nullptr);
+    void SetAnalytics(AnalyticsSink sink) { analytics_ = std::move(sink); }
+
+    void Awake() override;
+    void Start() override;
+
+    // --- Start-up and state
+    void InitializeAdMob();
+    bool hasAdMobInitializeBeenCalled() const { return hasAdMobInitializeBeenCalled_; }
+    bool isAdMobInitialized() const { return isAdMobInitialized_; }
+    const PlatformAdData& GetPlatformAdData() const { return settings_.platformAdData.AndroidAdData; }
+    const AdSettings& Settings() const { return settings_; }
+
+    void SetPersonalisationGranted(bool granted);
+    bool IsPersonalisationGranted() const { return isGrantedPersonalisation_; }
+    void SetMatureUser(bool mature);
+    bool IsMatureUser() const { return isMatureUser_; }
+    void SetAdsDisabled(bool disabled) { adsDisabled_ = disabled; }
+    bool AreAdsDisabled() const { return adsDisabled_; }
+
+    // --- Slots
+    const AdFormatSlots& Slots(Format format) const { return formats_[static_cast<int>(format)]; }
+    int SlotCount(Format format) const { return static_cast<int>(Slots(format).slots.size()); }
+    // A copy of a slot's state, or an idle slot for an id out of range.
+    AdSlot SlotState(Format format, int ref) const;
+
+    // --- Interstitials
+    void LoadInterstitialAd(bool displayImmediately, bool useWaitScreen);
+    void LoadInterstitialAd(bool displayImmediately, bool useWaitScreen, int ref,
+                            bool forcedInternalCall = false);
+    void ShowInterstitialAd(bool useWaitScreen, int ref);
+    void CancelInterstitialAd(int ref);
+    void CancelInterstitialAd();
+    void DestroyInterstitialAd(int ref);
+
+    // --- Rewarded ads and rewarded interstitials
+    void LoadRewardAd(bool displayImmediately);
+    void LoadRewardAd(bool displayImmediately, int ref, bool forcedInternalCall = false);
+    void ShowRewardAd(int ref);
+    void DestroyRewardAd(int ref);
+    void LoadRewardedInterstitialAd(bool displayImmediately, int ref, bool forcedInternalCall = false);
+    void ShowRewardedInterstitialAd(int ref);
+    void DestroyRewardedInterstitialAd(int ref);
+
+    // --- Static events, raised on the main thread only
+    static inline Event<> OnAdMobReady;
+    static inline Event<Format, int> OnAdReady;  // format, slot
+    static inline Event<Format, int> OnAdShown;
+    static inline Event<Format, int> OnAdClosed;
+    static inline Event<Format, int, adsdk::AdError> OnAdFailedToLoad;
+    static inline Event<Format, int, adsdk::Reward> OnAdRewarded;  // rewarded formats
+    static inline Event<int> OnRewardAdFailedToShow;
+
+    // The preference keys the manager keeps.
+    static constexpr const char* PREF_PERSONALISATION = "personalisation_granted";
+    static constexpr const char* PREF_MATURE = "mature_user";
+    static constexpr const char* PREF_TEST_MODE = "admob_test_mode";
+
+private:
+    AdFormatSlots& Mut(Format format) { return formats_[static_cast<int>(format)]; }
+    bool ValidRef(Format format, int ref) const;
+    bool FullScreenGuard(Format format) const;
+    void Debug(const std::string& line) const;
+    void Analytics(const std::string& event, const std::string& label, float value) const;
+    // Runs a task on the main thread during the next dispatcher drain, unless the manager is gone by
+    // then. Safe to copy to and call from the SDK's threads: it holds no pointer to the manager.
+    using Poster = std::function<void(std::function<void(AdManager&)>)>;
+    Poster MakePoster() const;
+    void Post(std::function<void(AdManager&)> task);
+
+    adsdk::AdRequest GenerateAdRequest() const;
+    void LoadFullScreen(Format format, bool displayImmediately, int ref);
+    void SendLoadRequest(Format format, int ref);
+    void ShowFullScreenNow(Format format, int ref);
+
+    // SDK answers, on the main thread.
+    void AdLoaded(Format format, int ref, adsdk::AdId ad);
+    void AdFailedToLoad(Format format, int ref, const adsdk::AdError& error);
+    void AdOpened(Format format, int ref);
+    void AdClosed(Format format, int ref);
+    void AdFailedToShow(Format format, int ref);
+    void AttemptRetry(Format format, int ref);
+    Routine RetryLoad(Format format, int ref);
+    Routine DelayedReload(Format format, int ref);
+    Routine DelayedInitialisationCompletion(adsdk::InitializationStatus status);
+
+    AdSettings settings_;
+    adsdk::AdsSdk* sdk_ = nullptr;
+    const adsdk::NetworkReachability* reachability_ = nullptr;
+    PreferenceStore* prefs_ = nullptr;
+    MainThreadDispatcher* dispatcher_ = nullptr;
+    AnalyticsSink analytics_;
+    std::shared_ptr<AdManager*> alive_;
+
+    std::array<AdFormatSlots, 4> formats_;
+    bool hasAdMobInitializeBeenCalled_ = false;
+    bool isAdMobInitialized_ = false;
+    bool isGrantedPersonalisation_ = false;
+    bool isMatureUser_ = false;
+    bool adsDisabled_ = false;
+    double startTime_ = 0.0;
+};
+
+}  // namespace hv::ads

@@ -1,0 +1,18 @@
+#include "ads/ads_settings_check.h"
+
+#include "ads/ad_settings.h"
+#include "engine/ads/simulated_ads_platform.h"
+
+namespace hv::ads {
+
+void CheckAdsSettingsFiles(const std::filesystem::path& contentDir, content::ContentIssues& issues) {
+    constexpr const char* kConsequence = "; the game runs with ads off";
+    std::vector<AdSettingsProblem> adProblems;
+    LoadAdSettingsFile(AdSettingsFile(contentDir), adProblems);
+    for (const auto& p : adProblems) issues.Add("settings/ads.json", p.path, p.message + kConsequence);
+    std::vector<adsdk::SimAdsProblem> simProblems;
+    adsdk::LoadSimAdsConfigFile(adsdk::SimAdsSettingsFile(contentDir), simProblems);
+    for (const auto& p : simProblems) issues.Add("settings/sim_ads.json", p.path, p.message + kConsequence);
+}
+
+}  // namespace hv::ads

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+
+#include "core/content/content_issues.h"
+
+namespace hv::ads {
+
+// `content check` for the ad manager's settings (settings/ads.json) and the simulated SDKs' defaults
+// (settings/sim_ads.json): each problem names the file and the field. With either broken the game
+// runs with ads off.
+void CheckAdsSettingsFiles(const std::filesystem::path& contentDir, content::ContentIssues& issues);
+
+}  // namespace hv::ads
