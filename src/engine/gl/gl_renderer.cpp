@@ -17,6 +17,7 @@
 #include "engine/render/enabled_registry.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_merge.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_stats.h"
@@ -37,6 +38,21 @@ const glm::mat4 kFlipY = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, -1.0f, 1.0f
 void DeleteTarget(OffscreenTarget& t);
 
 }  // namespace
+
+// Whether a caster's shadow, cast along `sunDir`, can fall inside the sphere that gets shadows: its
+// bounds' sphere comes within `radius` of the line through `centre` along the sun.
+bool ShadowCanReach(const Aabb& bounds, const glm::vec3& centre, const glm::vec3& sunDir, float radius) {
+    const glm::vec3 offset = bounds.Center() - centre;
+    const glm::vec3 across = offset - sunDir * glm::dot(offset, sunDir);
+    const float reach = radius + glm::length(bounds.Extents());
+    return glm::dot(across, across) <= reach * reach;
+}
+
+glm::ivec2 SceneSizeFor(glm::ivec2 screen, float renderScale) {
+    const float scale = std::isfinite(renderScale) ? std::clamp(renderScale, 0.25f, 1.0f) : 1.0f;
+    screen = glm::max(screen, glm::ivec2(1));
+    return glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
+}
 
 GlRenderer::GlRenderer(RenderSurface& surface) : surface_(surface) {}
 
@@ -161,9 +177,11 @@ void GlRenderer::ReleaseScreenTargets() {
     if (sceneTexture_ != 0) glDeleteTextures(1, &sceneTexture_);
     sceneFbo_ = sceneColour_ = sceneDepth_ = sceneTexture_ = 0;
     DeleteTarget(final_);
+    DeleteTarget(resolved_);
     DeleteTarget(post_[0]);
     DeleteTarget(post_[1]);
     screenSize_ = {0, 0};
+    sceneSize_ = {0, 0};
 }
 
 void GlRenderer::EnsureScreenTargets(glm::ivec2 size) {
@@ -172,10 +190,13 @@ void GlRenderer::EnsureScreenTargets(glm::ivec2 size) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int samples = std::clamp(RenderSettings::Current().msaaSamples, 0, static_cast<int>(maxSamples));
     if (samples == 1) samples = 0;
-    if (size == screenSize_ && samples == samples_ && sceneFbo_ != 0) return;
+    const glm::ivec2 sceneSize = SceneSizeFor(size, RenderSettings::Current().renderScale);
+    if (size == screenSize_ && sceneSize == sceneSize_ && samples == samples_ && sceneFbo_ != 0) return;
     ReleaseScreenTargets();
     screenSize_ = size;
     samples_ = samples;
+    const glm::ivec2 full = size;
+    size = sceneSize_ = sceneSize;
     glGenFramebuffers(1, &sceneFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glGenRenderbuffers(1, &sceneDepth_);
@@ -201,12 +222,13 @@ void GlRenderer::EnsureScreenTargets(glm::ivec2 size) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         log::Error("renderer: the screen framebuffer is incomplete ({}x{}, {} samples)", size.x, size.y,
                    samples_);
-    CreateColourTarget(final_, size.x, size.y);
+    CreateColourTarget(final_, full.x, full.y);
+    if (samples_ > 0 && sceneSize_ != screenSize_) CreateColourTarget(resolved_, size.x, size.y);
     frameRendered_ = false;
 }
 
 GlRenderer::Target GlRenderer::TargetFor(const Camera& camera) {
-    if (!camera.targetTexture) return {sceneFbo_, screenSize_.x, screenSize_.y};
+    if (!camera.targetTexture) return {sceneFbo_, sceneSize_.x, sceneSize_.y};
     const RenderTexture& rt = *camera.targetTexture;
     const std::uint32_t id = rt.textureId();
     if (id == 0) return {};
@@ -234,12 +256,16 @@ GlRenderer::Target GlRenderer::TargetFor(const Camera& camera) {
 
 void GlRenderer::GatherItems(World& world) {
     items_.clear();
+    looks_.Clear();
+    mergeUsed_ = 0;
     for (MeshRenderer* r : EnabledRegistry<MeshRenderer>::All()) {
         if (&r->world() != &world || r->isDestroyed() || !r->isActiveAndEnabled() || !r->mesh || !r->material)
             continue;
         const glm::mat4 model = r->transform().localToWorldMatrix();
-        items_.push_back({&r->mesh, r->material.get(), model, r->tint, r->mesh->bounds().Transformed(model),
-                          r->gameObject().layer(), r->castShadows && r->material->castShadows,
+        const Material* m = r->material.get();
+        items_.push_back({&r->mesh, m, looks_.Representative(m), model, r->tint * m->colour,
+                          r->mesh->bounds().Transformed(model), r->gameObject().layer(),
+                          r->castShadows && r->material->castShadows,
                           r->receiveShadows && r->material->receiveShadows,
                           glm::determinant(glm::mat3(model)) < 0.0f});
     }
@@ -249,10 +275,12 @@ void GlRenderer::GatherItems(World& world) {
         const glm::mat4 base = b->transform().localToWorldMatrix();
         const int layer = b->gameObject().layer();
         const Aabb& local = b->mesh->bounds();
+        const Material* m = b->material.get();
+        const Material* look = looks_.Representative(m);
         for (const auto& inst : b->instances) {
             const glm::mat4 model = base * inst.transform;
-            items_.push_back({&b->mesh, b->material.get(), model, inst.tint, local.Transformed(model), layer,
-                              b->castShadows && b->material->castShadows,
+            items_.push_back({&b->mesh, m, look, model, inst.tint * m->colour, local.Transformed(model),
+                              layer, b->castShadows && b->material->castShadows,
                               b->receiveShadows && b->material->receiveShadows,
                               glm::determinant(glm::mat3(model)) < 0.0f});
         }
@@ -306,7 +334,7 @@ void GlRenderer::Render(World& world, double) {
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glViewport(0, 0, screenSize_.x, screenSize_.y);
+    glViewport(0, 0, sceneSize_.x, sceneSize_.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -315,12 +343,25 @@ void GlRenderer::Render(World& world, double) {
 
     for (Camera* camera : cameras) RenderCamera(*camera, sun);
 
-    // Resolve the screen's picture into the final one, which the interface is drawn over.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
-    glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    ResolveScene();
     RenderStats::Last().cpuMilliseconds = NowMs() - frameStart_;
+}
+
+// Resolves the screen's picture into the final one, which the interface is drawn over. A multisampled
+// picture can only be resolved at its own size, so a scaled one goes through resolved_ first.
+void GlRenderer::ResolveScene() {
+    GLuint source = sceneFbo_;
+    if (sceneSize_ != screenSize_ && samples_ > 0 && resolved_.fbo != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
+        glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, sceneSize_.x, sceneSize_.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = resolved_.fbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
+    glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, screenSize_.x, screenSize_.y,
+                      GL_COLOR_BUFFER_BIT, sceneSize_ == screenSize_ ? GL_NEAREST : GL_LINEAR);
 }
 
 void GlRenderer::EndFrame(World& world) {
@@ -444,17 +485,20 @@ void GlRenderer::RenderShadowMap(const Light& sun, const Camera& camera) {
     shadowRadius_ = farDist;
     shadowNormalOffset_ = 2.0f * radius / static_cast<float>(size) * 1.5f;
 
-    // Casters: what the camera could see on its layers, inside the light's box.
+    // Casters: what the camera could see on its layers, inside the light's box, and whose shadow can
+    // reach the shadowed sphere round the view (the box's corners lie outside it).
     CullView view = CullView::FromCamera(camera, aspect);
+    ApplyDistanceCaps(view, settings.layerDrawDistanceCaps);
     view.frustum = Frustum(lightViewProj);
     std::vector<std::size_t> visible;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const DrawItem& it = items_[i];
         if (!it.castShadows || it.material->IsTransparent()) continue;
+        if (!ShadowCanReach(it.bounds, centre, dir, radius)) continue;
         if (IsVisible(view, it.layer, it.bounds)) visible.push_back(i);
     }
     std::vector<Batch> batches;
-    BuildBatches(visible, batches);
+    BuildShadowBatches(visible, batches);
     UploadInstances();
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -475,6 +519,8 @@ void GlRenderer::RenderShadowMap(const Light& sun, const Camera& camera) {
         MeshCache::GpuMesh* g = meshes_.Get(*b.mesh);
         if (g == nullptr) continue;
         glBindVertexArray(g->vao);
+        // Uploading a mesh (Get) binds its own vertex buffer: point the instances at theirs again.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         MeshCache::PointInstances(b.first * sizeof(InstanceData));
         glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.count));
@@ -488,35 +534,110 @@ void GlRenderer::RenderShadowMap(const Light& sun, const Camera& camera) {
     shadowValid_ = true;
 }
 
+void GlRenderer::AddInstance(const glm::mat4& model, const glm::vec4& tint) {
+    InstanceData d;
+    std::memcpy(d.model, glm::value_ptr(model), sizeof d.model);
+    std::memcpy(d.tint, glm::value_ptr(tint), sizeof d.tint);
+    instances_.push_back(d);
+}
+
+const MeshPtr* GlRenderer::MergeMesh() {
+    if (mergeUsed_ == mergePool_.size()) {
+        mergePool_.push_back(std::make_shared<Mesh>());
+        mergePool_.back()->name = "merged";
+    }
+    const MeshPtr* mesh = &mergePool_[mergeUsed_++];
+    ClearGeometry(**mesh);
+    return mesh;
+}
+
+bool GlRenderer::WorthMerging(const Mesh& mesh, std::size_t count) {
+    // A few copies of a small mesh cost less merged on the CPU than a draw of their own; many copies
+    // (trees, street lights, a road full of one car) stay instanced.
+    constexpr std::size_t kMaxCopies = 8, kMaxVertices = 1024;
+    return count <= kMaxCopies && mesh.VertexCount() <= kMaxVertices;
+}
+
 void GlRenderer::BuildBatches(const std::vector<std::size_t>& visible, std::vector<Batch>& out) {
-    // Sort by material then mesh so equal pairs sit together; each run becomes one instanced draw.
+    // Sort by look then mesh so equal pairs sit together; each run becomes one instanced draw, or, when
+    // it is a few copies of a small mesh, joins the one merged mesh of its look.
     std::vector<std::size_t> order = visible;
     std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
         const DrawItem& x = items_[a];
         const DrawItem& y = items_[b];
-        if (x.material->renderQueue != y.material->renderQueue)
-            return x.material->renderQueue < y.material->renderQueue;
-        if (x.material->id() != y.material->id()) return x.material->id() < y.material->id();
-        if ((*x.mesh)->id() != (*y.mesh)->id()) return (*x.mesh)->id() < (*y.mesh)->id();
+        if (x.look->renderQueue != y.look->renderQueue) return x.look->renderQueue < y.look->renderQueue;
+        if (x.look->id() != y.look->id()) return x.look->id() < y.look->id();
         if (x.receiveShadows != y.receiveShadows) return x.receiveShadows;
+        if ((*x.mesh)->id() != (*y.mesh)->id()) return (*x.mesh)->id() < (*y.mesh)->id();
         if (x.mirrored != y.mirrored) return y.mirrored;
         return a < b;
     });
     instances_.clear();
     out.clear();
-    for (std::size_t idx : order) {
-        const DrawItem& it = items_[idx];
-        if (out.empty() || out.back().material != it.material ||
-            (*out.back().mesh)->id() != (*it.mesh)->id() || out.back().receiveShadows != it.receiveShadows ||
-            out.back().mirrored != it.mirrored) {
-            out.push_back({it.mesh, it.material, it.receiveShadows, it.mirrored, instances_.size(), 0});
+    std::map<std::pair<const Material*, bool>, const MeshPtr*> merged;  // by look and shadow flag
+    for (std::size_t i = 0; i < order.size();) {
+        const DrawItem& first = items_[order[i]];
+        std::size_t end = i + 1;
+        while (end < order.size()) {
+            const DrawItem& it = items_[order[end]];
+            if (it.look != first.look || it.receiveShadows != first.receiveShadows ||
+                (*it.mesh)->id() != (*first.mesh)->id() || it.mirrored != first.mirrored)
+                break;
+            ++end;
         }
-        InstanceData d;
-        std::memcpy(d.model, glm::value_ptr(it.model), sizeof d.model);
-        std::memcpy(d.tint, glm::value_ptr(it.tint), sizeof d.tint);
-        instances_.push_back(d);
-        ++out.back().count;
+        // Things that write no depth keep their own draws: their order among themselves shows.
+        if (first.look->depthWrite && WorthMerging(**first.mesh, end - i)) {
+            const MeshPtr*& into = merged[{first.look, first.receiveShadows}];
+            if (into == nullptr) {
+                into = MergeMesh();
+                out.push_back({into, first.look, first.receiveShadows, false, instances_.size(), 1});
+                AddInstance(glm::mat4(1.0f), glm::vec4(1.0f));
+            }
+            for (std::size_t k = i; k < end; ++k) {
+                const DrawItem& it = items_[order[k]];
+                AppendTransformed(**into, **it.mesh, it.model, it.tint);
+            }
+        } else {
+            out.push_back(
+                {first.mesh, first.look, first.receiveShadows, first.mirrored, instances_.size(), end - i});
+            for (std::size_t k = i; k < end; ++k) AddInstance(items_[order[k]].model, items_[order[k]].tint);
+        }
+        i = end;
     }
+    for (auto& [key, mesh] : merged) (*mesh)->MarkChanged();
+}
+
+void GlRenderer::BuildShadowBatches(const std::vector<std::size_t>& casters, std::vector<Batch>& out) {
+    std::vector<std::size_t> order = casters;
+    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        const std::uint64_t x = (*items_[a].mesh)->id(), y = (*items_[b].mesh)->id();
+        return x != y ? x < y : a < b;
+    });
+    instances_.clear();
+    out.clear();
+    // Depth only: every small caster, whatever its look, goes into one merged mesh.
+    const MeshPtr* merged = nullptr;
+    for (std::size_t i = 0; i < order.size();) {
+        const DrawItem& first = items_[order[i]];
+        std::size_t end = i + 1;
+        while (end < order.size() && (*items_[order[end]].mesh)->id() == (*first.mesh)->id()) ++end;
+        if (WorthMerging(**first.mesh, end - i)) {
+            if (merged == nullptr) {
+                merged = MergeMesh();
+                out.push_back({merged, first.look, false, false, instances_.size(), 1});
+                AddInstance(glm::mat4(1.0f), glm::vec4(1.0f));
+            }
+            for (std::size_t k = i; k < end; ++k) {
+                const DrawItem& it = items_[order[k]];
+                AppendTransformed(**merged, **it.mesh, it.model, glm::vec4(1.0f));
+            }
+        } else {
+            out.push_back({first.mesh, first.look, false, false, instances_.size(), end - i});
+            for (std::size_t k = i; k < end; ++k) AddInstance(items_[order[k]].model, glm::vec4(1.0f));
+        }
+        i = end;
+    }
+    if (merged != nullptr) (*merged)->MarkChanged();
 }
 
 void GlRenderer::UploadInstances() {
@@ -579,7 +700,9 @@ void GlRenderer::SetForwardFrameUniforms(const Camera& camera, const glm::mat4& 
 
 void GlRenderer::ApplyMaterialState(const Material& m, bool transparent) {
     Program& p = forward_;
-    glUniform4fv(p.Uniform("uColour"), 1, glm::value_ptr(m.colour));
+    // The material's colour is in each instance's tint, so materials that differ only in colour share
+    // a draw.
+    glUniform4f(p.Uniform("uColour"), 1.0f, 1.0f, 1.0f, 1.0f);
     glUniform2fv(p.Uniform("uUvScale"), 1, glm::value_ptr(m.uvScale));
     glUniform3fv(p.Uniform("uEmissive"), 1, glm::value_ptr(m.emissive));
     glUniform1f(p.Uniform("uSpecular"), m.specular);
@@ -616,6 +739,8 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool transparent
         glUniform1f(forward_.Uniform("uReceiveShadows"), b.receiveShadows ? 1.0f : 0.0f);
         glFrontFace(b.mirrored ? GL_CW : GL_CCW);
         glBindVertexArray(g->vao);
+        // Uploading a mesh (Get) binds its own vertex buffer: point the instances at theirs again.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         MeshCache::PointInstances(b.first * sizeof(InstanceData));
         glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.count));
@@ -639,7 +764,8 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
     const int vh = std::max(1, static_cast<int>(r.w * target.height + 0.5f));
     const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
 
-    const CullView view = CullView::FromCamera(camera, aspect);
+    CullView view = CullView::FromCamera(camera, aspect);
+    ApplyDistanceCaps(view, settings.layerDrawDistanceCaps);
     const glm::mat4 drawViewProj = kFlipY * view.viewProjection;
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
@@ -670,7 +796,9 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
     std::vector<std::size_t> opaque, transparent;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const DrawItem& it = items_[i];
-        if (IsVisible(view, it.layer, it.bounds)) {
+        // A blended thing with no opacity adds nothing to the picture (lamp glows by day).
+        const bool invisible = it.material->IsTransparent() && !(it.tint.w > 0.0f);
+        if (!invisible && IsVisible(view, it.layer, it.bounds)) {
             (it.material->IsTransparent() ? transparent : opaque).push_back(i);
             ++st.instancesDrawn;
         } else {
@@ -713,23 +841,31 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
     DrawBatches(batches, false);
 
     if (!transparent.empty()) {
-        // Far to near, one draw each run of equal material and mesh.
-        std::sort(transparent.begin(), transparent.end(), [&](std::size_t a, std::size_t b) {
+        // Blended things far to near, one draw each run of equal look and mesh. Additive light adds up
+        // the same in any order, so it is drawn last, one draw per look and mesh.
+        const auto additive = std::stable_partition(
+            transparent.begin(), transparent.end(),
+            [&](std::size_t i) { return items_[i].material->blend != Material::Blend::Additive; });
+        std::sort(transparent.begin(), additive, [&](std::size_t a, std::size_t b) {
             return glm::distance(items_[a].bounds.Center(), camPos) >
                    glm::distance(items_[b].bounds.Center(), camPos);
+        });
+        std::sort(additive, transparent.end(), [&](std::size_t a, std::size_t b) {
+            const DrawItem& x = items_[a];
+            const DrawItem& y = items_[b];
+            if (x.look->id() != y.look->id()) return x.look->id() < y.look->id();
+            if ((*x.mesh)->id() != (*y.mesh)->id()) return (*x.mesh)->id() < (*y.mesh)->id();
+            if (x.mirrored != y.mirrored) return y.mirrored;
+            return a < b;
         });
         instances_.clear();
         batches.clear();
         for (std::size_t idx : transparent) {
             const DrawItem& it = items_[idx];
-            if (batches.empty() || batches.back().material != it.material || batches.back().mesh != it.mesh ||
-                batches.back().mirrored != it.mirrored)
-                batches.push_back(
-                    {it.mesh, it.material, it.receiveShadows, it.mirrored, instances_.size(), 0});
-            InstanceData d;
-            std::memcpy(d.model, glm::value_ptr(it.model), sizeof d.model);
-            std::memcpy(d.tint, glm::value_ptr(it.tint), sizeof d.tint);
-            instances_.push_back(d);
+            if (batches.empty() || batches.back().material != it.look ||
+                (*batches.back().mesh)->id() != (*it.mesh)->id() || batches.back().mirrored != it.mirrored)
+                batches.push_back({it.mesh, it.look, it.receiveShadows, it.mirrored, instances_.size(), 0});
+            AddInstance(it.model, it.tint);
             ++batches.back().count;
         }
         UploadInstances();

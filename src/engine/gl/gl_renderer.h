@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/gl/gl_shader.h"
 #include "engine/gl/gl_texture_registry.h"
 #include "engine/render/culling.h"
+#include "engine/render/material_look.h"
 #include "engine/render/post_effect.h"
 #include "engine/render/render_surface.h"
 #include "engine/render/ui_frame.h"
@@ -32,6 +34,14 @@ struct OffscreenTarget {
     GLuint fbo = 0, depth = 0, texture = 0;
     int width = 0, height = 0;
 };
+
+// The size the world is drawn at for a screen of `screen` pixels: scaled by the render scale (held to
+// 0.25..1; anything else counts as 1), at least one pixel.
+glm::ivec2 SceneSizeFor(glm::ivec2 screen, float renderScale);
+
+// Whether a shadow caster with these world bounds can throw its shadow, along the unit `sunDir`, into
+// the sphere of `radius` round `centre` that receives shadows.
+bool ShadowCanReach(const Aabb& bounds, const glm::vec3& centre, const glm::vec3& sunDir, float radius);
 
 // The forward renderer. Needs a current OpenGL 3.3 core (or ES 3.0) context, made by the platform.
 //
@@ -76,8 +86,9 @@ private:
     struct DrawItem {
         const MeshPtr* mesh;
         const Material* material;
+        const Material* look;  // the first material that draws like this one except for its colour
         glm::mat4 model;
-        glm::vec4 tint;
+        glm::vec4 tint;  // the renderer's tint times the material's colour
         Aabb bounds;
         int layer;
         bool castShadows;
@@ -86,7 +97,7 @@ private:
     };
     struct Batch {
         const MeshPtr* mesh;
-        const Material* material;
+        const Material* material;  // the look it is drawn with (its colour comes with each instance)
         bool receiveShadows;
         bool mirrored;
         std::size_t first, count;  // into instances_
@@ -108,6 +119,14 @@ private:
     void RenderShadowMap(const Light& sun, const Camera& camera);
     void RenderCamera(Camera& camera, Light* sun);
     void BuildBatches(const std::vector<std::size_t>& visible, std::vector<Batch>& out);
+    // The shadow pass draws depth only: casters of one mesh share a draw whatever their materials.
+    void BuildShadowBatches(const std::vector<std::size_t>& casters, std::vector<Batch>& out);
+    void ResolveScene();
+    // A mesh of this frame's pool for small things merged into one draw; emptied, ready to fill.
+    const MeshPtr* MergeMesh();
+    // Whether a run of `count` copies of `mesh` is cheaper merged into one mesh than drawn instanced.
+    static bool WorthMerging(const Mesh& mesh, std::size_t count);
+    void AddInstance(const glm::mat4& model, const glm::vec4& tint);
     void UploadInstances();
     void SetForwardFrameUniforms(const Camera& camera, const glm::mat4& viewProjection, Light* sun,
                                  const std::vector<PointLight>& points);
@@ -140,8 +159,12 @@ private:
     float shadowRadius_ = 1.0f;
     float shadowNormalOffset_ = 0.0f;
 
-    // The screen's picture: multisampled scene, the resolved final picture, and two post textures.
+    // The screen's picture: multisampled scene, the resolved final picture, and two post textures. The
+    // scene is drawn at sceneSize_ (the screen's size times the render scale) and stretched into final_;
+    // resolved_ holds a multisampled scene resolved at its own size before it is stretched.
     glm::ivec2 screenSize_{0, 0};
+    glm::ivec2 sceneSize_{0, 0};
+    OffscreenTarget resolved_;
     int samples_ = 0;
     GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0, sceneTexture_ = 0;
     OffscreenTarget final_;
@@ -150,6 +173,9 @@ private:
     bool frameRendered_ = false;
 
     std::vector<DrawItem> items_;
+    MaterialLooks looks_;
+    std::deque<MeshPtr> mergePool_;  // stable addresses: batches point at the pointers
+    std::size_t mergeUsed_ = 0;
     std::vector<InstanceData> instances_;
     std::vector<std::pair<int, Overlay>> overlays_;
     int nextOverlayId_ = 1;

@@ -1,5 +1,6 @@
 #include "engine/render/culling.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/transform.h"
@@ -19,6 +20,15 @@ CullView CullView::FromCamera(const Camera& camera, float aspect) {
     v.layerDistances = camera.layerCullDistances;
     v.spherical = camera.layerCullSpherical;
     return v;
+}
+
+void ApplyDistanceCaps(CullView& view, const std::array<float, kLayerCount>& caps) {
+    for (std::size_t i = 0; i < caps.size(); ++i) {
+        const float cap = caps[i];
+        if (!(cap > 0.0f)) continue;  // 0, negative or not a number: no cap
+        float& own = view.layerDistances[i];
+        own = own > 0.0f ? std::min(own, cap) : cap;
+    }
 }
 
 CullResult Cull(const CullView& view, int layer, const Aabb& bounds) {

@@ -27,6 +27,10 @@ struct CullView {
     static CullView FromCamera(const Camera& camera, float aspect);
 };
 
+// Tightens the view's per-layer draw distances to `caps` (0: no cap): the nearer of the view's own
+// distance and the cap applies, and a cap also limits a layer the camera leaves unlimited.
+void ApplyDistanceCaps(CullView& view, const std::array<float, kLayerCount>& caps);
+
 enum class CullResult { Visible, LayerMasked, BeyondLayerDistance, OutsideFrustum };
 
 // Whether something on `layer` with these world bounds is drawn by the view. The layer distance is tested

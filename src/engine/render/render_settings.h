@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
+
 #include <glm/glm.hpp>
+
+#include "engine/physics/layers.h"
 
 namespace hv {
 
@@ -39,6 +43,12 @@ struct RenderSettings {
     int maxPointLights = 8;  // at most 16
     float exposure = 1.0f;
     int msaaSamples = 4;  // multisampling of the screen's picture (0 or 1: off)
+    // The world is drawn at this fraction of the screen's pixel size (0.25 to 1) and stretched to fit;
+    // the interface is always drawn at full size. Below 1 for machines that cannot fill every pixel.
+    float renderScale = 1.0f;
+    // A cap on every camera's per-layer draw distance (0: no cap); the nearer of this and the camera's
+    // own distance applies.
+    std::array<float, kLayerCount> layerDrawDistanceCaps{};
 
     static RenderSettings& Current() {
         static RenderSettings settings;
