@@ -117,6 +117,7 @@ void AdManager::Configure(const AdSettings& settings, adsdk::AdsSdk* sdk,
     Mut(AdFormat::Banner).slots = SlotsFrom(data.bannerFloorData);
     Mut(AdFormat::Rewarded).slots = SlotsFrom(data.rewardFloorData);
     Mut(AdFormat::RewardedInterstitial).slots = SlotsFrom(data.rewardedInterstitialFloorData);
+    SetUpBannerSlots();
 }
 
 void AdManager::Awake() {
@@ -234,7 +235,13 @@ Routine AdManager::DelayedInitialisationCompletion(adsdk::InitializationStatus s
     OnAdMobReady.Raise();
     if (SlotCount(AdFormat::Rewarded) > 0) LoadRewardAd(false);
     for (int i = 0; i < SlotCount(AdFormat::RewardedInterstitial); ++i) LoadRewardedInterstitialAd(false, i);
-    if (!adsDisabled_) LoadInterstitialAd(false, true);
+    if (!adsDisabled_) {
+        const AdSlot* active = activeBannerRefId_ < SlotCount(AdFormat::Banner)
+                                   ? &Slots(AdFormat::Banner).slots[activeBannerRefId_]
+                                   : nullptr;
+        if (active == nullptr || !active->isLoading) PreloadBannerAd();
+        LoadInterstitialAd(false, true);
+    }
 }
 
 // --- Requests ---------------------------------------------------------------------------------------
@@ -550,6 +557,7 @@ void AdManager::AttemptRetry(AdFormat format, int ref) {
 Routine AdManager::RetryLoad(AdFormat format, int ref) {
     if (!settings_.enableAdMob || !isAdMobInitialized_) co_return;
     if ((format == AdFormat::Interstitial || format == AdFormat::Banner) && adsDisabled_) co_return;
+    if (format == AdFormat::Banner && (!banners_[ref].size || !banners_[ref].placement)) co_return;
     const float delay = RetryDelaySeconds(settings_.timeBetweenAdLoadRetry,
                                           Slots(format).slots[ref].floorGroupAttemptedRetries);
     if (delay > 0.0f) {

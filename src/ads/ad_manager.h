@@ -82,6 +82,20 @@ public:
     void ShowRewardedInterstitialAd(int ref);
     void DestroyRewardedInterstitialAd(int ref);
 
+    // --- Banners (ad_manager_banners.cpp). One slot is shown at a time, the active one; full-screen
+    // layers over the game hide it as overlays that stack.
+    void LoadBannerAd(adsdk::AdSize size, adsdk::BannerPosition position, bool displayImmediately, int ref);
+    void LoadBannerAd(adsdk::AdSize size, int x, int y, bool displayImmediately, int ref);
+    void LoadBannerAd(bool displayImmediately, bool forcedInternalCall, int ref);  // again, from memory
+    void ShowBannerAd(int ref, bool forceShow);
+    void HideBannerAd(bool isOverlay);
+    void HideBannerAd(int ref, bool isOverlay);
+    void DestroyBannerAd(int ref, bool forceDestroy);
+    void SetActiveBannerRefId(int ref);
+    int activeBannerRefId() const { return activeBannerRefId_; }
+    int bannerOverlayDepth() const { return bannerOverlayDepth_; }
+    bool bannerWantedVisible(int ref) const { return SlotState(Format::Banner, ref).wantedVisible; }
+
     // --- Static events, raised on the main thread only
     static inline Event<> OnAdMobReady;
     static inline Event<Format, int> OnAdReady;  // format, slot
@@ -123,6 +137,27 @@ private:
     Routine RetryLoad(Format format, int ref);
     Routine DelayedReload(Format format, int ref);
     Routine DelayedInitialisationCompletion(adsdk::InitializationStatus status);
+
+    // Banners: the last requested placement of each slot and what to preload after start-up.
+    struct BannerMemory {
+        std::optional<adsdk::AdSize> size;
+        std::optional<adsdk::BannerPlacement> placement;
+        BannerSizeType preloadType = BannerSizeType::NONE;
+        bool preloadDisplay = false;
+        adsdk::BannerPosition preloadPosition = adsdk::BannerPosition::Top;
+    };
+    void SetUpBannerSlots();
+    void LoadBannerAt(adsdk::AdSize size, adsdk::BannerPlacement placement, bool displayImmediately, int ref);
+    void SendBannerLoadRequest(adsdk::AdSize size, adsdk::BannerPlacement placement, int ref);
+    void BannerLoaded(int ref, adsdk::AdId view);
+    void BannerFailedToLoad(int ref, adsdk::AdId view, const adsdk::AdError& error);
+    void PreloadBannerAd();
+    Routine ReloadBannerAd(adsdk::AdSize size, adsdk::BannerPlacement placement, bool displayImmediately,
+                           int ref);
+    std::vector<BannerMemory> banners_;
+    int activeBannerRefId_ = 0;
+    int bannerOverlayDepth_ = 0;
+    bool bannerPrevState_ = false;
 
     AdSettings settings_;
     adsdk::AdsSdk* sdk_ = nullptr;
