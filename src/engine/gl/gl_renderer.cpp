@@ -15,6 +15,7 @@
 #include "engine/gl/gl_shader_sources.h"
 #include "engine/render/camera.h"
 #include "engine/render/enabled_registry.h"
+#include "engine/render/graphics_device.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_merge.h"
@@ -22,6 +23,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/screen.h"
+#include "engine/render/ui_batching.h"
 
 namespace hv::gl {
 namespace {
@@ -82,9 +84,16 @@ bool GlRenderer::Initialise() {
                   version / 10, version % 10);
         return false;
     }
-    log::Info("renderer: {} | {} | {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-              reinterpret_cast<const char*>(glGetString(GL_VENDOR)));
+    const auto text = [](GLenum name) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(s != nullptr ? s : "");
+    };
+    GraphicsDevice& device = GraphicsDevice::Current();
+    device.renderer = text(GL_RENDERER);
+    device.version = text(GL_VERSION);
+    device.software = GraphicsDevice::IsSoftwareRenderer(device.renderer);
+    log::Info("renderer: {} | {} | {}{}", device.version, device.renderer, text(GL_VENDOR),
+              device.software ? " (software)" : "");
     bool ok = forward_.Build("forward", shaders::kForwardVertex, shaders::kForwardFragment, gles_);
     ok = shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles_) && ok;
     ok = sky_.Build("sky", shaders::kFullscreenVertex, shaders::kSkyFragment, gles_) && ok;
@@ -970,8 +979,11 @@ void GlRenderer::ApplyPostEffects(const Camera& camera, const Target& target) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawInterfaceList(const UiDrawList& list) {
-    if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return;
+void GlRenderer::DrawInterfaceList(const UiDrawList& input) {
+    if (input.commands.empty() || input.vertices.empty() || input.indices.empty()) return;
+    interface_ = input;
+    MergeInterfaceCommands(interface_);
+    const UiDrawList& list = interface_;
     auto& st = RenderStats::Last();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -173,6 +173,7 @@ private:
     bool frameRendered_ = false;
 
     std::vector<DrawItem> items_;
+    UiDrawList interface_;  // the interface list being drawn, its commands joined
     MaterialLooks looks_;
     std::deque<MeshPtr> mergePool_;  // stable addresses: batches point at the pointers
     std::size_t mergeUsed_ = 0;

@@ -11,6 +11,7 @@
 #include "engine/render/material_look.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_merge.h"
+#include "engine/render/ui_batching.h"
 
 namespace hv {
 namespace {
@@ -114,6 +115,55 @@ TEST(GraphicsDevice, SoftwareRasterisersAreToldByName) {
     for (const char* name : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "AMD Radeon RX 6600 (radeonsi)",
                              "NVIDIA GeForce RTX 3060/PCIe/SSE2", ""})
         EXPECT_FALSE(GraphicsDevice::IsSoftwareRenderer(name)) << name;
+}
+
+// One quad per command: (x, y) top-left, 10 px square.
+UiDrawList Quads(std::initializer_list<std::pair<std::uint32_t, glm::vec2>> quads) {
+    UiDrawList list;
+    for (const auto& [texture, at] : quads) {
+        const auto base = static_cast<std::uint32_t>(list.vertices.size());
+        for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(10, 0), glm::vec2(10, 10), glm::vec2(0, 10)})
+            list.vertices.push_back({at + corner, {0, 0}, 0xffffffffu});
+        UiDrawCommand cmd;
+        cmd.texture = texture;
+        cmd.firstIndex = static_cast<std::uint32_t>(list.indices.size());
+        cmd.indexCount = 6;
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list.indices.push_back(base + i);
+        list.commands.push_back(cmd);
+    }
+    return list;
+}
+
+// The first vertex of each quad, in drawing order.
+std::vector<glm::vec2> DrawOrder(const UiDrawList& list) {
+    std::vector<glm::vec2> out;
+    for (const auto& cmd : list.commands)
+        for (std::uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; i += 6)
+            out.push_back(list.vertices[list.indices[i]].position);
+    return out;
+}
+
+TEST(InterfaceBatching, SideBySideWidgetsShareDrawsButOverlapsKeepTheirOrder) {
+    // Two buttons side by side, each a backdrop (texture 1) with an icon over it (2 and 3).
+    UiDrawList side = Quads({{1, {0, 0}}, {2, {0, 0}}, {1, {20, 0}}, {3, {20, 0}}});
+    MergeInterfaceCommands(side);
+    ASSERT_EQ(side.commands.size(), 3u);
+    EXPECT_EQ(side.commands[0].texture, 1u);
+    EXPECT_EQ(side.commands[0].indexCount, 12u);
+    EXPECT_EQ(DrawOrder(side), (std::vector<glm::vec2>{{0, 0}, {20, 0}, {0, 0}, {20, 0}}));
+
+    // A backdrop over an icon it overlaps stays over it; quads clear of the ones between still join.
+    UiDrawList stacked = Quads({{1, {0, 0}}, {2, {5, 5}}, {1, {8, 8}}, {2, {30, 0}}, {1, {40, 0}}});
+    MergeInterfaceCommands(stacked);
+    ASSERT_EQ(stacked.commands.size(), 3u);
+    EXPECT_EQ(DrawOrder(stacked), (std::vector<glm::vec2>{{0, 0}, {5, 5}, {30, 0}, {8, 8}, {40, 0}}));
+
+    // Different clip rectangles never join; broken commands are dropped.
+    UiDrawList clipped = Quads({{1, {0, 0}}, {1, {20, 0}}, {1, {40, 0}}});
+    clipped.commands[1].clipRect = {0, 0, 100, 100};
+    clipped.commands[2].indexCount = 600;
+    MergeInterfaceCommands(clipped);
+    EXPECT_EQ(clipped.commands.size(), 2u);
 }
 
 }  // namespace
