@@ -101,10 +101,27 @@ class MapBuilder:
         self.lot(name + " lot", x, z, lot[0], lot[1], yaw)
         self.destinations.append({"name": name, "position": v3(x, z, ROAD_Y), "yaw": yaw,
                                   "dropOffZone": {"center": [0, 2.0, 0], "size": [9.0, 4.0, 18.0]}})
-        # A small depot building behind the lot.
+        # A small depot building behind the lot, or beside or before it where a road runs behind: a
+        # building across a road blocks the way out of the drop-off for the truck and the traffic alike.
         c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
-        bx, bz = x + s * (lot[1] / 2 + 12), z + c * (lot[1] / 2 + 12)
-        self.building("warehouse", bx, bz, yaw, 30, 9, 16, "#b9b2a3", force=True)
+        back, side = lot[1] / 2 + 12, lot[0] / 2 + 17
+        for ax, az in ((s * back, c * back), (c * side, -s * side), (-c * side, s * side), (-s * back, -c * back)):
+            if self.clear_of_roads(x + ax, z + az, 15, 8, yaw, 2.0):
+                self.building("warehouse", x + ax, z + az, yaw, 30, 9, 16, "#b9b2a3", force=True)
+                return
+        print(f"maps: no room off the road for the depot building of {name}; it has none")
+
+    def clear_of_roads(self, x, z, hx, hz, yaw, margin):
+        """True when a box (half sizes hx, hz, turned by yaw) keeps margin metres off every road."""
+        if not hasattr(self, "_road_points"):
+            self._road_points = list(self.net.samples(step=4.0))
+        c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+        for (px, pz), hw in self._road_points:
+            dx, dz = px - x, pz - z
+            lx, lz = dx * c - dz * s, dx * s + dz * c
+            if math.hypot(max(abs(lx) - hx, 0.0), max(abs(lz) - hz, 0.0)) < hw + margin:
+                return False
+        return True
 
     def building(self, kind, x, z, yaw, w, h, d, colour, force=False):
         if not force and not self.occ.clear(x, z, max(w, d) * 0.5 + 2):

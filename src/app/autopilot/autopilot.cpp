@@ -550,6 +550,13 @@ Routine Autopilot::ReturnToYard() {
             sinceProgress = 0.0f;
         } else if ((sinceProgress += time().deltaTime) > 20.0f) {
             sinceProgress = 0.0f;
+            InputState* input = InputState::Instance();
+            Step("held up on the way back at " + std::to_string(static_cast<int>(truck->position().x)) + "," +
+                 std::to_string(static_cast<int>(truck->position().z)) + ", throttle " +
+                 std::to_string(input != nullptr ? input->GetAxis(throttleAxis) : 0.0f) + ", brake " +
+                 std::to_string(input != nullptr ? input->GetAxis(brakeAxis) : 0.0f) + ", steer " +
+                 std::to_string(input != nullptr ? input->GetAxis(steerAxis) : 0.0f) +
+                 "; in front: " + InFront(*truck));
             co_await BackUp(10.0f);
             continue;
         }
