@@ -1,0 +1,66 @@
+#include "ads/ads_scene.h"
+#include "ads/click_lock_manager.h"
+#include "ads/simulated_ad_overlay.h"
+#include "ads_fixture.h"
+#include "engine/ui/ui_selectable.h"
+
+namespace hv::ads {
+namespace {
+
+struct OverlayFixture : AdsFixture {
+    SimulatedAdOverlay* overlay = nullptr;
+    ClickLockManager* lock = nullptr;
+    void SetUp() override {
+        Build(Instant("all"));
+        lock = &world.CreateObject("lock").AddComponent<ClickLockManager>();
+        overlay = &world.CreateObject("overlay").AddComponent<SimulatedAdOverlay>();
+        overlay->Configure(&sim->Ads(), &sim->Consent(), lock);
+        world.Frame(kFrame);
+    }
+    bool Active(const char* name) const {
+        const GameObject* object = world.FindIncludingInactive(name);
+        return object != nullptr && object->activeInHierarchy();
+    }
+};
+
+TEST_F(OverlayFixture, RewardedAdShowsItsCountdownAndCloses) {
+    StartAds();
+    Run(0.5);
+    manager->ShowRewardAd(0);
+    Run(0.5);
+    EXPECT_TRUE(Active("SimulatedFullScreenAd"));
+    overlay->closeButton->onClick.Raise();
+    Run(0.2);
+    EXPECT_FALSE(Active("SimulatedFullScreenAd"));
+    EXPECT_FALSE(manager->SlotState(adsdk::AdFormat::Rewarded, 0).isVisible);
+}
+
+TEST_F(OverlayFixture, ConsentDialogAnswersTheSimulatedForm) {
+    sim->Consent().RequestConsentInfoUpdate({}, nullptr);
+    Run(0.5);
+    sim->Consent().LoadAndShowConsentFormIfRequired(nullptr);
+    Run(0.5);
+    ASSERT_TRUE(sim->Consent().ShownForm());
+    world.Frame(kFrame);
+    EXPECT_TRUE(Active("SimulatedConsentForm"));
+    overlay->refuseButton->onClick.Raise();
+    Run(0.2);
+    EXPECT_FALSE(Active("SimulatedConsentForm"));
+    EXPECT_EQ(sim->Consent().GetConsentStatus(), adsdk::ConsentStatus::Obtained);
+    EXPECT_FALSE(sim->Consent().HasPersonalisedAdsConsent());
+}
+
+TEST_F(OverlayFixture, ClickLockLayerOffersItsSkip) {
+    lock->ShowClickLock("LOADING");
+    world.Frame(kFrame);
+    EXPECT_TRUE(Active("ClickLock"));
+    EXPECT_FALSE(overlay->skipButton->gameObject().activeSelf());
+    Run(20.5);
+    EXPECT_TRUE(overlay->skipButton->gameObject().activeSelf());
+    overlay->skipButton->onClick.Raise();
+    world.Frame(kFrame);
+    EXPECT_FALSE(Active("ClickLock"));
+}
+
+}  // namespace
+}  // namespace hv::ads
