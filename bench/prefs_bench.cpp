@@ -1,4 +1,7 @@
-// Cost of a preference write followed by Save(): one SQLite transaction with an fsync of the WAL.
+// Cost of preference writes followed by Save(), as a frame sees it: Save hands the changes to the
+// store's writer thread, which commits them (one SQLite transaction with an fsync of the WAL) while the
+// game goes on. The flush benchmark waits for the disk as well, as quitting and losing focus do.
+// Both are wall time: the disk's time is what matters.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -27,8 +30,21 @@ private:
     std::filesystem::path path_;
 };
 
+void WriteKeys(hv::PreferenceStore& store, const std::vector<std::string>& names, int round) {
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k % 2 == 0) {
+            store.SetInt(names[k], round + static_cast<int>(k));
+        } else {
+            store.SetString(names[k], "value " + std::to_string(round));
+        }
+    }
+}
+
+enum class Timed { WritesAndSave, SaveOnly, WritesSaveAndFlush };
+
 // range(0): keys changed before each Save.
-void BM_PrefsWriteAndSave(benchmark::State& state) {
+void RunWriteAndSave(benchmark::State& state, Timed timed) {
+    const bool flush = timed == Timed::WritesSaveAndFlush;
     BenchDir dir;
     hv::SqlitePreferenceStore store(dir.path());
     if (!store.IsPersistent()) {
@@ -40,21 +56,33 @@ void BM_PrefsWriteAndSave(benchmark::State& state) {
     for (int k = 0; k < keys; ++k) names.push_back("progress.key" + std::to_string(k));
     int round = 0;
     for (auto _ : state) {
-        ++round;
-        for (int k = 0; k < keys; ++k) {
-            if (k % 2 == 0) {
-                store.SetInt(names[k], round + k);
-            } else {
-                store.SetString(names[k], "value " + std::to_string(round));
-            }
-        }
-        if (!store.Save()) {
+        if (timed == Timed::SaveOnly) state.PauseTiming();
+        WriteKeys(store, names, ++round);
+        if (timed == Timed::SaveOnly) state.ResumeTiming();
+        if (!(flush ? store.Flush() : store.Save())) {
             state.SkipWithError("Save failed");
             return;
         }
     }
+    // After the timed loop: the saves handed over must still all reach the disk.
+    if (!store.Flush()) state.SkipWithError("the last saves did not reach the disk");
     state.SetItemsProcessed(state.iterations() * keys);
 }
-BENCHMARK(BM_PrefsWriteAndSave)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_PrefsWriteAndSave(benchmark::State& state) {
+    RunWriteAndSave(state, Timed::WritesAndSave);
+}
+BENCHMARK(BM_PrefsWriteAndSave)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The frame's cost of the Save call alone (the writes before it are untimed).
+void BM_PrefsSave(benchmark::State& state) {
+    RunWriteAndSave(state, Timed::SaveOnly);
+}
+BENCHMARK(BM_PrefsSave)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_PrefsWriteSaveAndFlush(benchmark::State& state) {
+    RunWriteAndSave(state, Timed::WritesSaveAndFlush);
+}
+BENCHMARK(BM_PrefsWriteSaveAndFlush)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -35,6 +35,26 @@ void SaveDataManager::Awake() {
     RegisterFirst(this);
 }
 
+namespace {
+void FlushPreferences(const char* moment) {
+    PreferenceStore* store = PreferenceStore::Instance();
+    if (store != nullptr && !store->Flush())
+        log::Error("The preferences could not be written {}: {}", moment, store->SaveProblem());
+}
+}  // namespace
+
+void SaveDataManager::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) FlushPreferences("when the game lost focus");
+}
+
+void SaveDataManager::OnApplicationPause(bool paused) {
+    if (paused) FlushPreferences("when the game was paused");
+}
+
+void SaveDataManager::OnApplicationQuit() {
+    FlushPreferences("at quit");
+}
+
 void SaveDataManager::Start() {
     LoadData();
 }

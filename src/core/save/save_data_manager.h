@@ -36,6 +36,11 @@ public:
     void Start() override;
     // Tells the player once when the preference store cannot save.
     void Update() override { saveProblemNotice_.Poll(); }
+    // Saves reach the disk in the background; losing focus, pausing and quitting wait until they are
+    // written, since the player may close the game (or the system kill it) right after.
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     void LoadData();
     // Settings first, then analytics.

@@ -9,8 +9,8 @@
 namespace hv {
 
 // The key-value store the game keeps its progress and settings in. Values live in memory; Save()
-// writes every change to disk at once (atomically: a crash leaves the old or the new values, never a
-// mix). A key holds one type; reading it as another type returns the fallback.
+// sends every change to disk (atomically: a crash leaves the values of one Save or an earlier one, never
+// a mix). A key holds one type; reading it as another type returns the fallback.
 class PreferenceStore : public StaticInstance<PreferenceStore> {
 public:
     enum class Type { None, Int, Float, String };
@@ -27,8 +27,11 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
-    // Writes pending changes; returns false (and logs) when the disk write failed.
+    // Hands pending changes to storage; returns false (and logs) when they cannot reach it. A store
+    // may write in the background: reads see the new values at once, Flush() waits for the disk.
     virtual bool Save() = 0;
+    // Saves and waits until everything saved is stored; false when it could not be.
+    virtual bool Flush() { return Save(); }
     virtual std::vector<std::string> Keys() const = 0;
     // Why changes cannot reach the disk, in a few words for the player ("the disk is full"); empty
     // while saving works (and for stores that are in memory by design).

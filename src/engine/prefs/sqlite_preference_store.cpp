@@ -21,7 +21,12 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDi
         db_.reset();
         MemoryPreferenceStore::DeleteAll();
     }
+    if (db_) writer_ = std::make_unique<PrefsWriter>(std::move(db_), file_);
 }
+
+// The writer writes every Save still queued before it stops; changes never saved stay unwritten, as
+// they would with a store that writes at once.
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
 // A directory we cannot write to (a read-only home, a full disk) still shows the player's progress.
 void SqlitePreferenceStore::LoadReadOnly() {
@@ -108,66 +113,42 @@ void SqlitePreferenceStore::DeleteAll() {
 }
 
 bool SqlitePreferenceStore::Save() {
-    if (!HasUnsavedChanges()) return true;
-    if (!db_) {
+    if (!writer_) {
+        if (!HasUnsavedChanges()) return true;
         if (!reportedNoDisk_)
             log::Error("Preferences are kept in memory only; {} is not written", file_.string());
         reportedNoDisk_ = true;
         return false;
     }
-    if (!WriteChanges()) {
-        if (saveProblem_.empty())
-            log::Error("Saving preferences to {} failed: {}", file_.string(), SqliteError(db_.get()));
-        saveProblem_ = PlayerReasonForFailure(db_.get());
-        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
-    if (!saveProblem_.empty()) log::Info("Preferences are saved to {} again", file_.string());
-    saveProblem_.clear();
-    changedKeys_.clear();
-    clearAll_ = false;
-    return true;
+    // Empty changes still retry a write that failed.
+    writer_->Submit(TakeChanges());
+    return !writer_->LastWriteFailed();
 }
 
-bool SqlitePreferenceStore::WriteChanges() {
-    sqlite3* db = db_.get();
-    // IMMEDIATE takes the write lock up front, so a busy file fails here rather than half way.
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    if (clearAll_ && sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return false;
+bool SqlitePreferenceStore::Flush() {
+    const bool saved = Save();
+    return writer_ ? writer_->Flush() : saved;
+}
 
-    SqliteStatement upsert =
-        Prepare(db,
-                "INSERT OR REPLACE INTO prefs (key, type, int_value, real_value, text_value) "
-                "VALUES (?1, ?2, ?3, ?4, ?5)");
-    SqliteStatement remove = Prepare(db, "DELETE FROM prefs WHERE key = ?1");
-    if (!upsert || !remove) return false;
+std::string SqlitePreferenceStore::SaveProblem() const {
+    if (writer_) return writer_->Problem();
+    return saveProblem_;
+}
 
+PrefsChanges SqlitePreferenceStore::TakeChanges() {
+    PrefsChanges changes;
+    changes.clearAll = clearAll_;
     for (const std::string& key : changedKeys_) {
         auto it = Values().find(key);
-        sqlite3_stmt* statement = it == Values().end() ? remove.get() : upsert.get();
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (it != Values().end()) {
-            const Value& value = it->second;
-            if (const int* i = std::get_if<int>(&value)) {
-                sqlite3_bind_int(statement, 2, static_cast<int>(PrefsValueColumn::Int));
-                sqlite3_bind_int(statement, 3, *i);
-            } else if (const float* f = std::get_if<float>(&value)) {
-                sqlite3_bind_int(statement, 2, static_cast<int>(PrefsValueColumn::Float));
-                sqlite3_bind_double(statement, 4, *f);
-            } else {
-                const auto& s = std::get<std::string>(value);
-                sqlite3_bind_int(statement, 2, static_cast<int>(PrefsValueColumn::String));
-                sqlite3_bind_text64(statement, 5, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
-            }
+        if (it == Values().end()) {
+            changes.values.emplace(key, std::nullopt);
+        } else {
+            changes.values.emplace(key, it->second);
         }
-        if (sqlite3_step(statement) != SQLITE_DONE) return false;
     }
-    upsert.reset();
-    remove.reset();
-    return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    changedKeys_.clear();
+    clearAll_ = false;
+    return changes;
 }
 
 }  // namespace hv

@@ -38,16 +38,25 @@ void WriteGeneration(PreferenceStore& store, int counter) {
     }
 }
 
+// What the child tells the parent: a generation whose Save returned (handed to the writer thread), or
+// one whose Flush returned (on disk).
+struct Report {
+    std::int32_t generation;
+    std::int32_t flushed;
+};
+
 // Runs in the forked child until killed: saves generation after generation, telling the parent the
-// number of each generation whose Save returned. Reopens now and then so opening and closing (with
-// its checkpoint) are interrupted as well.
+// number of each generation whose Save returned, and flushing every fourth so some are known to be
+// on disk while the writer merges the others. Reopens now and then so opening and closing (with its
+// checkpoint) are interrupted as well.
 [[noreturn]] void SaveForever(const fs::path& dir, int reportFd, int start) {
     auto store = std::make_unique<SqlitePreferenceStore>(dir);
     for (int counter = start + 1;; ++counter) {
         WriteGeneration(*store, counter);
-        if (!store->Save()) _exit(3);
-        std::int32_t saved = counter;
-        if (write(reportFd, &saved, sizeof saved) != sizeof saved) _exit(4);
+        const bool flush = counter % 4 == 0;
+        if (!(flush ? store->Flush() : store->Save())) _exit(3);
+        Report report{counter, flush ? 1 : 0};
+        if (write(reportFd, &report, sizeof report) != sizeof report) _exit(4);
         if (counter % 17 == 0) store = std::make_unique<SqlitePreferenceStore>(dir);
     }
 }
@@ -86,16 +95,21 @@ TEST(PrefsKill, StoreKilledMidSaveHoldsTheOldOrTheNewGeneration) {
         }
         close(fds[1]);
         // Kill only once the child is in its save loop; the random delay picks the moment within it.
-        std::int32_t value = 0;
-        ASSERT_EQ(read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value))
+        Report report{};
+        ASSERT_EQ(read(fds[0], &report, sizeof report), static_cast<ssize_t>(sizeof report))
             << "the child died before its first save";
-        int lastReported = value;
+        int lastSaved = report.generation;
+        // A store reopened after the kill holds at least what was on disk when the child started.
+        int lastFlushed = generation;
         usleep(static_cast<useconds_t>(delayUs(rng)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child stopped by itself with status " << WEXITSTATUS(status);
-        while (read(fds[0], &value, sizeof value) == sizeof value) lastReported = value;
+        do {
+            lastSaved = report.generation;
+            if (report.flushed) lastFlushed = report.generation;
+        } while (read(fds[0], &report, sizeof report) == sizeof report);
         close(fds[0]);
 
         SqlitePreferenceStore store(dir.path());
@@ -103,9 +117,10 @@ TEST(PrefsKill, StoreKilledMidSaveHoldsTheOldOrTheNewGeneration) {
         std::string problem;
         auto found = ConsistentGeneration(store, problem);
         ASSERT_TRUE(found) << problem;
-        // A Save that returned is on disk; the one in flight may or may not have landed.
-        ASSERT_GE(*found, lastReported);
-        ASSERT_LE(*found, lastReported + 1);
+        // A Flush that returned is on disk; Saves after it may or may not have landed (whole, in
+        // order), up to the one in flight when the child died.
+        ASSERT_GE(*found, lastFlushed);
+        ASSERT_LE(*found, lastSaved + 1);
         generation = *found;
 
         for (const auto& entry : fs::directory_iterator(dir.path())) {

@@ -120,18 +120,19 @@ TEST(SqlitePreferenceStore, ChangesReachTheDiskOnlyOnSave) {
 }
 
 // The game and `haulvane prefs set` may have the file open at once; a Save writes only its own changes.
+// (Flush waits for each one's writer, so the next connection sees the file as it then is.)
 TEST(SqlitePreferenceStore, SaveLeavesKeysItDidNotChange) {
     test::TempDir dir;
     SqlitePreferenceStore game(dir.path());
     game.SetInt("coins", 10);
-    ASSERT_TRUE(game.Save());
+    ASSERT_TRUE(game.Flush());
 
     SqlitePreferenceStore tool(dir.path());
     tool.SetString("name", "from the tool");
-    ASSERT_TRUE(tool.Save());
+    ASSERT_TRUE(tool.Flush());
 
     game.SetInt("coins", 11);
-    ASSERT_TRUE(game.Save());
+    ASSERT_TRUE(game.Flush());
 
     SqlitePreferenceStore check(dir.path());
     EXPECT_EQ(check.GetInt("coins"), 11);
@@ -199,7 +200,7 @@ std::string OpenAndTrySaving(const std::filesystem::path& dir) {
     std::string report = "persistent=" + std::to_string(store.IsPersistent()) +
                          " coins=" + std::to_string(store.GetInt("coins", -1));
     store.SetInt("coins", 5);
-    const bool saved = store.Save();
+    const bool saved = store.Flush();
     return report + " saved=" + std::to_string(saved) + " problem=" + store.SaveProblem();
 }
 
@@ -258,10 +259,11 @@ TEST(SqlitePreferenceStore, FullDiskShowsTheProgressAndSaysItCannotSave) {
                   const rlim_t unlimited = RLIM_INFINITY;
                   if (!limitFileSize(0)) return std::string("no limit");
                   store.SetString("log", std::string(20000, 'x'));
-                  const bool full = store.Save();
+                  // The write happens on the store's writer thread; Flush waits for its outcome.
+                  const bool full = store.Flush();
                   const std::string fullProblem = store.SaveProblem();
                   limitFileSize(unlimited);
-                  const bool roomy = store.Save();
+                  const bool roomy = store.Flush();
                   return "saved=" + std::to_string(full) + " problem=" + fullProblem +
                          " | saved=" + std::to_string(roomy) + " problem=" + store.SaveProblem();
               }),
