@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -94,6 +95,41 @@ void BM_PhysicsStep_TruckTrailerAnd200Cars(benchmark::State& state) {
     state.SetLabel("one 1/80 s step incl. sync and contacts");
 }
 BENCHMARK(BM_PhysicsStep_TruckTrailerAnd200Cars)->Unit(benchmark::kMicrosecond);
+
+// Cars parked apart on the road, all asleep: what each costs a step when nothing moves. The counter is
+// the step's time divided by the number of cars.
+void BM_PhysicsStep_SleepingCars(benchmark::State& state) {
+    World world;
+    std::unique_ptr<PhysicsWorld> physics = CreatePhysicsWorld(world);
+    auto& ground = world.CreateObject("Road");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({4000, 1, 4000});
+    const int cars = static_cast<int>(state.range(0));
+    std::vector<RigidBody*> bodies;
+    for (int i = 0; i < cars; ++i) {
+        auto& car = world.CreateObject("Car");
+        car.transform().SetPosition(
+            {static_cast<float>(i % 40) * 6.0f, 0.75f, static_cast<float>(i / 40) * 9.0f});
+        car.SetLayer(8);
+        car.AddComponent<BoxCollider>().SetSize({1.8f, 1.5f, 4.5f});
+        auto& body = car.AddComponent<RigidBody>();
+        body.SetMass(1200);
+        bodies.push_back(&body);
+    }
+    for (int i = 0; i < 300; ++i) world.Frame(1.0 / 60.0);
+    for (RigidBody* b : bodies)
+        if (!b->IsSleeping()) {
+            state.SkipWithError("a parked car did not fall asleep");
+            world.Clear();
+            return;
+        }
+    const float step = physics->settings().fixedStep;
+    for (auto _ : state) physics->FixedStep(world, step);
+    state.counters["per_car"] =
+        benchmark::Counter(cars, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    world.Clear();
+}
+BENCHMARK(BM_PhysicsStep_SleepingCars)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycasts1000(benchmark::State& state) {
     BusyRoad road;

@@ -155,13 +155,17 @@ void BulletPhysicsWorld::RemoveStandalone(ColliderRec& c) {
         c.standalone->getCollisionShape()->getAabb(c.standalone->getWorldTransform(), lo, hi);
         WakeBodiesTouching(lo, hi);
         dynamics_->removeRigidBody(c.standalone.get());
+        gatherAll_ = true;
     }
     c.standalone.reset();
 }
 
 void BulletPhysicsWorld::UpdateStandalone(ColliderRec& c) {
     Collider& col = *c.collider;
-    if (c.builtVersion != col.shapeVersion() ||
+    // A new scale (its own or a parent's) resizes the shape; a move alone does not.
+    const bool rescaled = c.shape != nullptr && col.transform().version() != c.poseVersion &&
+                          glm::abs(col.transform().lossyScale()) != c.builtScale;
+    if (c.builtVersion != col.shapeVersion() || rescaled ||
         (!c.standalone && c.group == nullptr && c.builtVersion == ~0u)) {
         RemoveStandalone(c);
         if (!BuildColliderShape(c)) return;
@@ -192,16 +196,25 @@ void BulletPhysicsWorld::UpdateStandalone(ColliderRec& c) {
             dynamics_->removeRigidBody(c.standalone.get());
             dynamics_->addRigidBody(c.standalone.get(), btBroadphaseProxy::DefaultFilter,
                                     btBroadphaseProxy::AllFilter);
+            gatherAll_ = true;
         }
         c.layer = layer;
     }
     const unsigned version = col.transform().version();
     if (version == c.poseVersion) return;
+    if (c.body == nullptr && c.poseVersion != ~0u && c.standalone->isInWorld()) {
+        // What slept on a static shape that moves must wake and notice, or it hangs where it was.
+        btVector3 lo, hi;
+        c.standalone->getCollisionShape()->getAabb(c.standalone->getWorldTransform(), lo, hi);
+        WakeBodiesTouching(lo, hi);
+    }
     c.poseVersion = version;
     const btTransform pose = Pose(col.transform().position(), col.transform().rotation()) * c.shapeOffset;
     c.standalone->setWorldTransform(pose);
     c.standalone->setInterpolationWorldTransform(pose);
     dynamics_->updateSingleAabb(c.standalone.get());
+    // A static shape moved away from a sleeping body drops their pair in the broadphase.
+    if (c.body == nullptr) gatherAll_ = true;
 }
 
 void BulletPhysicsWorld::UpdateGrouped(ColliderRec& c) {
@@ -224,7 +237,10 @@ void BulletPhysicsWorld::AddBodyToWorld(BodyRec& b) {
 }
 
 void BulletPhysicsWorld::RemoveBodyFromWorld(BodyRec& b) {
-    if (b.rb && b.rb->isInWorld()) dynamics_->removeRigidBody(b.rb.get());
+    if (b.rb && b.rb->isInWorld()) {
+        dynamics_->removeRigidBody(b.rb.get());
+        gatherAll_ = true;
+    }
 }
 
 void BulletPhysicsWorld::RebuildBody(BodyRec& b) {
@@ -263,8 +279,10 @@ void BulletPhysicsWorld::RebuildBody(BodyRec& b) {
     }
     b.children.clear();
     b.childPoses.clear();
+    b.movableChildren = false;
     for (const Child& p : parts) {
         b.children.push_back(p.rec);
+        if (&p.rec->collider->gameObject() != &body.gameObject()) b.movableChildren = true;
         const Transform& ct = p.rec->collider->transform();
         b.childPoses.emplace_back(invRot * (ct.position() - bodyPos), p.rot);
     }
@@ -339,6 +357,8 @@ void BulletPhysicsWorld::RebuildBody(BodyRec& b) {
     b.written = true;
     b.writtenPos = bodyPos;
     b.writtenRot = bodyRot;
+    b.writtenVersion = body.transform().version();
+    b.restingOut = false;
     b.prevPos = b.currPos = bodyPos;
     b.prevRot = b.currRot = bodyRot;
     for (ColliderRec* c : b.children) c->builtVersion = c->collider->shapeVersion();
@@ -354,7 +374,7 @@ void BulletPhysicsWorld::RebuildBody(BodyRec& b) {
 void BulletPhysicsWorld::UpdateChildPoses(BodyRec& b) {
     // Parts that move on their body (a loader arm, a tipping bed) carry their colliders along; the mass
     // properties stay those of the last rebuild.
-    if (!b.compound || b.childPoses.size() != b.children.size()) return;
+    if (!b.movableChildren || !b.compound || b.childPoses.size() != b.children.size()) return;
     const Transform& bt = b.body->transform();
     const glm::vec3 bodyPos = bt.position();
     const glm::quat invRot = glm::inverse(bt.rotation());
@@ -382,6 +402,8 @@ void BulletPhysicsWorld::SyncBodyIn(BodyRec& b, float step) {
     if (!b.rb) return;
     RigidBody& body = *b.body;
     const Transform& t = body.transform();
+    // A body left where the simulation put it (most of them, asleep) needs no pose read back.
+    if (!b.kinematic && b.written && t.version() == b.writtenVersion) return SyncBodyInputs(b, step);
     const glm::vec3 pos = t.position();
     const glm::quat rot = t.rotation();
     if (b.kinematic) {
@@ -393,7 +415,33 @@ void BulletPhysicsWorld::SyncBodyIn(BodyRec& b, float step) {
         b.currRot = rot;
     }
     const btTransform target = Pose(pos, rot) * btTransform(btQuaternion::getIdentity(), ToBt(b.com));
-    const int layer = body.gameObject().layer();
+    if (b.kinematic) {
+        SyncBodyLayer(b);
+        // Bullet derives the kinematic velocity from the last pose to this one; a jump of metres in one
+        // step is a teleport, not a motion that should fling what it touches.
+        if ((target.getOrigin() - b.rb->getWorldTransform().getOrigin()).length() > 5.0f)
+            b.rb->setInterpolationWorldTransform(target);
+        b.rb->setWorldTransform(target);
+        body.TakeVelocityOverride();
+        body.TakePendingInput();
+        body.TakeSleepRequest();
+        b.preStepVel = ToGlm(b.rb->getLinearVelocity());
+        b.preStepAngVel = ToGlm(b.rb->getAngularVelocity());
+        return;
+    }
+    if (!b.written || !SamePose(pos, rot, b.writtenPos, b.writtenRot)) {
+        b.rb->setCenterOfMassTransform(target);
+        b.rb->activate(true);
+        dynamics_->updateSingleAabb(b.rb.get());
+        b.prevPos = b.currPos = pos;
+        b.prevRot = b.currRot = rot;
+        b.restingOut = false;
+    }
+    SyncBodyInputs(b, step);
+}
+
+void BulletPhysicsWorld::SyncBodyLayer(BodyRec& b) {
+    const int layer = b.body->gameObject().layer();
     if (layer != b.layer) {
         // Existing pairs keep their contact manifolds (and so their contacts) until the proxy is made
         // again; re-adding the body re-runs the layer filter from scratch.
@@ -403,48 +451,36 @@ void BulletPhysicsWorld::SyncBodyIn(BodyRec& b, float step) {
         }
         b.layer = layer;
         b.rb->activate(true);
+        b.restingOut = false;
     }
-    if (b.kinematic) {
-        // Bullet derives the kinematic velocity from the last pose to this one; a jump of metres in one
-        // step is a teleport, not a motion that should fling what it touches.
-        if ((target.getOrigin() - b.rb->getWorldTransform().getOrigin()).length() > 5.0f)
-            b.rb->setInterpolationWorldTransform(target);
-        b.rb->setWorldTransform(target);
-        body.TakeVelocityOverride();
-        body.TakePendingInput();
-        body.TakeSleepRequest();
-    } else {
-        if (!b.written || !SamePose(pos, rot, b.writtenPos, b.writtenRot)) {
-            b.rb->setCenterOfMassTransform(target);
+}
+
+void BulletPhysicsWorld::SyncBodyInputs(BodyRec& b, float step) {
+    RigidBody& body = *b.body;
+    SyncBodyLayer(b);
+    if (body.TakeVelocityOverride()) {
+        b.rb->setLinearVelocity(ToBt(body.velocity()));
+        b.rb->setAngularVelocity(ToBt(body.angularVelocity()));
+        b.rb->activate(true);
+    }
+    const PendingBodyInput in = body.TakePendingInput();
+    if (in.any) {
+        b.rb->applyCentralForce(ToBt(in.force));
+        b.rb->applyTorque(ToBt(in.torque));
+        b.rb->applyCentralImpulse(ToBt(in.impulse));
+        b.rb->applyTorqueImpulse(ToBt(in.angularImpulse));
+        b.rb->setLinearVelocity(b.rb->getLinearVelocity() + ToBt(in.velocityChange));
+        b.rb->setAngularVelocity(b.rb->getAngularVelocity() + ToBt(in.angularVelocityChange) +
+                                 ToBt(in.angularAcceleration * step));
+        b.rb->activate(true);
+    }
+    if (auto sleep = body.TakeSleepRequest()) {
+        if (*sleep) {
+            b.rb->setLinearVelocity(btVector3(0, 0, 0));
+            b.rb->setAngularVelocity(btVector3(0, 0, 0));
+            b.rb->setActivationState(ISLAND_SLEEPING);
+        } else {
             b.rb->activate(true);
-            dynamics_->updateSingleAabb(b.rb.get());
-            b.prevPos = b.currPos = pos;
-            b.prevRot = b.currRot = rot;
-        }
-        if (body.TakeVelocityOverride()) {
-            b.rb->setLinearVelocity(ToBt(body.velocity()));
-            b.rb->setAngularVelocity(ToBt(body.angularVelocity()));
-            b.rb->activate(true);
-        }
-        const PendingBodyInput in = body.TakePendingInput();
-        if (in.any) {
-            b.rb->applyCentralForce(ToBt(in.force));
-            b.rb->applyTorque(ToBt(in.torque));
-            b.rb->applyCentralImpulse(ToBt(in.impulse));
-            b.rb->applyTorqueImpulse(ToBt(in.angularImpulse));
-            b.rb->setLinearVelocity(b.rb->getLinearVelocity() + ToBt(in.velocityChange));
-            b.rb->setAngularVelocity(b.rb->getAngularVelocity() + ToBt(in.angularVelocityChange) +
-                                     ToBt(in.angularAcceleration * step));
-            b.rb->activate(true);
-        }
-        if (auto sleep = body.TakeSleepRequest()) {
-            if (*sleep) {
-                b.rb->setLinearVelocity(btVector3(0, 0, 0));
-                b.rb->setAngularVelocity(btVector3(0, 0, 0));
-                b.rb->setActivationState(ISLAND_SLEEPING);
-            } else {
-                b.rb->activate(true);
-            }
         }
     }
     b.preStepVel = ToGlm(b.rb->getLinearVelocity());
@@ -455,14 +491,26 @@ void BulletPhysicsWorld::SyncBodyOut(BodyRec& b) {
     if (!b.rb) return;
     RigidBody& body = *b.body;
     if (!b.kinematic) {
+        Transform& t = body.transform();
+        const bool asleep = b.rb->getActivationState() == ISLAND_SLEEPING;
+        if (b.sleptOut && !asleep) bodyWoke_ = true;
+        b.sleptOut = asleep;
+        // Asleep when last written and not moved since: the scene still holds this pose, and the
+        // velocities it mirrored (zero) still stand.
+        if (asleep && b.restingOut && t.version() == b.writtenVersion) {
+            b.prevPos = b.currPos;
+            b.prevRot = b.currRot;
+            return;
+        }
         const btTransform object =
             b.rb->getCenterOfMassTransform() * btTransform(btQuaternion::getIdentity(), ToBt(-b.com));
         const glm::vec3 pos = ToGlm(object.getOrigin());
         const glm::quat rot = glm::normalize(ToGlm(object.getRotation()));
-        Transform& t = body.transform();
         t.SetPositionAndRotation(pos, rot);
         b.writtenPos = t.position();
         b.writtenRot = t.rotation();
+        b.writtenVersion = t.version();
+        b.restingOut = asleep;
         b.written = true;
         b.prevPos = b.currPos;
         b.prevRot = b.currRot;
@@ -541,9 +589,11 @@ void BulletPhysicsWorld::IgnoreCollision(const RigidBody& a, const RigidBody& b,
     if (ra == nullptr || rb == nullptr || !ra->rb || !rb->rb) return;
     btBroadphaseProxy* pa = ra->rb->getBroadphaseHandle();
     btBroadphaseProxy* pb = rb->rb->getBroadphaseHandle();
-    if (pa != nullptr && pb != nullptr)
+    if (pa != nullptr && pb != nullptr) {
         dynamics_->getBroadphase()->getOverlappingPairCache()->removeOverlappingPair(pa, pb,
                                                                                      dispatcher_.get());
+        gatherAll_ = true;
+    }
 }
 
 ColliderRec* BulletPhysicsWorld::ColliderFor(const btCollisionObject* object, int childIndex) const {

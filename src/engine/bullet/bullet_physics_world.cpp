@@ -4,6 +4,7 @@
 
 #include "engine/bullet/bt_convert.h"
 #include "engine/bullet/masked_vehicle_raycaster.h"
+#include "engine/bullet/resting_dynamics_world.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/state_hash.h"
@@ -72,8 +73,8 @@ BulletPhysicsWorld::BulletPhysicsWorld(World& world, const PhysicsSettings& sett
     filter_ = std::make_unique<LayerPairFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          config_.get());
+    dynamics_ = std::make_unique<RestingDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
     dynamics_->setGravity(ToBt(settings_.gravity));
     // Maps hold tens of thousands of static colliders; only moving bodies need their bounds refreshed each
     // step. Static and carried colliders refresh theirs when their pose changes (UpdateStandalone).
@@ -104,7 +105,10 @@ BulletPhysicsWorld::~BulletPhysicsWorld() {
     for (auto& c : colliders_) {
         if (c->group != nullptr) LeaveStaticGroup(*c, false);
         RemoveStandalone(*c);
-        if (c->collider) c->collider->SetRegisteredWorld(nullptr);
+        if (c->collider) {
+            c->collider->SetRegisteredWorld(nullptr);
+            if (c->collider->gameObject().watcher() == this) c->collider->gameObject().SetWatcher(nullptr);
+        }
     }
     for (auto& [key, g] : staticGroups_)
         if (g->object->isInWorld()) dynamics_->removeRigidBody(g->object.get());
@@ -191,8 +195,11 @@ void BulletPhysicsWorld::Detach(Collider& collider) {
     ColliderRec* rec = it->second;
     colliderIndex_.erase(it);
     colliderById_.erase(rec->id);
+    if (rec->staticChanged) std::erase(staticChanged_, rec);
+    rec->staticChanged = false;
     RemoveStandalone(*rec);
     RemoveLoose(*rec);
+    ReleaseWatch(collider.gameObject());
     if (rec->body != nullptr && rec->inCompound) {
         // The compound still points at this shape: take it out now so queries before the next step
         // cannot touch it, and rebuild the body's mass properties at the next step.
@@ -248,6 +255,7 @@ void BulletPhysicsWorld::Detach(WheeledBody& wheels) {
 }
 
 void BulletPhysicsWorld::FlushGraveyard() {
+    if (!colliderGraveyard_.empty()) DropPairsOfDetached();
     colliderGraveyard_.clear();
     bodyGraveyard_.clear();
 }
@@ -280,8 +288,7 @@ void BulletPhysicsWorld::PreStep(float step) {
     looseSnapshot_ = loose_;
     for (ColliderRec* c : looseSnapshot_)
         if (!c->inCompound) UpdateStandalone(*c);
-    PollStaticGroups();
-    FinishStaticGroups();
+    ApplyStaticChanges();
     for (auto& b : bodies_) SyncBodyIn(*b, step);
     JointsPreStep(step);
     VehiclesPreStep(step);
@@ -320,6 +327,7 @@ void BulletPhysicsWorld::BeforeLateUpdate(World&, double alpha) {
         const glm::vec3 lastPos = b->kinematic ? b->currPos : b->writtenPos;
         const glm::quat lastRot = b->kinematic ? b->currRot : b->writtenRot;
         if (!SamePose(t.position(), t.rotation(), lastPos, lastRot)) continue;
+        b->drawnFromWritten = !b->kinematic && t.version() == b->writtenVersion;
         b->simPos = t.position();
         b->simRot = t.rotation();
         t.SetPositionAndRotation(glm::mix(b->prevPos, b->currPos, a), glm::slerp(b->prevRot, b->currRot, a));
@@ -337,6 +345,12 @@ void BulletPhysicsWorld::EndFrame(World&) {
         // Moved by the game while drawn: that move stands.
         if (!SamePose(t.position(), t.rotation(), b->drawnPos, b->drawnRot)) continue;
         t.SetPositionAndRotation(b->simPos, b->simRot);
+        // Back to the simulation's own pose: the next step may take it as untouched.
+        if (b->drawnFromWritten) {
+            b->writtenPos = t.position();
+            b->writtenRot = t.rotation();
+            b->writtenVersion = t.version();
+        }
     }
 }
 

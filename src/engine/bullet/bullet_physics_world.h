@@ -12,7 +12,9 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/bullet/contact_pairs.h"
 #include "engine/core/contact.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object_ref.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -54,8 +56,8 @@ struct ColliderRec {
     bool inCompound = false;       // part of the body's shape rather than standing alone
     StaticGroup* group = nullptr;  // the shared static object it is a child of, if any
     int groupChild = -1;
-    int looseIndex = -1;  // in loose_ while outside any group
-    int watchIndex = -1;  // in watch_ while in a group
+    int looseIndex = -1;         // in loose_ while outside any group
+    bool staticChanged = false;  // in staticChanged_, waiting to be brought up to date
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
     std::vector<float> meshVertices;
@@ -89,6 +91,12 @@ struct BodyRec {
     bool written = false;
     glm::vec3 writtenPos{0.0f};
     glm::quat writtenRot{1, 0, 0, 0};
+    // The transform's version right after the simulation wrote it: equal means nobody moved it since.
+    unsigned writtenVersion = ~0u;
+    bool restingOut = false;        // asleep at the last write: nothing to write while it sleeps on
+    bool sleptOut = false;          // asleep after the last step
+    bool movableChildren = false;   // a collider on another object that may move on the body
+    bool drawnFromWritten = false;  // posed for drawing from the simulation's own pose
     glm::vec3 prevPos{0.0f}, currPos{0.0f};
     glm::quat prevRot{1, 0, 0, 0}, currRot{1, 0, 0, 0};
     // The simulated pose put back after drawing, and the drawn pose it replaces while `drawn`.
@@ -132,15 +140,7 @@ struct WheelRec {
     std::vector<int> antiRollPartner;
 };
 
-// One contact pair between two colliders, keyed by their ids (lower first).
-struct PairInfo {
-    std::uint64_t first = 0, second = 0;
-    bool trigger = false;
-    glm::vec3 impulseOnFirst{0.0f};
-    std::vector<ContactPoint> points;  // normals point towards the first collider
-};
-
-class BulletPhysicsWorld final : public PhysicsWorld {
+class BulletPhysicsWorld final : public PhysicsWorld, private ObjectWatcher {
 public:
     BulletPhysicsWorld(World& world, const PhysicsSettings& settings);
     ~BulletPhysicsWorld() override;
@@ -166,6 +166,7 @@ public:
     void Detach(Joint& joint) override;
     void Attach(WheeledBody& wheels) override;
     void Detach(WheeledBody& wheels) override;
+    void ColliderChanged(Collider& collider) override;
     void IgnoreCollision(const RigidBody& a, const RigidBody& b, bool ignore) override;
     bool IsCollisionIgnored(const RigidBody& a, const RigidBody& b) const override;
     std::uint64_t StepCount() const override { return steps_; }
@@ -195,6 +196,8 @@ private:
     void RemoveStandalone(ColliderRec& rec);
     void UpdateGrouped(ColliderRec& rec);
     void SyncBodyIn(BodyRec& rec, float step);
+    void SyncBodyLayer(BodyRec& rec);
+    void SyncBodyInputs(BodyRec& rec, float step);
     void SyncBodyOut(BodyRec& rec);
     void AddBodyToWorld(BodyRec& rec);
     void RemoveBodyFromWorld(BodyRec& rec);
@@ -206,7 +209,15 @@ private:
     void LeaveStaticGroup(ColliderRec& rec, bool wake);
     void FinishStaticGroups();
     void RefilterStaticGroups();
-    void PollStaticGroups();
+    // Grouped colliders are not polled: their objects and shapes say when they change (a move, a new
+    // layer, a new size), and the changes are applied before the next step or query.
+    void ObjectChanged(GameObject& object) override;
+    void MarkStaticChanged(ColliderRec& rec);
+    void ApplyStaticChanges();
+    // Queries are const to callers, but must not see a grouped collider where or what it was.
+    void ApplyStaticChangesForQuery() const { const_cast<BulletPhysicsWorld*>(this)->ApplyStaticChanges(); }
+    // The object of a detached collider stops being watched once no collider of it is attached.
+    void ReleaseWatch(GameObject& object);
     void AddLoose(ColliderRec& rec);
     void RemoveLoose(ColliderRec& rec);
     // bullet_joints.cpp
@@ -224,6 +235,12 @@ private:
     void GatherContacts();
     void DeliverContacts();
     void DeliverJointBreaks();
+    // The Bullet object a collider's contacts come from, if it is in the simulation.
+    const btCollisionObject* ObjectOf(const ColliderRec& rec) const;
+    // Both sides asleep or static: Bullet leaves their contacts as they were.
+    bool Resting(const ContactPair& pair) const;
+    // Pairs naming detached colliders go before their records are freed.
+    void DropPairsOfDetached();
 
     void PreStep(float step);
     void PostStep(float step);
@@ -260,20 +277,30 @@ private:
     // Colliders outside any group, looked at one by one each step (the snapshot is what a step walks
     // while some of them join groups).
     std::vector<ColliderRec*> loose_, looseSnapshot_;
-    // Grouped colliders, checked in one tight pass each step for what can change them: shape, pose and
-    // layer, read straight from the scene. Maps hold thousands, and almost none ever change.
-    struct GroupWatch {
-        const Collider* collider;
-        const GameObject* object;
-        ColliderRec* rec;
-        std::uint32_t shapeVersion;
-        unsigned poseVersion;
-        int layer;
-    };
-    std::vector<GroupWatch> watch_;
-    std::vector<ColliderRec*> watchChanged_;
+    // Grouped colliders told changed since they were last brought up to date; maps hold thousands and
+    // almost none ever change. The second list is what an update walks while it may add to the first.
+    std::vector<ColliderRec*> staticChanged_, staticApplying_;
 
-    std::map<std::pair<std::uint64_t, std::uint64_t>, PairInfo> pairs_, previousPairs_;
+    ContactPairs pairs_;
+    // Pairs seen by the last gather (the ones that may part in this step) and by this one.
+    std::vector<int> awakePairs_, seenPairs_;
+    // Something took objects or pairs out of Bullet behind its back (a removal, a re-filter, a moved
+    // static shape): the next gather reads every manifold, sleeping ones too, so no pair outlives its
+    // contacts.
+    bool gatherAll_ = true;
+    // A body woke since the last gather: the pairs left alone while it slept may have lost their
+    // contacts (it was teleported off), so every pair not seen is checked once.
+    bool bodyWoke_ = false;
+    // Reused each step so handing out contacts allocates nothing.
+    enum class Phase { Enter, Stay, Exit };
+    struct ContactEvent {
+        Phase phase;
+        int slot;
+    };
+    std::vector<ContactEvent> events_;
+    std::vector<GameObject*> targets_;
+    std::vector<Component*> listeners_;
+    Collision collision_;
     struct PendingBreak {
         Joint* joint;
         float force;

@@ -81,6 +81,7 @@ std::vector<Collider*> RunOverlap(const BulletPhysicsWorld& world, btCollisionSh
 std::optional<RaycastHit> BulletPhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                       float maxDistance, LayerMask mask,
                                                       TriggerQuery triggers) const {
+    ApplyStaticChangesForQuery();
     btVector3 from, to;
     float length = 0.0f;
     if (!RayEnds(origin, direction, maxDistance, from, to, length)) return std::nullopt;
@@ -93,6 +94,7 @@ std::optional<RaycastHit> BulletPhysicsWorld::Raycast(const glm::vec3& origin, c
 std::vector<RaycastHit> BulletPhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                        float maxDistance, LayerMask mask,
                                                        TriggerQuery triggers) const {
+    ApplyStaticChangesForQuery();
     std::vector<RaycastHit> out;
     btVector3 from, to;
     float length = 0.0f;
@@ -108,6 +110,7 @@ std::vector<RaycastHit> BulletPhysicsWorld::RaycastAll(const glm::vec3& origin, 
 
 std::vector<Collider*> BulletPhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius,
                                                          LayerMask mask, TriggerQuery triggers) const {
+    ApplyStaticChangesForQuery();
     if (!(radius > 0.0f) || !std::isfinite(radius)) return {};
     btSphereShape sphere(radius);
     return RunOverlap(*this, sphere, btTransform(btQuaternion::getIdentity(), ToBt(centre)), mask, triggers);
@@ -116,6 +119,7 @@ std::vector<Collider*> BulletPhysicsWorld::OverlapSphere(const glm::vec3& centre
 std::vector<Collider*> BulletPhysicsWorld::OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents,
                                                       const glm::quat& rotation, LayerMask mask,
                                                       TriggerQuery triggers) const {
+    ApplyStaticChangesForQuery();
     const glm::vec3 h = glm::abs(halfExtents);
     if (!(h.x > 0.0f && h.y > 0.0f && h.z > 0.0f)) return {};
     btBoxShape box(ToBt(h));

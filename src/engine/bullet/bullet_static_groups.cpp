@@ -47,8 +47,7 @@ void BulletPhysicsWorld::JoinStaticGroup(ColliderRec& c, const btTransform& pose
     }
     StaticGroup& g = *slot;
     RemoveLoose(c);
-    c.watchIndex = static_cast<int>(watch_.size());
-    watch_.push_back({&col, &col.gameObject(), &c, c.builtVersion, c.poseVersion, c.layer});
+    col.gameObject().SetWatcher(this);
     c.group = &g;
     c.groupChild = static_cast<int>(g.children.size());
     g.children.push_back(&c);
@@ -74,11 +73,6 @@ void BulletPhysicsWorld::LeaveStaticGroup(ColliderRec& c, bool wake) {
     g.children.pop_back();
     c.group = nullptr;
     c.groupChild = -1;
-    const int w = c.watchIndex;
-    watch_[w] = watch_.back();
-    watch_[w].rec->watchIndex = w;
-    watch_.pop_back();
-    c.watchIndex = -1;
     AddLoose(c);
     g.shrunk = true;
     if (!g.changed) changedGroups_.push_back(&g);
@@ -99,17 +93,51 @@ void BulletPhysicsWorld::RemoveLoose(ColliderRec& c) {
     c.looseIndex = -1;
 }
 
-void BulletPhysicsWorld::PollStaticGroups() {
-    watchChanged_.clear();
-    for (const GroupWatch& w : watch_)
-        if (w.collider->shapeVersion() != w.shapeVersion ||
-            w.object->transform().version() != w.poseVersion || w.object->layer() != w.layer)
-            watchChanged_.push_back(w.rec);
-    // Updating moves them out of (and back into) watch_, so not while walking it.
-    for (ColliderRec* c : watchChanged_) UpdateStandalone(*c);
+void BulletPhysicsWorld::ObjectChanged(GameObject& object) {
+    for (const auto& component : object.components()) {
+        auto* collider = dynamic_cast<Collider*>(component.get());
+        if (collider == nullptr) continue;
+        auto it = colliderIndex_.find(collider);
+        if (it != colliderIndex_.end()) MarkStaticChanged(*it->second);
+    }
+}
+
+void BulletPhysicsWorld::ColliderChanged(Collider& collider) {
+    auto it = colliderIndex_.find(&collider);
+    if (it != colliderIndex_.end()) MarkStaticChanged(*it->second);
+}
+
+void BulletPhysicsWorld::MarkStaticChanged(ColliderRec& c) {
+    // Loose colliders are looked at every step anyway.
+    if (c.group == nullptr || c.staticChanged) return;
+    c.staticChanged = true;
+    staticChanged_.push_back(&c);
+}
+
+void BulletPhysicsWorld::ApplyStaticChanges() {
+    if (!staticChanged_.empty()) {
+        staticApplying_.swap(staticChanged_);
+        for (ColliderRec* c : staticApplying_) {
+            c->staticChanged = false;
+            // Out of its group and into the one for where and what it is now (or standing alone).
+            if (c->collider != nullptr) UpdateStandalone(*c);
+        }
+        staticApplying_.clear();
+    }
+    FinishStaticGroups();
+}
+
+void BulletPhysicsWorld::ReleaseWatch(GameObject& object) {
+    if (object.watcher() != this) return;
+    for (const auto& component : object.components()) {
+        auto* collider = dynamic_cast<Collider*>(component.get());
+        if (collider != nullptr && colliderIndex_.count(collider)) return;
+    }
+    object.SetWatcher(nullptr);
 }
 
 void BulletPhysicsWorld::FinishStaticGroups() {
+    if (!changedGroups_.empty()) gatherAll_ = true;
     for (StaticGroup* g : changedGroups_) {
         g->changed = false;
         if (g->shrunk) g->compound->recalculateLocalAabb();
@@ -127,6 +155,7 @@ void BulletPhysicsWorld::FinishStaticGroups() {
 }
 
 void BulletPhysicsWorld::RefilterStaticGroups() {
+    gatherAll_ = true;
     // Re-adding an object re-runs the layer filter on all its pairs.
     for (auto& [key, g] : staticGroups_)
         if (g->object->isInWorld()) {

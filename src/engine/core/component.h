@@ -47,14 +47,19 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    // Physics callbacks, raised by the physics backend after a step.
+    // Physics callbacks, raised by the physics backend after a step. The base stay hooks note that the
+    // class has none, so the backend stops making stay reports for it (a resting pile of bodies touches
+    // every step).
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) { noCollisionStay_ = true; }
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnTriggerEnter(const TriggerContact&) {}
-    virtual void OnTriggerStay(const TriggerContact&) {}
+    virtual void OnTriggerStay(const TriggerContact&) { noTriggerStay_ = true; }
     virtual void OnTriggerExit(const TriggerContact&) {}
     virtual void OnJointBreak(float /*breakForce*/) {}
+    // False once the class turned out to have no such hook.
+    bool listensToCollisionStay() const { return !noCollisionStay_; }
+    bool listensToTriggerStay() const { return !noTriggerStay_; }
 
     // Application callbacks.
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -84,6 +89,8 @@ private:
     bool noFixedUpdate_ = false;
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    bool noCollisionStay_ = false;
+    bool noTriggerStay_ = false;
     Lifetime lifetime_;
 };
 

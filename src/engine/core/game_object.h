@@ -13,6 +13,16 @@ namespace hv {
 
 class World;
 
+// Told when a watched object moves (itself or an ancestor) or changes layer. The physics backend watches
+// the objects of static colliders it bakes into shared shapes, so it never has to poll thousands of them.
+class ObjectWatcher {
+public:
+    virtual void ObjectChanged(GameObject& object) = 0;
+
+protected:
+    ~ObjectWatcher() = default;
+};
+
 // A named node of the scene: a transform, an active flag, a physics/render layer, a tag and the
 // components attached to it. Created and owned by the World.
 class GameObject {
@@ -32,7 +42,14 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        if (watcher_ != nullptr) watcher_->ObjectChanged(*this);
+    }
+    // One watcher at a time; whoever sets it clears it before it goes.
+    ObjectWatcher* watcher() const { return watcher_; }
+    void SetWatcher(ObjectWatcher* watcher) { watcher_ = watcher; }
 
     bool activeSelf() const { return activeSelf_; }
     // Cached: the frame loop asks for every component several times a frame.
@@ -80,6 +97,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    ObjectWatcher* watcher_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

@@ -10,6 +10,11 @@
 
 namespace hv {
 
+void Collider::ShapeChanged() {
+    ++shapeVersion_;
+    if (registeredWith_ != nullptr) registeredWith_->ColliderChanged(*this);
+}
+
 void Collider::SetIsTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
     isTrigger_ = trigger;

@@ -41,7 +41,8 @@ public:
     PhysicsWorld* registeredWorld() const { return registeredWith_; }
 
 protected:
-    void ShapeChanged() { ++shapeVersion_; }
+    // Bumps the version and tells the simulation, which rebuilds only what was told.
+    void ShapeChanged();
 
 private:
     bool isTrigger_ = false;

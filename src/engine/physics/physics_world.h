@@ -66,6 +66,8 @@ public:
     virtual void Detach(Joint& joint) = 0;
     virtual void Attach(WheeledBody& wheels) = 0;
     virtual void Detach(WheeledBody& wheels) = 0;
+    // Called by an attached collider whose shape, size or material changed.
+    virtual void ColliderChanged(Collider& /*collider*/) {}
 
     // While ignored, no collider of one body touches a collider of the other (a hitched trailer's load
     // rides partly inside the truck's box). Kept across disabling either body; lift it when done.
