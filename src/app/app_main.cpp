@@ -15,6 +15,7 @@
 #include "app/prefs_command.h"
 #include "app/screen_preview_command.h"
 #include "app/screenshot.h"
+#include "app/startup_report.h"
 #include "app/traffic_report.h"
 #include "app/world/world_preview.h"
 #include "core/content/content_check.h"
@@ -58,6 +59,7 @@ void SetUpLogging(const AppOptions& options, const std::filesystem::path& dataDi
 }
 
 int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
+    StartupReport startup(options.startupReport);
     World world;
     world.time().fixedDeltaTime = world.fixedStep().Step();
 
@@ -67,6 +69,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     ScopedInstance<InputState> inputInstance(&input);
     SqlitePreferenceStore store(dataDir);
     ScopedInstance<PreferenceStore> storeInstance(&store);
+    startup.Mark("prefs");
     // Headless runs count as offline so they never depend on the network.
     HeadlessDeviceInfo device(options.width, options.height, !options.headless);
     ScopedInstance<DeviceInfo> deviceInstance(&device);
@@ -92,6 +95,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
                    report.str());
         return 3;
     }
+    startup.Mark("content");
     // A map that does not exist is a mistake on the command line, not a run that did nothing.
     if (options.map >= 0 && static_cast<std::size_t>(options.map) >= content.maps.size()) {
         log::Error("--map {}: there is no such map; the game has {} maps, numbered from 0", options.map,
@@ -100,6 +104,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     }
 
     PlatformBundle platform = CreatePlatform(options, world);
+    startup.Mark("platform");
     const std::string platformName = platform.platform->PlatformName();
     // Store pages open in the browser only from a real window, never from headless, offscreen or CI runs.
     DesktopUrlOpener urls(platformName == "sdl" && std::getenv("CI") == nullptr);
@@ -111,8 +116,12 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
 
     std::unique_ptr<PhysicsWorld> physics = CreateGamePhysics(world, content.physicsLayers);
 
+    startup.Mark("systems");
     const GameScene scene = AssembleGameScene(world, options, content);
     (void)scene;
+    startup.Mark("scene");
+    // Registered last, so the first frame counts as shown once everything has drawn it.
+    world.AddSystem(&startup);
     log::Info("Running on the {} platform", platform.platform->PlatformName());
     LoopResult result;
     int autopilotResult = 0;
@@ -134,17 +143,20 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
         std::printf("state-hash: %016llx\n", static_cast<unsigned long long>(hash.Value()));
         std::fflush(stdout);
     }
-    if (!store.Save()) log::Warn("The preferences could not be written to {}", store.FilePath().string());
+    // Waits for the writer thread: everything saved during play is on disk before the game ends.
+    if (!store.Flush()) log::Warn("The preferences could not be written to {}", store.FilePath().string());
     log::Info("Stopped after {} frames", result.framesRun);
     world.Clear();
     physics.reset();
     world.RemoveSystem(&audio);
+    world.RemoveSystem(&startup);
     return exitCode;
 }
 
 }  // namespace
 
 int AppMain(int argc, char** argv) {
+    StartupReport::LaunchTime();
     Command command;
     std::string error;
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -20,6 +20,7 @@ struct AppOptions {
     std::uint64_t seed = 1;               // --seed S
     std::filesystem::path inputScript;    // --input FILE: scripted input timeline
     bool stateHash = false;               // --state-hash: print the simulation hash at exit
+    bool startupReport = false;           // --startup-report: print the start's phases as JSON
     std::filesystem::path screenshot;     // --screenshot FILE: PNG of the last frame
     std::filesystem::path dataDir;        // --data-dir DIR: preference store, logs, downloads
     std::filesystem::path contentDir;     // --content-dir DIR: game content

@@ -38,6 +38,7 @@ Options:
   --seed N              seed of the game's random numbers (default 1)
   --input FILE          play a scripted input timeline (JSON)
   --state-hash          print a hash of the simulation state at exit
+  --startup-report      print how long the start took, phase by phase, as one JSON line
   --screenshot FILE     write the last frame as PNG
   --data-dir DIR        where saves and logs live (default: $XDG_DATA_HOME/haulvane)
   --content-dir DIR     game content (default: the content folder of the source tree)
@@ -107,6 +108,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
             o.traffic = false;
         } else if (a == "--state-hash") {
             o.stateHash = true;
+        } else if (a == "--startup-report") {
+            o.startupReport = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--no-vsync") {
