@@ -1,11 +1,14 @@
 // One whole headless frame of map 1 as the game runs it: the scene the app assembles (managers, maps,
 // trucks, HUD, missions, traffic with its level-entry pre-fill of 200 cars), physics, and the saved
-// truck driving a route along the traffic lanes through the controls layer's logical inputs. Reports
-// the median and the 99th percentile frame as counters next to Google Benchmark's mean.
+// truck driving a closed loop of traffic lanes through the controls layer's logical inputs, lap after
+// lap for the whole run. Reports the median and the 99th percentile frame as counters next to Google
+// Benchmark's mean, the length of road the truck drove (summed frame by frame, not the straight line
+// from start to end), the loop's length and the share of timed frames the truck stood still.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -32,7 +35,7 @@ Transform* Truck() {
     return truck ? truck->VehicleTransform() : nullptr;
 }
 
-// Map 1 in traffic with the truck set on a long lane route and up to speed.
+// Map 1 in traffic with the truck set on a looping lane route and up to speed.
 struct MapOneInTraffic {
     int quietLog = [] {
         log::Init(spdlog::level::warn);
@@ -42,83 +45,166 @@ struct MapOneInTraffic {
                             std::filesystem::temp_directory_path() / "haulvane-game-frame-bench"};
     World& world = game.world;
     InputState& input = game.input;
-    std::vector<glm::vec3> route;
+    std::vector<glm::vec3> loop;
+    float loopMetres = 0.0f;
     bool ready = false;
 
     MapOneInTraffic() {
         TrafficLaneManager* traffic = StaticInstance<TrafficLaneManager>::Instance();
         if (!Truck() || !traffic || traffic->TotalAIVehicles() == 0) return;
-        route = LaneRoute(*traffic, Truck()->position(), 6000.0f);
-        if (route.size() < 2) return;
-        // Onto the first lane of the route, facing along it, then up to speed.
-        const glm::vec3 ahead = route[1] - route[0];
+        loop = LaneLoop(*traffic, Truck()->position(), 3000.0f);
+        if (loop.size() < 3) return;
+        for (std::size_t i = 0; i < loop.size(); ++i)
+            loopMetres += glm::distance(loop[i], loop[(i + 1) % loop.size()]);
+        // Onto the first lane of the loop, facing along it, then up to speed.
+        const glm::vec3 ahead = loop[1] - loop[0];
         core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
-        roster->SpawnVehicle(*roster->GetActiveVehicle(), route[0] + glm::vec3(0, 0.3f, 0),
+        roster->SpawnVehicle(*roster->GetActiveVehicle(), loop[0] + glm::vec3(0, 0.3f, 0),
                              glm::quatLookAtLH(glm::normalize(ahead), glm::vec3(0, 1, 0)));
-        lastPosition = route[0];
+        lastPosition = loop[0];
         for (int f = 0; f < 240; ++f) Step();
         ready = true;
     }
 
-    // Joins lanes end to start from the lane nearest `from`, always taking the first way on and never a
-    // lane twice, until `metres` of road are laid out; points every few metres.
-    static std::vector<glm::vec3> LaneRoute(const TrafficLaneManager& traffic, const glm::vec3& from,
-                                            float metres) {
-        const MapTrafficData* map = traffic.ActiveMapTrafficData;
-        if (!map) return {};
-        int road = -1, lane = -1;
-        float best = 1e30f;
-        for (std::size_t r = 0; r < map->RoadData.size(); ++r) {
-            if (map->RoadData[r].IntersectionID >= 0) continue;
-            for (std::size_t l = 0; l < map->RoadData[r].Lanes.size(); ++l) {
-                const int flat = traffic.LaneIndex({static_cast<int>(r), static_cast<int>(l)});
-                const float d = glm::distance(traffic.LaneShape(flat).points[0], from);
-                if (d < best) best = d, road = static_cast<int>(r), lane = static_cast<int>(l);
-            }
-        }
-        std::vector<glm::vec3> points;
-        std::vector<char> used(traffic.LaneCount(), 0);
-        float laid = 0.0f;
-        while (road >= 0 && laid < metres) {
-            const int flat = traffic.LaneIndex({road, lane});
-            if (flat < 0 || used[flat]) break;
-            used[flat] = 1;
-            const LaneCurve& shape = traffic.LaneShape(flat);
-            const int steps = std::max(2, static_cast<int>(shape.cachedLength / 4.0f));
-            for (int s = 0; s < steps; ++s)
-                points.push_back(shape.GetPosition(static_cast<float>(s) / steps));
-            laid += shape.cachedLength;
-            const auto& joints = map->RoadData[road].Lanes[lane].JointLanes;
-            road = -1;
-            for (const JointLaneData& next : joints) {
-                const int nextFlat = traffic.LaneIndex(next);
-                if (nextFlat >= 0 && !used[nextFlat]) {
-                    road = next.RoadID, lane = next.LaneID;
-                    break;
+    // Lanes one after another, each joining the next (the map's own lane records).
+    struct LaneGraph {
+        const TrafficLaneManager& traffic;
+        const MapTrafficData& map;
+        std::vector<std::vector<int>> next;  // by flat lane
+        std::vector<JointLaneData> refs;     // flat lane -> road and lane
+
+        LaneGraph(const TrafficLaneManager& t, const MapTrafficData& m)
+            : traffic(t), map(m), next(t.LaneCount()), refs(t.LaneCount()) {
+            for (std::size_t r = 0; r < map.RoadData.size(); ++r) {
+                for (std::size_t l = 0; l < map.RoadData[r].Lanes.size(); ++l) {
+                    const JointLaneData ref{static_cast<int>(r), static_cast<int>(l)};
+                    const int flat = traffic.LaneIndex(ref);
+                    if (flat < 0) continue;
+                    refs[flat] = ref;
+                    for (const JointLaneData& joint : map.RoadData[r].Lanes[l].JointLanes) {
+                        const int to = traffic.LaneIndex(joint);
+                        if (to >= 0) next[flat].push_back(to);
+                    }
                 }
             }
         }
-        return points;
+        // Fewest lanes from `from` to every lane (-1: none), with the lane each was reached from.
+        std::vector<int> Search(int from, std::vector<int>& cameFrom) const {
+            std::vector<int> hops(next.size(), -1);
+            cameFrom.assign(next.size(), -1);
+            std::deque<int> open{from};
+            hops[from] = 0;
+            while (!open.empty()) {
+                const int at = open.front();
+                open.pop_front();
+                for (int to : next[at]) {
+                    if (hops[to] >= 0) continue;
+                    hops[to] = hops[at] + 1;
+                    cameFrom[to] = at;
+                    open.push_back(to);
+                }
+            }
+            return hops;
+        }
+        static std::vector<int> PathTo(int to, const std::vector<int>& cameFrom) {
+            std::vector<int> path;
+            for (int at = to; at >= 0; at = cameFrom[at]) path.push_back(at);
+            std::reverse(path.begin(), path.end());
+            return path;
+        }
+    };
+
+    // A closed loop of lanes through the lane nearest `from`: out to a lane at least `metres` of
+    // driving away (or the farthest one) by the fewest lanes, and back the same way. Points every few
+    // metres; the last joins the first.
+    static std::vector<glm::vec3> LaneLoop(const TrafficLaneManager& traffic, const glm::vec3& from,
+                                           float metres) {
+        const MapTrafficData* map = traffic.ActiveMapTrafficData;
+        if (!map || traffic.LaneCount() == 0) return {};
+        const LaneGraph graph(traffic, *map);
+        int start = -1;
+        float best = 1e30f;
+        for (int flat = 0; flat < traffic.LaneCount(); ++flat) {
+            if (map->RoadData[graph.refs[flat].RoadID].IntersectionID >= 0) continue;
+            const float d = glm::distance(traffic.LaneShape(flat).points[0], from);
+            if (d < best) best = d, start = flat;
+        }
+        if (start < 0) return {};
+        std::vector<int> outFrom, backFrom;
+        const std::vector<int> hops = graph.Search(start, outFrom);
+        // Turning points by how far out they are; the first that leads back closes the loop.
+        std::vector<std::pair<float, int>> far;
+        for (int flat = 0; flat < traffic.LaneCount(); ++flat)
+            if (hops[flat] > 0) far.push_back({glm::distance(traffic.LaneShape(flat).points[0], from), flat});
+        // Straight-line distance to the turning point is a first guess at a quarter of the lap.
+        const float wanted = metres / 4.0f;
+        std::sort(far.begin(), far.end(), [&](const auto& a, const auto& b) {
+            return std::abs(a.first - wanted) < std::abs(b.first - wanted);
+        });
+        std::vector<glm::vec3> longest;
+        for (const auto& [distance, turn] : far) {
+            const std::vector<int> back = graph.Search(turn, backFrom);
+            if (back[start] < 0) continue;
+            std::vector<int> lanes = LaneGraph::PathTo(turn, outFrom);
+            std::vector<int> home = LaneGraph::PathTo(start, backFrom);
+            // home runs turn .. start: both ends are already in the loop.
+            lanes.insert(lanes.end(), home.begin() + 1, home.end() - 1);
+            std::vector<glm::vec3> points;
+            float length = 0.0f;
+            for (int flat : lanes) {
+                const LaneCurve& shape = traffic.LaneShape(flat);
+                const int steps = std::max(2, static_cast<int>(shape.cachedLength / 4.0f));
+                for (int s = 0; s < steps; ++s)
+                    points.push_back(shape.GetPosition(static_cast<float>(s) / steps));
+                length += shape.cachedLength;
+            }
+            // Long enough to be a drive, short enough that a run laps it.
+            if (length >= metres * 0.6f && length <= metres * 1.6f) return points;
+            if (points.size() > longest.size()) longest = std::move(points);
+        }
+        return longest;
+    }
+
+    // The next stretch of the loop from the point nearest the truck (searched a little way on from
+    // the last one, so a lane passing close by later in the lap is not taken for it), wrapped round, so
+    // the driver never sees the route end.
+    std::vector<glm::vec3> RouteAhead(const glm::vec3& position) {
+        float best = 1e30f;
+        std::size_t nearest = along;
+        for (std::size_t k = 0; k < 40 && k < loop.size(); ++k) {
+            const std::size_t i = (along + k) % loop.size();
+            const float d = glm::distance(loop[i], position);
+            if (d < best) best = d, nearest = i;
+        }
+        along = nearest;
+        std::vector<glm::vec3> ahead;
+        for (std::size_t k = 0; k < 120 && k < loop.size(); ++k)
+            ahead.push_back(loop[(along + k) % loop.size()]);
+        return ahead;
     }
 
     // Speed from the distance moved since the last call, one frame ago.
     void Steer() {
         Transform* truck = Truck();
         if (!truck) return;
-        const float speed = glm::distance(truck->position(), lastPosition) / static_cast<float>(kFrame);
+        const float moved = glm::distance(truck->position(), lastPosition);
+        const float speed = moved / static_cast<float>(kFrame);
         lastPosition = truck->position();
-        const app::DriveCommand command =
-            app::FollowPath(route, truck->position(), truck->forward(), speed, 12.0f, 14.0f);
+        const app::DriveCommand command = app::FollowPath(RouteAhead(truck->position()), truck->position(),
+                                                          truck->forward(), speed, 12.0f, 14.0f);
         input.SetAxis("left_analog_horizontal", command.steer);
         input.SetAxis("right_trigger", command.throttle);
         input.SetAxis("left_trigger", command.brake);
         input.SetLastDeviceKind("controller");
+        lastMoved = moved;
     }
     void Step() {
         Steer();
         world.Frame(kFrame);
     }
     glm::vec3 lastPosition{0.0f};
+    float lastMoved = 0.0f;
+    std::size_t along = 0;
 };
 
 void BM_MapOneGameFrameInTraffic(benchmark::State& state) {
@@ -129,11 +215,14 @@ void BM_MapOneGameFrameInTraffic(benchmark::State& state) {
     }
     std::vector<double> micros;
     micros.reserve(1 << 16);
-    const glm::vec3 start = Truck()->position();
+    double driven = 0.0;
+    std::int64_t standing = 0;
     for (auto _ : state) {
         // The driver's hands are the player's, not the frame's: steering is worked out untimed.
         state.PauseTiming();
         game.Steer();
+        driven += game.lastMoved;
+        if (game.lastMoved < 1.0f * static_cast<float>(kFrame)) ++standing;  // under 1 m/s
         state.ResumeTiming();
         const auto begin = std::chrono::steady_clock::now();
         game.world.Frame(kFrame);
@@ -146,7 +235,11 @@ void BM_MapOneGameFrameInTraffic(benchmark::State& state) {
         state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     }
     state.counters["cars"] = StaticInstance<TrafficLaneManager>::Instance()->TotalAIVehicles();
-    state.counters["truck_moved_m"] = glm::distance(Truck()->position(), start);
+    state.counters["driven_m"] = driven;
+    state.counters["loop_m"] = game.loopMetres;
+    state.counters["laps"] = driven / std::max(1.0f, game.loopMetres);
+    state.counters["standing_pct"] = 100.0 * static_cast<double>(standing) /
+                                     std::max<double>(1.0, static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_MapOneGameFrameInTraffic)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
