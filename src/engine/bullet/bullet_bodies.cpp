@@ -57,6 +57,11 @@ void BulletPhysicsWorld::UpdateAssociations() {
         c.body = body;
         c.inCompound = compound;
         c.builtVersion = ~0u;
+        // Loose colliders are the ones standing on their own; a body's shape is looked after with it.
+        if (compound)
+            RemoveLoose(c);
+        else if (c.looseIndex < 0 && c.group == nullptr)
+            AddLoose(c);
         if (compound) {
             body->children.push_back(&c);
             std::sort(body->children.begin(), body->children.end(),

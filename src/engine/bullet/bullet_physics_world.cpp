@@ -261,11 +261,6 @@ void BulletPhysicsWorld::FlushGraveyard() {
 }
 
 void BulletPhysicsWorld::PreStep(float step) {
-    // A collider that became (or stopped being) a trigger moves between its body's shape and its own.
-    // Grouped colliders have no body, so this can only concern loose ones.
-    for (ColliderRec* c : loose_)
-        if (c->builtVersion != c->collider->shapeVersion() && c->inCompound == c->collider->isTrigger())
-            associationsDirty_ = true;
     if (associationsDirty_) UpdateAssociations();
     if (!(appliedMatrix_ == settings_.collisionMatrix)) {
         // The layer matrix changed: every pair must be filtered afresh (see SyncBodyIn).
@@ -275,10 +270,9 @@ void BulletPhysicsWorld::PreStep(float step) {
             if (c->group == nullptr) c->layer = -2;
         RefilterStaticGroups();
     }
+    // A changed collider of a body has marked it (ColliderChanged).
     for (auto& b : bodies_) {
         if (b->settingsVersion != b->body->settingsVersion()) b->shapeDirty = true;
-        for (ColliderRec* c : b->children)
-            if (c->builtVersion != c->collider->shapeVersion()) b->shapeDirty = true;
         if (b->shapeDirty)
             RebuildBody(*b);
         else
@@ -286,8 +280,7 @@ void BulletPhysicsWorld::PreStep(float step) {
     }
     FlushGraveyard();
     looseSnapshot_ = loose_;
-    for (ColliderRec* c : looseSnapshot_)
-        if (!c->inCompound) UpdateStandalone(*c);
+    for (ColliderRec* c : looseSnapshot_) UpdateStandalone(*c);
     ApplyStaticChanges();
     for (auto& b : bodies_) SyncBodyIn(*b, step);
     JointsPreStep(step);

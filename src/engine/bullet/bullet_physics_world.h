@@ -274,8 +274,8 @@ private:
     };
     std::map<GroupKey, std::unique_ptr<StaticGroup>> staticGroups_;
     std::vector<StaticGroup*> changedGroups_;
-    // Colliders outside any group, looked at one by one each step (the snapshot is what a step walks
-    // while some of them join groups).
+    // Colliders standing on their own (in no group and no body's shape), looked at one by one each step
+    // (the snapshot is what a step walks while some of them join groups).
     std::vector<ColliderRec*> loose_, looseSnapshot_;
     // Grouped colliders told changed since they were last brought up to date; maps hold thousands and
     // almost none ever change. The second list is what an update walks while it may add to the first.

@@ -104,7 +104,13 @@ void BulletPhysicsWorld::ObjectChanged(GameObject& object) {
 
 void BulletPhysicsWorld::ColliderChanged(Collider& collider) {
     auto it = colliderIndex_.find(&collider);
-    if (it != colliderIndex_.end()) MarkStaticChanged(*it->second);
+    if (it == colliderIndex_.end()) return;
+    ColliderRec& c = *it->second;
+    // A collider that became (or stopped being) a trigger moves between its body's shape and its own.
+    if (c.inCompound ? collider.isTrigger() : (c.body != nullptr && !collider.isTrigger()))
+        associationsDirty_ = true;
+    if (c.inCompound && c.body != nullptr) c.body->shapeDirty = true;
+    MarkStaticChanged(c);
 }
 
 void BulletPhysicsWorld::MarkStaticChanged(ColliderRec& c) {
