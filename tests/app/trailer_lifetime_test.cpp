@@ -79,14 +79,18 @@ void ExpectNothingPointsAtAGoneTrailer(const std::string& when) {
         EXPECT_TRUE(truck->TrailerContainer == nullptr || trailer != nullptr) << truck->BikeName;
         TrailerHandler* hitch = truck->Container ? truck->Container->GetComponent<TrailerHandler>() : nullptr;
         if (hitch == nullptr) continue;
-        if (hitch->LinkedTrailer != nullptr) EXPECT_TRUE(IsYardTrailer(hitch->LinkedController()));
+        if (hitch->LinkedTrailer != nullptr) {
+            EXPECT_TRUE(IsYardTrailer(hitch->LinkedController()));
+        }
         if (const ConfigurableJoint* joint = hitch->SelfJoint()) {
             const auto& all = TrailersManager::Instance()->Trailers;
             EXPECT_TRUE(std::any_of(all.begin(), all.end(), [joint](const auto& r) {
                 return r->ControllerComp != nullptr && r->ControllerComp->Body() == joint->connectedBody();
             })) << truck->BikeName;
         }
-        if (hitch->SelfJoint() == nullptr) EXPECT_FALSE(hitch->IsKeepingClear()) << truck->BikeName;
+        if (hitch->SelfJoint() == nullptr) {
+            EXPECT_FALSE(hitch->IsKeepingClear()) << truck->BikeName;
+        }
     }
 }
 

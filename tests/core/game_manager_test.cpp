@@ -203,7 +203,9 @@ TEST_F(GameManagerTest, BackStepsFromTruckSelectToLevelSelectToMenuAndFromThatMe
         input.backPressed = false;
         EXPECT_TRUE(screens.IsScreenActive(c.expected)) << static_cast<int>(c.shown);
         EXPECT_EQ(gm.IsBackscreenOpen, c.backscreen) << static_cast<int>(c.shown);
-        if (c.expected == ScreenType::Ingame) EXPECT_FALSE(gm.IsPaused) << "back on the road, driving";
+        if (c.expected == ScreenType::Ingame) {
+            EXPECT_FALSE(gm.IsPaused) << "back on the road, driving";
+        }
     }
 }
 

@@ -63,7 +63,9 @@ TEST(XorScramble, ScramblesEveryStrideCharacterFromTheFirstAndUndoesItself) {
         for (std::size_t i = 0; i < length; ++i) {
             const bool scrambled = i % stride == 0 && i / stride < length / stride;
             EXPECT_EQ(text[i] != u'A', scrambled) << "length " << length << " index " << i;
-            if (scrambled) EXPECT_EQ(text[i], u'A' ^ key[i % key.size()]);
+            if (scrambled) {
+                EXPECT_EQ(text[i], u'A' ^ key[i % key.size()]);
+            }
         }
         XorScramble(text, key, 500);
         EXPECT_EQ(text, original);

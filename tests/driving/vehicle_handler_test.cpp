@@ -41,7 +41,9 @@ TEST(WrapShift, EdgesOfTheSquareMap) {
           Row{{half, 0, 0}, true, {0, 0, 0}}}) {
         glm::vec3 shift(0.0f);
         EXPECT_EQ(VehicleHandler::WrapShift(r.at, size, shift), r.wraps) << r.at.x << "," << r.at.z;
-        if (r.wraps) EXPECT_EQ(shift, r.shift) << r.at.x << "," << r.at.z;
+        if (r.wraps) {
+            EXPECT_EQ(shift, r.shift) << r.at.x << "," << r.at.z;
+        }
     }
     glm::vec3 shift(0.0f);
     EXPECT_FALSE(VehicleHandler::WrapShift({1e6f, 0, 0}, 0.0f, shift));

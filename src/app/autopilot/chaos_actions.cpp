@@ -184,7 +184,7 @@ Routine ChaosPlayer::DriveIntoWater() {
     const BoxCollider* water = nearest;
     Note("  heading for " + water->gameObject().name());
     const glm::vec3 middle = water->transform().position();
-    co_await DriveTowards(middle, 120.0f, 14.0f, [water, this] {
+    co_await DriveTowards(middle, 120.0f, 14.0f, [water] {
         const Transform* t = TruckTransform();
         if (t == nullptr) return true;
         const glm::vec3 local = t->position() - water->transform().position();

@@ -481,8 +481,10 @@ void LoadPhysicsLayers(const json& root, const std::string& file, ContentIssues&
         [&](const JsonFields& l) {
             int number = -1;
             std::string name;
-            const bool ok = l.Read("number", number, true) & l.Read("name", name, true);
-            if (!ok) return;
+            // Both fields are read so a layer missing both reports both.
+            const bool hasNumber = l.Read("number", number, true);
+            const bool hasName = l.Read("name", name, true);
+            if (!hasNumber || !hasName) return;
             if (number < 0 || number >= 32) return l.Problem("number", "layer number must be 0 to 31");
             if (into.physicsLayers.layers.count(number) != 0)
                 return l.Problem("number", "layer " + std::to_string(number) + " is named twice");

@@ -20,8 +20,6 @@ const vec4 kWoodDark{0.55f, 0.33f, 0.14f, 1.0f};
 const vec4 kRed{1.0f, 0.35f, 0.24f, 1.0f};
 const vec4 kGreen{0.36f, 0.84f, 0.42f, 1.0f};
 const vec4 kTeal{0.22f, 0.82f, 0.78f, 1.0f};
-const vec4 kBlue{0.27f, 0.55f, 1.0f, 1.0f};
-const vec4 kShadow{0.0f, 0.0f, 0.0f, 0.35f};
 const vec4 kDark{0.10f, 0.12f, 0.16f, 1.0f};
 
 void Crate(IconCanvas& c) {

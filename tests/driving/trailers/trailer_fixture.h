@@ -117,11 +117,10 @@ struct TrailerFixture : ::testing::Test {
     }
     driving::TrailerController& Trailer(int i = 0) { return *Record(i).ControllerComp; }
 
-    // Puts the truck facing `yawDegrees` with its hitch `gap` metres in front of trailer i's kingpin.
+    // Puts the truck facing `yawDegrees` with its hitch `gap` metres along +z from trailer i's kingpin.
     void PlaceTruckAhead(float gap, float yawDegrees = 0.0f, int i = 0) {
         const glm::vec3 kingpin = Record(i).ContainerGO->transform().position();
         const glm::quat rot = Transform::EulerToQuat({0.0f, yawDegrees, 0.0f});
-        const glm::vec3 fwd = rot * glm::vec3(0, 0, 1);
         const glm::vec3 hitchLocal{0.0f, hitch->ContainerUpwardPos, hitch->ContainerForwardPos};
         const glm::vec3 target = glm::vec3(kingpin.x, kingpin.y, kingpin.z + gap);
         truck->transform().SetPositionAndRotation(target - rot * hitchLocal, rot);

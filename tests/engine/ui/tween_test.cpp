@@ -57,8 +57,12 @@ TEST_F(TweenFixture, EndsExactlyOnTargetAndReportsIt) {
         EXPECT_FALSE(tween.playing());
         EXPECT_EQ(rect.translation,
                   c.property == TweenProperty::Position ? glm::vec2(c.to) : rect.translation);
-        if (c.property == TweenProperty::Scale) EXPECT_EQ(rect.scale, glm::vec2(c.to));
-        if (c.property == TweenProperty::Alpha) EXPECT_EQ(rect.alpha, c.to.x);
+        if (c.property == TweenProperty::Scale) {
+            EXPECT_EQ(rect.scale, glm::vec2(c.to));
+        }
+        if (c.property == TweenProperty::Alpha) {
+            EXPECT_EQ(rect.alpha, c.to.x);
+        }
         tween.onFinished.Unsubscribe(token);
     }
 }

@@ -57,7 +57,9 @@ TEST_P(JointBreaking, BreaksOnlyPastItsLimitAndSaysSoOnce) {
         return;
     }
     ASSERT_EQ(log.breakForces.size(), 1u);
-    if (std::isfinite(c.breakForce)) EXPECT_GE(log.breakForces[0], c.breakForce);
+    if (std::isfinite(c.breakForce)) {
+        EXPECT_GE(log.breakForces[0], c.breakForce);
+    }
     EXPECT_EQ(weight.GetComponent<ConfigurableJoint>(), nullptr);  // a broken joint is removed
     EXPECT_GT(glm::length(weight.transform().position() - glm::vec3(0, 5, 0)), 0.5f);
 }

@@ -39,7 +39,9 @@ TEST_P(RayMasks, StraightDownThroughSensorCarAndRoad) {
     EXPECT_NEAR(hit->distance, 10.0f - hit->point.y, 1e-3f);
     // Exact surfaces, even on a 2 km slab: the road's top is y = 0, the car's is y = 2.
     const float surface = hit->collider->gameObject().name() == "Ground" ? 0.0f : 2.0f;
-    if (std::string(c.expectHit) != "Sensor") EXPECT_NEAR(hit->point.y, surface, 1e-3f);
+    if (std::string(c.expectHit) != "Sensor") {
+        EXPECT_NEAR(hit->point.y, surface, 1e-3f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
