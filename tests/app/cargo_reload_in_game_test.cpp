@@ -12,14 +12,15 @@
 #include "driving/trailers/cargo_item.h"
 #include "engine/core/log.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "support/temp_dir.h"
 
 namespace hv::app {
 namespace {
 
 TEST(CargoReloadInGame, TheCargoButtonAtTheYardReloadsTheCoupledTrailer) {
     log::Init(spdlog::level::warn);
-    InProcessGame game(0, 5, HAULVANE_CONTENT_DIR,
-                       std::filesystem::temp_directory_path() / "haulvane-cargo-reload-test");
+    test::TempDir data("cargo-reload");
+    InProcessGame game(0, 5, HAULVANE_CONTENT_DIR, data.path());
     const std::shared_ptr<driving::TrailerData> trailer = CoupleFirstYardTrailer(game);
     ASSERT_NE(trailer, nullptr);
     driving::MissionsManager& missions = *driving::MissionsManager::Instance();

@@ -9,7 +9,7 @@ TEST(CommandLine, HeadlessRunOptions) {
     Command c;
     std::string error;
     ASSERT_TRUE(ParseCommandLine({"--headless", "--frames", "120", "--fixed-dt", "0.0166667", "--seed", "42",
-                                  "--input", "drive.json", "--state-hash", "--data-dir", "/tmp/x"},
+                                  "--input", "drive.json", "--state-hash", "--data-dir", "saves/x"},
                                  c, error))
         << error;
     EXPECT_EQ(c.kind, CommandKind::RunGame);
@@ -19,15 +19,15 @@ TEST(CommandLine, HeadlessRunOptions) {
     EXPECT_EQ(c.options.seed, 42u);
     EXPECT_EQ(c.options.inputScript, "drive.json");
     EXPECT_TRUE(c.options.stateHash);
-    EXPECT_EQ(c.options.dataDir, "/tmp/x");
+    EXPECT_EQ(c.options.dataDir, "saves/x");
 }
 
 TEST(CommandLine, PrefsSubcommandKeepsItsArguments) {
     Command c;
     std::string error;
-    ASSERT_TRUE(ParseCommandLine({"--data-dir", "/tmp/d", "prefs", "set", "--frames", "3"}, c, error));
+    ASSERT_TRUE(ParseCommandLine({"--data-dir", "saves/d", "prefs", "set", "--frames", "3"}, c, error));
     EXPECT_EQ(c.kind, CommandKind::Prefs);
-    EXPECT_EQ(c.options.dataDir, "/tmp/d");
+    EXPECT_EQ(c.options.dataDir, "saves/d");
     EXPECT_EQ(c.subcommandArgs, (std::vector<std::string>{"set", "--frames", "3"}));
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/ui_graphic.h"
 #include "engine/vehicle/vehicle_audio.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "support/temp_dir.h"
 #include "traffic/traffic_lane_manager.h"
 
 namespace hv::app {
@@ -22,8 +23,8 @@ namespace {
 
 TEST(DrivingFeedback, TheOdometerCountsAndEveryDrivingSoundHasAClip) {
     log::Init(spdlog::level::warn);
-    InProcessGame game(0, 5, HAULVANE_CONTENT_DIR,
-                       std::filesystem::temp_directory_path() / "haulvane-driving-feedback-test");
+    test::TempDir data("driving-feedback");
+    InProcessGame game(0, 5, HAULVANE_CONTENT_DIR, data.path());
     driving::VehicleManager* vehicles = driving::VehicleManager::Instance();
     ASSERT_NE(vehicles, nullptr);
     driving::VehicleData* truck = vehicles->GetActiveVehicleData();

@@ -22,6 +22,7 @@
 #include "engine/input/input_state.h"
 #include "hud/minimap/minimap_manager.h"
 #include "hud/minimap/minimap_types.h"
+#include "support/temp_dir.h"
 
 namespace hv::app {
 namespace {
@@ -60,12 +61,15 @@ bool Shown(core::ScreenType screen) {
     return screens != nullptr && screens->IsScreenActive(screen);
 }
 
+// A data folder made before the game that uses it (bases are built in the order they are listed).
+struct FreshProfile {
+    test::TempDir data{"flow"};
+};
+
 // The whole game scene on a fresh profile, nothing entered: what a first launch shows.
-class FirstLaunch : public InProcessGame {
+class FirstLaunch : private FreshProfile, public InProcessGame {
 public:
-    FirstLaunch()
-        : InProcessGame(kNoMap, 7, HAULVANE_CONTENT_DIR,
-                        std::filesystem::temp_directory_path() / "haulvane-flow-test", false) {}
+    FirstLaunch() : InProcessGame(kNoMap, 7, HAULVANE_CONTENT_DIR, data.path(), false) {}
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -104,8 +108,8 @@ TEST(GameFlowTest, FirstLaunchReachesMapOneThroughTheMenus) {
 }
 
 TEST(GameFlowTest, RunningDryStopsOnTheOutOfFuelScreenAndRefuelDrivesOn) {
-    InProcessGame game(0, 5, HAULVANE_CONTENT_DIR,
-                       std::filesystem::temp_directory_path() / "haulvane-flow-fuel-test");
+    test::TempDir data("flow-fuel");
+    InProcessGame game(0, 5, HAULVANE_CONTENT_DIR, data.path());
     driving::FuelManager* fuel = driving::FuelManager::Instance();
     const core::GameManager* gm = core::GameManager::Instance();
     ASSERT_NE(fuel, nullptr);
@@ -127,8 +131,8 @@ TEST(GameFlowTest, RunningDryStopsOnTheOutOfFuelScreenAndRefuelDrivesOn) {
 }
 
 TEST(GameFlowTest, FirstDriveMarksTheNearestTrailerAndKeepsItsObjectiveOnScreen) {
-    InProcessGame game(0, 5, HAULVANE_CONTENT_DIR,
-                       std::filesystem::temp_directory_path() / "haulvane-flow-objective-test");
+    test::TempDir data("flow-objective");
+    InProcessGame game(0, 5, HAULVANE_CONTENT_DIR, data.path());
     for (int f = 0; f < 10 * 60; ++f) game.Frame();  // well after the entry notice has faded
     const core::ScreenManager* screens = core::ScreenManager::Instance();
     ASSERT_NE(screens, nullptr);

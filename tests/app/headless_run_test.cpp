@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "run_game_binary.h"
+#include "support/temp_dir.h"
 
 #include <array>
 #include <cstdio>
@@ -15,15 +16,7 @@ using hv::test::RunGame;
 using hv::test::RunResult;
 
 struct HeadlessRun : ::testing::Test {
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("haulvane-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    hv::test::TempDir dir{"run"};
     std::string DataDir(const std::string& name) const { return "--data-dir " + (dir / name).string(); }
 };
 

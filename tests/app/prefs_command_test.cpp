@@ -6,19 +6,14 @@
 #include "app/prefs_command.h"
 #include "engine/prefs/prefs_database_file.h"
 #include "engine/prefs/sqlite_preference_store.h"
+#include "support/temp_dir.h"
 
 namespace hv::app {
 namespace {
 
 struct PrefsCommand : ::testing::Test {
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("haulvane-prefs-cmd-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    test::TempDir scratch{"prefs-cmd"};
+    std::filesystem::path dir = scratch / "data";  // not made yet: some commands must not make it
     int Run(const std::vector<std::string>& args, std::string* out = nullptr) {
         std::ostringstream o, e;
         const int code = RunPrefsSubcommand(dir, args, o, e);

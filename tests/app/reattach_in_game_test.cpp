@@ -10,6 +10,7 @@
 #include "driving/trailers/trailer_controller.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigid_body.h"
+#include "support/temp_dir.h"
 
 namespace hv::app {
 namespace {
@@ -32,8 +33,8 @@ void BackOnto(InProcessGame& game, const Transform& kingpin) {
 
 TEST(ReattachInGame, ABrokenOffTrailerCouplesAgainWithTheLinkButtonAndKeepsItsJob) {
     log::Init(spdlog::level::warn);
-    InProcessGame game(0, 3, HAULVANE_CONTENT_DIR,
-                       std::filesystem::temp_directory_path() / "haulvane-reattach-test");
+    test::TempDir data("reattach");
+    InProcessGame game(0, 3, HAULVANE_CONTENT_DIR, data.path());
     const auto& trailers = driving::TrailersManager::Instance()->Trailers;
     const auto record = *std::find_if(trailers.begin(), trailers.end(),
                                       [](const auto& r) { return r->Attachable && r->ContainerGO; });

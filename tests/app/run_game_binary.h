@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace hv::test {
 
 struct RunResult {
@@ -41,11 +43,9 @@ inline std::string LogTail(const std::string& log, int lines) {
 
 inline RunResult RunGame(const std::string& args) {
     RunResult result;
-    char errPath[] = "/tmp/haulvane-run-stderr-XXXXXX";
-    const int errFd = mkstemp(errPath);
-    if (errFd < 0) return result;
-    close(errFd);
-    const std::string command = std::string(HAULVANE_BINARY) + " " + args + " 2>" + errPath;
+    const TempDir scratch("run");
+    const std::filesystem::path errPath = scratch / "stderr.log";
+    const std::string command = std::string(HAULVANE_BINARY) + " " + args + " 2>" + errPath.string();
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe != nullptr) {
         std::array<char, 4096> buffer{};
@@ -59,7 +59,6 @@ inline RunResult RunGame(const std::string& args) {
         text << err.rdbuf();
         result.err = text.str();
     }
-    std::remove(errPath);
     // Shown with the test's output, so a failing run says why instead of only "exit code 1".
     if (HasSanitizerReport(result.err))
         ADD_FAILURE() << "haulvane " << args << " reported a fault:\n" << result.err;

@@ -22,6 +22,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/collider.h"
+#include "support/temp_dir.h"
 #include "traffic/footprint.h"
 #include "traffic/traffic_lane_manager.h"
 
@@ -66,8 +67,8 @@ std::vector<LaneAddress> LanesInto(const MapTrafficData& map, const LaneAddress&
 
 TEST(TrafficJunction, TruckDrivesThroughATownJunctionAndNoCarPassesThroughAnother) {
     log::Init(spdlog::level::warn);
-    InProcessGame game(0, 3, HAULVANE_CONTENT_DIR,
-                       std::filesystem::temp_directory_path() / "haulvane-junction-test");
+    test::TempDir data("junction");
+    InProcessGame game(0, 3, HAULVANE_CONTENT_DIR, data.path());
     TrafficLaneManager* traffic = StaticInstance<TrafficLaneManager>::Instance();
     ASSERT_NE(traffic, nullptr);
     ASSERT_NE(TruckTransform(), nullptr) << "map 0 was not entered";

@@ -22,6 +22,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/joint.h"
+#include "support/temp_dir.h"
 
 namespace hv::app {
 namespace {
@@ -130,8 +131,8 @@ TEST(TrailerLifetime, CoupledThenRespawnTruckChangeOrYardResetLeavesNoReferenceT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InProcessGame game(0, 11, HAULVANE_CONTENT_DIR,
-                           std::filesystem::temp_directory_path() / "haulvane-trailer-lifetime-test");
+        test::TempDir data("trailer-lifetime");
+        InProcessGame game(0, 11, HAULVANE_CONTENT_DIR, data.path());
         ASSERT_TRUE(InProcessGame::InMap());
         ASSERT_GE(VehicleManager::Instance()->Roster.size(), 2u);
         CoupleATrailer(game, c.finishCoupling);

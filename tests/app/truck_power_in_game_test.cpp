@@ -9,6 +9,7 @@
 #include "couple_in_game.h"
 #include "engine/core/log.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "support/temp_dir.h"
 
 namespace hv::app {
 namespace {
@@ -27,8 +28,8 @@ TEST(TruckPowerInGame, TakingTheTrailerAwayGivesTheTruckItsOwnPowerAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InProcessGame game(0, 3, HAULVANE_CONTENT_DIR,
-                           std::filesystem::temp_directory_path() / "haulvane-truck-power-test");
+        test::TempDir data("truck-power");
+        InProcessGame game(0, 3, HAULVANE_CONTENT_DIR, data.path());
         driving::VehicleData& truck = *VehicleManager::Instance()->GetActiveVehicleData();
         const float force = truck.Controller->maxDriveForce(), speed = truck.Controller->maxSpeedForward();
         ASSERT_NE(CoupleFirstYardTrailer(game), nullptr);

@@ -17,6 +17,7 @@
 #include "driving/yard/trailers_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "support/temp_dir.h"
 
 namespace hv::app {
 namespace {
@@ -27,8 +28,8 @@ using driving::VehicleManager;
 
 TEST(MapWrap, ALoadedTrailerCrossesTheEdgeWithItsWholeLoad) {
     log::Init(spdlog::level::warn);
-    InProcessGame game(0, 5, HAULVANE_CONTENT_DIR,
-                       std::filesystem::temp_directory_path() / "haulvane-wrap-trailer-test");
+    test::TempDir data("wrap-trailer");
+    InProcessGame game(0, 5, HAULVANE_CONTENT_DIR, data.path());
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) game.Frame();
     };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../run_game_binary.h"
+#include "support/temp_dir.h"
 
 #include <array>
 #include <cstdio>
@@ -19,10 +20,8 @@ class AutopilotDelivery : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutopilotDelivery, PaysWhatTheResultScreenShowed) {
     const int map = GetParam();
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("haulvane-delivery-map" + std::to_string(map));
-    std::filesystem::remove_all(data);
-    const std::string dataDir = "--data-dir " + data.string();
+    const hv::test::TempDir data("delivery-map" + std::to_string(map));
+    const std::string dataDir = "--data-dir " + data.path().string();
 
     const RunResult run = RunGame("--headless --no-render --no-traffic --autoplay deliveries=1 --map " +
                                   std::to_string(map) + " " + dataDir);
@@ -37,7 +36,6 @@ TEST_P(AutopilotDelivery, PaysWhatTheResultScreenShowed) {
     const RunResult stored = RunGame(dataDir + " prefs get Currency");
     ASSERT_EQ(stored.exitCode, 0) << stored.out;
     EXPECT_EQ(std::stoi(stored.out), before + paid) << stored.out;
-    std::filesystem::remove_all(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMaps, AutopilotDelivery, ::testing::Values(0, 1),

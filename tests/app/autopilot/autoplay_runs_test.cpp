@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../run_game_binary.h"
+#include "support/temp_dir.h"
 
 #include <filesystem>
 #include <string>
@@ -13,18 +14,12 @@ namespace {
 using hv::test::RunGame;
 using hv::test::RunResult;
 
-std::filesystem::path FreshDataDir(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("haulvane-autoplay-" + name);
-    std::filesystem::remove_all(dir);
-    return dir;
-}
-
 TEST(AutoplayTour, FirstLaunchThroughTheMenusToADeliveryOnEachMap) {
-    const std::filesystem::path data = FreshDataDir("tour");
+    const hv::test::TempDir data("autoplay-tour");
     // Without traffic: the tour is about the screens and the way between the maps, and stays short
     // enough for the sanitizer build; chaos plays in traffic.
     const RunResult run =
-        RunGame("--headless --no-render --no-traffic --autoplay tour --data-dir " + data.string());
+        RunGame("--headless --no-render --no-traffic --autoplay tour --data-dir " + data.path().string());
     EXPECT_EQ(run.exitCode, 0) << run.out;
     // The screens a new player passes, in the order met, and both deliveries.
     std::size_t at = 0;
@@ -35,23 +30,20 @@ TEST(AutoplayTour, FirstLaunchThroughTheMenusToADeliveryOnEachMap) {
         ASSERT_NE(found, std::string::npos) << "no \"" << step << "\" after the earlier steps:\n" << run.out;
         at = found;
     }
-    std::filesystem::remove_all(data);
 }
 
 class AutoplayChaos : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(AutoplayChaos, BreaksNoInvariant) {
     const auto [map, seed] = GetParam();
-    const std::filesystem::path data =
-        FreshDataDir("chaos-map" + std::to_string(map) + "-seed" + std::to_string(seed));
-    const std::string dataDir = "--data-dir " + data.string();
+    const hv::test::TempDir data("autoplay-chaos-map" + std::to_string(map) + "-seed" + std::to_string(seed));
+    const std::string dataDir = "--data-dir " + data.path().string();
     // A player with savings, so a truck change can buy a truck.
     ASSERT_EQ(RunGame(dataDir + " prefs set Currency 100000").exitCode, 0);
     const RunResult run = RunGame("--headless --no-render --map " + std::to_string(map) +
                                   " --autoplay chaos=" + std::to_string(seed) + ",minutes=3 " + dataDir);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("0 invariant breaks"), std::string::npos) << run.out;
-    std::filesystem::remove_all(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveSeedsOnBothMaps, AutoplayChaos,

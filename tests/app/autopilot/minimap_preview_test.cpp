@@ -5,6 +5,7 @@
 
 #include "app/autopilot/minimap_preview.h"
 #include "engine/core/application.h"
+#include "support/temp_dir.h"
 
 namespace hv::app {
 namespace {
@@ -19,7 +20,8 @@ TEST(MinimapPreview, WritesAStillWithRouteAndMarkers) {
     options.vsync = false;
     options.frames = 4;
     const char* out = std::getenv("HAULVANE_MINIMAP_SHOT");
-    options.screenshot = out != nullptr ? out : (std::filesystem::temp_directory_path() / "hv_minimap.png");
+    const test::TempDir shots("minimap");
+    options.screenshot = out != nullptr ? std::filesystem::path(out) : shots / "minimap.png";
     const int code = RunMinimapPreview(options);
     if (code != 0) GTEST_SKIP() << "no renderer in this build or environment";
     EXPECT_TRUE(std::filesystem::exists(options.screenshot));

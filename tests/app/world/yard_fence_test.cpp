@@ -9,14 +9,15 @@
 #include "core/seams/vehicle_manager_seam.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "support/temp_dir.h"
 
 namespace hv::app {
 namespace {
 
 TEST(YardFence, ATruckFlatOutIntoTheFenceStopsShortOfItsMesh) {
     log::Init(spdlog::level::warn);
-    InProcessGame game(0, 3, HAULVANE_CONTENT_DIR,
-                       std::filesystem::temp_directory_path() / "haulvane-yard-fence-test");
+    test::TempDir data("yard-fence");
+    InProcessGame game(0, 3, HAULVANE_CONTENT_DIR, data.path());
     core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
     ASSERT_NE(roster, nullptr);
     core::VehicleSeam* truck = roster->GetActiveVehicle();

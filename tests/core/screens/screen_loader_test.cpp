@@ -8,6 +8,7 @@
 #include "core/screens/screen_manager.h"
 #include "core/screens/screen_table.h"
 #include "engine/core/world.h"
+#include "support/temp_dir.h"
 
 namespace hv::core {
 namespace {
@@ -62,8 +63,7 @@ TEST(ScreenLoaderTest, ProblemsAreReportedWithTheirPath) {
 }
 
 TEST(ScreenLoaderTest, BrokenOrMissingFilesLeaveAUsableStandIn) {
-    const auto dir = std::filesystem::temp_directory_path() / "hv_screens_loader_test";
-    std::filesystem::remove_all(dir);
+    const test::TempDir dir("screens-loader");
     std::filesystem::create_directories(dir / "screens");
     std::ofstream(dir / "screens" / "menu.json") << R"({"schemaVersion": 1, "screen": "Menu", "widgets": [)";
     std::ofstream(dir / "screens" / "pause.json")
@@ -78,13 +78,12 @@ TEST(ScreenLoaderTest, BrokenOrMissingFilesLeaveAUsableStandIn) {
 
     // Every screen still exists and the menu's stand-in offers a way on.
     World world;
-    ScreenManager& manager = BuildInterface(world, LoadScreensLogged(dir));
+    ScreenManager& manager = BuildInterface(world, LoadScreensLogged(dir.path()));
     for (const ScreenInfo& info : AllScreens()) {
         if (info.type == ScreenType::Unknown) continue;
         EXPECT_NE(manager.ScreenObj[static_cast<std::size_t>(info.type)], nullptr) << info.name;
     }
     EXPECT_NE(FindWidget(*manager.ScreenObj[static_cast<std::size_t>(ScreenType::Menu)], "face"), nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

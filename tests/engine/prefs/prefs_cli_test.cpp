@@ -5,7 +5,7 @@
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/prefs_cli.h"
 #include "engine/prefs/sqlite_preference_store.h"
-#include "engine/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace hv {
 namespace {

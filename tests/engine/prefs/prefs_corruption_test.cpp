@@ -9,7 +9,8 @@
 #include <random>
 
 #include "engine/prefs/sqlite_preference_store.h"
-#include "engine/prefs/temp_dir.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace hv {
 namespace {

@@ -11,7 +11,7 @@
 #include <random>
 
 #include "engine/prefs/sqlite_preference_store.h"
-#include "engine/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace hv {
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/render/model.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture_loader.h"
+#include "support/temp_dir.h"
 
 namespace hv {
 namespace {
@@ -23,8 +24,8 @@ std::filesystem::path Fixture(const char* name) {
 }
 
 std::filesystem::path TempFile(const char* name) {
-    return std::filesystem::temp_directory_path() /
-           (std::string("haulvane_render_test_") + std::to_string(::getpid()) + name);
+    static const test::TempDir dir("render");  // removed when the test binary ends
+    return dir / name;
 }
 
 Image Gradient(int w, int h) {

@@ -1,24 +1,17 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "engine/render/image.h"
+#include "support/temp_dir.h"
 
 namespace hv {
 namespace {
 
 struct PngFileWrite : ::testing::Test {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("haulvane-png-write-" + std::to_string(::getpid()));
+    test::TempDir dir{"png-write"};
     Image picture{4, 3};
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 TEST_F(PngFileWrite, AMissingFolderIsAnErrorAndIsNotCreated) {

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/image.h"
+#include "support/temp_dir.h"
 
 namespace hv {
 namespace {
@@ -23,20 +24,11 @@ struct GameRun {
     std::string output;
 };
 
-std::filesystem::path ScratchPath() {
-    return std::filesystem::temp_directory_path() / ("haulvane_picture_test_" + std::to_string(::getpid()));
-}
-std::filesystem::path Scratch() {
-    std::filesystem::create_directories(ScratchPath());
-    return ScratchPath();
-}
 // Screenshots and the runs' data folders go when the test binary ends.
-struct ScratchCleanup {
-    ~ScratchCleanup() {
-        std::error_code ec;
-        std::filesystem::remove_all(ScratchPath(), ec);
-    }
-} g_cleanup;
+const std::filesystem::path& Scratch() {
+    static const test::TempDir dir("picture");
+    return dir.path();
+}
 
 GameRun RunGame(const std::string& environment, const std::string& args) {
     const std::string command = environment + " SDL_VIDEODRIVER=offscreen " HAULVANE_BINARY " --data-dir " +
