@@ -35,6 +35,7 @@
 #include "engine/platform/headless_device_info.h"
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/sqlite_preference_store.h"
+#include "engine/ui/painted_image_cache.h"
 #include "engine/ui/ui_system.h"
 
 #ifdef HAULVANE_HAS_DEMOS
@@ -60,6 +61,9 @@ void SetUpLogging(const AppOptions& options, const std::filesystem::path& dataDi
 
 int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     StartupReport startup(options.startupReport);
+    // Icons and the menu backdrop painted by an earlier launch of this build are read, not painted.
+    ui::PaintedImageCache::Open(dataDir / "cache" / "painted-images.bin",
+                                ui::PaintedImageCache::ExecutableStamp());
     World world;
     world.time().fixedDeltaTime = world.fixedStep().Step();
 
@@ -146,6 +150,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     // Waits for the writer thread: everything saved during play is on disk before the game ends.
     if (!store.Flush()) log::Warn("The preferences could not be written to {}", store.FilePath().string());
     log::Info("Stopped after {} frames", result.framesRun);
+    ui::PaintedImageCache::Store();
     world.Clear();
     physics.reset();
     world.RemoveSystem(&audio);

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/texture_registry.h"
+#include "engine/ui/painted_image_cache.h"
 
 namespace hv::core {
 namespace {
@@ -348,7 +349,10 @@ ui::Sprite IconSprite(std::string_view name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     ui::Sprite sprite;
-    const ui::ShapeImage image = PaintIcon(name, kIconPixels);
+    // Painting every icon took a good part of each start; a launch reads them from the picture cache.
+    const ui::ShapeImage image =
+        ui::PaintedImageCache::Get("interface-icon/" + std::string(name) + "/" + std::to_string(kIconPixels),
+                                   [&] { return PaintIcon(name, kIconPixels); });
     if (image.width == 0) return sprite;
     sprite.size = {float(image.width), float(image.height)};
     if (TextureRegistry* registry = TextureRegistry::Instance()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/texture_registry.h"
+#include "engine/ui/painted_image_cache.h"
 
 namespace hv::core {
 namespace {
@@ -26,9 +27,12 @@ glm::vec3 Mix(glm::vec3 a, glm::vec3 b, float t) {
     return a + (b - a) * glm::clamp(t, 0.0f, 1.0f);
 }
 
-ui::Sprite PaintScene() {
-    constexpr int w = 640, h = 360;
-    std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
+constexpr int kSceneWidth = 640, kSceneHeight = 360;
+
+ui::ShapeImage PaintSceneImage() {
+    constexpr int w = kSceneWidth, h = kSceneHeight;
+    ui::ShapeImage image{w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4)};
+    std::vector<std::uint8_t>& rgba = image.rgba;
     const glm::vec3 skyTop{0.10f, 0.16f, 0.32f}, skyLow{0.93f, 0.55f, 0.30f}, hills{0.16f, 0.17f, 0.25f},
         ground{0.12f, 0.13f, 0.16f}, road{0.22f, 0.22f, 0.25f}, line{0.95f, 0.78f, 0.3f};
     const float horizon = 0.62f;
@@ -67,10 +71,16 @@ ui::Sprite PaintScene() {
             rgba[i + 3] = 255;
         }
     }
+    return image;
+}
+
+// The backdrop is read from the picture cache when an earlier launch of this build painted it.
+ui::Sprite PaintScene() {
+    const ui::ShapeImage image = ui::PaintedImageCache::Get("menu-backdrop", PaintSceneImage);
     ui::Sprite sprite;
-    sprite.size = {float(w), float(h)};
+    sprite.size = {float(image.width), float(image.height)};
     if (TextureRegistry* registry = TextureRegistry::Instance())
-        sprite.texture = registry->Create(w, h, rgba.data(), true);
+        sprite.texture = registry->Create(image.width, image.height, image.rgba.data(), true);
     return sprite;
 }
 

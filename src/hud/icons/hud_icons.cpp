@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/texture_registry.h"
+#include "engine/ui/painted_image_cache.h"
 
 namespace hv::hud {
 namespace {
@@ -194,15 +195,21 @@ ui::Sprite HudIconSprite(std::string_view name) {
     if (auto it = cache.find(name); it != cache.end() && it->second.registry == registry)
         return it->second.sprite;
     const int pixels = name == "speed-dial" ? kIconPixels * 2 : kIconPixels;
-    IconCanvas canvas(pixels);
-    if (!PaintHudIcon(name, canvas)) {
+    // Read from the picture cache when an earlier launch of this build painted it.
+    const ui::ShapeImage image =
+        ui::PaintedImageCache::Get("hud-icon/" + std::string(name) + "/" + std::to_string(pixels), [&] {
+            IconCanvas canvas(pixels);
+            if (!PaintHudIcon(name, canvas)) return ui::ShapeImage{};
+            return ui::ShapeImage{pixels, pixels, canvas.rgba()};
+        });
+    if (image.width == 0) {
         log::Warn("HUD icon '{}' does not exist; the notice shows without an icon", name);
         cache[std::string(name)] = {registry, ui::Sprite{0, {0, 0}, {1, 1}, {0, 0}}};
         return cache[std::string(name)].sprite;
     }
     ui::Sprite sprite;
     sprite.size = glm::vec2(float(pixels));
-    if (registry != nullptr) sprite.texture = registry->Create(pixels, pixels, canvas.rgba().data(), true);
+    if (registry != nullptr) sprite.texture = registry->Create(pixels, pixels, image.rgba.data(), true);
     cache[std::string(name)] = {registry, sprite};
     return sprite;
 }

@@ -1,0 +1,170 @@
+#include "engine/ui/painted_image_cache.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace hv::ui {
+namespace {
+
+constexpr char kMagic[8] = {'H', 'V', 'P', 'I', 'C', 'T', '0', '1'};
+// A stored picture larger than this is taken for damage, not read.
+constexpr std::uint32_t kMaxSide = 4096;
+
+struct CacheState {
+    std::filesystem::path file;
+    std::uint64_t stamp = 0;
+    bool open = false;
+    bool changed = false;
+    int hits = 0;
+    int misses = 0;
+    std::map<std::string, ShapeImage, std::less<>> images;
+};
+
+CacheState& State() {
+    static CacheState state;
+    return state;
+}
+
+template <class T>
+bool ReadValue(std::istream& in, T& value) {
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(&value), sizeof value));
+}
+
+template <class T>
+void WriteValue(std::ostream& out, const T& value) {
+    out.write(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The entries of a file from this build; nothing when it is missing, from another build or damaged.
+std::map<std::string, ShapeImage, std::less<>> ReadFile(const std::filesystem::path& file,
+                                                        std::uint64_t stamp) {
+    std::map<std::string, ShapeImage, std::less<>> images;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return images;
+    char magic[sizeof kMagic];
+    std::uint64_t fileStamp = 0;
+    std::uint32_t count = 0;
+    if (!in.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 ||
+        !ReadValue(in, fileStamp) || !ReadValue(in, count)) {
+        log::Warn("The picture cache {} is not one; the pictures are painted again", file.string());
+        return images;
+    }
+    if (fileStamp != stamp) return images;  // another build: its pictures may differ
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint16_t nameLength = 0;
+        std::uint32_t width = 0, height = 0;
+        std::string name;
+        if (!ReadValue(in, nameLength)) break;
+        name.resize(nameLength);
+        if (!in.read(name.data(), nameLength) || !ReadValue(in, width) || !ReadValue(in, height) ||
+            width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+            break;
+        ShapeImage image;
+        image.width = static_cast<int>(width);
+        image.height = static_cast<int>(height);
+        image.rgba.resize(std::size_t(width) * height * 4);
+        if (!in.read(reinterpret_cast<char*>(image.rgba.data()),
+                     static_cast<std::streamsize>(image.rgba.size())))
+            break;
+        images.emplace(std::move(name), std::move(image));
+        if (i + 1 == count) return images;
+    }
+    if (count == 0) return images;
+    log::Warn("The picture cache {} is damaged; the pictures are painted again", file.string());
+    return {};
+}
+
+}  // namespace
+
+void PaintedImageCache::Open(const std::filesystem::path& file, std::uint64_t buildStamp) {
+    CacheState& state = State();
+    state = CacheState{};
+    if (buildStamp == 0) return;
+    state.file = file;
+    state.stamp = buildStamp;
+    state.open = true;
+    state.images = ReadFile(file, buildStamp);
+}
+
+ShapeImage PaintedImageCache::Get(std::string_view name, const std::function<ShapeImage()>& paint) {
+    CacheState& state = State();
+    if (!state.open) return paint();
+    if (auto it = state.images.find(name); it != state.images.end()) {
+        ++state.hits;
+        return it->second;
+    }
+    ++state.misses;
+    ShapeImage image = paint();
+    // Pictures that cannot be stored (empty: an unknown icon) are painted each time; that is cheap.
+    if (image.width > 0 && image.height > 0 &&
+        image.rgba.size() == std::size_t(image.width) * image.height * 4 && name.size() <= 0xffff) {
+        state.images.emplace(std::string(name), image);
+        state.changed = true;
+    }
+    return image;
+}
+
+void PaintedImageCache::Store() {
+    CacheState& state = State();
+    if (!state.open || !state.changed) return;
+    std::error_code ec;
+    std::filesystem::create_directories(state.file.parent_path(), ec);
+    const std::filesystem::path temp = state.file.string() + ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(kMagic, sizeof kMagic);
+        WriteValue(out, state.stamp);
+        WriteValue(out, static_cast<std::uint32_t>(state.images.size()));
+        for (const auto& [name, image] : state.images) {
+            WriteValue(out, static_cast<std::uint16_t>(name.size()));
+            out.write(name.data(), static_cast<std::streamsize>(name.size()));
+            WriteValue(out, static_cast<std::uint32_t>(image.width));
+            WriteValue(out, static_cast<std::uint32_t>(image.height));
+            out.write(reinterpret_cast<const char*>(image.rgba.data()),
+                      static_cast<std::streamsize>(image.rgba.size()));
+        }
+        out.flush();
+        if (!out) {
+            log::Warn("The picture cache {} could not be written; the next launch paints again",
+                      temp.string());
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, state.file, ec);
+    if (ec) {
+        log::Warn("The picture cache {} could not be put in place: {}", state.file.string(), ec.message());
+        std::filesystem::remove(temp, ec);
+        return;
+    }
+    state.changed = false;
+}
+
+void PaintedImageCache::Close() {
+    State() = CacheState{};
+}
+
+int PaintedImageCache::Hits() {
+    return State().hits;
+}
+
+int PaintedImageCache::Misses() {
+    return State().misses;
+}
+
+std::uint64_t PaintedImageCache::ExecutableStamp() {
+    struct stat info {};
+    if (stat("/proc/self/exe", &info) != 0) return 0;
+    const std::uint64_t nanos = static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000ull +
+                                static_cast<std::uint64_t>(info.st_mtim.tv_nsec);
+    return (nanos * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint64_t>(info.st_size);
+}
+
+}  // namespace hv::ui
