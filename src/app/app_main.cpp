@@ -8,6 +8,7 @@
 
 #include "app/autopilot/autoplay.h"
 #include "app/command_line.h"
+#include "app/content_location.h"
 #include "app/game_loop.h"
 #include "app/game_scene.h"
 #include "app/input_systems.h"
@@ -42,17 +43,8 @@
 #include "app/demos/demo.h"
 #endif
 
-#ifndef HAULVANE_CONTENT_DIR
-#define HAULVANE_CONTENT_DIR "content"
-#endif
-
 namespace hv::app {
 namespace {
-
-std::filesystem::path ResolveContentDir(const AppOptions& options) {
-    if (!options.contentDir.empty()) return options.contentDir;
-    return HAULVANE_CONTENT_DIR;
-}
 
 void SetUpLogging(const AppOptions& options, const std::filesystem::path& dataDir, bool toFile) {
     log::Init(spdlog::level::from_str(options.logLevel));
@@ -183,7 +175,13 @@ int AppMain(int argc, char** argv) {
 
     const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir;
     Application::persistentDataPath = dataDir;
-    Application::contentPath = ResolveContentDir(options);
+    const std::optional<std::filesystem::path> contentDir =
+        FindContentDir(options.contentDir, ExecutableDirectory(), error);
+    if (!contentDir) {
+        std::fprintf(stderr, "haulvane: %s\n", error.c_str());
+        return 2;
+    }
+    Application::contentPath = *contentDir;
 
     if (command.kind == CommandKind::ContentCheck) {
         log::Init(spdlog::level::warn);
@@ -198,6 +196,7 @@ int AppMain(int argc, char** argv) {
     }
 
     SetUpLogging(options, dataDir, true);
+    log::Info("Game content from {}", Application::contentPath.string());
     if (!command.cameraAt.empty()) return RunWorldPreview(options, command.cameraAt);
     if (command.trafficReportSeconds > 0.0)
         return RunTrafficReport(options, command.truckAt, command.trafficReportSeconds, std::cout);
