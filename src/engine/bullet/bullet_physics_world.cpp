@@ -181,8 +181,8 @@ void BulletPhysicsWorld::Attach(Collider& collider) {
     rec->id = nextId_++;
     rec->tag.collider = rec.get();
     colliderIndex_[&collider] = rec.get();
-    colliderById_[rec->id] = rec.get();
     AddLoose(*rec);
+    rec->index = static_cast<int>(colliders_.size());
     colliders_.push_back(std::move(rec));
     collider.SetRegisteredWorld(this);
     associationsDirty_ = true;
@@ -194,7 +194,6 @@ void BulletPhysicsWorld::Detach(Collider& collider) {
     if (it == colliderIndex_.end()) return;
     ColliderRec* rec = it->second;
     colliderIndex_.erase(it);
-    colliderById_.erase(rec->id);
     if (rec->staticChanged) std::erase(staticChanged_, rec);
     rec->staticChanged = false;
     RemoveStandalone(*rec);
@@ -208,10 +207,15 @@ void BulletPhysicsWorld::Detach(Collider& collider) {
         rec->body->shapeDirty = true;
     }
     rec->collider = nullptr;
-    auto pos =
-        std::find_if(colliders_.begin(), colliders_.end(), [rec](const auto& p) { return p.get() == rec; });
-    colliderGraveyard_.push_back(std::move(*pos));
-    colliders_.erase(pos);
+    // A map holds tens of thousands: leaving it must not search the list for each one.
+    const int at = rec->index;
+    colliderGraveyard_.push_back(std::move(colliders_[at]));
+    if (at + 1 < static_cast<int>(colliders_.size())) {
+        colliders_[at] = std::move(colliders_.back());
+        colliders_[at]->index = at;
+    }
+    colliders_.pop_back();
+    rec->index = -1;
     associationsDirty_ = true;
 }
 

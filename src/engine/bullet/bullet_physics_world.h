@@ -56,6 +56,7 @@ struct ColliderRec {
     bool inCompound = false;       // part of the body's shape rather than standing alone
     StaticGroup* group = nullptr;  // the shared static object it is a child of, if any
     int groupChild = -1;
+    int index = -1;              // in colliders_
     int looseIndex = -1;         // in loose_ while outside any group
     bool staticChanged = false;  // in staticChanged_, waiting to be brought up to date
     std::unique_ptr<btCollisionShape> shape;
@@ -262,7 +263,6 @@ private:
     std::vector<std::unique_ptr<WheelRec>> vehicles_;
     std::unordered_map<const RigidBody*, BodyRec*> bodyIndex_;
     std::unordered_map<const Collider*, ColliderRec*> colliderIndex_;
-    std::unordered_map<std::uint64_t, ColliderRec*> colliderById_;
     // Detached records wait here until nothing in Bullet can point at their shapes any more.
     std::vector<std::unique_ptr<ColliderRec>> colliderGraveyard_;
     std::vector<std::unique_ptr<BodyRec>> bodyGraveyard_;
