@@ -49,7 +49,7 @@ Transform* CameraManager::CameraTransform() const {
 }
 
 void CameraManager::Awake() {
-    registered_ = StaticInstance<CameraManager>::RegisterFirst(this);
+    registered_ = WorldInstance<CameraManager>::RegisterFirst(this);
     if (!registered_) return;
     core::CameraManagerSeam::RegisterFirst(this);
     core::CameraManagerScreensSeam::RegisterFirst(this);
@@ -64,7 +64,7 @@ void CameraManager::Awake() {
 void CameraManager::OnDestroy() {
     followTargetChanged_.Reset();
     if (!registered_) return;
-    StaticInstance<CameraManager>::Unregister(this);
+    WorldInstance<CameraManager>::Unregister(this);
     core::CameraManagerSeam::Unregister(this);
     core::CameraManagerScreensSeam::Unregister(this);
 }

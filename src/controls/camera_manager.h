@@ -31,11 +31,11 @@ enum class CameraMode { Menu = 0, Cutscene = 1, Ingame = 2 };
 // The follow runs in LateUpdate, after physics and the frame's routines (the teleport among them) have
 // moved the truck, so what is drawn always matches where the truck is.
 class CameraManager : public Component,
-                      public StaticInstance<CameraManager>,
+                      public WorldInstance<CameraManager>,
                       public core::CameraManagerSeam,
                       public core::CameraManagerScreensSeam {
 public:
-    static CameraManager* Instance() { return StaticInstance<CameraManager>::Instance(); }
+    static CameraManager* Instance() { return WorldInstance<CameraManager>::Instance(); }
     static constexpr const char* kCameraAngleKey = "CameraAngle";
     static constexpr float kTeleportSkipDistance = 50.0f;
 

@@ -54,7 +54,7 @@ InputState* InputManager::Input() const {
 }
 
 void InputManager::Awake() {
-    registered_ = StaticInstance<InputManager>::RegisterFirst(this);
+    registered_ = WorldInstance<InputManager>::RegisterFirst(this);
     if (!registered_) return;
     core::InputManagerSeam::RegisterFirst(this);
     core::InputManagerScreensSeam::RegisterFirst(this);
@@ -67,7 +67,7 @@ void InputManager::Awake() {
 
 void InputManager::OnDestroy() {
     if (!registered_) return;
-    StaticInstance<InputManager>::Unregister(this);
+    WorldInstance<InputManager>::Unregister(this);
     core::InputManagerSeam::Unregister(this);
     core::InputManagerScreensSeam::Unregister(this);
 }

@@ -35,11 +35,11 @@ struct InputData {
 // this component's Update) empties the cache and latches the edge-triggered buttons, so every reader in a
 // frame sees the same answers.
 class InputManager : public Component,
-                     public StaticInstance<InputManager>,
+                     public WorldInstance<InputManager>,
                      public core::InputManagerSeam,
                      public core::InputManagerScreensSeam {
 public:
-    static InputManager* Instance() { return StaticInstance<InputManager>::Instance(); }
+    static InputManager* Instance() { return WorldInstance<InputManager>::Instance(); }
 
     // --- Scene configuration ---
     // The shipped layouts (the content file over the built-in table); the player's rebinds go on top.

@@ -32,7 +32,7 @@ struct BikeSelection {
 
 // Fills the truck-selection screen: miles driven, coins, the selected truck's title, specs, price and stat
 // bars, each tile's lock state, and which of play and unlock is offered (and for which truck).
-class BikeSelectUpdater : public Component, public StaticInstance<BikeSelectUpdater> {
+class BikeSelectUpdater : public Component, public WorldInstance<BikeSelectUpdater> {
 public:
     ui::UiLabel* MilesDrivenLabel = nullptr;
     ui::UiLabel* CurrencyLabel = nullptr;

@@ -27,17 +27,17 @@ void Flush(PreferenceStore* prefs) {
 }  // namespace
 
 void CurrencyManager::Awake() {
-    if (StaticInstance<CurrencyManager>::HasInstance() && StaticInstance<CurrencyManager>::Instance() != this)
+    if (WorldInstance<CurrencyManager>::HasInstance() && WorldInstance<CurrencyManager>::Instance() != this)
         log::Error("Multiple singletons");
     // The newest currency manager takes over, whichever came first.
-    StaticInstance<CurrencyManager>::Replace(this);
+    WorldInstance<CurrencyManager>::Replace(this);
     core::CurrencyManagerSeam::Replace(this);
     core::CurrencyManagerScreensSeam::Replace(this);
     LoadCurrency();
 }
 
 void CurrencyManager::OnDestroy() {
-    StaticInstance<CurrencyManager>::Unregister(this);
+    WorldInstance<CurrencyManager>::Unregister(this);
     core::CurrencyManagerSeam::Unregister(this);
     core::CurrencyManagerScreensSeam::Unregister(this);
 }

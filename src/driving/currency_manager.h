@@ -19,10 +19,10 @@ namespace hv::driving {
 class CurrencyManager : public Component,
                         public core::CurrencyManagerSeam,
                         public core::CurrencyManagerScreensSeam,
-                        public StaticInstance<CurrencyManager> {
+                        public WorldInstance<CurrencyManager> {
 public:
-    using StaticInstance<CurrencyManager>::Instance;
-    using StaticInstance<CurrencyManager>::HasInstance;
+    using WorldInstance<CurrencyManager>::Instance;
+    using WorldInstance<CurrencyManager>::HasInstance;
 
     static constexpr const char* kCurrencyKey = "Currency";
     static constexpr const char* kTotalCurrencyKey = "TotalCurrency";

@@ -16,7 +16,7 @@
 namespace hv::driving {
 
 void FuelManager::Awake() {
-    if (!StaticInstance<FuelManager>::RegisterFirst(this)) {
+    if (!WorldInstance<FuelManager>::RegisterFirst(this)) {
         log::Warn("A second fuel manager was removed; the first one keeps the tank");
         world().Destroy(*this);
         return;
@@ -28,7 +28,7 @@ void FuelManager::Awake() {
 
 void FuelManager::OnDestroy() {
     if (!registered_) return;
-    StaticInstance<FuelManager>::Unregister(this);
+    WorldInstance<FuelManager>::Unregister(this);
     core::FuelManagerSeam::Unregister(this);
 }
 

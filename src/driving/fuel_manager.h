@@ -12,10 +12,10 @@ namespace hv::driving {
 
 // The truck's tank, in miles of driving. It drains with distance; when it runs dry the game pauses on
 // the out-of-fuel screen and the tank is filled again behind it. Not stored: every launch starts full.
-class FuelManager : public Component, public core::FuelManagerSeam, public StaticInstance<FuelManager> {
+class FuelManager : public Component, public core::FuelManagerSeam, public WorldInstance<FuelManager> {
 public:
-    using StaticInstance<FuelManager>::Instance;
-    using StaticInstance<FuelManager>::HasInstance;
+    using WorldInstance<FuelManager>::Instance;
+    using WorldInstance<FuelManager>::HasInstance;
 
     static constexpr float kDefaultMaxFuel = 5.0f;  // miles
     static constexpr float kNeedleEmptyDegrees = -36.0f;

@@ -5,7 +5,7 @@
 namespace hv::driving {
 
 // What the truck needs of the running delivery: impacts damage its cargo, and a respawn ends it.
-class MissionDamageSeam : public StaticInstance<MissionDamageSeam> {
+class MissionDamageSeam : public WorldInstance<MissionDamageSeam> {
 public:
     virtual ~MissionDamageSeam() = default;
     virtual void TakeDamage(float damage) = 0;

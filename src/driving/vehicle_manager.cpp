@@ -20,7 +20,7 @@
 namespace hv::driving {
 
 void VehicleManager::Awake() {
-    registered_ = StaticInstance<VehicleManager>::RegisterFirst(this);
+    registered_ = WorldInstance<VehicleManager>::RegisterFirst(this);
     if (!registered_) {
         log::Warn("A second vehicle manager was created; the first one keeps the roster");
         return;
@@ -49,7 +49,7 @@ void VehicleManager::Awake() {
 void VehicleManager::OnDestroy() {
     saveReady_.Reset();
     if (!registered_) return;
-    StaticInstance<VehicleManager>::Unregister(this);
+    WorldInstance<VehicleManager>::Unregister(this);
     core::VehicleManagerSeam::Unregister(this);
     core::VehicleManagerScreensSeam::Unregister(this);
     core::VehicleManagerHudSeam::Unregister(this);

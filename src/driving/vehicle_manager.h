@@ -32,10 +32,10 @@ class VehicleManager : public Component,
                        public core::VehicleManagerSeam,
                        public core::VehicleManagerScreensSeam,
                        public core::VehicleManagerHudSeam,
-                       public StaticInstance<VehicleManager> {
+                       public WorldInstance<VehicleManager> {
 public:
-    using StaticInstance<VehicleManager>::Instance;
-    using StaticInstance<VehicleManager>::HasInstance;
+    using WorldInstance<VehicleManager>::Instance;
+    using WorldInstance<VehicleManager>::HasInstance;
 
     static constexpr float kMetresPerSecondToMph = 2.23694f;
     static constexpr const char* kDriveDistanceKey = "DriveDistance";

@@ -18,7 +18,7 @@ namespace hv::core {
 // Fills the delivery result screen from the last finished mission. Its widgets are found by name on the
 // screen ("title", "time", "time_bonus", "load", "load_penalty", "damage", "damage_penalty", "reward",
 // "base_pay", "reward_button", "reward5x_button").
-class LevelCompletedScreenBehaviour : public Component, public StaticInstance<LevelCompletedScreenBehaviour> {
+class LevelCompletedScreenBehaviour : public Component, public WorldInstance<LevelCompletedScreenBehaviour> {
 public:
     ui::UiLabel* ScreenTitleLable = nullptr;
     ui::UiLabel* TimeLable = nullptr;

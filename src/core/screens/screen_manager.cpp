@@ -15,14 +15,14 @@ namespace hv::core {
 
 ScreenManager::~ScreenManager() {
     if (registered_) {
-        StaticInstance<ScreenManager>::Unregister(this);
+        WorldInstance<ScreenManager>::Unregister(this);
         ScreenManagerSeam::Unregister(this);
         ScreenManagerHudSeam::Unregister(this);
     }
 }
 
 void ScreenManager::Awake() {
-    if (StaticInstance<ScreenManager>::RegisterFirst(this)) {
+    if (WorldInstance<ScreenManager>::RegisterFirst(this)) {
         registered_ = true;
         ScreenManagerSeam::RegisterFirst(this);
         ScreenManagerHudSeam::RegisterFirst(this);
@@ -31,7 +31,7 @@ void ScreenManager::Awake() {
 
 void ScreenManager::OnDestroy() {
     if (registered_) {
-        StaticInstance<ScreenManager>::Unregister(this);
+        WorldInstance<ScreenManager>::Unregister(this);
         ScreenManagerSeam::Unregister(this);
         ScreenManagerHudSeam::Unregister(this);
         registered_ = false;

@@ -22,10 +22,10 @@ namespace hv::core {
 class ScreenManager : public Component,
                       public ScreenManagerSeam,
                       public ScreenManagerHudSeam,
-                      public StaticInstance<ScreenManager> {
+                      public WorldInstance<ScreenManager> {
 public:
-    using StaticInstance<ScreenManager>::Instance;
-    using StaticInstance<ScreenManager>::HasInstance;
+    using WorldInstance<ScreenManager>::Instance;
+    using WorldInstance<ScreenManager>::HasInstance;
 
     ui::UiRect* IngameTopContainer = nullptr;
     BannerPosition BannerPosField = BannerPosition::Bottom;

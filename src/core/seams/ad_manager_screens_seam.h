@@ -8,7 +8,7 @@ namespace hv::core {
 enum class BannerSizeType { Banner, SmartBanner, LargeBanner, MediumRectangle };
 
 // What the screens and buttons need of the ad manager beyond the game manager's seam.
-class AdManagerScreensSeam : public StaticInstance<AdManagerScreensSeam> {
+class AdManagerScreensSeam : public WorldInstance<AdManagerScreensSeam> {
 public:
     virtual ~AdManagerScreensSeam() = default;
     virtual void LoadBannerAd(BannerSizeType size, BannerPosition position, bool displayImmediately,

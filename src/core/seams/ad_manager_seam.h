@@ -5,7 +5,7 @@
 namespace hv::core {
 
 // What the game manager needs of the ad manager. Slot 0 is the only slot the game itself uses.
-class AdManagerSeam : public StaticInstance<AdManagerSeam> {
+class AdManagerSeam : public WorldInstance<AdManagerSeam> {
 public:
     virtual ~AdManagerSeam() = default;
     virtual bool isGrantedPersonalisation() const = 0;

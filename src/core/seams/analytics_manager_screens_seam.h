@@ -7,7 +7,7 @@
 namespace hv::core {
 
 // Screen views, user properties and the short event form.
-class AnalyticsManagerScreensSeam : public StaticInstance<AnalyticsManagerScreensSeam> {
+class AnalyticsManagerScreensSeam : public WorldInstance<AnalyticsManagerScreensSeam> {
 public:
     virtual ~AnalyticsManagerScreensSeam() = default;
     virtual void LogScreen(std::string_view screenName) = 0;

@@ -6,7 +6,7 @@
 
 namespace hv::core {
 
-class AnalyticsManagerSeam : public StaticInstance<AnalyticsManagerSeam> {
+class AnalyticsManagerSeam : public WorldInstance<AnalyticsManagerSeam> {
 public:
     virtual ~AnalyticsManagerSeam() = default;
     virtual void LogEvent(std::string_view category, std::string_view label, std::string_view value) = 0;

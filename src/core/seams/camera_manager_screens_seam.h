@@ -4,7 +4,7 @@
 
 namespace hv::core {
 
-class CameraManagerScreensSeam : public StaticInstance<CameraManagerScreensSeam> {
+class CameraManagerScreensSeam : public WorldInstance<CameraManagerScreensSeam> {
 public:
     virtual ~CameraManagerScreensSeam() = default;
     virtual void NextCameraAngle() = 0;

@@ -13,7 +13,7 @@ namespace hv::core {
 enum class CameraMode { Menu, Ingame };
 
 // What the game manager needs of the camera manager. Angles run 0 to 4.
-class CameraManagerSeam : public StaticInstance<CameraManagerSeam> {
+class CameraManagerSeam : public WorldInstance<CameraManagerSeam> {
 public:
     virtual ~CameraManagerSeam() = default;
     virtual int CameraAngle() const = 0;

@@ -4,7 +4,7 @@
 
 namespace hv::core {
 
-class ClickLockManagerSeam : public StaticInstance<ClickLockManagerSeam> {
+class ClickLockManagerSeam : public WorldInstance<ClickLockManagerSeam> {
 public:
     virtual ~ClickLockManagerSeam() = default;
     virtual void HideClickLock() = 0;

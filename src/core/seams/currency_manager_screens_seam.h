@@ -5,7 +5,7 @@
 namespace hv::core {
 
 // The cash balance as the unlock button reads and spends it.
-class CurrencyManagerScreensSeam : public StaticInstance<CurrencyManagerScreensSeam> {
+class CurrencyManagerScreensSeam : public WorldInstance<CurrencyManagerScreensSeam> {
 public:
     virtual ~CurrencyManagerScreensSeam() = default;
     virtual int Currency() const = 0;

@@ -5,7 +5,7 @@
 namespace hv::core {
 
 // Cash and fuel.
-class CurrencyManagerSeam : public StaticInstance<CurrencyManagerSeam> {
+class CurrencyManagerSeam : public WorldInstance<CurrencyManagerSeam> {
 public:
     virtual ~CurrencyManagerSeam() = default;
     virtual void AddCurrency(int amount) = 0;

@@ -5,7 +5,7 @@
 namespace hv::core {
 
 // The truck's tank, as the refuel button needs it.
-class FuelManagerSeam : public StaticInstance<FuelManagerSeam> {
+class FuelManagerSeam : public WorldInstance<FuelManagerSeam> {
 public:
     virtual ~FuelManagerSeam() = default;
     virtual void ResetFuel() = 0;

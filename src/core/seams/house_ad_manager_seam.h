@@ -4,7 +4,7 @@
 
 namespace hv::core {
 
-class HouseAdManagerSeam : public StaticInstance<HouseAdManagerSeam> {
+class HouseAdManagerSeam : public WorldInstance<HouseAdManagerSeam> {
 public:
     virtual ~HouseAdManagerSeam() = default;
     // Retries the catalogue download when none has begun since launch.

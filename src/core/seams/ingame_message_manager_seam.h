@@ -7,7 +7,7 @@
 namespace hv::core {
 
 // Centred in-game notices.
-class IngameMessageManagerSeam : public StaticInstance<IngameMessageManagerSeam> {
+class IngameMessageManagerSeam : public WorldInstance<IngameMessageManagerSeam> {
 public:
     virtual ~IngameMessageManagerSeam() = default;
     virtual void ShowIngameMessage(std::string_view text, float visibleSeconds, float fadeSeconds,

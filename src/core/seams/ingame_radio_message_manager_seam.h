@@ -8,7 +8,7 @@
 namespace hv::core {
 
 // The radio panel of the in-game screen, as the buttons use it.
-class IngameRadioMessageManagerSeam : public StaticInstance<IngameRadioMessageManagerSeam> {
+class IngameRadioMessageManagerSeam : public WorldInstance<IngameRadioMessageManagerSeam> {
 public:
     virtual ~IngameRadioMessageManagerSeam() = default;
     // A yes/no question shown for the default time.

@@ -7,7 +7,7 @@
 namespace hv::core {
 
 // Controller detection and menu navigation, as the screens read them.
-class InputManagerScreensSeam : public StaticInstance<InputManagerScreensSeam> {
+class InputManagerScreensSeam : public WorldInstance<InputManagerScreensSeam> {
 public:
     virtual ~InputManagerScreensSeam() = default;
     virtual bool IsControllerAvailable() const = 0;

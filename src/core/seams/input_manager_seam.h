@@ -7,7 +7,7 @@
 namespace hv::core {
 
 // What the game manager needs of the input mapping.
-class InputManagerSeam : public StaticInstance<InputManagerSeam> {
+class InputManagerSeam : public WorldInstance<InputManagerSeam> {
 public:
     virtual ~InputManagerSeam() = default;
     // The back key was pressed this frame.

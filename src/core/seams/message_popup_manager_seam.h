@@ -9,7 +9,7 @@
 namespace hv::core {
 
 // The modal popup, as the screens and buttons use it.
-class MessagePopupManagerSeam : public StaticInstance<MessagePopupManagerSeam> {
+class MessagePopupManagerSeam : public WorldInstance<MessagePopupManagerSeam> {
 public:
     virtual ~MessagePopupManagerSeam() = default;
     virtual bool IsPopupVisible() const = 0;

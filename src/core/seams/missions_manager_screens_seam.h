@@ -27,7 +27,7 @@ struct CompletedMissionResult {
     int TimeBonus = 0;
 };
 
-class MissionsManagerScreensSeam : public StaticInstance<MissionsManagerScreensSeam> {
+class MissionsManagerScreensSeam : public WorldInstance<MissionsManagerScreensSeam> {
 public:
     virtual ~MissionsManagerScreensSeam() = default;
     virtual void GiveRegularReward() = 0;

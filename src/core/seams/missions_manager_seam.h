@@ -8,7 +8,7 @@
 namespace hv::core {
 
 // What the game manager needs of the delivery missions.
-class MissionsManagerSeam : public StaticInstance<MissionsManagerSeam> {
+class MissionsManagerSeam : public WorldInstance<MissionsManagerSeam> {
 public:
     virtual ~MissionsManagerSeam() = default;
     virtual bool HasActiveMission() const = 0;

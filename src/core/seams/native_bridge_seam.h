@@ -7,7 +7,7 @@
 namespace hv::core {
 
 // Haptics and toasts of the phone's native side.
-class NativeBridgeSeam : public StaticInstance<NativeBridgeSeam> {
+class NativeBridgeSeam : public WorldInstance<NativeBridgeSeam> {
 public:
     virtual ~NativeBridgeSeam() = default;
     virtual void HapticTap(int strength, bool respectSystemSetting) = 0;

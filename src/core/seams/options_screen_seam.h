@@ -5,7 +5,7 @@
 namespace hv::core {
 
 // What the options screen's buttons ask of the component that owns the player's options.
-class OptionsScreenSeam : public StaticInstance<OptionsScreenSeam> {
+class OptionsScreenSeam : public WorldInstance<OptionsScreenSeam> {
 public:
     virtual ~OptionsScreenSeam() = default;
     // One step of a setting: which setting, and up or down.

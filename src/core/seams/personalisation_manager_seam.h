@@ -5,7 +5,7 @@
 namespace hv::core {
 
 // The ad-personalisation consent screen's flow.
-class PersonalisationManagerSeam : public StaticInstance<PersonalisationManagerSeam> {
+class PersonalisationManagerSeam : public WorldInstance<PersonalisationManagerSeam> {
 public:
     virtual ~PersonalisationManagerSeam() = default;
     virtual void PersonalisationContinueClick() = 0;

@@ -9,7 +9,7 @@
 namespace hv::core {
 
 // Ray casts for the teleport's ground probe.
-class PhysicsQuerySeam : public StaticInstance<PhysicsQuerySeam> {
+class PhysicsQuerySeam : public WorldInstance<PhysicsQuerySeam> {
 public:
     virtual ~PhysicsQuerySeam() = default;
     // The first hit point along the ray, without a length limit.

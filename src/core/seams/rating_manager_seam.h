@@ -4,7 +4,7 @@
 
 namespace hv::core {
 
-class RatingManagerSeam : public StaticInstance<RatingManagerSeam> {
+class RatingManagerSeam : public WorldInstance<RatingManagerSeam> {
 public:
     virtual ~RatingManagerSeam() = default;
     virtual void OpenMoreGamesLink() = 0;

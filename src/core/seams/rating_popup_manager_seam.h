@@ -4,7 +4,7 @@
 
 namespace hv::core {
 
-class RatingPopupManagerSeam : public StaticInstance<RatingPopupManagerSeam> {
+class RatingPopupManagerSeam : public WorldInstance<RatingPopupManagerSeam> {
 public:
     virtual ~RatingPopupManagerSeam() = default;
     virtual void SetStarLevel(int stars) = 0;  // 1 to 5

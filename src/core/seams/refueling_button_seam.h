@@ -5,7 +5,7 @@
 namespace hv::core {
 
 // The out-of-fuel screen's continue button.
-class RefuelingButtonSeam : public StaticInstance<RefuelingButtonSeam> {
+class RefuelingButtonSeam : public WorldInstance<RefuelingButtonSeam> {
 public:
     virtual ~RefuelingButtonSeam() = default;
     // Does nothing while the refuel wait is still running.

@@ -6,7 +6,7 @@
 
 namespace hv::core {
 
-class RewardAdsManagerScreensSeam : public StaticInstance<RewardAdsManagerScreensSeam> {
+class RewardAdsManagerScreensSeam : public WorldInstance<RewardAdsManagerScreensSeam> {
 public:
     virtual ~RewardAdsManagerScreensSeam() = default;
     // placement: "reward_5x" or "free_coin".

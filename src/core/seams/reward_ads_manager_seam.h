@@ -5,7 +5,7 @@
 namespace hv::core {
 
 // Rewards for watched ads, including the free-coins gift offer.
-class RewardAdsManagerSeam : public StaticInstance<RewardAdsManagerSeam> {
+class RewardAdsManagerSeam : public WorldInstance<RewardAdsManagerSeam> {
 public:
     virtual ~RewardAdsManagerSeam() = default;
     virtual bool IsRewardAdReady() const = 0;

@@ -5,7 +5,7 @@
 namespace hv::core {
 
 // The screen manager's switches that the HUD widgets read.
-class ScreenManagerHudSeam : public StaticInstance<ScreenManagerHudSeam> {
+class ScreenManagerHudSeam : public WorldInstance<ScreenManagerHudSeam> {
 public:
     virtual ~ScreenManagerHudSeam() = default;
     // Whether the damage indicator may show at all.

@@ -27,7 +27,7 @@ enum class ScreenType {
 enum class BannerPosition { Top, Bottom, Other };
 
 // What the game manager needs of the screen manager.
-class ScreenManagerSeam : public StaticInstance<ScreenManagerSeam> {
+class ScreenManagerSeam : public WorldInstance<ScreenManagerSeam> {
 public:
     virtual ~ScreenManagerSeam() = default;
     virtual void SetScreen(ScreenType requestedScreen, bool closeOthers) = 0;

@@ -29,7 +29,7 @@ enum class SoundList : std::int32_t {
 inline constexpr int kSoundCount = 17;
 
 // The sound table, as the rest of the game plays it.
-class SoundManagerSeam : public StaticInstance<SoundManagerSeam> {
+class SoundManagerSeam : public WorldInstance<SoundManagerSeam> {
 public:
     virtual ~SoundManagerSeam() = default;
     virtual void PlaySound(SoundList sound, float pitch, float volume, bool loop) = 0;

@@ -5,7 +5,7 @@
 namespace hv::core {
 
 // What the game manager needs of the on-screen joystick and tilt steering.
-class TouchControlsSeam : public StaticInstance<TouchControlsSeam> {
+class TouchControlsSeam : public WorldInstance<TouchControlsSeam> {
 public:
     virtual ~TouchControlsSeam() = default;
     virtual bool HasJoystick() const = 0;

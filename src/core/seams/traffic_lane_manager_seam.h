@@ -5,7 +5,7 @@
 namespace hv::core {
 
 // What the game manager needs of the road traffic.
-class TrafficLaneManagerSeam : public StaticInstance<TrafficLaneManagerSeam> {
+class TrafficLaneManagerSeam : public WorldInstance<TrafficLaneManagerSeam> {
 public:
     virtual ~TrafficLaneManagerSeam() = default;
     virtual void SetActiveMap(int mapId) = 0;

@@ -6,7 +6,7 @@
 namespace hv::core {
 
 // The interface root and the safe-area panel, as the safe-area fitting and the re-layout use them.
-class UiLayoutSeam : public StaticInstance<UiLayoutSeam> {
+class UiLayoutSeam : public WorldInstance<UiLayoutSeam> {
 public:
     virtual ~UiLayoutSeam() = default;
     // Relative anchors of the safe-area panel to the interface root (fractions of the screen).

@@ -6,7 +6,7 @@
 namespace hv::core {
 
 // What the driving HUD reads of the truck roster each frame.
-class VehicleManagerHudSeam : public StaticInstance<VehicleManagerHudSeam> {
+class VehicleManagerHudSeam : public WorldInstance<VehicleManagerHudSeam> {
 public:
     virtual ~VehicleManagerHudSeam() = default;
     // Signed forward speed of the active truck in miles per hour; 0 without a truck.

@@ -7,7 +7,7 @@ namespace hv::core {
 enum class SirenTypes { None = 0, Stinger = 1, Wail = 2, Yelp = 3 };
 
 // What the buttons and the truck-selection screen need of the truck roster beyond the game manager's seam.
-class VehicleManagerScreensSeam : public StaticInstance<VehicleManagerScreensSeam> {
+class VehicleManagerScreensSeam : public WorldInstance<VehicleManagerScreensSeam> {
 public:
     virtual ~VehicleManagerScreensSeam() = default;
     virtual void RepairVehicle() = 0;

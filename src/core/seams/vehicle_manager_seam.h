@@ -49,7 +49,7 @@ public:
 };
 
 // What the game manager needs of the truck roster.
-class VehicleManagerSeam : public StaticInstance<VehicleManagerSeam> {
+class VehicleManagerSeam : public WorldInstance<VehicleManagerSeam> {
 public:
     virtual ~VehicleManagerSeam() = default;
     virtual bool LinkingUnlinkingDisabled() const = 0;

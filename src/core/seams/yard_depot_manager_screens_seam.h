@@ -14,7 +14,7 @@ struct YardTrailerSeam {
     virtual void SetTrailerIsUsedBefore(bool used) = 0;
 };
 
-class YardDepotManagerScreensSeam : public StaticInstance<YardDepotManagerScreensSeam> {
+class YardDepotManagerScreensSeam : public WorldInstance<YardDepotManagerScreensSeam> {
 public:
     virtual ~YardDepotManagerScreensSeam() = default;
     virtual void GotoYard() = 0;

@@ -4,7 +4,7 @@
 
 namespace hv::core {
 
-class YardDepotManagerSeam : public StaticInstance<YardDepotManagerSeam> {
+class YardDepotManagerSeam : public WorldInstance<YardDepotManagerSeam> {
 public:
     virtual ~YardDepotManagerSeam() = default;
     virtual void ResetYard() = 0;

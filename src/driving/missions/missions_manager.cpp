@@ -81,7 +81,7 @@ core::Bounds WorldBoundsOf(const BoxCollider& box) {
 
 MissionsManager::~MissionsManager() {
     if (registered_) {
-        StaticInstance<MissionsManager>::Unregister(this);
+        WorldInstance<MissionsManager>::Unregister(this);
         core::MissionsManagerSeam::Unregister(this);
         core::MissionsManagerScreensSeam::Unregister(this);
         MissionDamageSeam::Unregister(this);
@@ -90,7 +90,7 @@ MissionsManager::~MissionsManager() {
 }
 
 void MissionsManager::Awake() {
-    registered_ = StaticInstance<MissionsManager>::RegisterFirst(this);
+    registered_ = WorldInstance<MissionsManager>::RegisterFirst(this);
     if (registered_) {
         core::MissionsManagerSeam::Replace(this);
         core::MissionsManagerScreensSeam::Replace(this);
@@ -118,7 +118,7 @@ void MissionsManager::Awake() {
 
 void MissionsManager::OnDestroy() {
     if (registered_) {
-        StaticInstance<MissionsManager>::Unregister(this);
+        WorldInstance<MissionsManager>::Unregister(this);
         core::MissionsManagerSeam::Unregister(this);
         core::MissionsManagerScreensSeam::Unregister(this);
         MissionDamageSeam::Unregister(this);

@@ -57,10 +57,10 @@ class MissionsManager : public Component,
                         public core::MissionsManagerScreensSeam,
                         public MissionDamageSeam,
                         public hud::RouteTargetSeam,
-                        public StaticInstance<MissionsManager> {
+                        public WorldInstance<MissionsManager> {
 public:
-    using StaticInstance<MissionsManager>::Instance;
-    using StaticInstance<MissionsManager>::HasInstance;
+    using WorldInstance<MissionsManager>::Instance;
+    using WorldInstance<MissionsManager>::HasInstance;
 
     static constexpr float kMissionCheckSeconds = 0.5f;  // real time
     static constexpr float kYardCheckSeconds = 0.25f;    // real time

@@ -18,7 +18,7 @@ namespace hv::driving {
 // Coupling and uncoupling the active truck's trailer: the link checks and their messages, the slide
 // onto the hitch and the joint, unlinking, and the cargo reload. The truck roster's link, unlink and
 // reset entry points forward here.
-class TrailerCouplingManager : public Component, public StaticInstance<TrailerCouplingManager> {
+class TrailerCouplingManager : public Component, public WorldInstance<TrailerCouplingManager> {
 public:
     static constexpr float kMaxLinkAngle = TrailerHandler::kMaxLinkAngle;
     // Metres short of the hitch's reach within which a refused press says how far to reverse.

@@ -17,7 +17,7 @@ struct TrailerData;
 
 // Every trailer of the yards: which may be coupled, which one is coupled, and the green ground
 // highlight in front of each one waiting for a truck.
-class TrailersManager : public Component, public StaticInstance<TrailersManager> {
+class TrailersManager : public Component, public WorldInstance<TrailersManager> {
 public:
     std::vector<TrailerSpawnerBehaviour*> TrailerSpawners;  // each spot adds itself
     std::vector<std::shared_ptr<TrailerData>> Trailers;

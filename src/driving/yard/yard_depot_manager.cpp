@@ -18,7 +18,7 @@
 namespace hv::driving {
 
 void YardDepotManager::Awake() {
-    registered_ = StaticInstance<YardDepotManager>::RegisterFirst(this);
+    registered_ = WorldInstance<YardDepotManager>::RegisterFirst(this);
     if (!registered_) return;
     core::YardDepotManagerSeam::RegisterFirst(this);
     core::YardDepotManagerScreensSeam::RegisterFirst(this);
@@ -26,7 +26,7 @@ void YardDepotManager::Awake() {
 
 void YardDepotManager::OnDestroy() {
     if (!registered_) return;
-    StaticInstance<YardDepotManager>::Unregister(this);
+    WorldInstance<YardDepotManager>::Unregister(this);
     core::YardDepotManagerSeam::Unregister(this);
     core::YardDepotManagerScreensSeam::Unregister(this);
 }

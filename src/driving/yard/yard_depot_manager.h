@@ -31,10 +31,10 @@ struct YardSite {
 class YardDepotManager : public Component,
                          public core::YardDepotManagerSeam,
                          public core::YardDepotManagerScreensSeam,
-                         public StaticInstance<YardDepotManager> {
+                         public WorldInstance<YardDepotManager> {
 public:
-    using StaticInstance<YardDepotManager>::Instance;
-    using StaticInstance<YardDepotManager>::HasInstance;
+    using WorldInstance<YardDepotManager>::Instance;
+    using WorldInstance<YardDepotManager>::HasInstance;
 
     static constexpr const char* kCameraAngleKey = "CameraAngle";
 

@@ -4,13 +4,22 @@
 
 #include "engine/core/engine_system.h"
 #include "engine/core/state_hash.h"
+#include "engine/core/world_instance.h"
 
 namespace hv {
 
-World::World() : accumulator_(time_.fixedDeltaTime), routines_(time_) {}
+World::World() : instances_(InstanceTable::Push()), accumulator_(time_.fixedDeltaTime), routines_(time_) {}
 
 World::~World() {
-    Clear();
+    {
+        const InstanceTable::ScopedCurrent current(*instances_);
+        Clear();
+    }
+    InstanceTable::Pop(*instances_);
+}
+
+InstanceTable& InstancesOf(const World& world) {
+    return world.instances();
 }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
@@ -134,6 +143,8 @@ void World::RunPhase(std::vector<Component*>& list, bool Component::*noHook, Fn&
 }
 
 void World::Frame(double realDelta) {
+    // Managers looked up during this World's frame are its own, whichever World was built last.
+    const InstanceTable::ScopedCurrent current(*instances_);
     ++time_.frameCount;
     for (EngineSystem* s : systems_) s->BeginFrame(*this);
 

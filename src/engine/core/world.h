@@ -17,6 +17,7 @@
 namespace hv {
 
 class EngineSystem;
+class InstanceTable;
 class StateHash;
 
 // The scene and its frame loop. One frame, in order:
@@ -86,6 +87,9 @@ public:
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
 
+    // This World's managers (see WorldInstance); made current while the World is the newest or framing.
+    InstanceTable& instances() const { return *instances_; }
+
 private:
     void RunPendingStarts();
     template <class Fn>
@@ -95,6 +99,8 @@ private:
     void DestroyNow(GameObject& object);
     void ForEachActive(const std::function<void(Component&)>& fn);
 
+    // First member, so it outlives every component: managers unregister from it as they are freed.
+    std::unique_ptr<InstanceTable> instances_;
     FrameTime time_;
     FixedStepAccumulator accumulator_;
     RoutineScheduler routines_;

@@ -12,19 +12,19 @@
 namespace hv::hud {
 
 IngameMessageManager::~IngameMessageManager() {
-    StaticInstance<IngameMessageManager>::Unregister(this);
+    WorldInstance<IngameMessageManager>::Unregister(this);
     core::IngameMessageManagerSeam::Unregister(this);
 }
 
 void IngameMessageManager::Awake() {
-    if (StaticInstance<IngameMessageManager>::RegisterFirst(this))
+    if (WorldInstance<IngameMessageManager>::RegisterFirst(this))
         core::IngameMessageManagerSeam::Replace(this);
     SetBannerAlpha(0.0f);
     if (MessageLabel != nullptr) MessageLabel->SetText("");
 }
 
 void IngameMessageManager::OnDestroy() {
-    StaticInstance<IngameMessageManager>::Unregister(this);
+    WorldInstance<IngameMessageManager>::Unregister(this);
     core::IngameMessageManagerSeam::Unregister(this);
 }
 

@@ -29,10 +29,10 @@ struct QueuedIngameMessageStorage {
 // is up, in which case it waits in a queue (one entry per distinct text) until the banner is free.
 class IngameMessageManager : public Component,
                              public core::IngameMessageManagerSeam,
-                             public StaticInstance<IngameMessageManager> {
+                             public WorldInstance<IngameMessageManager> {
 public:
-    using StaticInstance<IngameMessageManager>::Instance;
-    using StaticInstance<IngameMessageManager>::HasInstance;
+    using WorldInstance<IngameMessageManager>::Instance;
+    using WorldInstance<IngameMessageManager>::HasInstance;
 
     // Scene set-up.
     ui::UiRect* MessageContainer = nullptr;  // its alpha is the fade

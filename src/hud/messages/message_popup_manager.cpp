@@ -19,17 +19,16 @@ void SetText(ui::UiLabel* label, std::string_view text) {
 }  // namespace
 
 MessagePopupManager::~MessagePopupManager() {
-    StaticInstance<MessagePopupManager>::Unregister(this);
+    WorldInstance<MessagePopupManager>::Unregister(this);
     core::MessagePopupManagerSeam::Unregister(this);
 }
 
 void MessagePopupManager::Awake() {
-    if (StaticInstance<MessagePopupManager>::RegisterFirst(this))
-        core::MessagePopupManagerSeam::Replace(this);
+    if (WorldInstance<MessagePopupManager>::RegisterFirst(this)) core::MessagePopupManagerSeam::Replace(this);
 }
 
 void MessagePopupManager::OnDestroy() {
-    StaticInstance<MessagePopupManager>::Unregister(this);
+    WorldInstance<MessagePopupManager>::Unregister(this);
     core::MessagePopupManagerSeam::Unregister(this);
 }
 

@@ -26,10 +26,10 @@ using core::CallbackFunction;
 // delayed form.
 class MessagePopupManager : public Component,
                             public core::MessagePopupManagerSeam,
-                            public StaticInstance<MessagePopupManager> {
+                            public WorldInstance<MessagePopupManager> {
 public:
-    using StaticInstance<MessagePopupManager>::Instance;
-    using StaticInstance<MessagePopupManager>::HasInstance;
+    using WorldInstance<MessagePopupManager>::Instance;
+    using WorldInstance<MessagePopupManager>::HasInstance;
 
     // Scene set-up.
     GameObject* Container = nullptr;

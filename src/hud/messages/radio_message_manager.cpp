@@ -21,17 +21,17 @@ void SetText(ui::UiLabel* label, const std::string& text) {
 }  // namespace
 
 IngameRadioMessageManager::~IngameRadioMessageManager() {
-    StaticInstance<IngameRadioMessageManager>::Unregister(this);
+    WorldInstance<IngameRadioMessageManager>::Unregister(this);
     core::IngameRadioMessageManagerSeam::Unregister(this);
 }
 
 void IngameRadioMessageManager::Awake() {
-    if (StaticInstance<IngameRadioMessageManager>::RegisterFirst(this))
+    if (WorldInstance<IngameRadioMessageManager>::RegisterFirst(this))
         core::IngameRadioMessageManagerSeam::Replace(this);
 }
 
 void IngameRadioMessageManager::OnDestroy() {
-    StaticInstance<IngameRadioMessageManager>::Unregister(this);
+    WorldInstance<IngameRadioMessageManager>::Unregister(this);
     core::IngameRadioMessageManagerSeam::Unregister(this);
 }
 

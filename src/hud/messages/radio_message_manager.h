@@ -28,10 +28,10 @@ using core::CallbackFunction;
 // cancelling its timer and callbacks. Nothing is queued.
 class IngameRadioMessageManager : public Component,
                                   public core::IngameRadioMessageManagerSeam,
-                                  public StaticInstance<IngameRadioMessageManager> {
+                                  public WorldInstance<IngameRadioMessageManager> {
 public:
-    using StaticInstance<IngameRadioMessageManager>::Instance;
-    using StaticInstance<IngameRadioMessageManager>::HasInstance;
+    using WorldInstance<IngameRadioMessageManager>::Instance;
+    using WorldInstance<IngameRadioMessageManager>::HasInstance;
 
     static constexpr float DefaultMesseageTime = 5.0f;  // seconds
     static constexpr float kDelayedMessageTime = 4.0f;  // seconds on screen for delayed messages

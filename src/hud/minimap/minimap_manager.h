@@ -30,7 +30,7 @@ class RouteLineGraphic;
 // render texture the window shows; the manager steers that camera and lays the markers (truck, job
 // destination, yard) over the picture. Far always-visible markers sit on the window's border in their
 // direction. It also draws the route along the lanes to the job's destination and how far it is.
-class MinimapManager : public Component, public StaticInstance<MinimapManager> {
+class MinimapManager : public Component, public WorldInstance<MinimapManager> {
 public:
     // --- Scene configuration ---
     std::vector<MarkerType> markerTypes;

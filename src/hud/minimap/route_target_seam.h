@@ -9,7 +9,7 @@ class GameObject;
 namespace hv::hud {
 
 // Where the route guidance leads: the running job's destination. The missions manager provides it.
-class RouteTargetSeam : public StaticInstance<RouteTargetSeam> {
+class RouteTargetSeam : public WorldInstance<RouteTargetSeam> {
 public:
     virtual ~RouteTargetSeam() = default;
     // The destination root, or null without a job.

@@ -13,12 +13,12 @@
 namespace hv::hud {
 
 SoundManager::~SoundManager() {
-    StaticInstance<SoundManager>::Unregister(this);
+    WorldInstance<SoundManager>::Unregister(this);
     core::SoundManagerSeam::Unregister(this);
 }
 
 void SoundManager::Awake() {
-    StaticInstance<SoundManager>::Replace(this);
+    WorldInstance<SoundManager>::Replace(this);
     core::SoundManagerSeam::Replace(this);
     EnsureTableSize();
     std::fill(WantedFadeDirection.begin(), WantedFadeDirection.end(), Directions::None);
@@ -39,7 +39,7 @@ void SoundManager::SetMusicVolume(float volume) {
 }
 
 void SoundManager::OnDestroy() {
-    StaticInstance<SoundManager>::Unregister(this);
+    WorldInstance<SoundManager>::Unregister(this);
     core::SoundManagerSeam::Unregister(this);
 }
 

@@ -23,10 +23,10 @@ enum class Directions { In = 0, Out = 1, None = 2 };
 // the mixer to the game: "MasterPitch" follows the time scale every frame, so a paused clock holds
 // every sound. Fades run on real time at 0.3 volume per second (a full fade takes about 3.3 s), so a
 // fade started during a pause still finishes. The newest instance takes the static slot.
-class SoundManager : public Component, public core::SoundManagerSeam, public StaticInstance<SoundManager> {
+class SoundManager : public Component, public core::SoundManagerSeam, public WorldInstance<SoundManager> {
 public:
-    using StaticInstance<SoundManager>::Instance;
-    using StaticInstance<SoundManager>::HasInstance;
+    using WorldInstance<SoundManager>::Instance;
+    using WorldInstance<SoundManager>::HasInstance;
 
     static constexpr float kFadeRatePerSecond = 0.3f;
     static constexpr float kMutedDb = -80.0f;

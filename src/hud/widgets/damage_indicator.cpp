@@ -11,18 +11,18 @@
 namespace hv::hud {
 
 DamageIndicatorBehaviourSingleton::~DamageIndicatorBehaviourSingleton() {
-    StaticInstance<DamageIndicatorBehaviourSingleton>::Unregister(this);
+    WorldInstance<DamageIndicatorBehaviourSingleton>::Unregister(this);
     core::DamageIndicatorSeam::Unregister(this);
 }
 
 void DamageIndicatorBehaviourSingleton::Awake() {
-    if (StaticInstance<DamageIndicatorBehaviourSingleton>::RegisterFirst(this))
+    if (WorldInstance<DamageIndicatorBehaviourSingleton>::RegisterFirst(this))
         core::DamageIndicatorSeam::Replace(this);
     if (DamageWidget != nullptr) DamageWidget->alpha = 0.0f;
 }
 
 void DamageIndicatorBehaviourSingleton::OnDestroy() {
-    StaticInstance<DamageIndicatorBehaviourSingleton>::Unregister(this);
+    WorldInstance<DamageIndicatorBehaviourSingleton>::Unregister(this);
     core::DamageIndicatorSeam::Unregister(this);
 }
 

@@ -15,9 +15,9 @@ namespace hv::hud {
 // the frame time from there, so it stays fully visible for a second and is gone after two.
 class DamageIndicatorBehaviourSingleton : public Component,
                                           public core::DamageIndicatorSeam,
-                                          public StaticInstance<DamageIndicatorBehaviourSingleton> {
+                                          public WorldInstance<DamageIndicatorBehaviourSingleton> {
 public:
-    using StaticInstance<DamageIndicatorBehaviourSingleton>::Instance;
+    using WorldInstance<DamageIndicatorBehaviourSingleton>::Instance;
 
     ui::UiRect* DamageWidget = nullptr;
     ui::UiLabel* Label = nullptr;

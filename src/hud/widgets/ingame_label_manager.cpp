@@ -11,16 +11,16 @@
 namespace hv::hud {
 
 IngameLabelManager::~IngameLabelManager() {
-    StaticInstance<IngameLabelManager>::Unregister(this);
+    WorldInstance<IngameLabelManager>::Unregister(this);
     core::IngameLabelManagerSeam::Unregister(this);
 }
 
 void IngameLabelManager::Awake() {
-    if (StaticInstance<IngameLabelManager>::RegisterFirst(this)) core::IngameLabelManagerSeam::Replace(this);
+    if (WorldInstance<IngameLabelManager>::RegisterFirst(this)) core::IngameLabelManagerSeam::Replace(this);
 }
 
 void IngameLabelManager::OnDestroy() {
-    StaticInstance<IngameLabelManager>::Unregister(this);
+    WorldInstance<IngameLabelManager>::Unregister(this);
     core::IngameLabelManagerSeam::Unregister(this);
 }
 

@@ -20,10 +20,10 @@ using core::LabelType;
 // shows; either label may be left to manual updates.
 class IngameLabelManager : public Component,
                            public core::IngameLabelManagerSeam,
-                           public StaticInstance<IngameLabelManager> {
+                           public WorldInstance<IngameLabelManager> {
 public:
-    using StaticInstance<IngameLabelManager>::Instance;
-    using StaticInstance<IngameLabelManager>::HasInstance;
+    using WorldInstance<IngameLabelManager>::Instance;
+    using WorldInstance<IngameLabelManager>::HasInstance;
 
     ui::UiLabel* SpeedLabel = nullptr;
     ui::UiLabel* SirenLabel = nullptr;

@@ -8,15 +8,15 @@
 namespace hv::hud {
 
 SpeedometerBehaviour::~SpeedometerBehaviour() {
-    StaticInstance<SpeedometerBehaviour>::Unregister(this);
+    WorldInstance<SpeedometerBehaviour>::Unregister(this);
 }
 
 void SpeedometerBehaviour::Awake() {
-    StaticInstance<SpeedometerBehaviour>::Replace(this);
+    WorldInstance<SpeedometerBehaviour>::Replace(this);
 }
 
 void SpeedometerBehaviour::OnDestroy() {
-    StaticInstance<SpeedometerBehaviour>::Unregister(this);
+    WorldInstance<SpeedometerBehaviour>::Unregister(this);
 }
 
 void SpeedometerBehaviour::Update() {

@@ -11,9 +11,9 @@ namespace hv::hud {
 
 // Turns the analogue needle with the active truck's speed. The mapping is not clamped, so a truck
 // faster than MaxSpeed turns the needle past the end of the dial; reversing reads like driving forward.
-class SpeedometerBehaviour : public Component, public StaticInstance<SpeedometerBehaviour> {
+class SpeedometerBehaviour : public Component, public WorldInstance<SpeedometerBehaviour> {
 public:
-    using StaticInstance<SpeedometerBehaviour>::Instance;
+    using WorldInstance<SpeedometerBehaviour>::Instance;
 
     Transform* SpeedometerArrow = nullptr;
     float CurrentVehicleSpeed = 0.0f;  // last speed read, as the vehicle controller reports it

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "core/game/game_context.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace hv::core {
+namespace {
+
+struct AudioSeam : WorldInstance<AudioSeam> {
+    virtual ~AudioSeam() = default;
+};
+
+struct Jukebox : Component, AudioSeam, WorldInstance<Jukebox> {
+    ManagerRegistration registration;
+    bool keepFirst = true;
+    void Awake() override {
+        if (keepFirst)
+            registration.KeepFirst<Jukebox, AudioSeam>(this);
+        else
+            registration.Replace<Jukebox, AudioSeam>(this);
+    }
+    void OnDestroy() override { registration.Release(); }
+};
+
+struct Radio : Component, WorldInstance<Radio> {};
+
+TEST(ManagerRegistration, KeepsTheFirstOrLetsTheNewestWinAndLeavesWithItsManager) {
+    World world;
+    const GameContext context(world);
+    Jukebox& first = world.CreateObject("a").AddComponent<Jukebox>();
+    Jukebox& second = world.CreateObject("b").AddComponent<Jukebox>();
+    EXPECT_TRUE(first.registration.registered());
+    EXPECT_FALSE(second.registration.registered());  // the first keeps both entries
+    EXPECT_EQ(context.Find<AudioSeam>(), &first);
+
+    GameObject& newest = world.CreateObject("c");
+    newest.SetActive(false);
+    Jukebox& third = newest.AddComponent<Jukebox>();
+    third.keepFirst = false;
+    newest.SetActive(true);
+    EXPECT_EQ(context.Find<Jukebox>(), &third);
+
+    world.Destroy(newest);
+    world.Frame(0.01);
+    EXPECT_EQ(context.Find<Jukebox>(), nullptr);  // released, not left pointing at freed memory
+    EXPECT_EQ(context.Find<AudioSeam>(), nullptr);
+    {
+        ManagerRegistration scoped;
+        scoped.Replace<AudioSeam>(static_cast<AudioSeam*>(&first));
+    }  // freed without Release: its entry goes with it
+    EXPECT_EQ(context.Find<AudioSeam>(), nullptr);
+}
+
+TEST(GameContext, AMissingRequiredManagerIsAnErrorThatNamesIt) {
+    World world;
+    world.CreateObject("a").AddComponent<Jukebox>();
+    const GameContext context(world);
+    EXPECT_EQ(context.Find<Radio>(), nullptr);
+    try {
+        context.Require<Radio>("the radio button");
+        FAIL() << "no error for a missing manager";
+    } catch (const MissingManager& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "the radio button needs the core::(anonymous namespace)::Radio, which is not in the scene");
+    }
+    EXPECT_NO_THROW(context.Require<Jukebox>("the menu"));
+    EXPECT_EQ((MissingManagers<Jukebox, Radio>(world)),
+              std::vector<std::string>{"core::(anonymous namespace)::Radio"});
+}
+
+}  // namespace
+}  // namespace hv::core
