@@ -1,12 +1,19 @@
 // Cost of the traffic step alone on the ring-road map: every car's lane logic for one frame, with the
 // truck driving a lap so cars move between the near modes and parking. Reported as vehicle updates
 // per second; the cost per car should stay flat from a light map to far more cars than the game uses.
+//
+// BM_TrafficFullLogic is the like-for-like figure next to a traffic simulator that updates every car
+// fully each step: map 1 as the game builds it (its road colliders in the physics world, the game's
+// physics road probe), filled to about 8 cars per lane-km, every car on the full near-truck logic.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "app/in_process_game.h"
 #include "core/content/content_loader.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -83,5 +90,55 @@ void BM_TrafficStep(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
 }
 BENCHMARK(BM_TrafficStep)->Arg(200)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Cars on the active map's lanes in the full calculation mode.
+int FullLogicCars(const hv::TrafficLaneManager& traffic) {
+    int full = 0;
+    for (const hv::Road& road : traffic.ActiveMapTrafficData->RoadData)
+        for (const hv::Lane& lane : road.Lanes)
+            for (const hv::AIVehicleLaneData* car : lane.ActiveAIVehicles)
+                if (car != nullptr && car->CalculationMode == 0) ++full;
+    return full;
+}
+
+void BM_TrafficFullLogic(benchmark::State& state) {
+    hv::log::Init(spdlog::level::warn);
+    hv::app::InProcessGame game(1, 1, HAULVANE_CONTENT_DIR,
+                                std::filesystem::temp_directory_path() / "haulvane-traffic-full-bench");
+    auto* traffic = hv::StaticInstance<hv::TrafficLaneManager>::Instance();
+    if (traffic == nullptr || traffic->ActiveMapTrafficData == nullptr || traffic->LaneCount() == 0) {
+        state.SkipWithError("map 1 did not start with its traffic");
+        return;
+    }
+    // Mode ranges far beyond the map: every car is as near as the truck's neighbours are.
+    traffic->CalculationModeRangeScale = 1000.0f;
+    double laneMetres = 0.0;
+    for (int lane = 0; lane < traffic->LaneCount(); ++lane)
+        laneMetres += traffic->LaneShape(lane).cachedLength;
+    const int wanted = static_cast<int>(laneMetres / 1000.0 * 8.0);
+    for (long attempts = 0; traffic->TotalAIVehicles() < wanted && attempts < 50L * wanted; ++attempts)
+        traffic->SpawnRandomTrafficVehicle(-1, -1);
+    // Let every car take up its mode (each rechecks on its own timer) and settle on its lane.
+    for (int f = 0; f < 600; ++f) game.Frame();
+
+    game.world.time().deltaTime = static_cast<float>(hv::app::InProcessGame::kFrame);
+    long raycasts = 0;
+    for (auto _ : state) {
+        traffic->Update();
+        raycasts += traffic->RaycastsThisFrame;
+        benchmark::ClobberMemory();
+    }
+    const double cars = traffic->TotalAIVehicles();
+    state.counters["cars"] = cars;
+    state.counters["lane_km"] = laneMetres / 1000.0;
+    state.counters["cars_per_lane_km"] = cars / (laneMetres / 1000.0);
+    state.counters["full_logic_cars"] = FullLogicCars(*traffic);
+    state.counters["raycasts_per_step"] =
+        static_cast<double>(raycasts) / std::max<double>(1.0, static_cast<double>(state.iterations()));
+    state.counters["ns_per_car"] = benchmark::Counter(
+        cars * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+}
+BENCHMARK(BM_TrafficFullLogic)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

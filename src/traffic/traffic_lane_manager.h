@@ -57,6 +57,9 @@ public:
     float LaneWidth = 2.0f;  // half width of a lane for the truck test, m
     // Physics step and frame clamp for the tier; off in tests that drive the clock themselves.
     bool ApplyEngineSettingsOnCreate = true;
+    // Scales the distances from the truck at which cars drop to cheaper calculation modes (and are
+    // parked). 1 in the game; a benchmark that wants every car on the full logic sets it beyond the map.
+    float CalculationModeRangeScale = 1.0f;
 
     // --- Runtime state ------------------------------------------------------------------------------
     std::vector<CarData> CarObjects;  // index = VehicleID
@@ -168,7 +171,11 @@ private:
     };
 
     Random& Rng();
-    float ModeScale() const { return CachedGraphicsTier == GraphicsTier::Lowest ? 0.333f : 1.0f; }
+    // Of squared distances, as the mode tests compare them.
+    float ModeScale() const {
+        return (CachedGraphicsTier == GraphicsTier::Lowest ? 0.333f : 1.0f) * CalculationModeRangeScale *
+               CalculationModeRangeScale;
+    }
     void UpdateRaycastBudget();
     BlockageType BlockerOnLane(int lane, float from, float to) const;
     BlockageType PlayerTest(int lane, float from, float to, float clearance) const;
