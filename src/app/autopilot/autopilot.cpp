@@ -28,6 +28,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "hud/minimap/lane_route.h"
 #include "hud/minimap/minimap_manager.h"
+#include "traffic/traffic_lane_manager.h"
 
 namespace hv::app {
 namespace {
@@ -132,6 +133,15 @@ bool TrafficAhead(const Transform& truck, float speed) {
     return !physics->OverlapBox(centre, {1.3f, 1.0f, length * 0.5f}, truck.rotation(), traffic).empty();
 }
 
+// A knocked car lies where it stopped until the truck is far away: no use waiting or backing off for it.
+bool IsWreck(const World& world, const GameObject* car) {
+    if (car == nullptr) return false;
+    for (const TrafficLaneManager* traffic : world.FindObjectsOfType<TrafficLaneManager>(true))
+        for (std::size_t id = 0; id < traffic->CarObjects.size(); ++id)
+            if (traffic->CarObjects[id].VehicleObj == car) return !traffic->IsCarOnRoad(static_cast<int>(id));
+    return false;
+}
+
 int ItemsAboard() {
     const driving::TrailerData* trailer = CoupledTrailer();
     return trailer != nullptr ? trailer->ControllerComp->CountItemsOnTrailer() : -1;
@@ -194,6 +204,9 @@ constexpr float kCornerLength = 20.0f;  // m of road over which a heading change
 constexpr float kKeepLeft = 0.15f;
 constexpr float kWideRight = 2.2f;
 constexpr float kWideScan = 35.0f;
+// Before a left turn the aim point, far along the bend, pulls the rig early over the centre line into the
+// lane of the cars coming out of the junction: held this far right (m) for a square left turn.
+constexpr float kHoldBeforeLeft = 1.0f;
 
 DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3& position,
                         const glm::vec3& forward, float speed, float lookAhead, float cruise, bool reverse,
@@ -241,7 +254,7 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3&
     const glm::vec3 heading = reverse ? -forward : forward;
     // Slow down before a bend: a rig entering a square corner at cruise snaps its trailer off. Each
     // corner ahead allows a speed by its angle, and the speed now is what still brakes down to it.
-    float bendSpeed = cruise, rightTurn = 0.0f;
+    float bendSpeed = cruise, rightTurn = 0.0f, leftTurn = 0.0f;
     {
         // The road ahead as directions with their distance from the truck. A curve drawn in small steps
         // turns only a little at each point, so a corner is the heading change over a stretch of road.
@@ -274,13 +287,16 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3&
             // A negative cross product turns right (+X is right of +Z).
             if (turnsAt < kWideScan && in.x * out.y - in.y * out.x < 0.0f)
                 rightTurn = std::max(rightTurn, turn);
+            else if (turnsAt < kWideScan)
+                leftTurn = std::max(leftTurn, turn);
         }
     }
     // On the road the rig keeps to the left of its lane, and swings out before a right turn: the
     // trailer cuts inside the truck's line, over the kerb and into the lamp posts.
     if (onRoad) {
         const glm::vec3 leftOfHeading(-heading.z, 0.0f, heading.x);
-        target += leftOfHeading * (kKeepLeft + kWideRight * std::clamp(rightTurn / 1.2f, 0.0f, 1.0f));
+        target += leftOfHeading * (kKeepLeft + kWideRight * std::clamp(rightTurn / 1.2f, 0.0f, 1.0f) -
+                                   kHoldBeforeLeft * std::clamp(leftTurn / 1.2f, 0.0f, 1.0f));
     }
     const glm::vec3 to = target - position;
     // Positive when the aim point lies to the right (+X is right of +Z).
@@ -325,12 +341,45 @@ DriveCommand Autopilot::GiveWay(DriveCommand command) {
     }
     waitedForTraffic_ += time().deltaTime;
     if (waitedForTraffic_ > 5.0f) {
-        if (waitedForTraffic_ > 10.0f) waitedForTraffic_ = 0.0f;
+        // A car standing in front that long is mostly waiting for the rig itself (its nose pokes into the
+        // car's lane or junction): room is what lets it go, pushing on only shoves it. Bounded: where
+        // backing off has not helped a few times, creep on as before.
+        const std::optional<TrafficWatch::CarAhead> inFront =
+            traffic_.NearestInBand(truck->position(), Flat(truck->forward()), 1.8f, 15.0f);
+        const bool wreck = inFront && IsWreck(world(), inFront->car);
+        if (!crossing && !wreck && std::abs(speed) < 0.5f && backOffsHere_ < kBackOffsPerPlace) {
+            backOffWanted_ = true;
+            waitedForTraffic_ = 0.0f;
+        } else if (waitedForTraffic_ > 10.0f) {
+            waitedForTraffic_ = 0.0f;
+        }
         return command;
     }
     DriveCommand stop = StoppingPedals(speed);
     stop.steer = command.steer;
     return stop;
+}
+
+Routine Autopilot::BackOffFromTraffic() {
+    backOffWanted_ = false;
+    Transform* truck = TruckTransform();
+    if (truck == nullptr) co_return;
+    // Counted per place: a new stretch of road starts the count again.
+    if (glm::distance(Flat3(truck->position()), Flat3(backOffAt_)) > 25.0f) {
+        backOffAt_ = truck->position();
+        backOffsHere_ = 0;
+    }
+    ++backOffsHere_;
+    Step("backing off from a car that stands in front (" + std::to_string(backOffsHere_) + " of " +
+         std::to_string(kBackOffsPerPlace) + " here)");
+    co_await BackUp(kBackOffDistance);
+    // Then let it go: wait while something still stands in front, for a while.
+    for (float t = 0.0f; t < 8.0f; t += time().deltaTime) {
+        truck = TruckTransform();
+        if (truck == nullptr || !TrafficAhead(*truck, 0.0f)) break;
+        Apply(StoppingPedals(TruckSpeed()));
+        co_await NextFrame{};
+    }
 }
 
 void Autopilot::Apply(const DriveCommand& command) {
@@ -477,6 +526,7 @@ constexpr float kGateLaneOffset = 1.6f;
 // Out of the trailer bay nose first before turning: the route may turn at once, and the trailer
 // would swing into the one parked beside it.
 Routine Autopilot::LeaveTheBay() {
+    backOffWanted_ = false;
     Transform* truck = TruckTransform();
     if (truck == nullptr) co_return;
     const glm::vec3 from = truck->position();
@@ -519,6 +569,10 @@ Routine Autopilot::LeaveTheBay() {
         Apply(GiveWay(
             KeepFromFolding(FollowPath(line, truck->position(), truck->forward(), TruckSpeed(), 10.0f, 5.0f),
                             Articulation(*truck, hitchBehind))));
+        if (backOffWanted_) {
+            co_await BackOffFromTraffic();
+            continue;
+        }
         co_await NextFrame{};
     }
     if (takePicture) takePicture("gate");
@@ -526,6 +580,7 @@ Routine Autopilot::LeaveTheBay() {
 
 // After a delivery: back along the route to the yard's gate, then in through it.
 Routine Autopilot::ReturnToYard() {
+    backOffWanted_ = false;
     const GameObject* gate = world().Find("Yard Gate");
     if (gate == nullptr) co_return;
     Step("driving back to the yard");
@@ -570,6 +625,10 @@ Routine Autopilot::ReturnToYard() {
                                                      12.0f, cruiseSpeed, false, true)
                                         : FollowPath({truck->position(), aim}, truck->position(),
                                                      truck->forward(), TruckSpeed(), 10.0f, 6.0f)));
+        if (backOffWanted_) {
+            co_await BackOffFromTraffic();
+            continue;
+        }
         co_await NextFrame{};
     }
     for (float t = 0.0f; t < 60.0f; t += time().deltaTime) {
@@ -580,6 +639,10 @@ Routine Autopilot::ReturnToYard() {
         if (glm::dot(truck->position() - at, in) > 45.0f) break;
         const std::vector<glm::vec3> line{at - in * 40.0f, at, at + in * 90.0f};
         Apply(GiveWay(FollowPath(line, truck->position(), truck->forward(), TruckSpeed(), 10.0f, 5.0f)));
+        if (backOffWanted_) {
+            co_await BackOffFromTraffic();
+            continue;
+        }
         co_await NextFrame{};
     }
     co_await StopTruck(0.5f);
@@ -610,6 +673,7 @@ Routine Autopilot::BackUp(float metres) {
 // room the cab needs before it to pull out (m), the lane's width (m) and the rig's length behind the truck's
 // origin with some to spare (m).
 constexpr float kStillBeforePassing = 4.0f;
+constexpr float kStillForGood = 15.0f;
 constexpr float kPassScan = 30.0f;
 constexpr float kPullOutRoom = 14.0f;
 constexpr float kLaneWidth = 3.5f;
@@ -619,14 +683,18 @@ std::optional<TrafficWatch::CarAhead> Autopilot::CarToPass(const Transform& truc
                                                            const std::vector<glm::vec3>& route,
                                                            float toZone) const {
     if (route.size() < 2 || std::abs(TruckSpeed()) > 1.5f) return std::nullopt;
-    // Only with the rig straight on a straight bit of road: not mid-turn at a junction.
     const hud::RouteSpot spot = hud::NearestOnRoute(route, truck.position());
     const glm::vec3 road = Flat(route[spot.segment + 1] - route[spot.segment]);
     const std::optional<float> fold = Articulation(truck, hitchBehind);
-    if (AngleDegrees(truck.forward(), road) > 15.0f || (fold && std::abs(*fold) > 0.25f)) return std::nullopt;
     const std::optional<TrafficWatch::CarAhead> car =
         traffic_.NearestInBand(truck.position(), road, 1.8f, kPassScan);
     if (!car || car->stillFor < kStillBeforePassing || toZone < car->along + kRigBehind + 30.0f)
+        return std::nullopt;
+    // Only with the rig straight on a straight bit of road, not mid-turn at a junction; there only round
+    // a knocked car or one that has not moved for long (waiting on it any longer is waiting for good).
+    const bool forGood = car->stillFor > kStillForGood || IsWreck(truck.gameObject().world(), car->car);
+    if (AngleDegrees(truck.forward(), road) > (forGood ? 35.0f : 15.0f) ||
+        (fold && std::abs(*fold) > (forGood ? 0.5f : 0.25f)))
         return std::nullopt;
     const float needed = car->along + kRigBehind * 1.5f + 10.0f;
     // The next lane clear from behind the cab to past the car, a car coming the other way counted where
@@ -699,11 +767,13 @@ Routine Autopilot::PassStoppedCar(std::vector<glm::vec3> line, glm::vec3 car) {
 }
 
 Routine Autopilot::Haul() {
+    backOffWanted_ = false;
     driving::MissionsManager* missions = driving::MissionsManager::Instance();
     bool parking = false, pictured = false, saidStuck = false;
     float hauled = 0.0f, stuckFor = 0.0f, planAt = 0.0f, passAgainIn = 0.0f;
     glm::vec3 inward{0.0f, 0.0f, 1.0f}, startOffset{0.0f};
-    for (float budget = 900.0f; budget > 0.0f && missions->GetCurrentActiveMission() != nullptr;
+    // Map 1's far jobs run ten kilometres and more across the city, held up at junctions on the way.
+    for (float budget = 1800.0f; budget > 0.0f && missions->GetCurrentActiveMission() != nullptr;
          budget -= time().deltaTime) {
         Transform* truck = TruckTransform();
         const hud::MinimapManager* minimap = hud::MinimapManager::Instance();
@@ -801,6 +871,11 @@ Routine Autopilot::Haul() {
                 FollowPath(LanePart(minimap->CurrentRoute().points), truck->position(), truck->forward(),
                            TruckSpeed(), 12.0f, cruiseSpeed, false, true);
             Apply(GiveWay(KeepFromFolding(command, Articulation(*truck, hitchBehind))));
+            if (backOffWanted_) {
+                co_await BackOffFromTraffic();
+                stuckFor = 0.0f;
+                continue;
+            }
         }
         // Held on the throttle without moving: say where, once, with a picture.
         InputState* input = InputState::Instance();

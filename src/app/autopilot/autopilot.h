@@ -109,6 +109,14 @@ private:
     std::optional<TrafficWatch::CarAhead> CarToPass(const Transform& truck,
                                                     const std::vector<glm::vec3>& route, float toZone) const;
     float waitedForTraffic_ = 0.0f;
+    // Set by GiveWay when a car has stood in front for long; the driving routine then backs off a few
+    // metres (BackOffFromTraffic) so a car waiting for the rig has room to go. At most a few times a place.
+    static constexpr int kBackOffsPerPlace = 3;
+    static constexpr float kBackOffDistance = 6.0f;  // m
+    bool backOffWanted_ = false;
+    int backOffsHere_ = 0;
+    glm::vec3 backOffAt_{1e9f};
+    Routine BackOffFromTraffic();
     TrafficWatch traffic_;
 
     bool coupled_ = false;

@@ -17,7 +17,16 @@ bool OnCollisionCourse(const glm::vec3& truck, const glm::vec3& truckVelocity, c
     const float ww = glm::dot(w, w);
     // The moment the two are closest, from now to the horizon; now does not count.
     const float t = ww > 1e-4f ? std::clamp(-glm::dot(r, w) / ww, 0.0f, horizon) : 0.0f;
-    return t > 0.0f && glm::length(r + w * t) < margin;
+    if (t <= 0.0f) return false;
+    const glm::vec3 closest = r + w * t;
+    // Beside a moving truck only a rig's and a car's half widths and a little matter: a car coming the
+    // other way in the next lane passes 3.5 m to the side and meets nothing.
+    const glm::vec3 heading = Flat3(truckVelocity);
+    const float speed = glm::length(heading);
+    if (speed > 0.5f &&
+        std::abs(glm::dot(closest, glm::vec3(heading.z, 0.0f, -heading.x) / speed)) > kPassingSideGap)
+        return false;
+    return glm::length(closest) < margin;
 }
 
 void TrafficWatch::Look(const World& world, const glm::vec3& truck, float deltaTime, float radius) {
@@ -88,7 +97,7 @@ std::optional<TrafficWatch::CarAhead> TrafficWatch::NearestInBand(const glm::vec
         const glm::vec3 r = seen.position - from;
         const float along = glm::dot(r, ahead);
         if (along < 0.0f || along > length || std::abs(glm::dot(r, right)) > halfWidth) continue;
-        if (!best || along < best->along) best = CarAhead{seen.position, along, seen.stillFor};
+        if (!best || along < best->along) best = CarAhead{seen.position, along, seen.stillFor, car};
     }
     return best;
 }

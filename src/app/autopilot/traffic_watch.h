@@ -12,9 +12,13 @@ class World;
 
 namespace hv::app {
 
+// m between the truck's and a car's middles, side by side, at which they pass each other clear.
+inline constexpr float kPassingSideGap = 2.6f;
+
 // Whether a car at `car` moving at `carVelocity` comes within `margin` metres of a truck at `truck` moving at
 // `truckVelocity` within `horizon` seconds, both keeping speed and heading (on the ground; heights ignored).
-// A car that is only near now, and moving away, does not count.
+// A car that is only near now, and moving away, does not count, nor one that passes more than
+// kPassingSideGap to the side of a moving truck.
 bool OnCollisionCourse(const glm::vec3& truck, const glm::vec3& truckVelocity, const glm::vec3& car,
                        const glm::vec3& carVelocity, float horizon, float margin);
 
@@ -40,6 +44,7 @@ public:
         glm::vec3 position{0.0f};
         float along = 0.0f;     // m ahead of `from`
         float stillFor = 0.0f;  // s it has stood still
+        const GameObject* car = nullptr;
     };
     // The nearest car ahead of `from` along `ahead` (flat, unit) within `length` m, no further than
     // `halfWidth` m to either side of that line.

@@ -19,6 +19,8 @@ TEST(TrafficWatch, GivesWayOnlyToCarsThatWillMeetTheTruck) {
         {"a car crossing well after the truck has passed", north, {40, 0, 5}, {-10, 0, 0}, false},
         {"a car in the next lane going the same way", north, {3.5f, 0, 10}, {0, 0, 10}, false},
         {"a car coming the other way in its own lane", north, {-6, 0, 40}, {0, 0, -10}, false},
+        {"a car coming the other way in the next lane", north, {-3.5f, 0, 40}, {0, 0, -10}, false},
+        {"a car coming the other way over the centre line", north, {-2.0f, 0, 40}, {0, 0, -10}, true},
         {"a car coming head on in the truck's lane", north, {0, 0, 40}, {0, 0, -10}, true},
         {"a car stopped in the lane ahead", north, {0, 0, 20}, {0, 0, 0}, true},
         {"a car stopped beyond the horizon", north, {0, 0, 80}, {0, 0, 0}, false},
