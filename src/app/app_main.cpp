@@ -14,11 +14,13 @@
 #include "app/input_systems.h"
 #include "app/platform_factory.h"
 #include "app/prefs_command.h"
+#include "app/render_stats_report.h"
 #include "app/screen_preview_command.h"
 #include "app/screenshot.h"
 #include "app/startup_report.h"
 #include "app/traffic_report.h"
 #include "app/world/world_preview.h"
+#include "controls/graphics_preset.h"
 #include "core/content/content_check.h"
 #include "core/content/content_loader.h"
 #include "core/content/content_validator.h"
@@ -115,6 +117,8 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     startup.Mark("systems");
     const GameScene scene = AssembleGameScene(world, options, content);
     (void)scene;
+    // Once the renderer has named its device and the world its layers.
+    controls::StartGraphics(&store, controls::ParseGraphicsPreset(options.graphics));
     startup.Mark("scene");
     // Registered last, so the first frame counts as shown once everything has drawn it.
     world.AddSystem(&startup);
@@ -133,6 +137,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     if (!options.screenshot.empty()) {
         if (!WriteScreenshot(*platform.platform, options.screenshot)) exitCode = 1;
     }
+    PrintRenderStats(options.renderStats, std::cout);
     if (options.stateHash) {
         StateHash hash;
         world.HashState(hash);

@@ -22,6 +22,8 @@ struct AppOptions {
     bool stateHash = false;               // --state-hash: print the simulation hash at exit
     bool startupReport = false;           // --startup-report: print the start's phases as JSON
     std::filesystem::path screenshot;     // --screenshot FILE: PNG of the last frame
+    std::string graphics;                 // --graphics low|high: this run's graphics preset
+    bool renderStats = false;             // --render-stats: print the last frame's render statistics
     std::filesystem::path dataDir;        // --data-dir DIR: preference store, logs, downloads
     std::filesystem::path contentDir;     // --content-dir DIR: game content
     std::string demo;                     // --demo NAME: a backend demo scene instead of the game

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/autopilot/autoplay_options.h"
+#include "controls/graphics_preset.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -40,6 +41,9 @@ Options:
   --state-hash          print a hash of the simulation state at exit
   --startup-report      print how long the start took, phase by phase, as one JSON line
   --screenshot FILE     write the last frame as PNG
+  --graphics low|high   this run's graphics preset (default: the player's choice, or low on a software
+                        renderer and high otherwise)
+  --render-stats        print the last drawn frame's render statistics as one JSON line
   --data-dir DIR        where saves and logs live (default: $XDG_DATA_HOME/haulvane)
   --content-dir DIR     game content (default: the content folder of the source tree)
   --map N               enter map N at once
@@ -110,6 +114,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
             o.stateHash = true;
         } else if (a == "--startup-report") {
             o.startupReport = true;
+        } else if (a == "--graphics") {
+            if (!value(v)) return false;
+            if (!controls::ParseGraphicsPreset(v)) {
+                error = "--graphics must be low or high, got \"" + v + "\"";
+                return false;
+            }
+            o.graphics = v;
+        } else if (a == "--render-stats") {
+            o.renderStats = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--no-vsync") {

@@ -89,9 +89,9 @@ PlatformBundle::~PlatformBundle() {
 PlatformBundle CreatePlatform(const AppOptions& options, World& world) {
     PlatformBundle bundle;
     // Headless runs draw only when they must produce a picture (a screenshot, a demo scene, the
-    // autopilot's pictures).
+    // autopilot's pictures) or measure one (--render-stats).
     const bool wantPicture = !options.headless || !options.screenshot.empty() || !options.demo.empty() ||
-                             !options.autoplayShots.empty();
+                             !options.autoplayShots.empty() || options.renderStats;
     if (options.noRender || !wantPicture) {
         UseHeadless(bundle, options, world);
         return bundle;

@@ -1,8 +1,11 @@
 #include "app/screen_preview_command.h"
 
+#include <iostream>
+
 #include "app/game_loop.h"
 #include "app/input_systems.h"
 #include "app/platform_factory.h"
+#include "app/render_stats_report.h"
 #include "app/screenshot.h"
 #include "core/screens/screen_preview.h"
 #include "engine/core/application.h"
@@ -38,6 +41,7 @@ int RunScreenPreview(const AppOptions& options) {
         if (!WriteScreenshot(*platform.platform, options.screenshot, "Screen " + options.screen))
             exitCode = 1;
     }
+    PrintRenderStats(options.renderStats, std::cout);
     world.Clear();
     return exitCode;
 }

@@ -9,11 +9,13 @@
 #include "controls/camera_angles.h"
 #include "controls/camera_manager.h"
 #include "controls/control_settings.h"
+#include "controls/graphics_preset.h"
 #include "controls/input_manager.h"
 #include "core/game/audio_levels.h"
 #include "core/screens/screen_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/ui/ui_graphic.h"
 
 namespace hv::controls {
@@ -32,6 +34,7 @@ constexpr Step kSteps[kOptionSettingCount] = {
     {0.1f, 0.0f, 1.0f},
     {0.1f, 0.0f, 1.0f},
     {1.0f, 0.0f, float(kCameraAngleCount - 1)},
+    {1.0f, float(GraphicsPreset::Low), float(GraphicsPreset::High)},
 };
 
 float Stepped(OptionSetting setting, float value, bool up) {
@@ -119,6 +122,8 @@ float OptionsScreenBehaviour::CurrentValue(OptionSetting setting) {
             return core::PlayerMusicVolume();
         case OptionSetting::CameraAngle:
             return camera != nullptr ? static_cast<float>(camera->CameraAngle()) : 0.0f;
+        case OptionSetting::Graphics:
+            return static_cast<float>(CurrentGraphicsPreset());
     }
     return 0.0f;
 }
@@ -159,6 +164,11 @@ void OptionsScreenBehaviour::StepSetting(int index, bool up) {
                 break;
             case OptionSetting::CameraAngle:
                 break;
+            case OptionSetting::Graphics:
+                if (value != CurrentValue(setting))
+                    ChooseGraphicsPreset(static_cast<GraphicsPreset>(static_cast<int>(value)),
+                                         PreferenceStore::Instance());
+                break;
         }
     }
     Refresh();
@@ -193,6 +203,8 @@ std::string OptionsScreenBehaviour::ValueText(OptionSetting setting, float value
             return fmt::format("{}%", static_cast<int>(std::lround(value * 100.0f)));
         case OptionSetting::CameraAngle:
             return kCameraAngles[ValidCameraAngle(static_cast<int>(value))].name;
+        case OptionSetting::Graphics:
+            return GraphicsPresetName(value < 0.5f ? GraphicsPreset::Low : GraphicsPreset::High);
     }
     return "";
 }

@@ -22,9 +22,10 @@ enum class OptionSetting {
     FieldOfView,
     SoundVolume,
     MusicVolume,
-    CameraAngle
+    CameraAngle,
+    Graphics
 };
-inline constexpr int kOptionSettingCount = 6;
+inline constexpr int kOptionSettingCount = 7;
 
 // A binding the options screen offers: the logical input and what the player calls it.
 struct RebindableInput {
@@ -42,11 +43,11 @@ inline constexpr std::array<RebindableInput, 8> kRebindableInputs{{
     {"btn_right", "Siren"},
 }};
 
-// The options screen: steering sensitivity, dead zone, field of view, sound and music volume and the
-// camera angle, stepped with its - and + buttons, and the key and controller bindings ("Steer left: A";
-// pressed, the next key or controller button becomes the binding, Escape cancels). Every change takes
-// effect at once and is saved by the manager that owns it. Its labels are found by name on the screen:
-// "value_<setting>" for each setting's value and "bind_<n>" for each binding button.
+// The options screen: steering sensitivity, dead zone, field of view, sound and music volume, the
+// camera angle and the graphics preset, stepped with its - and + buttons, and the key and controller bindings
+// ("Steer left: A"; pressed, the next key or controller button becomes the binding, Escape cancels). Every
+// change takes effect at once and is saved by the manager that owns it. Its labels are found by name on the
+// screen: "value_<setting>" for each setting's value and "bind_<n>" for each binding button.
 class OptionsScreenBehaviour : public Component, public core::OptionsScreenSeam {
 public:
     ~OptionsScreenBehaviour() override;
@@ -65,8 +66,8 @@ public:
     // "key_a" -> "A", "key_left_shift" -> "L Shift", "pad_dpleft" -> "Pad Dpleft", "-pad_leftx" ->
     // "Pad Leftx -"; several are joined with " / ", none reads "none".
     static std::string BindingText(const BindingLayout& layout);
-    static constexpr std::string_view kSettingNames[kOptionSettingCount] = {"steer", "deadzone", "fov",
-                                                                            "sound", "music",    "camera"};
+    static constexpr std::string_view kSettingNames[kOptionSettingCount] = {
+        "steer", "deadzone", "fov", "sound", "music", "camera", "graphics"};
 
     // The value a setting reads now, as the screen shows it.
     static float CurrentValue(OptionSetting setting);

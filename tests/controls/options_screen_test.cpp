@@ -4,6 +4,7 @@
 
 #include "controls/camera_manager.h"
 #include "controls/controls_fixture.h"
+#include "controls/graphics_preset.h"
 #include "controls/options_screen_behaviour.h"
 #include "core/buttons/button_handler.h"
 #include "core/game/audio_levels.h"
@@ -108,6 +109,15 @@ TEST_F(OptionsScreenTest, EachStepTakesEffectAtOnceIsShownAndSaved) {
     Press(OptionSetting::CameraAngle, true, 2);
     EXPECT_EQ(camera_->CameraAngle(), 1);
     EXPECT_EQ(prefs_.GetInt(CameraManager::kCameraAngleKey), 1);
+
+    // The graphics preset steps between low and high, applies at once and is kept as the player's.
+    Press(OptionSetting::Graphics, true);
+    EXPECT_EQ(Text("value_graphics"), "[b]High[/b]");
+    Press(OptionSetting::Graphics, false, 2);
+    EXPECT_EQ(Text("value_graphics"), "[b]Low[/b]");
+    EXPECT_EQ(CurrentGraphicsPreset(), GraphicsPreset::Low);
+    EXPECT_EQ(prefs_.GetInt(kGraphicsPresetKey), 0);
+    ChooseGraphicsPreset(GraphicsPreset::High, nullptr);
 
     // The next launch starts with them.
     world_.Clear();

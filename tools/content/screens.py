@@ -10,6 +10,7 @@ SETTINGS = [
     ("sound", "Sound volume", "100%"),
     ("music", "Music volume", "100%"),
     ("camera", "Camera angle", "Full View Camera"),
+    ("graphics", "Graphics", "High"),
 ]
 
 # Binding buttons, in the order the game numbers them.

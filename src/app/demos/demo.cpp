@@ -1,5 +1,6 @@
 #include "app/demos/demo.h"
 
+#include <iostream>
 #include <string>
 
 #include "app/demos/axes_demo.h"
@@ -8,6 +9,7 @@
 #include "app/game_loop.h"
 #include "app/input_systems.h"
 #include "app/platform_factory.h"
+#include "app/render_stats_report.h"
 #include "app/screenshot.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -54,6 +56,7 @@ int RunRenderDemo(const AppOptions& options) {
     if (!options.screenshot.empty()) {
         if (!WriteScreenshot(*platform.platform, options.screenshot)) exitCode = 1;
     }
+    PrintRenderStats(options.renderStats, std::cout);
     world.Clear();
     return exitCode;
 }

@@ -187,10 +187,12 @@ private:
         r.tint = tint;
     }
 
+    // `layer` names the pictures' layer, which sets how far a camera draws them (pictures carry no
+    // colliders, so physics does not see it).
     InstancedMeshBatch* Batch(const std::string& name, const MeshPtr& mesh, const MaterialPtr& material,
-                              bool shadows = true) {
+                              bool shadows = true, const char* layer = nullptr) {
         if (!options_.meshes) return nullptr;
-        GameObject& o = Object(name, nullptr);
+        GameObject& o = Object(name, nullptr, glm::vec3(0.0f), 0.0f, layer);
         auto& b = o.AddComponent<InstancedMeshBatch>();
         b.mesh = mesh;
         b.material = material;
@@ -433,22 +435,24 @@ private:
 
     // Everything with a footprint comes from the building list; the kind picks its shape.
     void Buildings() {
-        const BuildingBatches b{Batch("Buildings", meshes::Box({1, 1, 1}, {0, 0.5f, 0}), mats_.facade),
-                                Batch("Sheds", meshes::Box({1, 1, 1}, {0, 0.5f, 0}), mats_.cladding),
-                                Batch("Roofs", meshes::Box({1, 1, 1}, {0, 0.5f, 0}), mats_.roof),
-                                Batch("Gable roofs", GableRoof(), mats_.tiles),
-                                Batch("Fence posts", meshes::Cylinder(0.05f, 1.0f, 5), mats_.metal),
-                                Batch("Fence rails", meshes::Box({1, 1, 1}), mats_.metal),
-                                Batch("Fence mesh", meshes::Box({1, 1, 1}), mats_.mesh, false),
-                                Batch("Tanks", meshes::Cylinder(0.5f, 1.0f, 20), mats_.metal),
-                                Batch("Containers", meshes::Box({1, 1, 1}, {0, 0.5f, 0}), mats_.podium)};
-        GameObject& solid = Object("Building colliders", nullptr, {0, 0, 0}, 0, "Obstacles");
+        const char* solid = "Obstacles";
+        const BuildingBatches b{
+            Batch("Buildings", meshes::Box({1, 1, 1}, {0, 0.5f, 0}), mats_.facade, true, solid),
+            Batch("Sheds", meshes::Box({1, 1, 1}, {0, 0.5f, 0}), mats_.cladding, true, solid),
+            Batch("Roofs", meshes::Box({1, 1, 1}, {0, 0.5f, 0}), mats_.roof, true, solid),
+            Batch("Gable roofs", GableRoof(), mats_.tiles, true, solid),
+            Batch("Fence posts", meshes::Cylinder(0.05f, 1.0f, 5), mats_.metal, true, "Props"),
+            Batch("Fence rails", meshes::Box({1, 1, 1}), mats_.metal, true, "Props"),
+            Batch("Fence mesh", meshes::Box({1, 1, 1}), mats_.mesh, false, "Props"),
+            Batch("Tanks", meshes::Cylinder(0.5f, 1.0f, 20), mats_.metal, true, solid),
+            Batch("Containers", meshes::Box({1, 1, 1}, {0, 0.5f, 0}), mats_.podium, true, solid)};
+        GameObject& colliders = Object("Building colliders", nullptr, {0, 0, 0}, 0, "Obstacles");
         for (const auto& def : map_.buildings) {
             if (b.walls != nullptr) DrawBuilding(b, def);
             if (def.kind == "fuel-canopy") continue;  // drive under it
             const bool round = def.kind == "tank" || def.kind == "chimney";
             GameObject& box =
-                Object(def.kind, &solid.transform(), def.pose.position, def.pose.yaw, "Obstacles");
+                Object(def.kind, &colliders.transform(), def.pose.position, def.pose.yaw, "Obstacles");
             auto& c = box.AddComponent<BoxCollider>();
             c.SetSize(round ? glm::vec3(def.size.x * 0.7f, def.size.y, def.size.x * 0.7f) : def.size);
             c.SetCenter({0, def.size.y * 0.5f, 0});
@@ -521,9 +525,9 @@ private:
     }
 
     void Trees() {
-        auto* trunks = Batch("Tree trunks", meshes::Cylinder(0.22f, 1.0f, 6), mats_.bark);
-        auto* crowns = Batch("Tree crowns", meshes::Sphere(1.0f, 6, 10), mats_.leaves);
-        auto* pines = Batch("Pines", meshes::Cylinder(1.0f, 1.0f, 8), mats_.pine);
+        auto* trunks = Batch("Tree trunks", meshes::Cylinder(0.22f, 1.0f, 6), mats_.bark, true, "Props");
+        auto* crowns = Batch("Tree crowns", meshes::Sphere(1.0f, 6, 10), mats_.leaves, true, "Props");
+        auto* pines = Batch("Pines", meshes::Cylinder(1.0f, 1.0f, 8), mats_.pine, true, "Props");
         if (trunks == nullptr) return;
         // Leaf tints picked per tree: fresh, deep, olive and a few turning autumn colours.
         const glm::vec4 leafTints[] = {{1.0f, 1.0f, 1.0f, 1},    {0.78f, 0.9f, 0.75f, 1},
@@ -563,12 +567,14 @@ private:
     }
 
     void StreetLights() {
-        auto* poles = Batch("Street light poles", meshes::Cylinder(0.12f, 8.0f, 6), mats_.pole);
-        auto* arms = Batch("Street light arms", meshes::Box({0.12f, 0.12f, 2.2f}, {0, 0, 1.1f}), mats_.pole);
-        auto* lamps = Batch("Street lamps", meshes::Box({0.5f, 0.18f, 0.9f}), mats_.bulb, false);
+        const char* props = "Props";
+        auto* poles = Batch("Street light poles", meshes::Cylinder(0.12f, 8.0f, 6), mats_.pole, true, props);
+        auto* arms = Batch("Street light arms", meshes::Box({0.12f, 0.12f, 2.2f}, {0, 0, 1.1f}), mats_.pole,
+                           true, props);
+        auto* lamps = Batch("Street lamps", meshes::Box({0.5f, 0.18f, 0.9f}), mats_.bulb, false, props);
         // After sunset each lamp gets a halo and a pool of light on the road (faded out by day).
-        auto* halos = Batch("Street lamp halos", meshes::Sphere(1.0f, 6, 10), mats_.glow, false);
-        auto* pools = Batch("Street lamp pools", meshes::Cylinder(1.0f, 0.02f, 20), mats_.glow, false);
+        auto* halos = Batch("Street lamp halos", meshes::Sphere(1.0f, 6, 10), mats_.glow, false, props);
+        auto* pools = Batch("Street lamp pools", meshes::Cylinder(1.0f, 0.02f, 20), mats_.glow, false, props);
         GameObject& solid = Object("Street light colliders", nullptr, {0, 0, 0}, 0, "Props");
         for (const auto& l : map_.streetLights) {
             const glm::vec3 p(l.position.x, map_.groundHeight, l.position.y);

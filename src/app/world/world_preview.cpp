@@ -1,9 +1,13 @@
 #include "app/world/world_preview.h"
 
+#include <iostream>
+
 #include "app/game_loop.h"
 #include "app/platform_factory.h"
+#include "app/render_stats_report.h"
 #include "app/screenshot.h"
 #include "app/world/world_builder.h"
+#include "controls/graphics_preset.h"
 #include "core/content/content_loader.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
@@ -49,6 +53,7 @@ int RunWorldPreview(const AppOptions& options, const std::string& cameraPoint) {
     const BuiltWorld built = BuildWorld(world, loaded);
     ApplyLighting(world, map.Lighting(point->lighting));
     built.maps[static_cast<std::size_t>(mapId)].root->SetActive(true);
+    controls::StartGraphics(nullptr, controls::ParseGraphicsPreset(options.graphics));
 
     // The place as a player finds it: in traffic, with the cars measured from the camera.
     std::vector<MapTrafficData> lanes;
@@ -89,6 +94,7 @@ int RunWorldPreview(const AppOptions& options, const std::string& cameraPoint) {
             "Screenshot of map " + std::to_string(mapId) + " from \"" + cameraPoint + "\"";
         if (!WriteScreenshot(*platform.platform, options.screenshot, what)) exitCode = 1;
     }
+    PrintRenderStats(options.renderStats, std::cout);
     world.Clear();
     physics.reset();
     return exitCode;
