@@ -36,7 +36,9 @@ TEST_F(AdsFixture, FailedLoadsWalkDownTheFloorsOnAGrowingDelayUntilThePassLimit)
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(units[i], expected[i].unit);
-        if (i > 0) EXPECT_EQ(gaps[i - 1], expected[i].gapBefore);
+        if (i > 0) {
+            EXPECT_EQ(gaps[i - 1], expected[i].gapBefore);
+        }
     }
     EXPECT_EQ(manager->SlotState(AdFormat::Interstitial, 0).floorGroupAttemptedRetries, 5);
     // A load the game asks for is not limited by the counter.
