@@ -93,9 +93,7 @@ std::vector<AdSlot> SlotsFrom(const std::vector<AdFloorIds>& data) {
 
 }  // namespace
 
-AdManager::~AdManager() {
-    Unregister(this);
-}
+AdManager::~AdManager() = default;
 
 void AdManager::Configure(const AdSettings& settings, adsdk::AdsSdk* sdk,
                           const adsdk::NetworkReachability* reachability, PreferenceStore* prefs,
@@ -121,7 +119,7 @@ void AdManager::Configure(const AdSettings& settings, adsdk::AdsSdk* sdk,
 }
 
 void AdManager::Awake() {
-    RegisterFirst(this);
+    registration_.KeepFirst<AdManager>(this);
     alive_ = std::make_shared<AdManager*>(this);
 }
 

@@ -8,11 +8,12 @@
 
 #include "ads/ad_settings.h"
 #include "ads/ad_slots.h"
+#include "core/game/game_context.h"
 #include "engine/ads/ads_sdk.h"
 #include "engine/ads/network_reachability.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/core/static_instance.h"
+#include "engine/core/world_instance.h"
 
 namespace hv {
 class MainThreadDispatcher;
@@ -27,7 +28,7 @@ namespace hv::ads {
 // player's personalisation choice, retries failed loads down the floors on a growing delay, and
 // republishes the SDK's answers as static events. Every SDK answer is handed to the main thread through
 // the dispatcher before it changes a slot or raises an event: the SDK's thread never touches game state.
-class AdManager : public Component, public StaticInstance<AdManager> {
+class AdManager : public Component, public WorldInstance<AdManager> {
 public:
     using Format = adsdk::AdFormat;
     // Analytics facade: event, label, value (logged until analytics has a home).
@@ -43,6 +44,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override { registration_.Release(); }
 
     // --- Start-up and state
     void InitializeAdMob();
@@ -159,6 +161,7 @@ private:
     int bannerOverlayDepth_ = 0;
     bool bannerPrevState_ = false;
 
+    core::ManagerRegistration registration_;
     AdSettings settings_;
     adsdk::AdsSdk* sdk_ = nullptr;
     const adsdk::NetworkReachability* reachability_ = nullptr;

@@ -15,25 +15,14 @@ void AdManagerSeams::Configure(AdManager* ads, ClickLockManager* lock, Personali
 }
 
 void AdManagerSeams::Awake() {
-    core::AdManagerSeam::Replace(this);
-    core::AdManagerScreensSeam::Replace(this);
-    core::ClickLockManagerSeam::Replace(this);
-    core::PersonalisationManagerSeam::Replace(this);
-}
-
-void AdManagerSeams::Unregister() {
-    core::AdManagerSeam::Unregister(this);
-    core::AdManagerScreensSeam::Unregister(this);
-    core::ClickLockManagerSeam::Unregister(this);
-    core::PersonalisationManagerSeam::Unregister(this);
+    registration_.Replace<core::AdManagerSeam, core::AdManagerScreensSeam, core::ClickLockManagerSeam,
+                          core::PersonalisationManagerSeam>(this);
 }
 
 void AdManagerSeams::OnDestroy() {
-    Unregister();
+    registration_.Release();
 }
-AdManagerSeams::~AdManagerSeams() {
-    Unregister();
-}
+AdManagerSeams::~AdManagerSeams() = default;
 
 bool AdManagerSeams::isGrantedPersonalisation() const {
     return ads_ != nullptr && ads_->IsPersonalisationGranted();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game/game_context.h"
 #include "core/seams/ad_manager_screens_seam.h"
 #include "core/seams/ad_manager_seam.h"
 #include "core/seams/click_lock_manager_seam.h"
@@ -52,8 +53,7 @@ public:
     void HidePersonalisationScreen() override {}
 
 private:
-    void Unregister();
-
+    core::ManagerRegistration registration_;
     AdManager* ads_ = nullptr;
     ClickLockManager* lock_ = nullptr;
     PersonalisationManager* consent_ = nullptr;

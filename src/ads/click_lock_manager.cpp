@@ -6,12 +6,10 @@
 
 namespace hv::ads {
 
-ClickLockManager::~ClickLockManager() {
-    Unregister(this);
-}
+ClickLockManager::~ClickLockManager() = default;
 
 void ClickLockManager::Awake() {
-    RegisterFirst(this);
+    registration_.KeepFirst<ClickLockManager>(this);
 }
 
 void ClickLockManager::SetVisible(bool visible) {

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game_context.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/core/static_instance.h"
+#include "engine/core/world_instance.h"
 
 namespace hv::ads {
 
@@ -23,12 +24,13 @@ struct ActiveClickLockStorage {
 // pushes one, each release pops one, and the layer goes when the last one is released. A lock may offer
 // a skip control after 20 s on screen with the application in the foreground. While a lock is up the
 // banner is hidden as an overlay (through the hooks below, which the ad manager's banners fill in).
-class ClickLockManager : public Component, public StaticInstance<ClickLockManager> {
+class ClickLockManager : public Component, public WorldInstance<ClickLockManager> {
 public:
     static constexpr float kSkipAfterSeconds = 20.0f;
 
     ~ClickLockManager() override;
     void Awake() override;
+    void OnDestroy() override { registration_.Release(); }
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationPause(bool paused) override;
@@ -73,6 +75,7 @@ private:
     bool wasAdMobBannerVisible_ = false;
     int adMobBannerHideDepth_ = 0;
     BannerHooks banner_;
+    core::ManagerRegistration registration_;
 };
 
 }  // namespace hv::ads

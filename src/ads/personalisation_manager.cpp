@@ -9,9 +9,7 @@
 
 namespace hv::ads {
 
-PersonalisationManager::~PersonalisationManager() {
-    Unregister(this);
-}
+PersonalisationManager::~PersonalisationManager() = default;
 
 void PersonalisationManager::Configure(const ConsentSettings& settings, adsdk::ConsentSdk* sdk,
                                        AdManager* adManager, ClickLockManager* clickLock,
@@ -24,14 +22,15 @@ void PersonalisationManager::Configure(const ConsentSettings& settings, adsdk::C
 }
 
 void PersonalisationManager::Awake() {
-    RegisterFirst(this);
+    registration_.KeepFirst<PersonalisationManager>(this);
     alive_ = std::make_shared<PersonalisationManager*>(this);
 }
 
 void PersonalisationManager::Start() {
     if (dispatcher_ == nullptr) dispatcher_ = MainThreadDispatcher::Instance();
-    if (adManager_ == nullptr) adManager_ = AdManager::Instance();
-    if (clickLock_ == nullptr) clickLock_ = ClickLockManager::Instance();
+    const core::GameContext context = core::GameContext::Of(*this);
+    if (adManager_ == nullptr) adManager_ = context.Find<AdManager>();
+    if (clickLock_ == nullptr) clickLock_ = context.Find<ClickLockManager>();
     RequestConsent([this](std::optional<adsdk::FormError> e) { PreloadFormOnConsentUpdated(e); }, true,
                    false);
 }

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "ads/ad_settings.h"
+#include "core/game/game_context.h"
 #include "engine/ads/consent_sdk.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
-#include "engine/core/static_instance.h"
+#include "engine/core/world_instance.h"
 
 namespace hv {
 class MainThreadDispatcher;
@@ -26,7 +27,7 @@ class ClickLockManager;
 // the ads SDK once and tells the caller. Personalised ads are granted only when the SDK reports that
 // the player agreed or that consent is not needed; a refusal, a time-out or an error keeps requests
 // non-personalised. SDK answers reach the flow through the main-thread dispatcher.
-class PersonalisationManager : public Component, public StaticInstance<PersonalisationManager> {
+class PersonalisationManager : public Component, public WorldInstance<PersonalisationManager> {
 public:
     using Callback = std::function<void()>;
     using ConsentCallback = std::function<void(std::optional<adsdk::FormError>)>;
@@ -41,6 +42,7 @@ public:
     void SetDebugGeography(bool eea) { debugGeographyEea_ = eea; }
 
     void Awake() override;
+    void OnDestroy() override { registration_.Release(); }
     void Start() override;
 
     void DoAuthFlow(Callback onComplete, bool forceSkipInAppPersonalisation,
@@ -98,6 +100,7 @@ private:
     bool isMonitoringTimeout_ = false;
     bool privacyButtonVisible_ = false;
     int flowsEnded_ = 0;
+    core::ManagerRegistration registration_;
     std::uint64_t flowId_ = 0;  // answers for a flow that has already ended are ignored
 };
 

@@ -35,8 +35,7 @@ void OnMainThread(std::function<void()> task) {
 }  // namespace
 
 void RewardAdsManager::Awake() {
-    core::RewardAdsManagerSeam::Replace(this);
-    core::RewardAdsManagerScreensSeam::Replace(this);
+    registration_.Replace<core::RewardAdsManagerSeam, core::RewardAdsManagerScreensSeam>(this);
     rewarded_ = Subscription<AdFormat, int, adsdk::Reward>(
         AdManager::OnAdRewarded, [this](AdFormat format, int, const adsdk::Reward&) {
             if (format == AdFormat::Rewarded) Rewarded();
@@ -67,16 +66,10 @@ void RewardAdsManager::Awake() {
     }
 }
 
-void RewardAdsManager::Unregister() {
-    core::RewardAdsManagerSeam::Unregister(this);
-    core::RewardAdsManagerScreensSeam::Unregister(this);
-}
 void RewardAdsManager::OnDestroy() {
-    Unregister();
+    registration_.Release();
 }
-RewardAdsManager::~RewardAdsManager() {
-    Unregister();
-}
+RewardAdsManager::~RewardAdsManager() = default;
 
 int RewardAdsManager::GetFirstAvailableRewardAdRef() const {
     if (ads_ == nullptr) return -1;
@@ -137,7 +130,7 @@ void RewardAdsManager::FailedToLoad() {
 Routine RewardAdsManager::CheckRewardCompletion() {
     co_await NextFrame{};
     if (!activeRewardAd_.empty()) {
-        ClickLockManager* lock = ClickLockManager::Instance();
+        ClickLockManager* lock = core::GameContext::Of(*this).Find<ClickLockManager>();
         if (lock != nullptr)
             lock->ShowClickLock("Checking Reward Completion Status..\n[sup][FFFF00]Hold on![-][/sup]", true,
                                 false, false, false, false);

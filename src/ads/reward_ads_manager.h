@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/game/game_context.h"
 #include "core/seams/reward_ads_manager_screens_seam.h"
 #include "core/seams/reward_ads_manager_seam.h"
 #include "engine/ads/ads_sdk.h"
@@ -52,8 +53,7 @@ private:
     void FailedToLoad();
     Routine CheckRewardCompletion();
     void Popup(std::string_view title, std::string_view body) const;
-    void Unregister();
-
+    core::ManagerRegistration registration_;
     AdManager* ads_ = nullptr;
     Grants grants_;
     std::string activeRewardAd_;
