@@ -1,23 +1,41 @@
 #include "app/game_scene.h"
 
+#include "ads/ads_scene.h"
+
 #include "app/autopilot/delivery_scene.h"
 #include "app/launch_into_map.h"
+#include "controls/camera_manager.h"
 #include "controls/controls_scene.h"
+#include "controls/input_manager.h"
 #include "controls/options_screen_behaviour.h"
 #include "core/core_scene.h"
+#include "core/game/game_context.h"
 #include "core/game/game_manager.h"
+#include "core/save/save_data_manager.h"
 #include "core/screens/screen_builder.h"
 #include "core/screens/screen_manager.h"
 #include "driving/bike_select_screen.h"
+#include "driving/currency_manager.h"
 #include "driving/driving_scene.h"
+#include "driving/fuel_manager.h"
 #include "driving/ingame_readouts.h"
+#include "driving/missions/missions_manager.h"
+#include "driving/trailers/trailer_coupling_manager.h"
 #include "driving/vehicle_manager.h"
+#include "driving/yard/trailers_manager.h"
+#include "driving/yard/yard_depot_manager.h"
 #include "driving/yard/yard_scene.h"
 #include "engine/core/application.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_selectable.h"
 #include "hud/hud_scene.h"
+#include "hud/messages/ingame_message_manager.h"
+#include "hud/messages/message_popup_manager.h"
+#include "hud/messages/radio_message_manager.h"
+#include "hud/minimap/minimap_manager.h"
+#include "hud/sound/sound_manager.h"
 #include "services/dispatcher/main_thread_dispatcher.h"
 #include "traffic/traffic_scene.h"
 
@@ -54,6 +72,24 @@ void WireTopBarReadouts(Transform* ingame) {
     readouts.FuelRangeLabel = label("fuel_range");
 }
 
+// Every manager a whole game needs (traffic is left out with --no-traffic). One that a scene builder did
+// not make is a start-up error naming it; the game would otherwise run with its calls quietly skipped.
+void CheckRequiredManagers(const World& world) {
+    const std::vector<std::string> missing =
+        core::MissingManagers<core::GameManager, core::SaveDataManager, core::ScreenManager,
+                              controls::InputManager, controls::CameraManager, driving::VehicleManager,
+                              driving::CurrencyManager, driving::FuelManager, driving::TrailersManager,
+                              driving::TrailerCouplingManager, driving::YardDepotManager,
+                              driving::MissionsManager, hud::SoundManager, hud::MessagePopupManager,
+                              hud::IngameRadioMessageManager, hud::IngameMessageManager, hud::MinimapManager>(
+            world);
+    if (missing.empty()) return;
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    log::Error("The game scene lacks managers it cannot run without: {}", names);
+    throw core::MissingManager("the game scene lacks " + names);
+}
+
 }  // namespace
 
 GameScene AssembleGameScene(World& world, const AppOptions& options, const content::LoadedContent& content) {
@@ -74,6 +110,18 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     if (ingameIndex < screens.ScreenObj.size() && screens.ScreenObj[ingameIndex] != nullptr)
         hudOptions.ingameParent = &screens.ScreenObj[ingameIndex]->transform();
     scene.hud = hud::AddHud(world, hudOptions);
+    // Ads run over the desktop's simulated SDKs when asked for; the autopilot does not take the ad
+    // paths yet, so runs without --sim-ads keep the game as it was.
+    if (!options.simAds.empty()) {
+        ads::AdsSceneOptions adsOptions;
+        adsOptions.contentDir = Application::contentPath;
+        adsOptions.seed = options.seed;
+        adsOptions.simAdsOverrides = options.simAds == "on" ? "" : options.simAds;
+        ads::AddAds(world, services.GetComponent<MainThreadDispatcher>(), adsOptions);
+    } else {
+        log::Info(
+            "Ads: off for this run (--sim-ads on, or --sim-ads KEY=VALUE,..., runs the simulated ads SDK)");
+    }
     // The HUD's radio button is the flashing ring drawn over the in-game screen's own radio button; let
     // clicks through to the one that carries the action.
     if (scene.hud.radioButton != nullptr) {
@@ -120,6 +168,7 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     }
 
     if (options.map >= 0) services.AddComponent<LaunchIntoMap>(options.map);
+    CheckRequiredManagers(world);
     return scene;
 }
 

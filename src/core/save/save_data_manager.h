@@ -19,7 +19,7 @@ namespace hv::core {
 // A record that cannot be read is not lost: the game goes on with the default record, a copy of the
 // unreadable text is kept under "<key>_Unreadable", and the stored value is left alone until the
 // record actually differs from those defaults (the player changed something).
-class SaveDataManager : public Component, public StaticInstance<SaveDataManager> {
+class SaveDataManager : public Component, public WorldInstance<SaveDataManager> {
 public:
     // Without codec settings nothing can be read or written: the game runs on default records and the
     // stored values stay untouched.
