@@ -1,6 +1,8 @@
 // Draw calls and frame time for 1 000 traffic cars (body, cabin and four wheels each, so 6 000 mesh
 // renderers) drawn offscreen by the OpenGL renderer, with the sun's shadow map and multisampling as in
-// the game, and without them. Skips when no GL context can be made (no display, no Mesa).
+// the game, and without them; and map 1's busiest views in traffic (its camera points) at 1280x720 with
+// each graphics preset, reporting the renderer's statistics as counters. Skips when no GL context can be
+// made (no display, no Mesa).
 #include <benchmark/benchmark.h>
 
 #if defined(HAULVANE_HAS_SDL) && defined(HAULVANE_HAS_GL)
@@ -16,6 +18,11 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_stats.h"
 #include "engine/sdl/sdl_platform.h"
+
+#include "app/world/world_preview.h"
+#include "core/content/content_loader.h"
+#include "engine/input/input_state.h"
+#include "engine/physics/physics_world.h"
 
 namespace {
 
@@ -107,6 +114,91 @@ BENCHMARK(BM_Render1000Cars)
     ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+const hv::content::LoadedContent& Content() {
+    static const hv::content::LoadedContent content = [] {
+        hv::content::ContentIssues issues;
+        return hv::content::LoadContent(HAULVANE_CONTENT_DIR, issues);
+    }();
+    return content;
+}
+
+// One camera point of map 1 in traffic: frames drawn and shown, the GPU's part included.
+void BM_RenderMapOneView(benchmark::State& state, const char* view) {
+    const auto preset =
+        state.range(0) != 0 ? hv::controls::GraphicsPreset::High : hv::controls::GraphicsPreset::Low;
+    const hv::content::LoadedContent& content = Content();
+    const hv::content::CameraPointDef* point =
+        content.maps.size() > 1 ? content.maps[1].FindCamera(view) : nullptr;
+    if (point == nullptr) {
+        state.SkipWithError("map 1 or its camera point is missing from the content");
+        return;
+    }
+    hv::sdl::SdlPlatformOptions options;
+    options.offscreen = true;
+    options.vsync = false;
+    options.fpsCap = 0;
+    options.width = 1280;
+    options.height = 720;
+    auto platform = hv::sdl::SdlPlatform::Create(options);
+    if (!platform) {
+        state.SkipWithError("no OpenGL context could be made");
+        return;
+    }
+    {
+        hv::gl::GlRenderer renderer(*platform);
+        if (!renderer.Initialise()) {
+            state.SkipWithError("the OpenGL renderer could not start");
+            return;
+        }
+        hv::World world;
+        hv::InputState input;
+        hv::ScopedInstance<hv::InputState> inputScope(&input);
+        world.AddSystem(&renderer);
+        std::unique_ptr<hv::PhysicsWorld> physics =
+            hv::app::BuildWorldPreview(world, content, 1, *point, preset);
+        for (int i = 0; i < 60; ++i) world.Frame(1.0 / 60.0);  // the traffic settles into its lanes
+        for (auto _ : state) {
+            world.Frame(1.0 / 60.0);
+            platform->Present();
+            glFinish();
+        }
+        const hv::RenderStats& stats = hv::RenderStats::Last();
+        state.counters["draw_calls"] = stats.drawCalls;
+        state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
+        state.counters["ui_draw_calls"] = stats.uiDrawCalls;
+        state.counters["triangles"] = static_cast<double>(stats.triangles);
+        state.counters["instances"] = stats.instancesDrawn;
+        state.counters["renderer_cpu_ms"] = stats.cpuMilliseconds;
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        world.RemoveSystem(&renderer);
+        world.Clear();
+        physics.reset();
+    }
+    hv::RenderSettings::Reset();
+}
+BENCHMARK_CAPTURE(BM_RenderMapOneView, downtown, "downtown")
+    ->ArgName("high")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_RenderMapOneView, ring_road, "ring-road")
+    ->ArgName("high")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_RenderMapOneView, yard, "yard")
+    ->ArgName("high")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->MinTime(2.0);
 
 }  // namespace

@@ -23,6 +23,50 @@
 
 namespace hv::app {
 
+std::unique_ptr<PhysicsWorld> BuildWorldPreview(World& world, const content::LoadedContent& loaded, int mapId,
+                                                const content::CameraPointDef& point,
+                                                std::optional<controls::GraphicsPreset> graphics) {
+    const content::MapDef& map = loaded.maps[static_cast<std::size_t>(mapId)];
+    RenderSettings::Reset();
+    // Physics first: road colliders attach to it, and traffic finds the road surface with ray casts.
+    std::unique_ptr<PhysicsWorld> physics = CreateGamePhysics(world, loaded.physicsLayers);
+    const BuiltWorld built = BuildWorld(world, loaded);
+    ApplyLighting(world, map.Lighting(point.lighting));
+    built.maps[static_cast<std::size_t>(mapId)].root->SetActive(true);
+    controls::StartGraphics(nullptr, graphics);
+
+    // The place as a player finds it: in traffic, with the cars measured from the camera.
+    std::vector<MapTrafficData> lanes;
+    for (const BuiltMap& m : built.maps) lanes.push_back(m.traffic);
+    TrafficLaneManager& traffic = AddTrafficManager(world, loaded, std::move(lanes));
+    traffic.SetActiveMap(mapId);
+    // Spawning keeps away from the player; with no truck here, fill the roads in view first, then the rest.
+    traffic.CachedPlayerPosition = point.position + glm::vec3(1.0e6f, 0.0f, 0.0f);
+    const MapTrafficData& mapLanes = built.maps[static_cast<std::size_t>(mapId)].traffic;
+    for (int road = 0; road < static_cast<int>(mapLanes.RoadData.size()); ++road) {
+        const Road& r = mapLanes.RoadData[static_cast<std::size_t>(road)];
+        if (r.Lanes.empty() || r.Lanes.front().StartLane == nullptr) continue;
+        if (glm::distance(r.Lanes.front().StartLane->position(), point.position) > 350.0f) continue;
+        for (int tries = 0; tries < 6; ++tries) traffic.SpawnRandomTrafficVehicle(road, -1);
+    }
+    const int wanted = mapId == 0 ? 100 : 200;
+    for (int attempt = 0; attempt < wanted * 20 && traffic.TotalAIVehicles() < wanted; ++attempt)
+        traffic.SpawnRandomTrafficVehicle(-1, -1);
+    // Traffic measures everything from the truck; here a stand-in sits on the camera point.
+    GameObject& viewer = world.CreateObject("Preview Viewer");
+    viewer.transform().SetPosition(point.position);
+    traffic.SetActiveVehicle(&viewer.transform());
+
+    GameObject& eye = world.CreateObject("Preview Camera");
+    eye.SetTag("MainCamera");
+    eye.transform().SetPositionAndRotation(point.position, LookRotation(point.lookAt - point.position));
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.fieldOfView = 55.0f;
+    camera.nearClip = 0.3f;
+    camera.farClip = 3000.0f;
+    return physics;
+}
+
 int RunWorldPreview(const AppOptions& options, const std::string& cameraPoint) {
     content::ContentIssues issues;
     const std::filesystem::path dir =
@@ -47,43 +91,8 @@ int RunWorldPreview(const AppOptions& options, const std::string& cameraPoint) {
     InputState input;
     ScopedInstance<InputState> inputInstance(&input);
     PlatformBundle platform = CreatePlatform(options, world);
-    RenderSettings::Reset();
-    // Physics first: road colliders attach to it, and traffic finds the road surface with ray casts.
-    std::unique_ptr<PhysicsWorld> physics = CreateGamePhysics(world, loaded.physicsLayers);
-    const BuiltWorld built = BuildWorld(world, loaded);
-    ApplyLighting(world, map.Lighting(point->lighting));
-    built.maps[static_cast<std::size_t>(mapId)].root->SetActive(true);
-    controls::StartGraphics(nullptr, controls::ParseGraphicsPreset(options.graphics));
-
-    // The place as a player finds it: in traffic, with the cars measured from the camera.
-    std::vector<MapTrafficData> lanes;
-    for (const BuiltMap& m : built.maps) lanes.push_back(m.traffic);
-    TrafficLaneManager& traffic = AddTrafficManager(world, loaded, std::move(lanes));
-    traffic.SetActiveMap(mapId);
-    // Spawning keeps away from the player; with no truck here, fill the roads in view first, then the rest.
-    traffic.CachedPlayerPosition = point->position + glm::vec3(1.0e6f, 0.0f, 0.0f);
-    const MapTrafficData& mapLanes = built.maps[static_cast<std::size_t>(mapId)].traffic;
-    for (int road = 0; road < static_cast<int>(mapLanes.RoadData.size()); ++road) {
-        const Road& r = mapLanes.RoadData[static_cast<std::size_t>(road)];
-        if (r.Lanes.empty() || r.Lanes.front().StartLane == nullptr) continue;
-        if (glm::distance(r.Lanes.front().StartLane->position(), point->position) > 350.0f) continue;
-        for (int tries = 0; tries < 6; ++tries) traffic.SpawnRandomTrafficVehicle(road, -1);
-    }
-    const int wanted = mapId == 0 ? 100 : 200;
-    for (int attempt = 0; attempt < wanted * 20 && traffic.TotalAIVehicles() < wanted; ++attempt)
-        traffic.SpawnRandomTrafficVehicle(-1, -1);
-    // Traffic measures everything from the truck; here a stand-in sits on the camera point.
-    GameObject& viewer = world.CreateObject("Preview Viewer");
-    viewer.transform().SetPosition(point->position);
-    traffic.SetActiveVehicle(&viewer.transform());
-
-    GameObject& eye = world.CreateObject("Preview Camera");
-    eye.SetTag("MainCamera");
-    eye.transform().SetPositionAndRotation(point->position, LookRotation(point->lookAt - point->position));
-    Camera& camera = eye.AddComponent<Camera>();
-    camera.fieldOfView = 55.0f;
-    camera.nearClip = 0.3f;
-    camera.farClip = 3000.0f;
+    std::unique_ptr<PhysicsWorld> physics =
+        BuildWorldPreview(world, loaded, mapId, *point, controls::ParseGraphicsPreset(options.graphics));
 
     AppOptions run = options;
     if (!run.frames) run.frames = 60;  // a second for the traffic to settle into its lanes
