@@ -29,7 +29,7 @@ class SmartBannerSizeMatcherSeam;
 // the back screen, the control method and handedness, entering a map, the teleport of the wrap-around
 // map, safe-area fitting, and the timers that run for the whole session. It drives the other managers
 // in order and skips those that are not in the scene.
-class GameManager : public Component, public StaticInstance<GameManager> {
+class GameManager : public Component, public WorldInstance<GameManager> {
 public:
     static constexpr int MaxRewardTimeRecordCount = 5;
     static constexpr float kInterstitialInterval = 120.0f;  // seconds of game time
