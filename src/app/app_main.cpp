@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -53,11 +54,29 @@ void SetUpLogging(const AppOptions& options, const std::filesystem::path& dataDi
     if (toFile) log::OpenFile(dataDir / "logs");
 }
 
+struct CheckedContent {
+    content::LoadedContent content;
+    content::ContentIssues issues;
+};
+
+CheckedContent LoadAndCheckContent() {
+    CheckedContent checked;
+    checked.content = content::LoadContent(Application::contentPath, checked.issues);
+    if (checked.issues.empty()) content::ValidateContent(checked.content, checked.issues);
+    return checked;
+}
+
 int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     StartupReport startup(options.startupReport);
     // Icons and the menu backdrop painted by an earlier launch of this build are read, not painted.
     ui::PaintedImageCache::Open(dataDir / "cache" / "painted-images.bin",
                                 ui::PaintedImageCache::ExecutableStamp());
+    // With a window, content loads and is checked on a thread of its own while the preferences open and
+    // the window and renderer start (a good part of a second on a software renderer); nothing is built
+    // from it before it is known to be sound. Headless runs have nothing to overlap it with and load it
+    // in turn, which measured faster there.
+    std::future<CheckedContent> loading =
+        std::async(options.headless ? std::launch::deferred : std::launch::async, LoadAndCheckContent);
     World world;
     world.time().fixedDeltaTime = world.fixedStep().Step();
 
@@ -82,13 +101,15 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
         }
     }
 
-    // Content is checked before anything is built from it: broken data stops the game with the report.
-    content::ContentIssues issues;
-    const content::LoadedContent content = content::LoadContent(Application::contentPath, issues);
-    if (issues.empty()) content::ValidateContent(content, issues);
-    if (!issues.empty()) {
+    PlatformBundle platform = CreatePlatform(options, world);
+    startup.Mark("platform");
+
+    // Broken content stops the game with the report before anything is built from it.
+    const CheckedContent checked = loading.get();
+    const content::LoadedContent& content = checked.content;
+    if (!checked.issues.empty()) {
         std::ostringstream report;
-        issues.Print(report);
+        checked.issues.Print(report);
         log::Error("The game content in {} has problems:\n{}", Application::contentPath.string(),
                    report.str());
         return 3;
@@ -100,9 +121,6 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
                    content.maps.size());
         return 2;
     }
-
-    PlatformBundle platform = CreatePlatform(options, world);
-    startup.Mark("platform");
     const std::string platformName = platform.platform->PlatformName();
     // Store pages open in the browser only from a real window, never from headless, offscreen or CI runs.
     DesktopUrlOpener urls(platformName == "sdl" && std::getenv("CI") == nullptr);
