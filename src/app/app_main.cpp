@@ -9,6 +9,7 @@
 
 #include "app/autopilot/autoplay.h"
 #include "app/command_line.h"
+#include "app/content_check/content_check.h"
 #include "app/content_location.h"
 #include "app/game_loop.h"
 #include "app/game_scene.h"
@@ -22,7 +23,6 @@
 #include "app/traffic_report.h"
 #include "app/world/world_preview.h"
 #include "controls/graphics_preset.h"
-#include "core/content/content_check.h"
 #include "core/content/content_loader.h"
 #include "core/content/content_validator.h"
 #include "engine/audio/audio_device_factory.h"

@@ -19,8 +19,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "roads/lane_bezier_handler.h"
 #include "traffic/ai_car_handler.h"
-#include "traffic/lanes/lane_bezier_handler.h"
 #include "traffic/vehicle_ref_data.h"
 
 namespace hv {

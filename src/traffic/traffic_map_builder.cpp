@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "traffic/lanes/lane_bezier_handler.h"
+#include "roads/lane_bezier_handler.h"
 
 namespace hv {
 

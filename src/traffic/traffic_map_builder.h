@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "traffic/lanes/lane_curve.h"
-#include "traffic/lanes/lane_records.h"
+#include "roads/lane_curve.h"
+#include "roads/lane_records.h"
 
 namespace hv {
 

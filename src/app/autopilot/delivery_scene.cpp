@@ -2,6 +2,10 @@
 
 #include "driving/missions/missions_manager.h"
 #include "driving/missions/missions_scene.h"
+#include "driving/yard/minimap_trailer_marker.h"
+#include "driving/yard/minimap_yard_marker.h"
+#include "engine/core/game_object.h"
+#include "hud/minimap/minimap_manager.h"
 #include "hud/minimap/minimap_scene.h"
 
 namespace hv::app {
@@ -13,6 +17,12 @@ DeliveryManagers AddDeliveryManagers(World& world, const content::LoadedContent&
     minimap.ingameParent = ingameParent;
     for (const BuiltMap& map : built.maps) minimap.lanesPerMap.push_back(map.traffic);
     out.minimap = hud::AddMinimap(world, minimap).manager;
+    // The yard and free-trailer marks read the driving layer, which the minimap lies below; they sit on
+    // the minimap's object, added straight after its manager.
+    if (out.minimap != nullptr) {
+        out.minimap->gameObject().AddComponent<driving::MinimapYardMarker>();
+        out.minimap->gameObject().AddComponent<driving::MinimapTrailerMarker>();
+    }
 
     driving::MissionsSceneOptions missions;
     missions.ingameParent = ingameParent;

@@ -17,7 +17,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
-#include "traffic/lanes/lane_bezier_handler.h"
+#include "roads/lane_bezier_handler.h"
 
 namespace hv {
 namespace {

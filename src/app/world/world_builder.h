@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/content/content_defs.h"
-#include "traffic/lanes/lane_records.h"
+#include "roads/lane_records.h"
 
 namespace hv {
 

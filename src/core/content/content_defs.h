@@ -8,8 +8,8 @@
 
 #include <glm/glm.hpp>
 
-#include "traffic/lanes/lane_curve.h"
-#include "traffic/lanes/lane_records.h"
+#include "roads/lane_curve.h"
+#include "roads/lane_records.h"
 
 namespace hv::content {
 

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "traffic/lanes/lane_graph.h"
+#include "roads/lane_graph.h"
 
 namespace hv::content {
 namespace {

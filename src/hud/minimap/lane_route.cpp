@@ -6,7 +6,7 @@
 #include <queue>
 
 #include "engine/core/transform.h"
-#include "traffic/lanes/lane_bezier_handler.h"
+#include "roads/lane_bezier_handler.h"
 
 namespace hv::hud {
 

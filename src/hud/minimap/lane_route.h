@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "traffic/lanes/lane_records.h"
+#include "roads/lane_records.h"
 
 namespace hv::hud {
 

@@ -14,8 +14,6 @@
 #include "hud/messages/hud_state.h"
 #include "hud/minimap/minimap_manager.h"
 #include "hud/minimap/minimap_marker_graphic.h"
-#include "hud/minimap/minimap_trailer_marker.h"
-#include "hud/minimap/minimap_yard_marker.h"
 
 namespace hv::hud {
 namespace {
@@ -131,8 +129,6 @@ MinimapObjects AddMinimap(World& world, const MinimapOptions& options) {
 
     GameObject& managerObject = world.CreateObject("MinimapManager");
     auto& manager = managerObject.AddComponent<MinimapManager>();
-    managerObject.AddComponent<MinimapYardMarker>();
-    managerObject.AddComponent<MinimapTrailerMarker>();
     manager.markerTypes = {{"Player", "Player", "Player"},
                            {"Target", "Target", "Pinned"},
                            {"Yard", "Yard", "Pinned"},

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/ui/ui_rect.h"
-#include "traffic/lanes/lane_records.h"
+#include "roads/lane_records.h"
 
 namespace hv {
 class Camera;

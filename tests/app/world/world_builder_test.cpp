@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
-#include "traffic/lanes/lane_bezier_handler.h"
+#include "roads/lane_bezier_handler.h"
 
 namespace hv {
 namespace {

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "driving/yard/yard_depot_manager.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/ui_rect.h"
 #include "hud/minimap/lane_route.h"
+#include "hud/minimap/minimap_fixture.h"
 #include "hud/minimap/minimap_manager.h"
 #include "hud/minimap/minimap_marker_graphic.h"
-#include "hud/minimap/minimap_yard_marker.h"
 
 namespace hv::hud {
 namespace {
@@ -58,42 +57,6 @@ TEST(MinimapPins, EdgeOfTheBoundsCountsAsOffTheMap) {
     EXPECT_EQ(CullRadius(2.0f, 100, 260), 1040.0f);
 }
 
-// A minimap over a 260 × 260 window, its camera north-up above the origin.
-class MinimapTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GameObject& window = world_.CreateObject("Window");
-        window.AddComponent<UiRectHolder>();
-        auto& rect = window.AddComponent<ui::UiRect>();
-        rect.placement = ui::RectPlacement::At(ui::Anchor::Center, {260, 260});
-        camera_ = &world_.CreateObject("Camera").AddComponent<Camera>();
-        camera_->orthographic = true;
-        camera_->orthographicSize = 220.0f;
-        camera_->targetTexture = std::make_shared<RenderTexture>(256, 256);
-        camera_->farClip = 3000.0f;
-        GameObject& o = world_.CreateObject("Minimap");
-        manager_ = &o.AddComponent<MinimapManager>();
-        manager_->markerTypes = {
-            {"Player", "Player", "Player"}, {"Target", "Target", "Pinned"}, {"Yard", "Yard", "Pinned"}};
-        manager_->minimapContainer = &window;
-        manager_->minimapCamera = camera_;
-        manager_->CenterToEdgeDistance = 100.0f;
-        manager_->MarkerYOfset = 26.5f;
-        manager_->forcedY = 150.0f;
-        manager_->RefreshCaches();
-    }
-    struct UiRectHolder : Component {};
-
-    glm::vec2 At(int type, int id) {
-        const glm::vec3 p = manager_->Marker(type, id)->miniObj->transform().localPosition();
-        return {p.x, p.y};
-    }
-
-    World world_;
-    Camera* camera_ = nullptr;
-    MinimapManager* manager_ = nullptr;
-};
-
 TEST_F(MinimapTest, FarTargetIsPinnedOnItsSideAndNearOneSitsWhereItProjects) {
     manager_->doMinimapRotation = true;
     const int far =
@@ -114,27 +77,6 @@ TEST_F(MinimapTest, FarTargetIsPinnedOnItsSideAndNearOneSitsWhereItProjects) {
     EXPECT_NEAR(At(kTargetMarkerType, far).x, 130.0f, 1e-3f);
     EXPECT_NEAR(At(kTargetMarkerType, far).y, 130.0f + 100.0f, 1e-3f);
     EXPECT_EQ(manager_->Marker(kPlayerMarkerType, 0)->rotationOffset, 0.0f) << "the map turns, not the arrow";
-}
-
-TEST_F(MinimapTest, YardHighlightMarksTheYardOnceAndItsRemovalClearsIt) {
-    world_.CreateObject("YardMarker").AddComponent<MinimapYardMarker>();
-    auto& yard = world_.CreateObject("Yard").AddComponent<driving::YardDepotManager>();
-    GameObject& centre = world_.CreateObject("YardCentre");
-    centre.transform().SetPosition({120, 0, -40});
-    yard.Yards.push_back({});
-    yard.Yards.back().YardCenterPoint = &centre.transform();
-
-    yard.HighlightYard();
-    yard.HighlightYard();  // every job that ends highlights it again
-    ASSERT_EQ(manager_->MarkerCount(kYardMarkerType), 1);
-    const MarkerData* mark = manager_->Marker(kYardMarkerType, 0);
-    EXPECT_EQ(mark->position.x, 120.0f);
-    EXPECT_EQ(mark->position.z, -40.0f);
-    EXPECT_TRUE(mark->alwaysVisible) << "pinned to the border when the yard is far away";
-    EXPECT_EQ(mark->colour, yard.Yards.back().MarkerColor);
-
-    yard.RemoveHighlightYard();
-    EXPECT_EQ(manager_->MarkerCount(kYardMarkerType), 0);
 }
 
 TEST_F(MinimapTest, NorthUpTurnsTheArrowAndCullsDistantOrdinaryMarkers) {

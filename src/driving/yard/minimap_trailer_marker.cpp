@@ -1,4 +1,4 @@
-#include "hud/minimap/minimap_trailer_marker.h"
+#include "driving/yard/minimap_trailer_marker.h"
 
 #include "core/screens/objective_banner.h"
 #include "core/seams/vehicle_manager_seam.h"
@@ -10,10 +10,10 @@
 #include "hud/minimap/minimap_manager.h"
 #include "hud/minimap/minimap_types.h"
 
-namespace hv::hud {
+namespace hv::driving {
 
 std::optional<glm::vec3> MinimapTrailerMarker::NearestFreeTrailer(const glm::vec3& truck) const {
-    const driving::TrailersManager* trailers = driving::TrailersManager::Instance();
+    const TrailersManager* trailers = TrailersManager::Instance();
     if (trailers == nullptr) return std::nullopt;
     std::optional<glm::vec3> best;
     float bestDistance = MaxDistance;
@@ -32,8 +32,8 @@ std::optional<glm::vec3> MinimapTrailerMarker::NearestFreeTrailer(const glm::vec
 }
 
 void MinimapTrailerMarker::Update() {
-    MinimapManager* minimap = MinimapManager::Instance();
-    if (minimap == nullptr || static_cast<int>(minimap->markers.size()) <= kTrailerMarkerType) return;
+    hud::MinimapManager* minimap = hud::MinimapManager::Instance();
+    if (minimap == nullptr || static_cast<int>(minimap->markers.size()) <= hud::kTrailerMarkerType) return;
     std::optional<glm::vec3> target;
     if (core::ObjectiveBanner::CurrentObjective()[0] != '\0') {
         core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
@@ -41,15 +41,15 @@ void MinimapTrailerMarker::Update() {
         const Transform* at = truck != nullptr ? truck->VehicleTransform() : nullptr;
         if (at != nullptr) target = NearestFreeTrailer(at->position());
     }
-    const int count = minimap->MarkerCount(kTrailerMarkerType);
+    const int count = minimap->MarkerCount(hud::kTrailerMarkerType);
     if (!target) {
-        if (count > 0) minimap->ClearMarkers(kTrailerMarkerType);
+        if (count > 0) minimap->ClearMarkers(hud::kTrailerMarkerType);
         return;
     }
     if (count == 0)
-        minimap->CreateMarker(kTrailerMarkerType, *target, glm::vec3(1.0f), Colour, true, false);
+        minimap->CreateMarker(hud::kTrailerMarkerType, *target, glm::vec3(1.0f), Colour, true, false);
     else
-        minimap->SetMarkerLocation(kTrailerMarkerType, 0, *target);
+        minimap->SetMarkerLocation(hud::kTrailerMarkerType, 0, *target);
 }
 
-}  // namespace hv::hud
+}  // namespace hv::driving

@@ -2,8 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "traffic/lanes/bezier.h"
-#include "traffic/lanes/lane_curve.h"
+#include "roads/bezier.h"
+#include "roads/lane_curve.h"
 
 namespace hv {
 namespace {

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/content/content_check.h"
-#include "core/content/runtime_files_check.h"
+#include "app/content_check/content_check.h"
+#include "app/content_check/runtime_files_check.h"
 
 namespace hv::content {
 namespace {

@@ -1,4 +1,4 @@
-#include "traffic/lanes/lane_graph.h"
+#include "roads/lane_graph.h"
 
 #include <algorithm>
 #include <utility>

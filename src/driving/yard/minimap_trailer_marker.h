@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 
-namespace hv::hud {
+namespace hv::driving {
 
 // While the player is to couple a trailer (no job, nothing coupled), the free trailer nearest the truck
 // is marked on the minimap, so a first drive knows which one to back up to.
@@ -20,4 +20,4 @@ public:
     std::optional<glm::vec3> NearestFreeTrailer(const glm::vec3& truck) const;
 };
 
-}  // namespace hv::hud
+}  // namespace hv::driving

@@ -1,4 +1,4 @@
-#include "traffic/lanes/lane_bezier_handler.h"
+#include "roads/lane_bezier_handler.h"
 
 #include <string>
 

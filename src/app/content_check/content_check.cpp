@@ -1,8 +1,8 @@
-#include "core/content/content_check.h"
+#include "app/content_check/content_check.h"
 
+#include "app/content_check/runtime_files_check.h"
 #include "core/content/content_loader.h"
 #include "core/content/content_validator.h"
-#include "core/content/runtime_files_check.h"
 
 namespace hv {
 

@@ -2,10 +2,10 @@
 
 #include <sstream>
 
-#include "core/content/content_check.h"
+#include "app/content_check/content_check.h"
 #include "core/content/content_loader.h"
 #include "core/content/content_validator.h"
-#include "traffic/lanes/lane_graph.h"
+#include "roads/lane_graph.h"
 
 namespace hv::content {
 namespace {

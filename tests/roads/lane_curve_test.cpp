@@ -2,7 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "traffic/lanes/lane_curve.h"
+#include "roads/lane_curve.h"
 
 namespace hv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "traffic/lanes/lane_records.h"
+#include "roads/lane_records.h"
 
 namespace hv {
 

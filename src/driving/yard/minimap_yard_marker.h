@@ -9,7 +9,7 @@ namespace hv {
 class Transform;
 }
 
-namespace hv::hud {
+namespace hv::driving {
 
 // Marks the yard on the minimap while the yard asks for it (no job running: go back for a trailer) and
 // takes the mark away when it stops asking.
@@ -25,4 +25,4 @@ private:
     Subscription<bool, Transform*, glm::vec4> highlight_;
 };
 
-}  // namespace hv::hud
+}  // namespace hv::driving

@@ -1,9 +1,9 @@
-#include "traffic/lanes/lane_curve.h"
+#include "roads/lane_curve.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "traffic/lanes/bezier.h"
+#include "roads/bezier.h"
 
 namespace hv {
 

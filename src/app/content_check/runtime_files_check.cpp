@@ -1,4 +1,4 @@
-#include "core/content/runtime_files_check.h"
+#include "app/content_check/runtime_files_check.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/ads_settings_check.h"
 #include "controls/bindings_file.h"
 #include "controls/button_map.h"
 #include "core/save/save_codec_settings.h"
@@ -163,6 +164,7 @@ void CheckRunTimeFiles(const fs::path& contentDir, ContentIssues& issues) {
     CheckHudLayoutFile(contentDir, issues);
     CheckSaveCodecFile(contentDir, issues);
     CheckSoundFiles(contentDir, issues);
+    ads::CheckAdsSettingsFiles(contentDir, issues);
 }
 
 }  // namespace hv::content

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
-#include "traffic/lanes/lane_bezier_handler.h"
+#include "roads/lane_bezier_handler.h"
 
 namespace hv {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "traffic/lanes/lane_graph.h"
+#include "roads/lane_graph.h"
 
 namespace hv {
 namespace {

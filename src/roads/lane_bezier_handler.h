@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
-#include "traffic/lanes/lane_curve.h"
+#include "roads/lane_curve.h"
 
 namespace hv {
 

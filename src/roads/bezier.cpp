@@ -1,4 +1,4 @@
-#include "traffic/lanes/bezier.h"
+#include "roads/bezier.h"
 
 #include <algorithm>
 
