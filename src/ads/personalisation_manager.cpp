@@ -31,7 +31,7 @@ void PersonalisationManager::Start() {
     const core::GameContext context = core::GameContext::Of(*this);
     if (adManager_ == nullptr) adManager_ = context.Find<AdManager>();
     if (clickLock_ == nullptr) clickLock_ = context.Find<ClickLockManager>();
-    RequestConsent([this](std::optional<adsdk::FormError> e) { PreloadFormOnConsentUpdated(e); }, true,
+    RequestConsent([this](const std::optional<adsdk::FormError>& e) { PreloadFormOnConsentUpdated(e); }, true,
                    false);
 }
 
@@ -62,7 +62,8 @@ void PersonalisationManager::HideLock() {
     if (clickLock_ != nullptr) clickLock_->HideClickLock();
 }
 
-void PersonalisationManager::RequestConsent(ConsentCallback callback, bool forceRequest, bool monitor) {
+void PersonalisationManager::RequestConsent(const ConsentCallback& callback, bool forceRequest,
+                                            bool monitor) {
     if (!forceRequest && isConsentPreloaded_) {
         callback(std::nullopt);
         return;
@@ -80,7 +81,7 @@ void PersonalisationManager::RequestConsent(ConsentCallback callback, bool force
     parameters.debugGeography =
         debugGeographyEea_ ? adsdk::DebugGeography::Eea : adsdk::DebugGeography::Disabled;
     sdk_->RequestConsentInfoUpdate(parameters,
-                                   [post = MakePoster(), callback](std::optional<adsdk::FormError> e) {
+                                   [post = MakePoster(), callback](const std::optional<adsdk::FormError>& e) {
                                        post([callback, e](PersonalisationManager&) { callback(e); });
                                    });
 }
@@ -96,7 +97,7 @@ void PersonalisationManager::PreloadFormOnConsentUpdated(std::optional<adsdk::Fo
         return;
     }
     sdk_->LoadConsentForm([post = MakePoster()](std::optional<adsdk::ConsentFormId> form,
-                                                std::optional<adsdk::FormError> formError) {
+                                                const std::optional<adsdk::FormError>& formError) {
         post([form, formError](PersonalisationManager& self) {
             if (formError || !form) {
                 self.isConsentPreloaded_ = false;
@@ -188,7 +189,7 @@ Routine PersonalisationManager::DoStartAuthRequests(std::string clickLockString)
         AuthRequestsComplete();
         co_return;
     }
-    const auto ended = [post = MakePoster()](std::optional<adsdk::FormError> error) {
+    const auto ended = [post = MakePoster()](const std::optional<adsdk::FormError>& error) {
         post([error](PersonalisationManager& self) {
             if (error) log::Error("Consent form error: {} - {}", error->code, error->message);
             self.UpdatePrivacyButton();
@@ -253,7 +254,7 @@ void PersonalisationManager::EndPersonalisationFlow() {
 void PersonalisationManager::ShowPrivacyOptionsForm(const std::string& clickLockString) {
     if (sdk_ == nullptr) return;
     ShowLock(clickLockString);
-    sdk_->ShowPrivacyOptionsForm([post = MakePoster()](std::optional<adsdk::FormError> error) {
+    sdk_->ShowPrivacyOptionsForm([post = MakePoster()](const std::optional<adsdk::FormError>& error) {
         post([error](PersonalisationManager& self) {
             if (error) log::Error("Privacy form error: {} - {}", error->code, error->message);
             // A changed answer applies to the next request.

@@ -47,7 +47,7 @@ public:
 
     void DoAuthFlow(Callback onComplete, bool forceSkipInAppPersonalisation,
                     const std::string& clickLockString);
-    void RequestConsent(ConsentCallback callback, bool forceRequest, bool monitorForManualTimeout);
+    void RequestConsent(const ConsentCallback& callback, bool forceRequest, bool monitorForManualTimeout);
     void OnContinueButtonClicked();
     void StartAuthRequests(const std::string& clickLockString);
     void ShowPrivacyOptionsForm(const std::string& clickLockString);
