@@ -15,6 +15,7 @@ struct AppOptions {
     bool headless = false;                // --headless: no window; fixed clock
     bool noRender = false;                // --no-render: no GL at all, pure simulation
     bool traffic = true;                  // --no-traffic: roads without traffic cars
+    std::string simAds;                   // --sim-ads KEY=VALUE,...: ads on, over the simulated SDKs
     std::optional<std::uint64_t> frames;  // --frames N: stop after N frames
     double fixedDt = 1.0 / 60.0;          // --fixed-dt S: frame length on the headless clock
     std::uint64_t seed = 1;               // --seed S

@@ -2,6 +2,7 @@
 
 #include "app/autopilot/autoplay_options.h"
 #include "controls/graphics_preset.h"
+#include "engine/ads/sim_ads_config.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -34,6 +35,9 @@ Options:
   --headless            run without a window on a fixed clock
   --no-render           no graphics at all (pure simulation)
   --no-traffic          roads without traffic cars
+  --sim-ads SETTINGS    ads on, over the simulated ads and consent SDKs: "on" for the defaults of
+                        content/settings/sim_ads.json, or KEY=VALUE,... (fill=all|none|RATE|SEQUENCE,
+                        latency, consent=required|not-required|silent, network=offline; see README)
   --frames N            stop after N frames
   --fixed-dt SECONDS    frame length of the headless clock (default 0.0166667)
   --seed N              seed of the game's random numbers (default 1)
@@ -108,6 +112,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
             o.headless = true;
         } else if (a == "--no-render") {
             o.noRender = true;
+        } else if (a == "--sim-ads") {
+            if (!value(v)) return false;
+            adsdk::SimAdsConfig check;
+            if (v != "on") {
+                if (auto why = adsdk::ApplySimAdsOverrides(v, check)) {
+                    error = *why;
+                    return false;
+                }
+            }
+            o.simAds = v;
         } else if (a == "--no-traffic") {
             o.traffic = false;
         } else if (a == "--state-hash") {
