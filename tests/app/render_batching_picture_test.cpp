@@ -1,0 +1,99 @@
+// The OpenGL renderer's batching seen in its pictures: a thing drawn alone (merged with the small things
+// of its look into a mesh rebuilt each frame) and a crowd of a mesh first seen in the frame (instanced,
+// uploaded mid-frame) both land where their transforms put them. Skips where no GL context can be made.
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/gl/gl_renderer.h"
+#include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/sdl/sdl_platform.h"
+
+namespace hv {
+namespace {
+
+class BatchingPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        sdl::SdlPlatformOptions options;
+        options.offscreen = true;
+        options.vsync = false;
+        options.fpsCap = 0;
+        options.width = 320;
+        options.height = 180;
+        platform_ = sdl::SdlPlatform::Create(options);
+        if (!platform_) GTEST_SKIP() << "no OpenGL context here";
+        RenderSettings::Reset();
+        RenderSettings::Current().shadows = false;
+        RenderSettings::Current().fogMode = RenderSettings::FogMode::Off;
+        renderer_ = std::make_unique<gl::GlRenderer>(*platform_);
+        if (!renderer_->Initialise()) GTEST_SKIP() << "the renderer cannot run on this context";
+        world_.AddSystem(renderer_.get());
+        GameObject& eye = world_.CreateObject("camera");
+        eye.SetTag("MainCamera");
+        Camera& camera = eye.AddComponent<Camera>();
+        camera.clearFlags = Camera::ClearFlags::SolidColour;
+        camera.backgroundColour = {0, 0, 0, 1};
+        camera.farClip = 200.0f;
+    }
+    void TearDown() override {
+        if (renderer_) world_.RemoveSystem(renderer_.get());
+        world_.Clear();
+        renderer_.reset();
+        RenderSettings::Reset();
+    }
+    // A glowing box: unlit colour, so the picture shows exactly where it is.
+    GameObject& Box(const glm::vec3& at, const MeshPtr& mesh, const MaterialPtr& material) {
+        GameObject& o = world_.CreateObject("box");
+        o.transform().SetLocalPosition(at);
+        o.AddComponent<MeshRenderer>(mesh, material);
+        return o;
+    }
+    static MaterialPtr Glow(const glm::vec4& colour) {
+        auto m = Material::Lit(colour);
+        m->unlit = true;
+        return m;
+    }
+    glm::ivec3 PixelAt(float fx, float fy) {
+        Image image;
+        EXPECT_TRUE(renderer_->CaptureLastFrame(image));
+        const std::uint8_t* p =
+            image.Pixel(static_cast<int>(fx * image.width), static_cast<int>(fy * image.height));
+        return {p[0], p[1], p[2]};
+    }
+
+    World world_;
+    std::unique_ptr<sdl::SdlPlatform> platform_;
+    std::unique_ptr<gl::GlRenderer> renderer_;
+};
+
+TEST_F(BatchingPicture, ThingsMergedOrInstancedInTheFrameTheyAppearLandWhereTheyArePlaced) {
+    // A red box alone ahead of the camera: merged, so its mesh is uploaded again every frame.
+    Box({0, 0, 10}, meshes::Box({2, 2, 2}), Glow({1, 0, 0, 1}));
+    world_.Frame(1.0 / 60.0);
+    world_.Frame(1.0 / 60.0);
+    const glm::ivec3 centre = PixelAt(0.5f, 0.5f);
+    EXPECT_GT(centre.x, 200) << "the merged box is not in the middle of the picture";
+    EXPECT_LT(centre.y, 60);
+
+    // Twenty green boxes of a mesh the renderer has never seen, in a row on the right: instanced, and
+    // uploaded in the frame that draws them, after the red box's mesh.
+    const MeshPtr cube = meshes::Box({0.5f, 0.5f, 0.5f});
+    const MaterialPtr green = Glow({0, 1, 0, 1});
+    for (int i = 0; i < 20; ++i) Box({3.0f, -2.0f + 0.2f * static_cast<float>(i), 10}, cube, green);
+    world_.Frame(1.0 / 60.0);
+    const glm::ivec3 right = PixelAt(0.5f + 3.0f / 10.0f / (2.0f * 0.577f * 16.0f / 9.0f), 0.5f);
+    EXPECT_GT(right.y, 200) << "the new instanced boxes are not where they were put";
+    EXPECT_GT(PixelAt(0.5f, 0.5f).x, 200) << "the merged box moved";
+}
+
+}  // namespace
+}  // namespace hv
