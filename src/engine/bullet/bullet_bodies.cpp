@@ -34,10 +34,27 @@ int BulletPhysicsWorld::LayerOf(const ObjectTag& tag) const {
     return 0;
 }
 
+void BulletPhysicsWorld::QueueAssociation(ColliderRec& c) {
+    if (c.associating) return;
+    c.associating = true;
+    associate_.push_back(&c);
+}
+
+void BulletPhysicsWorld::QueueAssociationsUnder(GameObject& object) {
+    for (const auto& component : object.components())
+        if (auto* collider = dynamic_cast<Collider*>(component.get())) {
+            auto it = colliderIndex_.find(collider);
+            if (it != colliderIndex_.end()) QueueAssociation(*it->second);
+        }
+    for (Transform* child : object.transform().children()) QueueAssociationsUnder(child->gameObject());
+}
+
 void BulletPhysicsWorld::UpdateAssociations() {
-    associationsDirty_ = false;
-    for (auto& cp : colliders_) {
+    // Detached colliders stay in the queue until here (their records are freed after).
+    for (ColliderRec* cp : associate_) {
         ColliderRec& c = *cp;
+        c.associating = false;
+        if (c.collider == nullptr) continue;
         Collider& col = *c.collider;
         BodyRec* body = FindBody(col.attachedRigidbody());
         const bool convex = col.shape() == ColliderShape::Box || col.shape() == ColliderShape::Sphere;
@@ -54,6 +71,10 @@ void BulletPhysicsWorld::UpdateAssociations() {
             c.body->shapeDirty = true;
         }
         RemoveStandalone(c);
+        if (body != c.body) {
+            if (c.body != nullptr) std::erase(c.body->members, &c);
+            if (body != nullptr) body->members.push_back(&c);
+        }
         c.body = body;
         c.inCompound = compound;
         c.builtVersion = ~0u;
@@ -69,6 +90,7 @@ void BulletPhysicsWorld::UpdateAssociations() {
             body->shapeDirty = true;
         }
     }
+    associate_.clear();
 }
 
 bool BulletPhysicsWorld::BuildColliderShape(ColliderRec& c) {

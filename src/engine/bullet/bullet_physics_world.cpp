@@ -139,7 +139,8 @@ void BulletPhysicsWorld::Attach(RigidBody& body) {
     bodyIndex_[&body] = rec.get();
     bodies_.push_back(std::move(rec));
     body.SetRegisteredWorld(this);
-    associationsDirty_ = true;
+    // The colliders on its object and below may move with it now.
+    QueueAssociationsUnder(body.gameObject());
 }
 
 void BulletPhysicsWorld::Detach(RigidBody& body) {
@@ -156,11 +157,13 @@ void BulletPhysicsWorld::Detach(RigidBody& body) {
         }
     for (auto& v : vehicles_)
         if (v->body == rec) RemoveVehicle(*v);
-    for (auto& c : colliders_)
-        if (c->body == rec) {
-            c->body = nullptr;
-            c->tag.body = nullptr;
-        }
+    // Its colliders go to the body above, if any, or stand still.
+    for (ColliderRec* c : rec->members) {
+        c->body = nullptr;
+        c->tag.body = nullptr;
+        QueueAssociation(*c);
+    }
+    rec->members.clear();
     RemoveBodyFromWorld(*rec);
     rec->body = nullptr;
     // A destroyed body's address may come back with the next one; it must not inherit the pairs.
@@ -171,7 +174,6 @@ void BulletPhysicsWorld::Detach(RigidBody& body) {
     auto pos = std::find_if(bodies_.begin(), bodies_.end(), [rec](const auto& p) { return p.get() == rec; });
     bodyGraveyard_.push_back(std::move(*pos));
     bodies_.erase(pos);
-    associationsDirty_ = true;
 }
 
 void BulletPhysicsWorld::Attach(Collider& collider) {
@@ -183,9 +185,9 @@ void BulletPhysicsWorld::Attach(Collider& collider) {
     colliderIndex_[&collider] = rec.get();
     AddLoose(*rec);
     rec->index = static_cast<int>(colliders_.size());
+    QueueAssociation(*rec);
     colliders_.push_back(std::move(rec));
     collider.SetRegisteredWorld(this);
-    associationsDirty_ = true;
 }
 
 void BulletPhysicsWorld::Detach(Collider& collider) {
@@ -196,6 +198,9 @@ void BulletPhysicsWorld::Detach(Collider& collider) {
     colliderIndex_.erase(it);
     if (rec->staticChanged) std::erase(staticChanged_, rec);
     rec->staticChanged = false;
+    if (rec->associating) std::erase(associate_, rec);
+    rec->associating = false;
+    if (rec->body != nullptr) std::erase(rec->body->members, rec);
     RemoveStandalone(*rec);
     RemoveLoose(*rec);
     ReleaseWatch(collider.gameObject());
@@ -216,7 +221,6 @@ void BulletPhysicsWorld::Detach(Collider& collider) {
     }
     colliders_.pop_back();
     rec->index = -1;
-    associationsDirty_ = true;
 }
 
 void BulletPhysicsWorld::Attach(Joint& joint) {
@@ -265,7 +269,7 @@ void BulletPhysicsWorld::FlushGraveyard() {
 }
 
 void BulletPhysicsWorld::PreStep(float step) {
-    if (associationsDirty_) UpdateAssociations();
+    if (!associate_.empty()) UpdateAssociations();
     if (!(appliedMatrix_ == settings_.collisionMatrix)) {
         // The layer matrix changed: every pair must be filtered afresh (see SyncBodyIn).
         appliedMatrix_ = settings_.collisionMatrix;

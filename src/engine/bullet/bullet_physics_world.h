@@ -59,6 +59,7 @@ struct ColliderRec {
     int index = -1;              // in colliders_
     int looseIndex = -1;         // in loose_ while outside any group
     bool staticChanged = false;  // in staticChanged_, waiting to be brought up to date
+    bool associating = false;    // in associate_, its body to be found again
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
     std::vector<float> meshVertices;
@@ -84,6 +85,7 @@ struct BodyRec {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> placeholder;            // the shape of a body without colliders
     std::vector<ColliderRec*> children;                       // compound child order
+    std::vector<ColliderRec*> members;                        // every collider moving with it
     std::vector<std::pair<glm::vec3, glm::quat>> childPoses;  // each child's object relative to the body
     ObjectTag tag;
     glm::vec3 com{0.0f};  // object-local centre of mass in use
@@ -189,7 +191,11 @@ public:
 
 private:
     // bullet_bodies.cpp
+    // Finds the body of each collider queued since: attached colliders, colliders under a body that came
+    // or went, colliders that became or stopped being triggers. A map's thousands of others are left be.
     void UpdateAssociations();
+    void QueueAssociation(ColliderRec& rec);
+    void QueueAssociationsUnder(GameObject& object);
     void RebuildBody(BodyRec& rec);
     void UpdateChildPoses(BodyRec& rec);
     bool BuildColliderShape(ColliderRec& rec);
@@ -316,7 +322,7 @@ private:
     std::uint64_t nextId_ = 1;
     std::uint64_t steps_ = 0;
     float step_ = 1.0f / 80.0f;
-    bool associationsDirty_ = true;
+    std::vector<ColliderRec*> associate_;
     CollisionMatrix appliedMatrix_;
 };
 

@@ -108,7 +108,7 @@ void BulletPhysicsWorld::ColliderChanged(Collider& collider) {
     ColliderRec& c = *it->second;
     // A collider that became (or stopped being) a trigger moves between its body's shape and its own.
     if (c.inCompound ? collider.isTrigger() : (c.body != nullptr && !collider.isTrigger()))
-        associationsDirty_ = true;
+        QueueAssociation(c);
     if (c.inCompound && c.body != nullptr) c.body->shapeDirty = true;
     MarkStaticChanged(c);
 }

@@ -45,11 +45,11 @@ public:
     void SetLayer(int layer) {
         if (layer == layer_) return;
         layer_ = layer;
-        if (watcher_ != nullptr) watcher_->ObjectChanged(*this);
+        if (transform_.watcher_ != nullptr) transform_.watcher_->ObjectChanged(*this);
     }
     // One watcher at a time; whoever sets it clears it before it goes.
-    ObjectWatcher* watcher() const { return watcher_; }
-    void SetWatcher(ObjectWatcher* watcher) { watcher_ = watcher; }
+    ObjectWatcher* watcher() const { return transform_.watcher_; }
+    void SetWatcher(ObjectWatcher* watcher) { transform_.watcher_ = watcher; }
 
     bool activeSelf() const { return activeSelf_; }
     // Cached: the frame loop asks for every component several times a frame.
@@ -97,7 +97,6 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
-    ObjectWatcher* watcher_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

@@ -125,7 +125,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 void Transform::Touch() {
     ++version_;
-    if (ObjectWatcher* watcher = owner_.watcher()) watcher->ObjectChanged(owner_);
+    if (watcher_ != nullptr) watcher_->ObjectChanged(owner_);
     for (Transform* child : children_) child->Touch();
 }
 

@@ -9,6 +9,7 @@
 namespace hv {
 
 class GameObject;
+class ObjectWatcher;
 
 // Position, rotation and scale relative to the parent, with world values derived on demand.
 // Rotations are unit quaternions. +Z is forward, +Y up, +X right; a positive yaw turns right.
@@ -62,6 +63,7 @@ public:
 
 private:
     friend class World;
+    friend class GameObject;
     // Pushes the change down to every descendant, so version() is a plain read: physics asks it of
     // every collider each step, while moves of objects with many children are rare.
     void Touch();
@@ -73,6 +75,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
+    // The owner's watcher (GameObject::SetWatcher), kept here beside the version Touch bumps.
+    ObjectWatcher* watcher_ = nullptr;
 };
 
 }  // namespace hv
