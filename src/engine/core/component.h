@@ -25,6 +25,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
+    // False for a component made outside a scene object (a test's stand-in).
+    bool hasOwner() const { return owner_ != nullptr; }
     Transform& transform() const;
     World& world() const;
     const FrameTime& time() const;
