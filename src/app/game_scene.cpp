@@ -14,13 +14,13 @@
 #include "core/save/save_data_manager.h"
 #include "core/screens/screen_builder.h"
 #include "core/screens/screen_manager.h"
-#include "driving/bike_select_screen.h"
 #include "driving/currency_manager.h"
 #include "driving/driving_scene.h"
 #include "driving/fuel_manager.h"
 #include "driving/ingame_readouts.h"
 #include "driving/missions/missions_manager.h"
 #include "driving/trailers/trailer_coupling_manager.h"
+#include "driving/truck_select_screen.h"
 #include "driving/vehicle_manager.h"
 #include "driving/yard/trailers_manager.h"
 #include "driving/yard/yard_depot_manager.h"
@@ -147,8 +147,8 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     const driving::DrivingManagers driving = driving::AddDrivingManagers(world, content, drivingOptions);
     WireTrailerButtons(driving.vehicleManager, hudOptions.ingameParent);
     WireTopBarReadouts(hudOptions.ingameParent);
-    driving::AttachBikeSelectUpdater(
-        world, screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::BikeSelect)], content.trucks);
+    driving::AttachTruckSelectUpdater(
+        world, screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::TruckSelect)], content.trucks);
 
     std::vector<driving::YardMapInput> yards;
     if (driving.vehicleManager != nullptr)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/control_settings.h"
+#include "core/content/layer_names.h"
 #include "core/seams/ingame_message_manager_seam.h"
 #include "core/seams/screen_manager_seam.h"
 #include "core/seams/sound_manager_seam.h"
@@ -113,11 +114,13 @@ void CameraManager::SetCameraMode(CameraMode mode) {
     core::SoundManagerSeam* sound = core::SoundManagerSeam::Instance();
     if (mode == CameraMode::Ingame) {
         SetLayer("ShowTruckSelectScreen", false);
-        for (const char* l : {"DontShowTruckSelectScreen", "Bike", "CargoItems"}) SetLayer(l, true);
+        for (const char* l : {"DontShowTruckSelectScreen", content::kTruckLayerName, "CargoItems"})
+            SetLayer(l, true);
         if (sound) sound->PauseSound(core::SoundList::MenuMusic);
     } else if (mode == CameraMode::Menu) {
         SetLayer("ShowTruckSelectScreen", true);
-        for (const char* l : {"DontShowTruckSelectScreen", "Bike", "CargoItems"}) SetLayer(l, false);
+        for (const char* l : {"DontShowTruckSelectScreen", content::kTruckLayerName, "CargoItems"})
+            SetLayer(l, false);
         if (sound) sound->UnPauseSound(core::SoundList::MenuMusic);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/content/layer_names.h"
 #include "driving/damage_handler.h"
 #include "driving/siren_handler.h"
 #include "driving/truck_look.h"
@@ -84,7 +85,8 @@ bool HasSiren(const content::TruckDef& def, const char* kind) {
 
 std::unique_ptr<VehicleData> BuildTruck(World& world, const content::TruckDef& def, int index,
                                         const TruckBuildOptions& options) {
-    const int layer = options.layer >= 0 ? options.layer : std::max(0, LayerNames::Find("Bike"));
+    const int layer =
+        options.layer >= 0 ? options.layer : std::max(0, LayerNames::Find(content::kTruckLayerName));
     const float length = std::max(def.length, 3.0f);
     const float width = std::max(def.width, 1.5f);
     const float cabHeight = std::max(def.cabHeight, kChassisFloor + kChassisHeight + 0.5f);
@@ -151,7 +153,7 @@ std::unique_ptr<VehicleData> BuildTruck(World& world, const content::TruckDef& d
     auto& siren = root.AddComponent<SirenHandler>();
 
     auto data = std::make_unique<VehicleData>();
-    data->BikeName = def.name;
+    data->TruckName = def.name;
     data->VehicleIndexOnVehicleManagerList = index;
     data->Container = &root;
     data->SelfRigidbody = &body;

@@ -16,7 +16,7 @@ struct TruckBuildOptions {
     bool meshes = true;           // off for headless tools that need no renderer
     float wrapMapSize = 4496.0f;  // m, edge of the map that wraps around
     std::vector<int> damageLayers{8, 9, 15};
-    int layer = -1;  // the player's physics layer; -1 looks up "Bike"
+    int layer = -1;  // the player's physics layer; -1 looks up the truck layer by its stored name
 };
 
 // Builds one roster truck from its definition: a hidden root with its body, colliders, wheels, engine,

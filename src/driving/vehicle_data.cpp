@@ -10,7 +10,7 @@ namespace hv::driving {
 
 void VehicleData::SetIsUnlocked(bool unlocked) {
     if (PreferenceStore* prefs = PreferenceStore::Instance())
-        prefs->SetInt(LockStatusKey(BikeName), unlocked ? 1 : 0);
+        prefs->SetInt(LockStatusKey(TruckName), unlocked ? 1 : 0);
     isLocked_ = unlocked;
 }
 

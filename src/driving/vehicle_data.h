@@ -30,7 +30,7 @@ using core::SirenTypes;
 // the trailer links, the siren kind and the unlocked flag is set once when the truck is built.
 class VehicleData : public core::VehicleSeam {
 public:
-    std::string BikeName;  // also the prefix of the truck's lock-status key
+    std::string TruckName;  // also the prefix of the truck's lock-status key
     int VehicleIndexOnVehicleManagerList = 0;
     GameObject* Container = nullptr;
     // The coupled trailer; reads null once that trailer is destroyed (a yard reset replaces trailers
@@ -60,7 +60,7 @@ public:
     float ConnectedMassScale = 1.0f;
     float FuelTankMiles = 5.0f;
 
-    static std::string LockStatusKey(const std::string& bikeName) { return bikeName + "LockStatus"; }
+    static std::string LockStatusKey(const std::string& truckName) { return truckName + "LockStatus"; }
     bool IsUnlocked() const { return isLocked_; }
     // Writes the preference key (1 or 0) first, then the flag.
     void SetIsUnlocked(bool unlocked);

@@ -59,7 +59,7 @@ void VehicleManager::LoadUnlocks() {
     const PreferenceStore* prefs = PreferenceStore::Instance();
     for (auto& truck : Roster) {
         if (!truck) continue;
-        const std::string key = VehicleData::LockStatusKey(truck->BikeName);
+        const std::string key = VehicleData::LockStatusKey(truck->TruckName);
         const bool unlocked = prefs != nullptr && prefs->HasKey(key) && prefs->GetInt(key, 0) == 1;
         truck->SetIsUnlocked(unlocked);
     }

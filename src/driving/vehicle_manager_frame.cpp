@@ -70,10 +70,10 @@ void VehicleManager::UnlockTrucksDrivenFor() {
         if (MilesNeededVehicle(truck->VehicleIndexOnVehicleManagerList) > 0.0) continue;
         SetUnlocked(truck->VehicleIndexOnVehicleManagerList);
         if (core::IngameMessageManagerSeam* messages = core::IngameMessageManagerSeam::Instance())
-            messages->ShowIngameMessage("New truck unlocked! " + truck->BikeName, 5.0f, 1.0f, true,
+            messages->ShowIngameMessage("New truck unlocked! " + truck->TruckName, 5.0f, 1.0f, true,
                                         "UI-phone-active");
         if (core::GameManager* game = core::GameManager::Instance())
-            game->SetIngameBikeSelectFlashState(true);
+            game->SetIngameTruckSelectFlashState(true);
     }
 }
 

@@ -1,14 +1,14 @@
-#include "driving/bike_select_updater.h"
+#include "driving/truck_select_updater.h"
 #include "driving/vehicle_manager.h"
 
 namespace hv::driving {
 
 void VehicleManager::SetSelectedVehicleIndex(int index) {
-    if (BikeSelectUpdater* screen = BikeSelectUpdater::Instance()) screen->SelectedVehicleIndex = index;
+    if (TruckSelectUpdater* screen = TruckSelectUpdater::Instance()) screen->SelectedVehicleIndex = index;
 }
 
 void VehicleManager::RefreshVehicleSelectScreen() {
-    if (BikeSelectUpdater* screen = BikeSelectUpdater::Instance()) screen->Refresh();
+    if (TruckSelectUpdater* screen = TruckSelectUpdater::Instance()) screen->Refresh();
 }
 
 }  // namespace hv::driving

@@ -81,7 +81,7 @@ TEST(GameFlowTest, FirstLaunchReachesMapOneThroughTheMenus) {
     FirstLaunch game;
     using core::ScreenType;
     EXPECT_TRUE(Shown(ScreenType::AdPersonalisation)) << "the consent question comes first";
-    EXPECT_FALSE(Shown(ScreenType::BikeSelect));
+    EXPECT_FALSE(Shown(ScreenType::TruckSelect));
 
     ASSERT_TRUE(game.Tap("AdPersonalisationContinuePersonalised"));
     EXPECT_TRUE(Shown(ScreenType::Menu));
@@ -93,7 +93,7 @@ TEST(GameFlowTest, FirstLaunchReachesMapOneThroughTheMenus) {
     EXPECT_TRUE(Shown(ScreenType::Menu));
     ASSERT_TRUE(game.Tap("GoLevelSelect"));
     ASSERT_TRUE(game.Tap("StartGameMap2"));
-    EXPECT_TRUE(Shown(ScreenType::BikeSelect));
+    EXPECT_TRUE(Shown(ScreenType::TruckSelect));
     ASSERT_TRUE(game.Tap("GoBack"));
     EXPECT_TRUE(Shown(ScreenType::LevelSelect));
     ASSERT_TRUE(game.Tap("StartGameMap2"));

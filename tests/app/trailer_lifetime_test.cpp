@@ -76,8 +76,8 @@ void ExpectNothingPointsAtAGoneTrailer(const std::string& when) {
     SCOPED_TRACE(when);
     for (const auto& truck : VehicleManager::Instance()->Roster) {
         auto* trailer = static_cast<TrailerController*>(truck->TrailerControl());
-        EXPECT_TRUE(trailer == nullptr || IsYardTrailer(trailer)) << truck->BikeName;
-        EXPECT_TRUE(truck->TrailerContainer == nullptr || trailer != nullptr) << truck->BikeName;
+        EXPECT_TRUE(trailer == nullptr || IsYardTrailer(trailer)) << truck->TruckName;
+        EXPECT_TRUE(truck->TrailerContainer == nullptr || trailer != nullptr) << truck->TruckName;
         TrailerHandler* hitch = truck->Container ? truck->Container->GetComponent<TrailerHandler>() : nullptr;
         if (hitch == nullptr) continue;
         if (hitch->LinkedTrailer != nullptr) {
@@ -87,10 +87,10 @@ void ExpectNothingPointsAtAGoneTrailer(const std::string& when) {
             const auto& all = TrailersManager::Instance()->Trailers;
             EXPECT_TRUE(std::any_of(all.begin(), all.end(), [joint](const auto& r) {
                 return r->ControllerComp != nullptr && r->ControllerComp->Body() == joint->connectedBody();
-            })) << truck->BikeName;
+            })) << truck->TruckName;
         }
         if (hitch->SelfJoint() == nullptr) {
-            EXPECT_FALSE(hitch->IsKeepingClear()) << truck->BikeName;
+            EXPECT_FALSE(hitch->IsKeepingClear()) << truck->TruckName;
         }
     }
 }

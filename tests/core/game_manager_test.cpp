@@ -138,7 +138,7 @@ TEST_F(GameManagerTest, BackKeyInGamePausesThenOpensAndClosesTheBackScreen) {
 // frame to set up the showroom behind the menu.
 class ShowsTruckSelectOnStart : public Component {
 public:
-    void Start() override { ScreenManagerSeam::Instance()->SetScreen(ScreenType::BikeSelect, true); }
+    void Start() override { ScreenManagerSeam::Instance()->SetScreen(ScreenType::TruckSelect, true); }
 };
 
 TEST_F(GameManagerTest, StartScreenIsTheMenuOrTheConsentQuestionOverTheYard) {
@@ -187,9 +187,9 @@ TEST_F(GameManagerTest, BackStepsFromTruckSelectToLevelSelectToMenuAndFromThatMe
     Frames(1);
     for (const Case c :
          {Case{ScreenType::LevelSelect, GameState::Initilised, ScreenType::Menu, false, 0},
-          Case{ScreenType::BikeSelect, GameState::Initilised, ScreenType::LevelSelect, false, 0},
-          Case{ScreenType::BikeSelect, GameState::InMap, ScreenType::Ingame, false, 0},
-          Case{ScreenType::BikeSelect, GameState::InMap, ScreenType::LevelSelect, false, 1},
+          Case{ScreenType::TruckSelect, GameState::Initilised, ScreenType::LevelSelect, false, 0},
+          Case{ScreenType::TruckSelect, GameState::InMap, ScreenType::Ingame, false, 0},
+          Case{ScreenType::TruckSelect, GameState::InMap, ScreenType::LevelSelect, false, 1},
           Case{ScreenType::Menu, GameState::InMap, ScreenType::Pause, false, 0},
           Case{ScreenType::Menu, GameState::Initilised, ScreenType::Backscreen, true, 0}}) {
         gm.SetBackscreenState(false);

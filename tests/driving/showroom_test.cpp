@@ -3,8 +3,8 @@
 #include "core/buttons/button_handler.h"
 #include "core/screens/screen_builder.h"
 #include "core/screens/screen_option_highlight_handler.h"
-#include "driving/bike_select_screen.h"
-#include "driving/bike_select_updater.h"
+#include "driving/truck_select_screen.h"
+#include "driving/truck_select_updater.h"
 #include "driving/yard/yard_depot_manager.h"
 #include "driving/yard/yard_scene.h"
 #include "driving_fixture.h"
@@ -80,7 +80,7 @@ TEST(Showroom, TheCardShowsTheSelectedTrucksSpecsAndState) {
     content::TruckDef fast = Truck("Fast", 0, 0);
     fast.topSpeed = 30.0f;  // m/s
     fast.fuelTankMiles = 120.0f;
-    EXPECT_EQ(BikeSelectUpdater::SpecsTextOf(fast),
+    EXPECT_EQ(TruckSelectUpdater::SpecsTextOf(fast),
               "Top speed  [FFD24A]67 mph[-]\nFuel tank  [FFD24A]120 mi[-]");
     struct Case {
         bool unlocked, usable;
@@ -91,12 +91,12 @@ TEST(Showroom, TheCardShowsTheSelectedTrucksSpecsAndState) {
     for (const Case& c : {Case{true, true, 500, 0.0, "[8CE08C]Unlocked[-]"},
                           Case{false, true, 12500, 0.0, "[FFD24A]12,500 coins[-]"},
                           Case{false, false, 500, 7.25, "[FF8C6A]Drive 7.2 more mi[-]"}})
-        EXPECT_EQ(BikeSelectUpdater::StateTextOf(c.unlocked, c.usable, c.price, c.miles), c.text) << c.text;
+        EXPECT_EQ(TruckSelectUpdater::StateTextOf(c.unlocked, c.usable, c.price, c.miles), c.text) << c.text;
 }
 
 const core::ScreenDef* TruckSelectDef(const std::vector<core::ScreenDef>& screens) {
     for (const core::ScreenDef& def : screens)
-        if (def.type == core::ScreenType::BikeSelect) return &def;
+        if (def.type == core::ScreenType::TruckSelect) return &def;
     return nullptr;
 }
 
@@ -118,14 +118,14 @@ TEST(Showroom, TheTruckScreenHasATilePerRosterTruckAndFollowsTheSelection) {
     ASSERT_NE(def, nullptr);
     GameObject& canvas = scene.world.CreateObject("interface");
     GameObject& screen = core::BuildScreen(scene.world, canvas.transform(), *def);
-    BikeSelectUpdater* updater = AttachBikeSelectUpdater(scene.world, &screen, Trucks());
+    TruckSelectUpdater* updater = AttachTruckSelectUpdater(scene.world, &screen, Trucks());
     ASSERT_NE(updater, nullptr);
     screen.SetActive(true);
 
     GameObject* row = core::FindWidget(screen, "truck_row");
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->transform().children().size(), 3u);
-    ASSERT_EQ(updater->BikeOptions.size(), 3u);
+    ASSERT_EQ(updater->TruckOptions.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         GameObject* face = core::FindWidget(row->transform().children()[i]->gameObject(), "face");
         ASSERT_NE(face, nullptr);
@@ -139,11 +139,11 @@ TEST(Showroom, TheTruckScreenHasATilePerRosterTruckAndFollowsTheSelection) {
     EXPECT_EQ(highlight->Buttons[static_cast<std::size_t>(highlight->StartingSelection)].ButtonEvent,
               HandlerOf(updater->PlayButton));
     EXPECT_EQ(LabelText(screen, "truck_name"), "[b]Starter[/b]");
-    EXPECT_EQ(LabelText(screen, "truck_stats"), BikeSelectUpdater::SpecsTextOf(Trucks()[0]));
+    EXPECT_EQ(LabelText(screen, "truck_stats"), TruckSelectUpdater::SpecsTextOf(Trucks()[0]));
     EXPECT_EQ(LabelText(screen, "truck_state"), "[8CE08C]Unlocked[-]");
-    EXPECT_TRUE(updater->BikeOptions[0].SelectedOverlay->activeSelf());
-    EXPECT_FALSE(updater->BikeOptions[0].LockOverlay->activeSelf());
-    EXPECT_TRUE(updater->BikeOptions[2].LockOverlay->activeSelf());
+    EXPECT_TRUE(updater->TruckOptions[0].SelectedOverlay->activeSelf());
+    EXPECT_FALSE(updater->TruckOptions[0].LockOverlay->activeSelf());
+    EXPECT_TRUE(updater->TruckOptions[2].LockOverlay->activeSelf());
     EXPECT_TRUE(updater->PlayButton->activeSelf());
 
     // Picking a locked truck: the card, the tiles and the unlock button follow it.
@@ -151,8 +151,8 @@ TEST(Showroom, TheTruckScreenHasATilePerRosterTruckAndFollowsTheSelection) {
     scene.vehicles().RefreshVehicleSelectScreen();
     EXPECT_EQ(LabelText(screen, "truck_name"), "[b]Siren[/b]");
     EXPECT_NE(LabelText(screen, "truck_state").find("Drive 20.0 more mi"), std::string::npos);
-    EXPECT_FALSE(updater->BikeOptions[0].SelectedOverlay->activeSelf());
-    EXPECT_TRUE(updater->BikeOptions[2].SelectedOverlay->activeSelf());
+    EXPECT_FALSE(updater->TruckOptions[0].SelectedOverlay->activeSelf());
+    EXPECT_TRUE(updater->TruckOptions[2].SelectedOverlay->activeSelf());
     EXPECT_FALSE(updater->PlayButton->activeSelf());
     EXPECT_TRUE(updater->UnlockButton->activeSelf());
     EXPECT_EQ(updater->UnlockHandler->IntPassParameter, 2);
@@ -161,11 +161,11 @@ TEST(Showroom, TheTruckScreenHasATilePerRosterTruckAndFollowsTheSelection) {
 
 TEST(Showroom, AScreenWithoutItsWidgetsIsLeftAsItIs) {
     ShowroomScene scene;
-    EXPECT_EQ(AttachBikeSelectUpdater(scene.world, nullptr, Trucks()), nullptr);
+    EXPECT_EQ(AttachTruckSelectUpdater(scene.world, nullptr, Trucks()), nullptr);
     GameObject& bare = scene.world.CreateObject("bare screen");
-    BikeSelectUpdater* updater = AttachBikeSelectUpdater(scene.world, &bare, Trucks());
+    TruckSelectUpdater* updater = AttachTruckSelectUpdater(scene.world, &bare, Trucks());
     ASSERT_NE(updater, nullptr);
-    EXPECT_TRUE(updater->BikeOptions.empty());
+    EXPECT_TRUE(updater->TruckOptions.empty());
     scene.vehicles().RefreshVehicleSelectScreen();  // nothing to write to, nothing breaks
     EXPECT_EQ(updater->TitleText, "[b]Starter[/b]");
 }

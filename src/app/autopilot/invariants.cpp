@@ -106,7 +106,7 @@ void InvariantChecker::CheckOwnPower(const std::string& action, float at) {
         Break(kOwnPower, action, at,
               fmt::format(
                   "{} with no trailer pulls {:.0f} N up to {:.0f} km/h; its own are {:.0f} N and {:.0f} km/h",
-                  truck->BikeName, force, top, own->second.force, own->second.topSpeed));
+                  truck->TruckName, force, top, own->second.force, own->second.topSpeed));
 }
 
 void InvariantChecker::CheckTimeScale(const World& world, const std::string& action, float at) {

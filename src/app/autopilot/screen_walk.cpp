@@ -99,7 +99,7 @@ std::vector<ScreenWalker::Way> ScreenWalker::WaysOn(ScreenType screen, const Wal
         case ScreenType::LevelSelect:
             if (toMap) return {{goal.map == 0 ? "StartGameMap1" : "StartGameMap2"}, {"GoBack"}, {"back"}};
             return {{"GoBack"}, {"back"}};
-        case ScreenType::BikeSelect:
+        case ScreenType::TruckSelect:
             // Play takes the truck to the map picked on the level select, or back to the one running.
             if (toMap) return {{"PlayPressedOnTruckWithParam", truck}, {"GoBack"}, {"back"}};
             return {{"GoBack"}, {"back"}};

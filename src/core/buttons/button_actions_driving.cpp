@@ -337,14 +337,14 @@ bool RunDrivingAction(ButtonHandler& button) {
         case ButtonType::ToggleSirenOff:
             CycleSiren(button);
             return true;
-        case ButtonType::SelectBike1:
-        case ButtonType::SelectBike2:
-        case ButtonType::SelectBike3:
-        case ButtonType::SelectBike4:
+        case ButtonType::SelectTruck1:
+        case ButtonType::SelectTruck2:
+        case ButtonType::SelectTruck3:
+        case ButtonType::SelectTruck4:
             SelectTruck(static_cast<int>(button.ButtonActionType) -
-                        static_cast<int>(ButtonType::SelectBike1));
+                        static_cast<int>(ButtonType::SelectTruck1));
             return true;
-        case ButtonType::SelectBike5:
+        case ButtonType::SelectTruck5:
             SelectTruck(4);
             return true;
         case ButtonType::PlayPressedOnTruckWithParam:

@@ -33,7 +33,7 @@ constexpr const char* kAboutText =
     "Thanks for driving with us!";
 
 void GoToYardSelect() {
-    ShowOnly(ScreenType::BikeSelect);
+    ShowOnly(ScreenType::TruckSelect);
     if (YardDepotManagerScreensSeam* yard = YardDepotManagerScreensSeam::Instance())
         yard->GotoYard();
     else
@@ -140,7 +140,7 @@ bool RunFlowAction(ButtonHandler& button) {
     GameManager* game = GameManager::Instance();
     switch (button.ButtonActionType) {
         case ButtonType::GoMainMenu:
-        case ButtonType::ShowBikeSelect:
+        case ButtonType::ShowTruckSelect:
             GoToYardSelect();
             return true;
         case ButtonType::MoreGames:
@@ -188,10 +188,10 @@ bool RunFlowAction(ButtonHandler& button) {
         case ButtonType::ChangeControls:
             ChangeControls();
             return true;
-        case ButtonType::StartGameMap1:
+        case ButtonType::StartMap0:
             StartMap(0, true);
             return true;
-        case ButtonType::StartGameMap2:
+        case ButtonType::StartMap1:
             StartMap(1, false);
             return true;
         case ButtonType::GoLevelSelect:

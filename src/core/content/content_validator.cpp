@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/content/layer_names.h"
 #include "roads/lane_graph.h"
 
 namespace hv::content {
@@ -373,7 +374,7 @@ void CheckCatalogues(const LoadedContent& content, ContentIssues& issues) {
                    "no mission is titled \"" + content.defaultDeliveryMission + "\"");
 
     const auto& layers = content.physicsLayers;
-    for (const char* needed : {"Default", "Water", "AIVehicles", "Road", "Bike", "CargoItems",
+    for (const char* needed : {"Default", "Water", "AIVehicles", "Road", kTruckLayerName, "CargoItems",
                                "ShowTruckSelectScreen", "DontShowTruckSelectScreen"})
         if (layers.Find(needed) < 0)
             issues.Add("physics_layers.json", "layers", fmt::format("layer \"{}\" is missing", needed));

@@ -204,7 +204,7 @@ bool GameManager::GoBack() {
         screens->SetScreen(ScreenType::Pause, true);
         return true;
     }
-    if (!screens->IsScreenActive(ScreenType::BikeSelect)) return false;
+    if (!screens->IsScreenActive(ScreenType::TruckSelect)) return false;
     if (!mapRunning) {
         screens->SetScreen(ScreenType::LevelSelect, true);
         return true;

@@ -90,7 +90,7 @@ public:
     std::vector<GameObject*> ControllerInputToggleObjects;
     std::vector<GameObject*> RightHandedObjects;
     std::vector<GameObject*> LeftHandedObjects;
-    ButtonFlashSeam* BikeSelectFlash = nullptr;
+    ButtonFlashSeam* TruckSelectFlash = nullptr;
     ButtonFlashSeam* RespawnButtonFlash = nullptr;
     ButtonFlashSeam* UnlinkTrailerButtonFlash = nullptr;
     ButtonFlashSeam* RepairTrailerButtonFlash = nullptr;
@@ -151,7 +151,7 @@ public:
     void SetControllerUIMode();
     Routine SeamlessTeleport(glm::vec3 movementAmount);
     void CarDestroyed();
-    void SetIngameBikeSelectFlashState(bool state) { SetFlash(BikeSelectFlash, state); }
+    void SetIngameTruckSelectFlashState(bool state) { SetFlash(TruckSelectFlash, state); }
     void SetIngameRespawnButtonFlashState(bool state) { SetFlash(RespawnButtonFlash, state); }
     void SetIngameUnlinkTrailerButtonFlashState(bool state) { SetFlash(UnlinkTrailerButtonFlash, state); }
     void SetIngameRepairTrailerButtonFlashState(bool state) { SetFlash(RepairTrailerButtonFlash, state); }

@@ -65,7 +65,7 @@ ButtonFlash* FlashOn(GameObject& screen, ButtonType action) {
 void WireIngameButtonFlashes(GameObject& ingameScreen) {
     GameManager* game = GameManager::Instance();
     if (game == nullptr) return;
-    game->BikeSelectFlash = FlashOn(ingameScreen, ButtonType::ShowBikeSelect);
+    game->TruckSelectFlash = FlashOn(ingameScreen, ButtonType::ShowTruckSelect);
     game->RespawnButtonFlash = FlashOn(ingameScreen, ButtonType::RespawnTrailerItems);
     game->UnlinkTrailerButtonFlash = FlashOn(ingameScreen, ButtonType::UnlinkTrailer);
     game->RepairTrailerButtonFlash = FlashOn(ingameScreen, ButtonType::RepairTrailer);

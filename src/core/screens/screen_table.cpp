@@ -14,7 +14,7 @@ constexpr std::array<ScreenInfo, 16> kScreens{{
     {ScreenType::ControlSelect, "ControlSelect", "Control Select", BannerRule::HideOverlay},
     {ScreenType::OutOfFuel, "OutOfFuel", "Out of Fuel", BannerRule::Unchanged},
     {ScreenType::LevelSelect, "LevelSelect", "Level Selection", BannerRule::ShowBottom},
-    {ScreenType::BikeSelect, "BikeSelect", "Bike Selection", BannerRule::HideOverlay},
+    {ScreenType::TruckSelect, "BikeSelect", "Bike Selection", BannerRule::HideOverlay},
     {ScreenType::AdPersonalisation, "AdPersonalisation", "Unknown Screen", BannerRule::Hide},
     {ScreenType::LRHandedScreen, "LRHandedScreen", "Unknown Screen", BannerRule::Hide},
     {ScreenType::Options, "Options", "Options", BannerRule::Hide},

@@ -14,7 +14,7 @@ enum class ScreenType {
     ControlSelect = 5,
     OutOfFuel = 6,
     LevelSelect = 7,
-    BikeSelect = 8,
+    TruckSelect = 8,
     AdPersonalisation = 9,
     LRHandedScreen = 10,
     Options = 11,

@@ -175,7 +175,7 @@ void MissionsManager::ShowAfterMissionRewardNotfication() {
         "Radio Transmission", "New Truck available for purchase. There is a new job at the yard.", [] {},
         [] {
             if (core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance())
-                screens->SetScreen(core::ScreenType::BikeSelect, true);
+                screens->SetScreen(core::ScreenType::TruckSelect, true);
             if (core::YardDepotManagerScreensSeam* yard = core::YardDepotManagerScreensSeam::Instance())
                 yard->GotoYard();
         },

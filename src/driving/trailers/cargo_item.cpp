@@ -11,7 +11,7 @@ namespace hv::driving {
 
 void ParentOnEnter::Awake() {
     CargoLayer = CargoItemsLayer();
-    BikeLayer = driving::BikeLayer();
+    TruckLayer = driving::TruckLayer();
     SelfRigidbody = gameObject().GetComponent<RigidBody>();
     if (SelfRigidbody == nullptr) return;
     InitialCenterOfMAss = SelfRigidbody->centerOfMass();
@@ -75,7 +75,7 @@ void ParentOnEnter::FixedUpdate() {
 void ParentOnEnter::Touch(const Collision& c) {
     if (!FallingEnabled || c.other == nullptr || c.other->layer() == CargoLayer) return;
     ActiveParent = &c.other->transform();
-    IsTrailerParent = c.other->layer() == BikeLayer;
+    IsTrailerParent = c.other->layer() == TruckLayer;
 }
 
 void ParentOnEnter::OnCollisionExit(const Collision& c) {

@@ -41,7 +41,7 @@ public:
     int FixedTorqueValue = 5000;
     bool IsTrailerParent = false;
     int CargoLayer = 12;
-    int BikeLayer = 11;
+    int TruckLayer = 11;
     RigidBody* SelfRigidbody = nullptr;
 
     // The trailer body it was loaded on and its slot there (trailer-local), for holding it in place.

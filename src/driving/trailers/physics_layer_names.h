@@ -2,14 +2,16 @@
 
 #include <string_view>
 
+#include "core/content/layer_names.h"
+
 namespace hv::driving {
 
 // Layer numbers by name, with the shipped numbering as the fallback when the project has not named
 // them (tests, tools).
 int LayerNumber(std::string_view name);
 
-inline int BikeLayer() {
-    return LayerNumber("Bike");
+inline int TruckLayer() {
+    return LayerNumber(content::kTruckLayerName);
 }
 inline int CargoItemsLayer() {
     return LayerNumber("CargoItems");

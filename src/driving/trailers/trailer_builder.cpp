@@ -177,7 +177,7 @@ GameObject& BuildTrailer(World& world, const content::TrailerDef& def, const con
     auto& rolling = root.AddComponent<TrailerWheels>();
     rolling.SetWheels(wheels);
     rolling.SetAntiRoll(20000.0f);
-    rolling.SetGroundMask(~(LayerBit(CargoItemsLayer()) | LayerBit(BikeLayer())));
+    rolling.SetGroundMask(~(LayerBit(CargoItemsLayer()) | LayerBit(TruckLayer())));
 
     if (meshes) {
         GameObject& deck = Child(world, chassis, "Deck", {0.0f, def.deckHeight - deckThickness * 0.5f, 0.0f});

@@ -117,7 +117,7 @@ bool TrailerCouplingManager::LinkTrailer() {
         body->SetAngularVelocity(glm::vec3(0.0f));
         body->SetIsKinematic(true);
     }
-    SetLayerRecursively(trailer->gameObject(), BikeLayer(), true);
+    SetLayerRecursively(trailer->gameObject(), TruckLayer(), true);
     StartRoutine(ResetTrailer(false, truck));
     return true;
 }

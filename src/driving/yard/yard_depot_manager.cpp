@@ -125,7 +125,7 @@ void YardDepotManager::GotoYard() {
     const core::VehicleManagerScreensSeam* roster = core::VehicleManagerScreensSeam::Instance();
     ShowModel(roster != nullptr ? roster->ActiveVehicleIndex() : 0);
     if (auto* screens = core::ScreenManagerSeam::Instance())
-        screens->SetScreen(core::ScreenType::BikeSelect, true);
+        screens->SetScreen(core::ScreenType::TruckSelect, true);
     if (auto* camera = core::CameraManagerSeam::Instance()) camera->SetCameraMode(core::CameraMode::Menu);
     if (auto* game = core::GameManager::Instance()) game->PauseWithDelay();
 }

@@ -74,7 +74,7 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
         "vehicle!";
     const std::vector<ActionRow> table{
         {ButtonType::GoMainMenu, 0, none, {"screen BikeSelect", "go to yard"}},
-        {ButtonType::ShowBikeSelect, 0, none, {"screen BikeSelect", "go to yard"}},
+        {ButtonType::ShowTruckSelect, 0, none, {"screen BikeSelect", "go to yard"}},
         {ButtonType::NextCameraAngle, 0, none, {"next camera"}},
         {ButtonType::PauseGame, 0, none, {"screen Pause"}},
         {ButtonType::UnPauseGame, 0, none, {"screen Ingame", "calibrate tilt", "house ads 0"}},
@@ -91,9 +91,9 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
          {"screen ControlSelect"}},
         {ButtonType::ChangeControls, 0, none, {}},  // a PC: the key help instead
         {ButtonType::GoLevelSelect, 0, none, {"house ads 0", "screen LevelSelect"}},
-        {ButtonType::SelectBike1, 0, none, {"truck 0 true", "screen Ingame"}},
-        {ButtonType::SelectBike3, 0, none, {locked}},
-        {ButtonType::SelectBike5, 0, none, {"truck 4 true", "screen Ingame"}},
+        {ButtonType::SelectTruck1, 0, none, {"truck 0 true", "screen Ingame"}},
+        {ButtonType::SelectTruck3, 0, none, {locked}},
+        {ButtonType::SelectTruck5, 0, none, {"truck 4 true", "screen Ingame"}},
         {ButtonType::DoRefuel, 0, none, {"refuel"}},
         {ButtonType::ToggleSpecialAction, 0, none, {"special action"}},
         {ButtonType::TruckIconSelect, 3, none, {"show model 3", "selected 3", "refresh truck screen"}},
@@ -266,7 +266,7 @@ TEST_F(ButtonTest, FirstPlayEntersMapOneWithTheChosenTruck) {
 }
 
 TEST_F(ButtonTest, StartingMapTwoSetsItWithoutHouseAds) {
-    const Calls calls = Press(ButtonType::StartGameMap2);
+    const Calls calls = Press(ButtonType::StartMap1);
     EXPECT_EQ(game_->ActiveMapID, 1);
     EXPECT_TRUE(game_->InterstitialWanted);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "house ads 0"), 0);
@@ -274,7 +274,7 @@ TEST_F(ButtonTest, StartingMapTwoSetsItWithoutHouseAds) {
 }
 
 TEST_F(ButtonTest, PickingAMapOpensItsTruckSelectionAndDriveEntersThatMap) {
-    const Calls pick = Press(ButtonType::StartGameMap2);
+    const Calls pick = Press(ButtonType::StartMap1);
     EXPECT_EQ(game_->ActiveMapID, 1);
     EXPECT_EQ(pick, (Calls{"saved truck", "screen BikeSelect", "go to yard"}))
         << "the truck is picked at the map's yard before the map is entered";
@@ -288,7 +288,7 @@ TEST_F(ButtonTest, DrivingOffInAnotherMapLeavesTheOneBeingPlayed) {
     game_->EnteredMapID = 0;
     Press(ButtonType::ShowMainMenu);
     EXPECT_TRUE(game_->IsPaused) << "the map waits behind the menu";
-    Press(ButtonType::StartGameMap2);
+    Press(ButtonType::StartMap1);
     const Calls drive = Press(ButtonType::PlayPressedOnTruckWithParam, 1);
     const auto has = [&](const char* call) {
         return std::find(drive.begin(), drive.end(), call) != drive.end();
@@ -399,7 +399,7 @@ TEST_F(ButtonTest, AbsentManagersAreSkipped) {
             << "a tap that can reach nothing says so";
     }
     for (ButtonType type :
-         {ButtonType::FlipVehicle, ButtonType::SelectBike1, ButtonType::RepairTrailer,
+         {ButtonType::FlipVehicle, ButtonType::SelectTruck1, ButtonType::RepairTrailer,
           ButtonType::UnlinkTrailer, ButtonType::RadioButton, ButtonType::LevelCompletedReward,
           ButtonType::PlayPressedOnTruckWithParam, ButtonType::TruckIconSelect, ButtonType::ToggleSirenWail})
         EXPECT_TRUE(Button(type).CallEvent()) << NameOf(type);

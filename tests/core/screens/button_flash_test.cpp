@@ -20,24 +20,24 @@ TEST(ButtonFlashTest, GameManagerFlashesTheShippedIngameButtons) {
     World world;
     GameManager& game = world.CreateObject("game").AddComponent<GameManager>();
     ScreenManager& screens = BuildInterface(world, LoadScreensLogged(HAULVANE_CONTENT_DIR));
-    ASSERT_NE(game.BikeSelectFlash, nullptr);
+    ASSERT_NE(game.TruckSelectFlash, nullptr);
     EXPECT_NE(game.RespawnButtonFlash, nullptr);
     EXPECT_NE(game.UnlinkTrailerButtonFlash, nullptr);
     EXPECT_NE(game.RepairTrailerButtonFlash, nullptr);
 
-    auto* garage = dynamic_cast<ButtonFlash*>(game.BikeSelectFlash);
+    auto* garage = dynamic_cast<ButtonFlash*>(game.TruckSelectFlash);
     ASSERT_NE(garage, nullptr);
     EXPECT_EQ(garage->gameObject().GetComponent<ButtonHandler>()->ButtonActionType,
-              ButtonType::ShowBikeSelect);
+              ButtonType::ShowTruckSelect);
     // Asked for before the in-game screen was ever shown (the unlock can come first).
-    game.SetIngameBikeSelectFlashState(true);
+    game.SetIngameTruckSelectFlashState(true);
     screens.SetScreen(ScreenType::Ingame, true);
     const glm::vec4 rest = garage->gameObject().GetComponent<ui::UiGraphic>()->color;
     for (int i = 0; i < 20; ++i) world.Frame(1.0 / 60.0);
     EXPECT_TRUE(garage->IsFlashing());
     EXPECT_NE(garage->gameObject().GetComponent<ui::UiGraphic>()->color, rest);
 
-    game.SetIngameBikeSelectFlashState(false);
+    game.SetIngameTruckSelectFlashState(false);
     world.Frame(1.0 / 60.0);
     EXPECT_FALSE(garage->IsFlashing());
     EXPECT_EQ(garage->gameObject().GetComponent<ui::UiGraphic>()->color, rest) << "back to its own colour";

@@ -52,7 +52,7 @@ TEST_F(ScreenManagerTest, EachScreenReportsItsNameAndAppliesItsBannerRule) {
         {ScreenType::ControlSelect, {"screen Control Select", "hide banner overlay"}, BannerPosition::Top},
         {ScreenType::OutOfFuel, {"screen Out of Fuel"}, BannerPosition::Top},
         {ScreenType::LevelSelect, {"screen Level Selection", "banner bottom"}, BannerPosition::Bottom},
-        {ScreenType::BikeSelect, {"screen Bike Selection", "hide banner overlay"}, BannerPosition::Bottom},
+        {ScreenType::TruckSelect, {"screen Bike Selection", "hide banner overlay"}, BannerPosition::Bottom},
         {ScreenType::AdPersonalisation, {"screen Unknown Screen", "hide banner"}, BannerPosition::Bottom},
         {ScreenType::LRHandedScreen, {"screen Unknown Screen", "hide banner"}, BannerPosition::Bottom},
         {ScreenType::LevelCompleted, {"screen Unknown Screen", "hide banner"}, BannerPosition::Bottom},

@@ -84,7 +84,7 @@ TEST_F(CouplingTest, ReversingUpLinkingHaulingAndAYankThatBreaksTheHitchOnce) {
     EXPECT_NE(hitch->TrailerCandidate, nullptr);
     ASSERT_TRUE(managers.coupling->LinkTrailer());
     EXPECT_TRUE(Trailer().Body()->isKinematic());
-    EXPECT_EQ(Trailer().gameObject().layer(), driving::BikeLayer());
+    EXPECT_EQ(Trailer().gameObject().layer(), driving::TruckLayer());
 
     Frames(75);  // the one-second slide and the joint after it
     ConfigurableJoint* joint = hitch->SelfJoint();

@@ -67,7 +67,7 @@ protected:
         const content::TruckDef& truckDef = content.trucks.at(static_cast<std::size_t>(GetParam().truck));
         driving::TruckBuildOptions options;
         options.meshes = false;
-        options.layer = driving::BikeLayer();
+        options.layer = driving::TruckLayer();
         truck = driving::BuildTruck(world, truckDef, GetParam().truck, options);
         GameObject& root = *truck->Container;
         root.transform().SetPosition({60.0f, 0.0f, 60.0f});

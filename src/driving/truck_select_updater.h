@@ -21,8 +21,8 @@ class UiRect;
 namespace hv::driving {
 
 // One truck tile of the selection screen.
-struct BikeSelection {
-    int BikeId = 0;
+struct TruckSelection {
+    int TruckId = 0;
     ui::UiLabel* BottomLabel = nullptr;
     GameObject* DarkOverlay = nullptr;
     GameObject* LockOverlay = nullptr;
@@ -32,12 +32,12 @@ struct BikeSelection {
 
 // Fills the truck-selection screen: miles driven, coins, the selected truck's title, specs, price and stat
 // bars, each tile's lock state, and which of play and unlock is offered (and for which truck).
-class BikeSelectUpdater : public Component, public WorldInstance<BikeSelectUpdater> {
+class TruckSelectUpdater : public Component, public WorldInstance<TruckSelectUpdater> {
 public:
     ui::UiLabel* MilesDrivenLabel = nullptr;
     ui::UiLabel* CurrencyLabel = nullptr;
     ui::UiLabel* PriceToUnlock = nullptr;
-    std::vector<BikeSelection> BikeOptions;
+    std::vector<TruckSelection> TruckOptions;
     int SelectedVehicleIndex = 0;
     GameObject* PlayButton = nullptr;
     GameObject* UnlockButton = nullptr;

@@ -1,4 +1,4 @@
-#include "driving/bike_select_updater.h"
+#include "driving/truck_select_updater.h"
 
 #include <fmt/format.h>
 
@@ -28,39 +28,39 @@ void Bar(ui::UiRect* bar, int percent) {
 }
 }  // namespace
 
-void BikeSelectUpdater::Awake() {
+void TruckSelectUpdater::Awake() {
     RegisterFirst(this);
 }
-void BikeSelectUpdater::OnDestroy() {
+void TruckSelectUpdater::OnDestroy() {
     Unregister(this);
 }
 
-void BikeSelectUpdater::OnEnable() {
+void TruckSelectUpdater::OnEnable() {
     if (const VehicleManager* vehicles = VehicleManager::Instance())
         SelectedVehicleIndex = vehicles->ActiveVehicleId;
     Refresh();
-    if (core::GameManager* game = core::GameManager::Instance()) game->SetIngameBikeSelectFlashState(false);
+    if (core::GameManager* game = core::GameManager::Instance()) game->SetIngameTruckSelectFlashState(false);
 }
 
-std::string BikeSelectUpdater::MilesDrivenText(double total, double session) {
+std::string TruckSelectUpdater::MilesDrivenText(double total, double session) {
     return fmt::format(
         "[FFEE00][b]{:.2f}[/b][-] total miles driven\n[sup][FFBB00]{:.2f}[-] this session[/sup]", total,
         session);
 }
 
-std::string BikeSelectUpdater::SpecsTextOf(const content::TruckDef& def) {
+std::string TruckSelectUpdater::SpecsTextOf(const content::TruckDef& def) {
     constexpr double kMphPerMetrePerSecond = 2.2369363;
     return fmt::format("Top speed  [FFD24A]{:.0f} mph[-]\nFuel tank  [FFD24A]{:.0f} mi[-]",
                        def.topSpeed * kMphPerMetrePerSecond, def.fuelTankMiles);
 }
 
-std::string BikeSelectUpdater::StateTextOf(bool unlocked, bool usable, int price, double milesNeeded) {
+std::string TruckSelectUpdater::StateTextOf(bool unlocked, bool usable, int price, double milesNeeded) {
     if (unlocked) return "[8CE08C]Unlocked[-]";
     if (!usable) return fmt::format("[FF8C6A]Drive {:.1f} more mi[-]", milesNeeded);
     return fmt::format("[FFD24A]{} coins[-]", driving::CoinsText(price));
 }
 
-void BikeSelectUpdater::Refresh() {
+void TruckSelectUpdater::Refresh() {
     VehicleManager* vehicles = VehicleManager::Instance();
     if (vehicles == nullptr) return;
     const CurrencyManager* cash = CurrencyManager::Instance();
@@ -72,21 +72,21 @@ void BikeSelectUpdater::Refresh() {
     Write(CurrencyLabel, CoinsLabelText);
     Write(PriceToUnlock, PriceText);
 
-    for (BikeSelection& tile : BikeOptions) {
-        Show(tile.SelectedOverlay, tile.BikeId == SelectedVehicleIndex);
+    for (TruckSelection& tile : TruckOptions) {
+        Show(tile.SelectedOverlay, tile.TruckId == SelectedVehicleIndex);
         const bool usable =
-            vehicles->VehicleAt(tile.BikeId) != nullptr && vehicles->CanUseVehicle(tile.BikeId);
+            vehicles->VehicleAt(tile.TruckId) != nullptr && vehicles->CanUseVehicle(tile.TruckId);
         tile.BottomText = usable ? std::string(core::TouchOrKeys("Unlocked! Tap to use this car!",
                                                                  "Unlocked! Click to use this car!"))
                                  : fmt::format("Drive {:.2f} more miles to unlock!",
-                                               vehicles->MilesNeededVehicle(tile.BikeId));
+                                               vehicles->MilesNeededVehicle(tile.TruckId));
         Write(tile.BottomLabel, tile.BottomText);
         Show(tile.DarkOverlay, !usable);
         Show(tile.LockOverlay, !usable);
     }
     if (selected == nullptr) return;
     PlayOffered = selected->IsUnlocked();
-    TitleText = "[b]" + selected->BikeName + "[/b]";
+    TitleText = "[b]" + selected->TruckName + "[/b]";
     Write(TruckTitle, TitleText);
     const auto specAt = static_cast<std::size_t>(SelectedVehicleIndex);
     SpecsText = specAt < Specs.size() ? SpecsTextOf(Specs[specAt]) : std::string();

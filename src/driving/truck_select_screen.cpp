@@ -1,11 +1,11 @@
-#include "driving/bike_select_screen.h"
+#include "driving/truck_select_screen.h"
 
 #include <string>
 
 #include "core/buttons/button_handler.h"
 #include "core/screens/screen_builder.h"
 #include "core/screens/screen_option_highlight_handler.h"
-#include "driving/bike_select_updater.h"
+#include "driving/truck_select_updater.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_graphic.h"
@@ -72,10 +72,10 @@ core::WidgetDef TileDef(int truck, int count) {
 
 }  // namespace
 
-BikeSelectUpdater* AttachBikeSelectUpdater(World& world, GameObject* screen,
-                                           const std::vector<content::TruckDef>& trucks) {
+TruckSelectUpdater* AttachTruckSelectUpdater(World& world, GameObject* screen,
+                                             const std::vector<content::TruckDef>& trucks) {
     if (screen == nullptr) return nullptr;
-    auto& updater = screen->AddComponent<BikeSelectUpdater>();
+    auto& updater = screen->AddComponent<TruckSelectUpdater>();
     updater.Specs = trucks;
     updater.CurrencyLabel = LabelIn(*screen, "cash");
     updater.TruckTitle = LabelIn(*screen, "truck_name");
@@ -104,12 +104,12 @@ BikeSelectUpdater* AttachBikeSelectUpdater(World& world, GameObject* screen,
                 o->GetComponentsInChildren<ui::UiGraphic>(graphics, true);
                 for (ui::UiGraphic* g : graphics) g->raycastTarget = false;
             }
-        BikeSelection selection;
-        selection.BikeId = i;
+        TruckSelection selection;
+        selection.TruckId = i;
         selection.DarkOverlay = core::FindWidget(tile, "dark");
         selection.LockOverlay = core::FindWidget(tile, "lock");
         selection.SelectedOverlay = core::FindWidget(tile, "selected");
-        updater.BikeOptions.push_back(selection);
+        updater.TruckOptions.push_back(selection);
         if (GameObject* face = core::FindWidget(tile, "face")) {
             auto* image = face->GetComponent<ui::UiGraphic>();
             if (image != nullptr)
