@@ -356,7 +356,14 @@ void AdManager::ShowInterstitialAd(bool useWaitScreen, int ref) {
         LoadInterstitialAd(true, useWaitScreen, ref, true);
         return;
     }
-    ShowFullScreenNow(AdFormat::Interstitial, ref);
+    if (useWaitScreen && settings_.useInterstitialWaitScreen) {
+        if (interstitialWaitScreen_ != nullptr) {
+            StartRoutine(ShowInterstitialAdAfterDelay(ref));
+            return;
+        }
+        log::Error("Wait screen enabled but no gameobject was set! Interstitial will not be delayed..");
+    }
+    ConsentAndShowInterstitial(ref);
 }
 
 void AdManager::CancelInterstitialAd(int ref) {

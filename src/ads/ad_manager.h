@@ -74,6 +74,18 @@ public:
     void CancelInterstitialAd(int ref);
     void CancelInterstitialAd();
     void DestroyInterstitialAd(int ref);
+    // The wait screen shown for a moment before an interstitial (and, at most 3 s after the show
+    // request, taken down again if the ad has not closed by then).
+    void SetInterstitialWaitScreen(GameObject* screen) { interstitialWaitScreen_ = screen; }
+    void HideInterstitialLoadingScreen();
+    bool isIntLoadingScreenActive() const { return isIntLoadingScreenActive_; }
+    // Before an interstitial is shown the consent SDK must allow ads; otherwise the consent flow runs
+    // first and the ad follows if it is still wanted.
+    struct ConsentGate {
+        std::function<bool()> canRequestAds;
+        std::function<void(std::function<void()>)> runConsentFlow;
+    };
+    void SetConsentGate(ConsentGate gate) { consentGate_ = std::move(gate); }
 
     // --- Rewarded ads and rewarded interstitials
     void LoadRewardAd(bool displayImmediately);
@@ -138,6 +150,8 @@ private:
     void AttemptRetry(Format format, int ref);
     Routine RetryLoad(Format format, int ref);
     Routine DelayedReload(Format format, int ref);
+    Routine ShowInterstitialAdAfterDelay(int ref);
+    void ConsentAndShowInterstitial(int ref);
     Routine DelayedInitialisationCompletion(adsdk::InitializationStatus status);
 
     // Banners: the last requested placement of each slot and what to preload after start-up.
@@ -177,6 +191,10 @@ private:
     bool isMatureUser_ = false;
     bool adsDisabled_ = false;
     double startTime_ = 0.0;
+    GameObject* interstitialWaitScreen_ = nullptr;
+    bool isIntLoadingScreenActive_ = false;
+    ConsentGate consentGate_;
+    Subscription<Format, int> waitScreenClosed_;
 };
 
 }  // namespace hv::ads

@@ -97,6 +97,14 @@ AdsObjects AddAds(World& world, MainThreadDispatcher* dispatcher, const AdsScene
                           [ads] { ads->ShowBannerAd(ads->activeBannerRefId(), false); }});
     out.overlay = &root.AddComponent<SimulatedAdOverlay>();
     out.overlay->Configure(simAds, simConsent, out.clickLock);
+    out.ads->SetInterstitialWaitScreen(out.overlay->waitScreen);
+    if (simConsent != nullptr) {
+        PersonalisationManager* consent = out.consent;
+        out.ads->SetConsentGate({[simConsent] { return simConsent->CanRequestAds(); },
+                                 [consent](std::function<void()> done) {
+                                     consent->DoAuthFlow(std::move(done), true, "LOADING");
+                                 }});
+    }
     if (options.startConsentFlow) root.AddComponent<ConsentFlowStarter>().consent = out.consent;
     return out;
 }

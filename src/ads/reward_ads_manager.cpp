@@ -53,7 +53,7 @@ void RewardAdsManager::Awake() {
         };
         grants_.showAfterMissionNotice = [] {
             if (auto* missions = driving::MissionsManager::Instance())
-                missions->ShowAfterMissionRewardNotfication();
+                missions->ShowAfterMissionRewardNotification();
         };
         grants_.giveFreeCoinsGift = [] {
             if (auto* game = core::GameManager::Instance()) game->GiveFreeCoinsGift();

@@ -121,6 +121,12 @@ void SimulatedAdOverlay::Awake() {
     fullScreen_ = &full;
     full.SetActive(false);
 
+    GameObject& wait = b.Node("InterstitialWaitScreen", root, RectPlacement::Fill(), 3);
+    b.Fill(wait, {0.02f, 0.03f, 0.05f, 0.92f}, true);
+    b.Text(wait.transform(), {{0, 0.5f}, {1, 0.5f}, {40, -40}, {-40, 40}}, 34.0f, "Advert coming up...");
+    waitScreen = &wait;
+    wait.SetActive(false);
+
     GameObject& dialogLayer = b.Node("SimulatedConsentForm", root, RectPlacement::Fill(), 6);
     b.Fill(dialogLayer, kBackdrop, true);
     GameObject& box =

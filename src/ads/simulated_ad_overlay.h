@@ -39,6 +39,8 @@ public:
     ui::UiButton* refuseButton = nullptr;
     ui::UiButton* consentCloseButton = nullptr;
     ui::UiButton* skipButton = nullptr;
+    // The game's short "advert coming up" screen before an interstitial (the ad manager shows it).
+    GameObject* waitScreen = nullptr;
 
 private:
     void RefreshAds();
