@@ -95,5 +95,18 @@ TEST_F(BatchingPicture, ThingsMergedOrInstancedInTheFrameTheyAppearLandWhereThey
     EXPECT_GT(PixelAt(0.5f, 0.5f).x, 200) << "the merged box moved";
 }
 
+TEST_F(BatchingPicture, DrawDistanceCapsLimitTheEyeButNotAMapSeenFromAbove) {
+    Box({0, 0, 10}, meshes::Box({2, 2, 2}), Glow({1, 0, 0, 1}));
+    RenderSettings::Current().layerDrawDistanceCaps[0] = 5.0f;  // the box is 9 m ahead
+    world_.Frame(1.0 / 60.0);
+    EXPECT_LT(PixelAt(0.5f, 0.5f).x, 60) << "a capped layer was drawn beyond its distance";
+
+    Camera& camera = *Camera::Main(world_);
+    camera.orthographic = true;
+    camera.orthographicSize = 4.0f;
+    world_.Frame(1.0 / 60.0);
+    EXPECT_GT(PixelAt(0.5f, 0.5f).x, 200) << "the orthographic view lost a capped layer";
+}
+
 }  // namespace
 }  // namespace hv

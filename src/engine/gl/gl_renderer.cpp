@@ -497,7 +497,7 @@ void GlRenderer::RenderShadowMap(const Light& sun, const Camera& camera) {
     // Casters: what the camera could see on its layers, inside the light's box, and whose shadow can
     // reach the shadowed sphere round the view (the box's corners lie outside it).
     CullView view = CullView::FromCamera(camera, aspect);
-    ApplyDistanceCaps(view, settings.layerDrawDistanceCaps);
+    if (!camera.orthographic) ApplyDistanceCaps(view, settings.layerDrawDistanceCaps);
     view.frustum = Frustum(lightViewProj);
     std::vector<std::size_t> visible;
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -774,7 +774,8 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
     const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
 
     CullView view = CullView::FromCamera(camera, aspect);
-    ApplyDistanceCaps(view, settings.layerDrawDistanceCaps);
+    // Caps are how far an eye sees; a map seen from above (orthographic) keeps everything on it.
+    if (!camera.orthographic) ApplyDistanceCaps(view, settings.layerDrawDistanceCaps);
     const glm::mat4 drawViewProj = kFlipY * view.viewProjection;
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
