@@ -186,12 +186,12 @@ TEST_F(GameManagerTest, BackStepsFromTruckSelectToLevelSelectToMenuAndFromThatMe
     GameManager& gm = Create();
     Frames(1);
     for (const Case c :
-         {Case{ScreenType::LevelSelect, GameState::Initilised, ScreenType::Menu, false, 0},
-          Case{ScreenType::TruckSelect, GameState::Initilised, ScreenType::LevelSelect, false, 0},
+         {Case{ScreenType::LevelSelect, GameState::Initialised, ScreenType::Menu, false, 0},
+          Case{ScreenType::TruckSelect, GameState::Initialised, ScreenType::LevelSelect, false, 0},
           Case{ScreenType::TruckSelect, GameState::InMap, ScreenType::Ingame, false, 0},
           Case{ScreenType::TruckSelect, GameState::InMap, ScreenType::LevelSelect, false, 1},
           Case{ScreenType::Menu, GameState::InMap, ScreenType::Pause, false, 0},
-          Case{ScreenType::Menu, GameState::Initilised, ScreenType::Backscreen, true, 0}}) {
+          Case{ScreenType::Menu, GameState::Initialised, ScreenType::Backscreen, true, 0}}) {
         gm.SetBackscreenState(false);
         gm.SetPausedState(true);
         gm.CurrentGameState = c.state;
@@ -391,8 +391,8 @@ TEST_F(GameManagerTest, PersistedCountersAreCreatedAndFlushed) {
     const int before = store_.saves;
     EXPECT_FALSE(gm.DontAskRatingAnymore());
     EXPECT_TRUE(store_.HasKey("DontAskRatingAnymore"));
-    EXPECT_EQ(gm.CompletedMissionsSuccesfullyCount(), 0);
-    gm.SetCompletedMissionsSuccesfullyCount(gm.CompletedMissionsSuccesfullyCount() + 1);
+    EXPECT_EQ(gm.CompletedMissionsSuccessfullyCount(), 0);
+    gm.SetCompletedMissionsSuccessfullyCount(gm.CompletedMissionsSuccessfullyCount() + 1);
     EXPECT_EQ(store_.GetInt("CompletedMissionsCount"), 1);
     EXPECT_EQ(store_.saves, before + 3);
 }

@@ -316,7 +316,7 @@ void TakeRegularReward(bool alsoNotify) {
                               : 0.0;
     ShowIngameMessage("Mission finished! \n You earned " + FormatThousands(reward) + " cash.", 5.0f, 1.0f,
                       false, "UI-phone-active");
-    if (missions != nullptr) missions->ShowAfterMissionRewardNotfication();
+    if (missions != nullptr) missions->ShowAfterMissionRewardNotification();
     if (GameManager* game = GameManager::Instance()) game->CurrentRoamingState = RoamingState::FreeRoam;
 }
 

@@ -80,7 +80,7 @@ void GameManager::SetDontAskRatingAnymore(bool value) {
     }
 }
 
-int GameManager::CompletedMissionsSuccesfullyCount() {
+int GameManager::CompletedMissionsSuccessfullyCount() {
     PreferenceStore* store = PreferenceStore::Instance();
     if (store == nullptr) return 0;
     if (!store->HasKey("CompletedMissionsCount")) {
@@ -90,7 +90,7 @@ int GameManager::CompletedMissionsSuccesfullyCount() {
     return store->GetInt("CompletedMissionsCount", 0);
 }
 
-void GameManager::SetCompletedMissionsSuccesfullyCount(int value) {
+void GameManager::SetCompletedMissionsSuccessfullyCount(int value) {
     if (PreferenceStore* store = PreferenceStore::Instance()) {
         store->SetInt("CompletedMissionsCount", value);
         Flush(*store);
@@ -119,7 +119,7 @@ void GameManager::Awake() {
     registered_ = RegisterFirst(this);
     if (!registered_) log::Warn("A second game manager was created; the first one stays in charge");
     smartBannerMatchers_ = world().FindObjectsOfType<SmartBannerSizeMatcherSeam>(true);
-    CurrentGameState = GameState::Initilised;
+    CurrentGameState = GameState::Initialised;
     if (DeviceInfo* device = DeviceInfo::Instance()) {
         device->SetScreenNeverSleeps(true);
         device->SetRunInBackground(true);

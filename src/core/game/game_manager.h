@@ -37,7 +37,7 @@ public:
     ~GameManager() override;
 
     // --- State ---
-    GameState CurrentGameState = GameState::Initilised;
+    GameState CurrentGameState = GameState::Initialised;
     RoamingState CurrentRoamingState = RoamingState::FreeRoam;
     bool IsPaused = false;
     bool IsMuted = false;
@@ -110,8 +110,8 @@ public:
     void SetIsFirstSession(bool value);
     bool DontAskRatingAnymore();
     void SetDontAskRatingAnymore(bool value);
-    int CompletedMissionsSuccesfullyCount();
-    void SetCompletedMissionsSuccesfullyCount(int value);
+    int CompletedMissionsSuccessfullyCount();
+    void SetCompletedMissionsSuccessfullyCount(int value);
 
     bool LinkingUnlinkingDisabled() const;
     void SetLinkingUnlinkingDisabled(bool value);

@@ -36,15 +36,15 @@ void LevelCompletedScreenBehaviour::Awake() {
         GameObject* o = FindWidget(gameObject(), name);
         return o != nullptr ? o->GetComponentInChildren<ui::UiLabel>(true) : nullptr;
     };
-    if (ScreenTitleLable == nullptr) ScreenTitleLable = label("title");
-    if (TimeLable == nullptr) TimeLable = label("time");
-    if (LoadLable == nullptr) LoadLable = label("load");
-    if (DamageLable == nullptr) DamageLable = label("damage");
+    if (ScreenTitleLabel == nullptr) ScreenTitleLabel = label("title");
+    if (TimeLabel == nullptr) TimeLabel = label("time");
+    if (LoadLabel == nullptr) LoadLabel = label("load");
+    if (DamageLabel == nullptr) DamageLabel = label("damage");
     if (TimeRewardAdditionText == nullptr) TimeRewardAdditionText = label("time_bonus");
     if (LoadRewardAdditionText == nullptr) LoadRewardAdditionText = label("load_penalty");
     if (DamageRewardAdditionText == nullptr) DamageRewardAdditionText = label("damage_penalty");
-    if (RewardLable == nullptr) RewardLable = label("reward");
-    if (BasePayLable == nullptr) BasePayLable = label("base_pay");
+    if (RewardLabel == nullptr) RewardLabel = label("reward");
+    if (BasePayLabel == nullptr) BasePayLabel = label("base_pay");
     if (RewardButtonHandler == nullptr) RewardButtonHandler = FindWidget(gameObject(), "reward_button");
     if (Reward5XButtonHandler == nullptr) Reward5XButtonHandler = FindWidget(gameObject(), "reward5x_button");
 }
@@ -110,17 +110,17 @@ void LevelCompletedScreenBehaviour::UpdateScreen(const CompletedMissionResult& m
 }
 
 void LevelCompletedScreenBehaviour::SetTitle(const std::string& title) {
-    Set(ScreenTitleLable, "[b]" + title + "[/b]");
+    Set(ScreenTitleLabel, "[b]" + title + "[/b]");
 }
 
 void LevelCompletedScreenBehaviour::SetTime(int time, int timeReward) {
     Set(TimeRewardAdditionText, timeReward == 0 ? "" : fmt::format("[228C22]({} time bonus)[-]", timeReward));
-    Set(TimeLable, TimeText(time));
+    Set(TimeLabel, TimeText(time));
 }
 
 void LevelCompletedScreenBehaviour::SetLoad(float loadPercent, int loss) {
     Set(LoadRewardAdditionText, loss == 0 ? "" : fmt::format("[F01E2C]({} lost cargo penalty)[-]", loss));
-    Set(LoadLable, PercentText(loadPercent));
+    Set(LoadLabel, PercentText(loadPercent));
 }
 
 void LevelCompletedScreenBehaviour::SetDamage(float damagePercent, int dmg, int minimumTopUp) {
@@ -128,15 +128,15 @@ void LevelCompletedScreenBehaviour::SetDamage(float damagePercent, int dmg, int 
     if (minimumTopUp != 0)
         text += fmt::format("{}[228C22](+{} minimum pay)[-]", text.empty() ? "" : " ", minimumTopUp);
     Set(DamageRewardAdditionText, text);
-    Set(DamageLable, PercentText(damagePercent));
+    Set(DamageLabel, PercentText(damagePercent));
 }
 
 void LevelCompletedScreenBehaviour::SetBasePay(int basePay) {
-    Set(BasePayLable, fmt::format("from the job's pay of {}", basePay));
+    Set(BasePayLabel, fmt::format("from the job's pay of {}", basePay));
 }
 
 void LevelCompletedScreenBehaviour::SetRewardText(int rewardAmount) {
-    Set(RewardLable, std::to_string(rewardAmount));
+    Set(RewardLabel, std::to_string(rewardAmount));
 }
 
 }  // namespace hv::core

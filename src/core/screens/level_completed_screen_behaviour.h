@@ -20,15 +20,15 @@ namespace hv::core {
 // "base_pay", "reward_button", "reward5x_button").
 class LevelCompletedScreenBehaviour : public Component, public WorldInstance<LevelCompletedScreenBehaviour> {
 public:
-    ui::UiLabel* ScreenTitleLable = nullptr;
-    ui::UiLabel* TimeLable = nullptr;
-    ui::UiLabel* LoadLable = nullptr;
-    ui::UiLabel* DamageLable = nullptr;
+    ui::UiLabel* ScreenTitleLabel = nullptr;
+    ui::UiLabel* TimeLabel = nullptr;
+    ui::UiLabel* LoadLabel = nullptr;
+    ui::UiLabel* DamageLabel = nullptr;
     ui::UiLabel* TimeRewardAdditionText = nullptr;
     ui::UiLabel* LoadRewardAdditionText = nullptr;
     ui::UiLabel* DamageRewardAdditionText = nullptr;
-    ui::UiLabel* RewardLable = nullptr;
-    ui::UiLabel* BasePayLable = nullptr;  // the job's pay the penalties and the bonus are counted from
+    ui::UiLabel* RewardLabel = nullptr;
+    ui::UiLabel* BasePayLabel = nullptr;  // the job's pay the penalties and the bonus are counted from
     GameObject* RewardButtonHandler = nullptr;
     GameObject* Reward5XButtonHandler = nullptr;
 

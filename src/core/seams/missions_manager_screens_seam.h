@@ -32,7 +32,7 @@ public:
     virtual ~MissionsManagerScreensSeam() = default;
     virtual void GiveRegularReward() = 0;
     virtual std::optional<CompletedMissionResult> GetLastCompletedMission() const = 0;
-    virtual void ShowAfterMissionRewardNotfication() = 0;
+    virtual void ShowAfterMissionRewardNotification() = 0;
     virtual void KillMissionSilently() = 0;
     virtual void StartOrContinueAMissionWithTitle(std::string_view title, YardTrailerSeam& trailer) = 0;
     // The running mission's description; nothing without one.

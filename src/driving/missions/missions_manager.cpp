@@ -104,7 +104,7 @@ void MissionsManager::Awake() {
         };
     }
     // The zone markers of every destination stay hidden until a job goes there.
-    for (const MissionData& mission : AllMisionsIndex)
+    for (const MissionData& mission : AllMissionsIndex)
         for (GameObject* target : mission.UsableTargets)
             if (target != nullptr)
                 if (Transform* marker = target->transform().Find("Drop-off Marker"))
@@ -112,7 +112,7 @@ void MissionsManager::Awake() {
     if (TargetHighlighter != nullptr) TargetHighlighter->SetActive(false);
     nag_ = StartRoutine(ReturnToYardNag());
     yardCheck_ = StartRoutine(AtYardCheck());
-    CurrentActiveMisssion.reset();
+    CurrentActiveMission.reset();
     SetRadioButtonFlashState(true);
 }
 
@@ -128,12 +128,12 @@ void MissionsManager::OnDestroy() {
 }
 
 void MissionsManager::Update() {
-    if (CurrentActiveMisssion) CurrentActiveMisssion->MissionTimer += time().deltaTime;
+    if (CurrentActiveMission) CurrentActiveMission->MissionTimer += time().deltaTime;
 }
 
 MissionData* MissionsManager::GetCurrentActiveMission() const {
-    if (!CurrentActiveMisssion || CurrentActiveMisssion->MissionTitle.empty()) return nullptr;
-    return CurrentActiveMisssion.get();
+    if (!CurrentActiveMission || CurrentActiveMission->MissionTitle.empty()) return nullptr;
+    return CurrentActiveMission.get();
 }
 
 MissionData* MissionsManager::GetLastMission() const {
@@ -159,7 +159,7 @@ GameObject* MissionsManager::CurrentDestination() const {
 }
 
 const MissionData* MissionsManager::GetMissionDataByTitle(std::string_view title) const {
-    for (const MissionData& m : AllMisionsIndex)
+    for (const MissionData& m : AllMissionsIndex)
         if (m.MissionTitle == title) return &m;
     return nullptr;
 }
@@ -167,7 +167,7 @@ const MissionData* MissionsManager::GetMissionDataByTitle(std::string_view title
 const MissionData* MissionsManager::GetMissionByType(MissionType type) {
     if (type == MissionType::Custom) log::Error("You should not be doing this");
     std::vector<const MissionData*> matching;
-    for (const MissionData& m : AllMisionsIndex)
+    for (const MissionData& m : AllMissionsIndex)
         if (m.Type == type) matching.push_back(&m);
     if (matching.empty()) return nullptr;
     return matching[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(matching.size())))];
@@ -176,7 +176,7 @@ const MissionData* MissionsManager::GetMissionByType(MissionType type) {
 std::optional<std::string> MissionsManager::PickSpecialMission() {
     const int earned = TotalEarned ? TotalEarned() : 0;
     std::vector<const MissionData*> offered;
-    for (const MissionData& m : AllMisionsIndex)
+    for (const MissionData& m : AllMissionsIndex)
         if (m.MissionTitle != DefaultDeliveryMissionsName && m.TotalCurrencyEarnedThreshold < earned)
             offered.push_back(&m);
     if (offered.empty()) return std::nullopt;
@@ -269,7 +269,7 @@ void MissionsManager::StartOrContinueAMissionWithTitle(std::string_view title,
         SetRoaming(core::RoamingState::FreeRoam);
         return;
     }
-    CurrentActiveMisssion = job;
+    CurrentActiveMission = job;
     activeTrailer_ = record;
     ClearTargetMarkers();
 
@@ -393,13 +393,13 @@ void MissionsManager::TakeDamage(float damageAmount) {
 }
 
 void MissionsManager::KillMissionSilently() {
-    if (!CurrentActiveMisssion) return;
+    if (!CurrentActiveMission) return;
     StopMissionCheck();
     SetRoaming(core::RoamingState::FreeRoam);
     HighlightYard();
     ClearTargetMarkers();
     HideZone();
-    CurrentActiveMisssion.reset();
+    CurrentActiveMission.reset();
     activeTrailer_ = nullptr;
     if (Timer != nullptr) Timer->Show(false);
 }
@@ -412,12 +412,12 @@ Routine MissionsManager::TimeoutRoutine() {
     co_await EndOfFrame{};
     const MissionData* mission = GetCurrentActiveMission();
     if (mission == nullptr) co_return;
-    const std::shared_ptr<MissionData> timedOut = CurrentActiveMisssion;
+    const std::shared_ptr<MissionData> timedOut = CurrentActiveMission;
     CustomEnd(*mission);
     StopMissionCheck();
     co_await WaitForSecondsRealtime{2.0f};
     // A job dropped or swapped during the wait is not the one that ran out.
-    if (CurrentActiveMisssion != timedOut) co_return;
+    if (CurrentActiveMission != timedOut) co_return;
     EndMission(false);
 }
 

@@ -71,7 +71,7 @@ public:
 
     // --- Scene configuration ---
     std::string DefaultDeliveryMissionsName = "RegularDeliveryMission";
-    std::vector<MissionData> AllMisionsIndex;
+    std::vector<MissionData> AllMissionsIndex;
     // A single zone marker moved to the destination; destinations that carry their own "Drop-off
     // Marker" and "Drop-off Zone" children use those instead.
     GameObject* TargetHighlighter = nullptr;
@@ -87,7 +87,7 @@ public:
     std::function<void(bool repeated)> OfferRatingPrompt;
 
     // --- State ---
-    std::shared_ptr<MissionData> CurrentActiveMisssion;
+    std::shared_ptr<MissionData> CurrentActiveMission;
     std::shared_ptr<MissionData> LastMission;
     GameObject* LastUsedTarget = nullptr;
     Transform* ActiveVehicleTransform = nullptr;
@@ -118,7 +118,7 @@ public:
     void EndMissionSilently() override { KillMissionSilently(); }
     void GiveRegularReward() override;
     void Give4XMoreReward();
-    void ShowAfterMissionRewardNotfication() override;
+    void ShowAfterMissionRewardNotification() override;
     void SetLinkButtonFlashState(bool isFlashing);
     void SetUnlinkButtonFlashState(bool isFlashing);
     void SetRadioButtonFlashState(bool isFlashing);

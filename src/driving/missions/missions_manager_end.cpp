@@ -87,12 +87,12 @@ int MissionsManager::CalculateRelativeReward(MissionData& mission) {
 }
 
 void MissionsManager::EndMission(bool successState) {
-    if (!CurrentActiveMisssion) return;
-    std::shared_ptr<MissionData> mission = CurrentActiveMisssion;
+    if (!CurrentActiveMission) return;
+    std::shared_ptr<MissionData> mission = CurrentActiveMission;
     CalculateRelativeReward(*mission);
     mission->Success = successState;
     LastMission = mission;
-    CurrentActiveMisssion.reset();
+    CurrentActiveMission.reset();
     activeTrailer_ = nullptr;
     core::GameManager* game = core::GameManager::Instance();
     if (game != nullptr) game->CurrentRoamingState = core::RoamingState::FreeRoam;
@@ -105,7 +105,7 @@ void MissionsManager::EndMission(bool successState) {
 
     if (successState) {
         if (game != nullptr)
-            game->SetCompletedMissionsSuccesfullyCount(game->CompletedMissionsSuccesfullyCount() + 1);
+            game->SetCompletedMissionsSuccessfullyCount(game->CompletedMissionsSuccessfullyCount() + 1);
         CustomReward(*mission);
     }
     if (core::VehicleSeam* truck = ActiveTruck(); truck != nullptr && truck->Body() != nullptr) {
@@ -134,7 +134,7 @@ void MissionsManager::MaybeOfferRatingPrompt() {
     core::GameManager* game = core::GameManager::Instance();
     if (game == nullptr) return;
     RatingPromptInputs in;
-    in.completedMissions = game->CompletedMissionsSuccesfullyCount();
+    in.completedMissions = game->CompletedMissionsSuccessfullyCount();
     in.rateTimer = game->RateTimer;
     in.isFirstSession = game->IsFirstSession();
     in.hasHadRatePrompt = PrefFlag("has_had_rate_prompt");
@@ -166,7 +166,7 @@ void MissionsManager::Give4XMoreReward() {
         currency->AddCurrency(4 * static_cast<int>(mission->RelativeReward));
 }
 
-void MissionsManager::ShowAfterMissionRewardNotfication() {
+void MissionsManager::ShowAfterMissionRewardNotification() {
     const VehicleManager* trucks = VehicleManager::Instance();
     if (trucks == nullptr || !trucks->IsTherePurchasableTruck()) return;
     core::IngameRadioMessageManagerSeam* radio = core::IngameRadioMessageManagerSeam::Instance();

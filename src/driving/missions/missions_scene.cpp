@@ -87,7 +87,7 @@ MissionsObjects AddMissionsManager(World& world, const content::LoadedContent& c
     managerObject.SetActive(false);  // Awake runs once the templates are in
     auto& manager = managerObject.AddComponent<MissionsManager>();
     manager.DefaultDeliveryMissionsName = content.defaultDeliveryMission;
-    manager.AllMisionsIndex = MissionTemplatesFrom(content, options.destinations);
+    manager.AllMissionsIndex = MissionTemplatesFrom(content, options.destinations);
     manager.ProximityThreshold = options.proximityThreshold;
     manager.TargetMarkerColor = options.targetMarkerColour;
     manager.Timer = &timer;

@@ -338,7 +338,7 @@ void MinimapManager::LayoutMarker(MarkerData& marker, const glm::vec3& p, float 
         const glm::vec2 v = TurnIntoMapFrame({dx, dz}, cameraYaw_, zoomLevel);
         towards = v;
         position = PinnedPosition(PushOntoUnitSquare(v), cachedMinimapBounds, CenterToEdgeDistance,
-                                  MarkerXOffset, MarkerYOfset);
+                                  MarkerXOffset, MarkerYOffset);
     }
     if (marker.isColourDirty && marker.miniSpriteComponent != nullptr) {
         marker.isColourDirty = false;

@@ -37,7 +37,7 @@ public:
     GameObject* minimapContainer = nullptr;  // needs a UiRect; markers become its children
     float CenterToEdgeDistance = 80.0f;
     float MarkerXOffset = 10.0f;
-    float MarkerYOfset = 48.0f;
+    float MarkerYOffset = 48.0f;
     float forcedY = 500.0f;
     float minimapCameraBaseOrthoSize = 600.0f;
     bool doMinimapRotation = true;

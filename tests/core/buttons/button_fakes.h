@@ -141,7 +141,7 @@ struct ButtonWorld {
         std::optional<core::Bounds> TargetHighlighterBounds() const override { return std::nullopt; }
         void GiveRegularReward() override { c.push_back("regular reward"); }
         std::optional<core::CompletedMissionResult> GetLastCompletedMission() const override { return last; }
-        void ShowAfterMissionRewardNotfication() override { c.push_back("reward notice"); }
+        void ShowAfterMissionRewardNotification() override { c.push_back("reward notice"); }
         void KillMissionSilently() override { c.push_back("end mission"); }
         void StartOrContinueAMissionWithTitle(std::string_view t, core::YardTrailerSeam&) override {
             c.push_back(fmt::format("mission {}", t));

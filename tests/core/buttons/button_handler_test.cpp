@@ -226,7 +226,7 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
         m.missions.description.reset();
         m.missions.special.reset();
         m.services.balance = 3000;
-        game_->CurrentGameState = GameState::Initilised;
+        game_->CurrentGameState = GameState::Initialised;
         input_.SetHasTouchScreen(false);
         row.setup(m, *game_);
         EXPECT_EQ(Press(row.type, row.param), row.expected) << NameOf(row.type) << " param " << row.param;

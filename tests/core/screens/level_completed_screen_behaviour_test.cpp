@@ -37,7 +37,7 @@ class MissionResults : public MissionsManagerScreensSeam {
 public:
     void GiveRegularReward() override {}
     std::optional<CompletedMissionResult> GetLastCompletedMission() const override { return last; }
-    void ShowAfterMissionRewardNotfication() override {}
+    void ShowAfterMissionRewardNotification() override {}
     void KillMissionSilently() override {}
     void StartOrContinueAMissionWithTitle(std::string_view, YardTrailerSeam&) override {}
     std::optional<std::string> ActiveMissionDescription() const override { return std::nullopt; }

@@ -38,7 +38,7 @@ TEST(ObjectiveBannerTest, ShowsWhatToDoUntilATrailerIsCoupled) {
         bool shown;
     };
     for (const Case c :
-         {Case{GameState::Initilised, false, false, false}, Case{GameState::InMap, false, false, true},
+         {Case{GameState::Initialised, false, false, false}, Case{GameState::InMap, false, false, true},
           Case{GameState::InMap, true, false, false}, Case{GameState::InMap, false, true, false},
           Case{GameState::InMap, false, false, true}}) {
         game.CurrentGameState = c.state;

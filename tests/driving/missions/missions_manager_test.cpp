@@ -106,7 +106,7 @@ protected:
         m.ProximityThreshold = 20.0f;
         m.Timer = timer_;
         m.TotalEarned = [this] { return earned_; };
-        m.AllMisionsIndex.push_back(std::move(job));
+        m.AllMissionsIndex.push_back(std::move(job));
         o.SetActive(true);
         return m;
     }
@@ -214,7 +214,7 @@ TEST_F(MissionsTest, ParkedTrailerEndsTheJobWithPayAndUncouples) {
     EXPECT_FLOAT_EQ(last->LoadPercent, 50.0f) << "2 of 4: one far away, one destroyed";
     (void)lost;
     EXPECT_EQ(roster_.unlinks, 1);
-    EXPECT_EQ(core::GameManager::Instance()->CompletedMissionsSuccesfullyCount(), 1);
+    EXPECT_EQ(core::GameManager::Instance()->CompletedMissionsSuccessfullyCount(), 1);
     m.GiveRegularReward();
     EXPECT_EQ(cash_.cash, static_cast<int>(last->RelativeReward));
     m.Give4XMoreReward();
@@ -333,7 +333,7 @@ TEST_F(MissionsTest, SpecialJobsNeedEarningsStrictlyAboveTheirThreshold) {
     special.MissionTitle = "BalloonMission";
     special.TotalCurrencyEarnedThreshold = 20000;
     MissionsManager& m = Manager(Job(destinations_));
-    m.AllMisionsIndex.push_back(special);
+    m.AllMissionsIndex.push_back(special);
     earned_ = 20000;
     EXPECT_EQ(m.PickSpecialMission(), std::nullopt) << "the default job is never special";
     earned_ = 20001;

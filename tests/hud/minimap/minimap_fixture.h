@@ -32,7 +32,7 @@ protected:
         manager_->minimapContainer = &window;
         manager_->minimapCamera = camera_;
         manager_->CenterToEdgeDistance = 100.0f;
-        manager_->MarkerYOfset = 26.5f;
+        manager_->MarkerYOffset = 26.5f;
         manager_->forcedY = 150.0f;
         manager_->RefreshCaches();
     }
