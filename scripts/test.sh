@@ -10,6 +10,10 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 
+# --- Checks: formatting, no backend header in a game folder, a clang build of everything with
+# warnings as errors (build-clang) and clang-tidy over src/. See scripts/check.sh. ---
+"$root/scripts/check.sh"
+
 # --- Sanitizers: once the normal tree passes, the whole suite again in a second tree built with
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan). See scripts/sanitize.sh. ---
 "$root/scripts/sanitize.sh"

@@ -20,7 +20,7 @@ BindingLayout Axes(std::vector<std::string> axes) {
 
 // Every pad family the device layer knows reports the same positional names, so the pad columns start
 // from one layout and differ where the devices do.
-ButtonMapping Row(std::string name, BindingLayout keyboard, BindingLayout pad) {
+ButtonMapping Row(std::string name, BindingLayout keyboard, const BindingLayout& pad) {
     ButtonMapping m;
     m.RefName = std::move(name);
     m.Column(LayoutColumn::Keyboard) = std::move(keyboard);

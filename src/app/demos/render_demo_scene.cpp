@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/value_noise.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
@@ -19,20 +20,11 @@
 namespace hv::app {
 namespace {
 
-// A small deterministic hash noise, so the demo's textures and layout are the same on every run.
-float Hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
-                      static_cast<std::uint32_t>(y) * 668265263u +
-                      static_cast<std::uint32_t>(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
-
 float ValueNoise(float x, float y, int period, int seed) {
     const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
     const float fx = x - xi, fy = y - yi;
     const auto at = [&](int i, int j) {
-        return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
+        return LatticeValue(((i % period) + period) % period, ((j % period) + period) % period, seed);
     };
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const float a = at(xi, yi), b = at(xi + 1, yi), c = at(xi, yi + 1), d = at(xi + 1, yi + 1);
@@ -67,7 +59,7 @@ Image GrassImage() {
             const float dry = ValueNoise(x * 4 / float(n), y * 4 / float(n), 4, 9);
             glm::vec3 c = glm::mix(glm::vec3(0.30f, 0.38f, 0.20f), glm::vec3(0.45f, 0.52f, 0.29f), v);
             c = glm::mix(c, glm::vec3(0.55f, 0.51f, 0.36f), std::clamp((dry - 0.62f) * 3.0f, 0.0f, 0.6f));
-            c *= 0.92f + 0.16f * Hash(x, y, 3);
+            c *= 0.92f + 0.16f * LatticeValue(x, y, 3);
             Put(img, x, y, c);
         }
     return img;
@@ -80,11 +72,11 @@ Image RoadImage() {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
-            float g = 0.20f + 0.07f * ValueNoise(x / 4.0f, y / 4.0f, 64, 5) + 0.05f * Hash(x, y, 7);
+            float g = 0.20f + 0.07f * ValueNoise(x / 4.0f, y / 4.0f, 64, 5) + 0.05f * LatticeValue(x, y, 7);
             glm::vec3 c(g, g, g * 1.02f);
             const bool edge = (u > 0.04f && u < 0.07f) || (u > 0.93f && u < 0.96f);
             const bool centre = std::abs(u - 0.5f) < 0.018f && v < 0.55f;
-            if (edge || centre) c = glm::vec3(0.86f, 0.86f, 0.82f) * (0.9f + 0.1f * Hash(x, y, 8));
+            if (edge || centre) c = glm::vec3(0.86f, 0.86f, 0.82f) * (0.9f + 0.1f * LatticeValue(x, y, 8));
             if (u < 0.02f || u > 0.98f) c *= 0.7f;
             Put(img, x, y, c);
         }
@@ -99,8 +91,8 @@ Image FacadeImage() {
         for (int x = 0; x < n; ++x) {
             const int cx = x % 16, cy = y % 16;
             const bool window = cx >= 3 && cx < 13 && cy >= 4 && cy < 12;
-            glm::vec3 c = window ? glm::vec3(0.30f, 0.36f, 0.44f) * (0.8f + 0.4f * Hash(x / 16, y / 16, 2))
-                                 : glm::vec3(0.92f, 0.90f, 0.86f) * (0.95f + 0.05f * Hash(x, y, 4));
+            glm::vec3 c = window ? glm::vec3(0.30f, 0.36f, 0.44f) * (0.8f + 0.4f * LatticeValue(x / 16, y / 16, 2))
+                                 : glm::vec3(0.92f, 0.90f, 0.86f) * (0.95f + 0.05f * LatticeValue(x, y, 4));
             Put(img, x, y, c);
         }
     return img;
@@ -261,10 +253,11 @@ RenderDemoScene BuildRenderDemoScene(World& world) {
     const glm::vec4 tones[] = {
         {1, 0.95f, 0.85f, 1}, {0.85f, 0.88f, 0.92f, 1}, {0.95f, 0.82f, 0.75f, 1}, {0.8f, 0.8f, 0.78f, 1}};
     for (int i = 0; i < 40; ++i) {
+        const int row = i / 8;  // rows of eight
         const glm::vec3 size{random.Range(12.0f, 26.0f), random.Range(8.0f, 38.0f),
                              random.Range(12.0f, 24.0f)};
         const glm::vec3 p{140.0f + (i % 8) * 34.0f + random.Range(-4.0f, 4.0f), 0.0f,
-                          -140.0f + (i / 8) * 40.0f};
+                          -140.0f + static_cast<float>(row) * 40.0f};
         buildings.Add(p, glm::quat(1, 0, 0, 0), size, tones[i % 4]);
     }
 

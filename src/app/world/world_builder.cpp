@@ -320,7 +320,7 @@ private:
         std::vector<Transform*> controls;
         for (int k = 0; k < lane.curve.controlCount; ++k) {
             GameObject& ctl = Object("Bezier " + std::to_string(k), &start.transform());
-            ctl.transform().SetPosition(lane.curve.points[static_cast<std::size_t>(k + 1)]);
+            ctl.transform().SetPosition(lane.curve.points[static_cast<std::size_t>(k) + 1]);
             controls.push_back(&ctl.transform());
         }
         auto& handler = start.AddComponent<LaneBezierHandler>();

@@ -62,6 +62,7 @@ std::vector<std::uint8_t> Base64Decode(std::string_view text) {
             }
             if (padding > 0 || kReverse[static_cast<unsigned char>(c)] < 0)
                 throw SaveDecodeError("invalid Base64 character at offset " + std::to_string(i + j));
+            // NOLINTNEXTLINE(bugprone-signed-char-misuse): -1 marks a foreign character, refused above
             values[j] = kReverse[static_cast<unsigned char>(c)];
         }
         const std::uint32_t v = (values[0] << 18) | (values[1] << 12) | (values[2] << 6) | values[3];

@@ -264,6 +264,8 @@ private:
                 m.integer = Little<std::uint8_t>();
                 break;
             case PrimitiveType::SByte:
+                // An SByte is signed: its sign extends on purpose.
+                // NOLINTNEXTLINE(bugprone-signed-char-misuse)
                 m.integer = static_cast<std::int8_t>(Little<std::uint8_t>());
                 break;
             case PrimitiveType::Int16:

@@ -40,8 +40,8 @@ ui::ShapeImage PaintSceneImage() {
         for (int x = 0; x < w; ++x) {
             glm::vec3 sum{0.0f};
             for (int sample = 0; sample < 4; ++sample) {
-                const float u = (x + 0.25f + 0.5f * (sample % 2)) / w,
-                            v = (y + 0.25f + 0.5f * (sample / 2)) / h;
+                const int sampleRow = sample / 2;  // two rows of two samples
+                const float u = (x + 0.25f + 0.5f * (sample % 2)) / w, v = (y + 0.25f + 0.5f * sampleRow) / h;
                 glm::vec3 c;
                 const float hill =
                     horizon - 0.07f - 0.05f * std::sin(u * 9.0f) - 0.03f * std::sin(u * 23.0f + 1.0f);

@@ -62,6 +62,7 @@ void MissionsManager::CalculateRemainingCargoAtTheTargetComparedToStartingItemsP
         std::vector<core::Bounds> boxes;
         std::vector<BoxCollider*> colliders;
         item->GetComponentsInChildren<BoxCollider>(colliders, true);
+        boxes.reserve(colliders.size());
         for (const BoxCollider* box : colliders) boxes.push_back(WorldBoundsOf(*box));
         if (close && zone && core::GameManager::DoesBoxColFullyContainsTheColliders(*zone, boxes)) {
             mission.CargoItemsAtTheEnd.push_back(item);

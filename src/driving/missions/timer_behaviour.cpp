@@ -21,11 +21,11 @@ std::string TimerBehaviour::Format(float seconds) {
     return buffer;
 }
 
-void TimerBehaviour::ResetTimer(float startTime, std::shared_ptr<MissionData> mission) {
+void TimerBehaviour::ResetTimer(float startTime, const std::shared_ptr<MissionData>& mission) {
     Show(true);
     CurrentTime = startTime;
     TimerIsBeingUsed = true;
-    LastTrailerWithTimer = std::move(mission);
+    LastTrailerWithTimer = mission;
     lastSecond = -1;
 }
 

@@ -27,7 +27,7 @@ public:
     // The job whose countdown runs (the active trailer's job).
     std::weak_ptr<MissionData> LastTrailerWithTimer;
 
-    void ResetTimer(float startTime, std::shared_ptr<MissionData> mission);
+    void ResetTimer(float startTime, const std::shared_ptr<MissionData>& mission);
     void Show(bool visible);
     bool IsShown() const { return shown_; }
     const std::string& Text() const { return text_; }

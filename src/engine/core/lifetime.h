@@ -11,7 +11,8 @@ public:
     Lifetime() = default;
     // A copied or moved object is a new object: watchers of the old one must not see it.
     Lifetime(const Lifetime&) {}
-    Lifetime& operator=(const Lifetime&) { return *this; }
+    // Nothing is copied, so assigning an object to itself is as safe as any other assignment.
+    Lifetime& operator=(const Lifetime&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
 
     std::weak_ptr<const char> Watch() const {
         if (token_ == nullptr) token_ = std::make_shared<const char>('\0');
