@@ -12,18 +12,13 @@
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
+#include "engine/core/number_text.h"
 #include "services/dispatcher/main_thread_dispatcher.h"
 
 namespace hv::ads {
 namespace {
 
 using adsdk::AdFormat;
-
-std::string WithThousands(long long value) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-    return (value < 0 ? "-" : "") + digits;
-}
 
 void OnMainThread(std::function<void()> task) {
     if (MainThreadDispatcher* d = MainThreadDispatcher::Instance())
@@ -109,7 +104,7 @@ void RewardAdsManager::Rewarded() {
         const float pay = grants_.lastMissionPay ? grants_.lastMissionPay() : 0.0f;
         if (auto* notices = core::IngameMessageManagerSeam::Instance())
             notices->ShowIngameMessage("Your reward is multiplied! \n You earned " +
-                                           WithThousands(std::llround(static_cast<double>(pay) * 5.0)) +
+                                           FormatThousands(static_cast<double>(pay) * 5.0) +
                                            " cash.",
                                        0.0f, 0.0f, false, "UI-average-price");
         if (auto* game = core::GameManager::Instance())

@@ -86,7 +86,9 @@ void SimulatedAdOverlay::Configure(adsdk::SimulatedAdsSdk* ads, adsdk::Simulated
 
 void SimulatedAdOverlay::Awake() {
     Builder b{world()};
-    // Above every screen and popup: the SDK draws over the game.
+    // Above every screen and popup: the SDK draws over the game. Depths add up down the tree, so the
+    // layers are spaced: wait screen and banners lowest, then the full-screen ad, the consent form and
+    // the click lock on top.
     GameObject& canvasObject = b.world.CreateObject("SimulatedAdsCanvas", &gameObject().transform());
     auto& canvas = canvasObject.AddComponent<UiCanvas>();
     canvas.sortOrder = 300;
@@ -121,13 +123,13 @@ void SimulatedAdOverlay::Awake() {
     fullScreen_ = &full;
     full.SetActive(false);
 
-    GameObject& wait = b.Node("InterstitialWaitScreen", root, RectPlacement::Fill(), 3);
+    GameObject& wait = b.Node("InterstitialWaitScreen", root, RectPlacement::Fill(), 1);
     b.Fill(wait, {0.02f, 0.03f, 0.05f, 0.92f}, true);
     b.Text(wait.transform(), {{0, 0.5f}, {1, 0.5f}, {40, -40}, {-40, 40}}, 34.0f, "Advert coming up...");
     waitScreen = &wait;
     wait.SetActive(false);
 
-    GameObject& dialogLayer = b.Node("SimulatedConsentForm", root, RectPlacement::Fill(), 6);
+    GameObject& dialogLayer = b.Node("SimulatedConsentForm", root, RectPlacement::Fill(), 12);
     b.Fill(dialogLayer, kBackdrop, true);
     GameObject& box =
         b.Node("box", dialogLayer.transform(), RectPlacement::At(Anchor::Center, {640, 340}), 1);
@@ -152,7 +154,7 @@ void SimulatedAdOverlay::Awake() {
     consentDialog_ = &dialogLayer;
     dialogLayer.SetActive(false);
 
-    GameObject& lockLayer = b.Node("ClickLock", root, RectPlacement::Fill(), 4);
+    GameObject& lockLayer = b.Node("ClickLock", root, RectPlacement::Fill(), 20);
     lockBackground_ = &b.Fill(lockLayer, {0.02f, 0.03f, 0.05f, 1.0f}, true);
     lockText_ = &b.Text(lockLayer.transform(), {{0, 0.5f}, {1, 0.5f}, {40, -60}, {-40, 60}}, 36.0f, "");
     skipButton = &b.Button(lockLayer.transform(), {{0.5f, 1}, {0.5f, 1}, {-90, -110}, {90, -50}},
