@@ -451,7 +451,7 @@ def map1():
     m.building("fuel-canopy", 170, -1800, 90.0, 44, 6, 14, "#f0f0f0", force=True)
     m.destination("Central Mall", 100, 36, 0.0)
     m.destination("Riverside Offices", -900, 836, 0.0)
-    m.destination("Container Port", 3000, -436, 0.0)
+    m.destination("Container Port", 3040, -436, 90.0)
     m.destination("Steel Works", 3125, 36, 0.0)
     m.destination("Market Hall", -500, -564, 0.0)
     m.destination("Airport Cargo", -1429, -1471, 45.0)
