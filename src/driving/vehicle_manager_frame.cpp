@@ -43,7 +43,7 @@ void VehicleManager::TickDriving(float deltaTime) {
 
     if (FuelManager* fuel = FuelManager::Instance()) {
         const core::GameManager* game = core::GameManager::Instance();
-        if (game != nullptr && (game->IsAndroidTVBuild || game->IsPremiumBuild))
+        if (game != nullptr && (game->config.IsAndroidTVBuild || game->config.IsPremiumBuild))
             fuel->ResetFuel();
         else
             fuel->DrainFuel(static_cast<float>(step));

@@ -139,9 +139,9 @@ Routine VehicleManager::SilentlyTeleportToYardRoutine() {
     VehicleData* truck = GetActiveVehicleData();
     const core::GameManager* game = core::GameManager::Instance();
     if (truck != nullptr && game != nullptr && game->ActiveMapID >= 0 &&
-        game->ActiveMapID < static_cast<int>(game->SpawnPositions.size()) &&
-        game->SpawnPositions[game->ActiveMapID]) {
-        const Transform& spawn = *game->SpawnPositions[game->ActiveMapID];
+        game->ActiveMapID < static_cast<int>(game->config.SpawnPositions.size()) &&
+        game->config.SpawnPositions[game->ActiveMapID]) {
+        const Transform& spawn = *game->config.SpawnPositions[game->ActiveMapID];
         SpawnVehicle(truck, spawn.position(), spawn.rotation());
     }
     if (core::TouchControlsSeam* touch = core::TouchControlsSeam::Instance()) touch->SetCalibrationAngle();

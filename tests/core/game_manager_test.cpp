@@ -264,7 +264,7 @@ TEST_F(GameManagerTest, MoreGamesAndRateOpenTheStorePageOrSayWhereToFindIt) {
     GameManager& gm = Create();
     gm.OpenMoreGamesLink();
     gm.OpenRateLink();
-    EXPECT_EQ(opener.opened, (std::vector<std::string>{gm.MoreGamesUrl, gm.RateUrl}));
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{gm.config.MoreGamesUrl, gm.config.RateUrl}));
     EXPECT_FALSE(popup.visible);
 
     opener.works = false;  // a headless run starts no browser
@@ -292,7 +292,7 @@ TEST_F(GameManagerTest, LevelEntryRunsItsStepsInOrder) {
     GameManager& gm = Create();
     GameObject& spawn = world_.CreateObject("Spawn1");
     spawn.transform().SetPosition({5, 0, 7});
-    gm.SpawnPositions = {nullptr, &spawn.transform()};
+    gm.config.SpawnPositions = {nullptr, &spawn.transform()};
     Frames(1);
     journal.clear();
     gm.SetMap(1);
@@ -464,10 +464,10 @@ TEST_F(GameManagerTest, AppliesStoredSettingsOnEveryLoad) {
     GameObject& left = w.CreateObject("Left");
     GameObject& tilt = w.CreateObject("Tilt");
     GameObject& buttons = w.CreateObject("Buttons");
-    gm.RightHandedObjects = {&right};
-    gm.LeftHandedObjects = {&left};
-    gm.TiltControlsContainer = &tilt;
-    gm.ButtonControlsContainer = &buttons;
+    gm.config.RightHandedObjects = {&right};
+    gm.config.LeftHandedObjects = {&left};
+    gm.config.TiltControlsContainer = &tilt;
+    gm.config.ButtonControlsContainer = &buttons;
     Frames(1);
     EXPECT_EQ(gm.SelectedControlMethod, ControlMethods::Joystick);
     EXPECT_FALSE(tilt.activeSelf());
@@ -496,7 +496,7 @@ TEST_F(GameManagerTest, TelevisionEditionSwitchesAdsOff) {
     auto& save =
         world_.CreateObject("Save").AddComponent<SaveDataManager>(SaveCodecSettings{Utf8ToUtf16("key"), 500});
     GameManager& gm = Create();
-    gm.IsAndroidTVBuild = true;
+    gm.config.IsAndroidTVBuild = true;
     Frames(1);
     EXPECT_TRUE(save.isSaveDataReady);
     EXPECT_TRUE(ads.adsDisabled);

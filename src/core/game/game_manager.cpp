@@ -125,8 +125,9 @@ void GameManager::Awake() {
         device->SetRunInBackground(true);
         device->SetTargetFrameRate(60);
     }
-    if (!ControllerInputToggleObjects.empty() && ControllerInputToggleObjects.front() != nullptr)
-        TouchModeFirstObjRef = ControllerInputToggleObjects.front()->activeSelf();
+    if (!config.ControllerInputToggleObjects.empty() &&
+        config.ControllerInputToggleObjects.front() != nullptr)
+        TouchModeFirstObjRef = config.ControllerInputToggleObjects.front()->activeSelf();
     if (PreferenceStore* store = PreferenceStore::Instance())
         SetIsFirstSession(!store->HasKey("IsFirstSession"));
 }
@@ -227,7 +228,7 @@ void GameManager::OnSaveDataReady() {
     if (save == nullptr) return;
     SetControlMethod(save->PlayerSettings.ControlMethod);
     SetHandedMode(save->PlayerSettings.IsRightHanded, true);
-    if (IsAndroidTVBuild || IsPremiumBuild) DisableAds();
+    if (config.IsAndroidTVBuild || config.IsPremiumBuild) DisableAds();
 }
 
 void GameManager::Update() {
@@ -385,14 +386,14 @@ void GameManager::SetControlMethod(ControlMethods inMethod) {
         const bool buttons = inMethod == ControlMethods::Joystick;
         const bool tilt = inMethod == ControlMethods::Tilt;
         const bool wheel = inMethod == ControlMethods::Wheel;
-        for (GameObject* o : {ButtonControlsContainer, LeftButtonControlsPreviewContainer,
-                              RightButtonControlsPreviewContainer})
+        for (GameObject* o : {config.ButtonControlsContainer, config.LeftButtonControlsPreviewContainer,
+                              config.RightButtonControlsPreviewContainer})
             SetActive(o, buttons);
-        for (GameObject* o :
-             {TiltControlsContainer, LeftTiltControlsPreviewContainer, RightTiltControlsPreviewContainer})
+        for (GameObject* o : {config.TiltControlsContainer, config.LeftTiltControlsPreviewContainer,
+                              config.RightTiltControlsPreviewContainer})
             SetActive(o, tilt);
-        for (GameObject* o :
-             {WheelControlsContainer, LeftWheelControlsPreviewContainer, RightWheelControlsPreviewContainer})
+        for (GameObject* o : {config.WheelControlsContainer, config.LeftWheelControlsPreviewContainer,
+                              config.RightWheelControlsPreviewContainer})
             SetActive(o, wheel);
     }
     if (ScreenManagerSeam* screens = ScreenManagerSeam::Instance())
@@ -401,8 +402,8 @@ void GameManager::SetControlMethod(ControlMethods inMethod) {
 
 void GameManager::SetHandedMode(bool wantRightHandedMode, bool isUserAction) {
     IsRightHandedMode = wantRightHandedMode;
-    for (GameObject* o : RightHandedObjects) SetActive(o, wantRightHandedMode);
-    for (GameObject* o : LeftHandedObjects) SetActive(o, !wantRightHandedMode);
+    for (GameObject* o : config.RightHandedObjects) SetActive(o, wantRightHandedMode);
+    for (GameObject* o : config.LeftHandedObjects) SetActive(o, !wantRightHandedMode);
     if (!isUserAction) return;
     if (SaveDataManager* save = SaveDataManager::Instance()) {
         save->PlayerSettings.IsRightHanded = wantRightHandedMode;
@@ -411,17 +412,19 @@ void GameManager::SetHandedMode(bool wantRightHandedMode, bool isUserAction) {
 }
 
 void GameManager::SetTouchUIMode() {
-    if (ControllerInputToggleObjects.empty() || ControllerInputToggleObjects.front() == nullptr) return;
-    if (ControllerInputToggleObjects.front()->activeSelf() == TouchModeFirstObjRef) return;
-    for (GameObject* o : ControllerInputToggleObjects) SetActive(o, true);
+    if (config.ControllerInputToggleObjects.empty() || config.ControllerInputToggleObjects.front() == nullptr)
+        return;
+    if (config.ControllerInputToggleObjects.front()->activeSelf() == TouchModeFirstObjRef) return;
+    for (GameObject* o : config.ControllerInputToggleObjects) SetActive(o, true);
     const SaveDataManager* save = SaveDataManager::Instance();
     SetControlMethod(save != nullptr ? save->PlayerSettings.ControlMethod : SelectedControlMethod);
 }
 
 void GameManager::SetControllerUIMode() {
-    if (ControllerInputToggleObjects.empty() || ControllerInputToggleObjects.front() == nullptr) return;
-    if (ControllerInputToggleObjects.front()->activeSelf() != TouchModeFirstObjRef) return;
-    for (GameObject* o : ControllerInputToggleObjects) SetActive(o, false);
+    if (config.ControllerInputToggleObjects.empty() || config.ControllerInputToggleObjects.front() == nullptr)
+        return;
+    if (config.ControllerInputToggleObjects.front()->activeSelf() != TouchModeFirstObjRef) return;
+    for (GameObject* o : config.ControllerInputToggleObjects) SetActive(o, false);
 }
 
 void GameManager::SetFlash(ButtonFlashSeam* flash, bool state) {
@@ -441,7 +444,7 @@ void GameManager::OpenMoreGamesLink() {
         rating->OpenMoreGamesLink();
         return;
     }
-    OpenStoreLink(MoreGamesUrl, "More Games!",
+    OpenStoreLink(config.MoreGamesUrl, "More Games!",
                   "Search Haulvane on your app store to find more of our games!");
 }
 
@@ -450,7 +453,8 @@ void GameManager::OpenRateLink() {
         rating->OpenRateLink();
         return;
     }
-    OpenStoreLink(RateUrl, "Rate Us!", "Search Haulvane Simulator on your app store to leave a rating!");
+    OpenStoreLink(config.RateUrl, "Rate Us!",
+                  "Search Haulvane Simulator on your app store to leave a rating!");
 }
 
 void GameManager::OpenStoreLink(const std::string& url, std::string_view title, std::string_view body) {

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "core/game/bounds.h"
+#include "core/game/game_manager_config.h"
 #include "core/game/game_types.h"
 #include "core/game/local_date_time.h"
 #include "engine/core/component.h"
@@ -72,36 +73,8 @@ public:
     DeviceOrientation curOrientation = DeviceOrientation::Unknown;
     bool isReloadingUI = false;
 
-    // --- Scene configuration ---
-    bool AlwaysAskControlSelection = false;
-    bool IsAndroidTVBuild = false;
-    bool IsPremiumBuild = false;
-    GameObject* ButtonControlsContainer = nullptr;
-    GameObject* LeftButtonControlsPreviewContainer = nullptr;
-    GameObject* RightButtonControlsPreviewContainer = nullptr;
-    GameObject* TiltControlsContainer = nullptr;
-    GameObject* LeftTiltControlsPreviewContainer = nullptr;
-    GameObject* RightTiltControlsPreviewContainer = nullptr;
-    GameObject* WheelControlsContainer = nullptr;
-    GameObject* LeftWheelControlsPreviewContainer = nullptr;
-    GameObject* RightWheelControlsPreviewContainer = nullptr;
-    std::vector<GameObject*> MapObjects;
-    std::vector<Transform*> SpawnPositions;
-    std::vector<GameObject*> ControllerInputToggleObjects;
-    std::vector<GameObject*> RightHandedObjects;
-    std::vector<GameObject*> LeftHandedObjects;
-    ButtonFlashSeam* TruckSelectFlash = nullptr;
-    ButtonFlashSeam* RespawnButtonFlash = nullptr;
-    ButtonFlashSeam* UnlinkTrailerButtonFlash = nullptr;
-    ButtonFlashSeam* RepairTrailerButtonFlash = nullptr;
-    // Traffic pre-fill targets per map id; maps without an entry get none.
-    std::vector<int> TrafficPrefillTargets = {100, 200};
-    // Spawn attempts per car wanted before the pre-fill gives up, so a map whose count cannot be reached
-    // still finishes loading.
-    int TrafficPrefillAttemptsPerCar = 20;
-    // Store pages the more-games and rate buttons open when no rating component is in the scene.
-    std::string MoreGamesUrl = "https://www.haulvane.example/games";
-    std::string RateUrl = "https://www.haulvane.example/games/haulvane-simulator";
+    // What the scene assembly sets before the first frame.
+    GameManagerConfig config;
     // The local clock; tests replace it.
     std::function<LocalDateTime()> Now = LocalNow;
 
@@ -151,10 +124,14 @@ public:
     void SetControllerUIMode();
     Routine SeamlessTeleport(glm::vec3 movementAmount);
     void CarDestroyed();
-    void SetIngameTruckSelectFlashState(bool state) { SetFlash(TruckSelectFlash, state); }
-    void SetIngameRespawnButtonFlashState(bool state) { SetFlash(RespawnButtonFlash, state); }
-    void SetIngameUnlinkTrailerButtonFlashState(bool state) { SetFlash(UnlinkTrailerButtonFlash, state); }
-    void SetIngameRepairTrailerButtonFlashState(bool state) { SetFlash(RepairTrailerButtonFlash, state); }
+    void SetIngameTruckSelectFlashState(bool state) { SetFlash(config.TruckSelectFlash, state); }
+    void SetIngameRespawnButtonFlashState(bool state) { SetFlash(config.RespawnButtonFlash, state); }
+    void SetIngameUnlinkTrailerButtonFlashState(bool state) {
+        SetFlash(config.UnlinkTrailerButtonFlash, state);
+    }
+    void SetIngameRepairTrailerButtonFlashState(bool state) {
+        SetFlash(config.RepairTrailerButtonFlash, state);
+    }
     void OpenMoreGamesLink();
     void OpenRateLink();
     void DisableAds();

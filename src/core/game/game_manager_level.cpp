@@ -24,12 +24,12 @@ namespace hv::core {
 
 void GameManager::SetMap(int mapId) {
     ActiveMapID = mapId;
-    if (mapId < 0 || static_cast<std::size_t>(mapId) >= MapObjects.size())
+    if (mapId < 0 || static_cast<std::size_t>(mapId) >= config.MapObjects.size())
         log::Error("Map {} has no map object; check the scene's map list", mapId);
-    for (GameObject* map : MapObjects)
+    for (GameObject* map : config.MapObjects)
         if (map) map->SetActive(false);
-    if (mapId >= 0 && static_cast<std::size_t>(mapId) < MapObjects.size() && MapObjects[mapId])
-        MapObjects[mapId]->SetActive(true);
+    if (mapId >= 0 && static_cast<std::size_t>(mapId) < config.MapObjects.size() && config.MapObjects[mapId])
+        config.MapObjects[mapId]->SetActive(true);
     if (TrafficLaneManagerSeam* traffic = TrafficLaneManagerSeam::Instance()) traffic->SetActiveMap(mapId);
 }
 
@@ -40,10 +40,10 @@ void GameManager::EnterGame() {
 void GameManager::PrefillTraffic() {
     TrafficLaneManagerSeam* traffic = TrafficLaneManagerSeam::Instance();
     if (traffic == nullptr || ActiveMapID < 0 ||
-        static_cast<std::size_t>(ActiveMapID) >= TrafficPrefillTargets.size())
+        static_cast<std::size_t>(ActiveMapID) >= config.TrafficPrefillTargets.size())
         return;
-    const int target = TrafficPrefillTargets[ActiveMapID];
-    const long maxAttempts = static_cast<long>(target) * std::max(TrafficPrefillAttemptsPerCar, 1);
+    const int target = config.TrafficPrefillTargets[ActiveMapID];
+    const long maxAttempts = static_cast<long>(target) * std::max(config.TrafficPrefillAttemptsPerCar, 1);
     long attempts = 0;
     while (traffic->TotalAIVehicles() < target && attempts++ < maxAttempts)
         traffic->SpawnRandomTrafficVehicle(-1, -1);
@@ -59,7 +59,7 @@ Routine GameManager::LevelEnterRoutine() {
     co_await WaitForSecondsRealtime{0.5f};
 
     AdManagerSeam* ads = AdManagerSeam::Instance();
-    if (InterstitialWanted && !IsAndroidTVBuild && ads != nullptr) {
+    if (InterstitialWanted && !config.IsAndroidTVBuild && ads != nullptr) {
         ads->LoadInterstitialAd(true, true);
         float waited = 0.0f;
         bool showing = true;
@@ -103,9 +103,9 @@ Routine GameManager::LevelEnterRoutine() {
     VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance();
     VehicleSeam* truck = vehicles != nullptr ? vehicles->GetActiveVehicle() : nullptr;
     if (truck != nullptr) {
-        if (ActiveMapID >= 0 && static_cast<std::size_t>(ActiveMapID) < SpawnPositions.size() &&
-            SpawnPositions[ActiveMapID]) {
-            const Transform& spawn = *SpawnPositions[ActiveMapID];
+        if (ActiveMapID >= 0 && static_cast<std::size_t>(ActiveMapID) < config.SpawnPositions.size() &&
+            config.SpawnPositions[ActiveMapID]) {
+            const Transform& spawn = *config.SpawnPositions[ActiveMapID];
             vehicles->SpawnVehicle(*truck, spawn.position(), spawn.rotation());
         } else {
             log::Error("Map {} has no spawn position; check the scene's spawn list", ActiveMapID);
@@ -128,8 +128,8 @@ Routine GameManager::LevelEnterRoutine() {
     const bool hasSelected = save != nullptr && save->PlayerAnalytics.HasSelectedControls;
     // The control method and the hand that steers choose the touch layout: without a touchscreen the
     // player has keys or a controller and is not asked. While asked, the truck stands still.
-    if (TouchScreenPresent() &&
-        ((AlwaysAskControlSelection && !controller) || (!AlwaysAskControlSelection && !hasSelected))) {
+    if (TouchScreenPresent() && ((config.AlwaysAskControlSelection && !controller) ||
+                                 (!config.AlwaysAskControlSelection && !hasSelected))) {
         if (ScreenManagerSeam* s = ScreenManagerSeam::Instance())
             s->SetScreen(ScreenType::ControlSelect, false);
         SetPausedState(true);

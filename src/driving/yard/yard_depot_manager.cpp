@@ -118,8 +118,8 @@ void YardDepotManager::GotoYard() {
     // At start-up no map is shown yet, and the showroom stands in the active map's yard.
     if (core::GameManager* game = core::GameManager::Instance()) {
         const int map = game->ActiveMapID;
-        const bool known = map >= 0 && map < static_cast<int>(game->MapObjects.size());
-        GameObject* root = known ? game->MapObjects[static_cast<std::size_t>(map)] : nullptr;
+        const bool known = map >= 0 && map < static_cast<int>(game->config.MapObjects.size());
+        GameObject* root = known ? game->config.MapObjects[static_cast<std::size_t>(map)] : nullptr;
         if (root != nullptr && !root->activeSelf()) game->SetMap(map);
     }
     const core::VehicleManagerScreensSeam* roster = core::VehicleManagerScreensSeam::Instance();

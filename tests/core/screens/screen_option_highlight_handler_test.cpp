@@ -190,7 +190,7 @@ TEST_F(HighlightTest, TelevisionSkipsHouseAdsWithoutPicturesAndGivesUpWhenAllAre
     World gameWorld;
     auto& game = gameWorld.CreateObject("game").AddComponent<GameManager>();
     ScopedInstance<GameManager> gameInstance(&game);
-    game.IsAndroidTVBuild = true;
+    game.config.IsAndroidTVBuild = true;
 
     HouseAdSlot a, b;
     ui::UiImage& pa = screen_->AddComponent<ui::UiImage>();
