@@ -10,9 +10,9 @@
 #include "core/seams/missions_manager_screens_seam.h"
 #include "driving/missions/missions_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
-#include "engine/core/number_text.h"
 #include "services/dispatcher/main_thread_dispatcher.h"
 
 namespace hv::ads {
@@ -104,8 +104,7 @@ void RewardAdsManager::Rewarded() {
         const float pay = grants_.lastMissionPay ? grants_.lastMissionPay() : 0.0f;
         if (auto* notices = core::IngameMessageManagerSeam::Instance())
             notices->ShowIngameMessage("Your reward is multiplied! \n You earned " +
-                                           FormatThousands(static_cast<double>(pay) * 5.0) +
-                                           " cash.",
+                                           FormatThousands(static_cast<double>(pay) * 5.0) + " cash.",
                                        0.0f, 0.0f, false, "UI-average-price");
         if (auto* game = core::GameManager::Instance())
             game->CurrentRoamingState = core::RoamingState::FreeRoam;

@@ -13,6 +13,7 @@
 #include "driving/yard/yard_depot_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/math_util.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/prefs/preference_store.h"
@@ -25,14 +26,6 @@ namespace {
 
 float Saturate(float v) {
     return std::clamp(v, 0.0f, 1.0f);
-}
-
-// Degrees folded into -180..180.
-float DeltaAngle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d < -180.0f) d += 360.0f;
-    return d;
 }
 
 float LerpAngle(float from, float to, float t) {

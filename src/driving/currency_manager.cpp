@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "driving/fuel_manager.h"
-#include "driving/number_text.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/state_hash.h"
 #include "engine/input/input_state.h"
 #include "engine/prefs/preference_store.h"
@@ -112,7 +112,7 @@ int CurrencyManager::TotalEarnedAmount() {
 }
 
 std::string CurrencyManager::BalanceText() const {
-    return CoinsText(currentCurrencyAmount_);
+    return FormatThousands(currentCurrencyAmount_);
 }
 
 void CurrencyManager::OnCurrencyChange() {

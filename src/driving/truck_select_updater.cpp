@@ -6,9 +6,9 @@
 #include "core/game/game_manager.h"
 #include "core/game/input_words.h"
 #include "driving/currency_manager.h"
-#include "driving/number_text.h"
 #include "driving/vehicle_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/core/number_text.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
 
@@ -57,7 +57,7 @@ std::string TruckSelectUpdater::SpecsTextOf(const content::TruckDef& def) {
 std::string TruckSelectUpdater::StateTextOf(bool unlocked, bool usable, int price, double milesNeeded) {
     if (unlocked) return "[8CE08C]Unlocked[-]";
     if (!usable) return fmt::format("[FF8C6A]Drive {:.1f} more mi[-]", milesNeeded);
-    return fmt::format("[FFD24A]{} coins[-]", driving::CoinsText(price));
+    return fmt::format("[FFD24A]{} coins[-]", FormatThousands(price));
 }
 
 void TruckSelectUpdater::Refresh() {
@@ -65,9 +65,9 @@ void TruckSelectUpdater::Refresh() {
     if (vehicles == nullptr) return;
     const CurrencyManager* cash = CurrencyManager::Instance();
     MilesText = MilesDrivenText(vehicles->TotalDriveDistanceMiles, vehicles->TotalDriveDistanceSessionMiles);
-    CoinsLabelText = "[b]" + driving::CoinsText(cash ? cash->CurrentCurrencyAmount() : 0) + "[/b]";
+    CoinsLabelText = "[b]" + FormatThousands(cash ? cash->CurrentCurrencyAmount() : 0) + "[/b]";
     const VehicleData* selected = vehicles->VehicleAt(SelectedVehicleIndex);
-    PriceText = "[b]" + driving::CoinsText(selected ? selected->PriceToUnlock : 0) + "[/b]";
+    PriceText = "[b]" + FormatThousands(selected ? selected->PriceToUnlock : 0) + "[/b]";
     Write(MilesDrivenLabel, MilesText);
     Write(CurrencyLabel, CoinsLabelText);
     Write(PriceToUnlock, PriceText);

@@ -5,6 +5,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/math_util.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -25,13 +26,6 @@ constexpr float kOffRoadRecheck = 3.0f;  // s
 float YawOf(const glm::quat& q) {
     const glm::vec3 f = q * glm::vec3(0, 0, 1);
     return glm::degrees(std::atan2(f.x, f.z));
-}
-
-float DeltaAngle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d < -180.0f) d += 360.0f;
-    return d;
 }
 
 glm::quat FromTo(const glm::vec3& from, const glm::vec3& to) {

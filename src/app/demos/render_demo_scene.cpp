@@ -20,17 +20,6 @@
 namespace hv::app {
 namespace {
 
-float ValueNoise(float x, float y, int period, int seed) {
-    const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
-    const float fx = x - xi, fy = y - yi;
-    const auto at = [&](int i, int j) {
-        return LatticeValue(((i % period) + period) % period, ((j % period) + period) % period, seed);
-    };
-    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const float a = at(xi, yi), b = at(xi + 1, yi), c = at(xi, yi + 1), d = at(xi + 1, yi + 1);
-    return a + (b - a) * sx + (c - a) * sy + (a - b - c + d) * sx * sy;
-}
-
 std::uint32_t MakeTexture(const Image& img) {
     auto* registry = TextureRegistry::Instance();
     return registry ? registry->Create(img.width, img.height, img.rgba.data(), true) : 0;
@@ -91,8 +80,9 @@ Image FacadeImage() {
         for (int x = 0; x < n; ++x) {
             const int cx = x % 16, cy = y % 16;
             const bool window = cx >= 3 && cx < 13 && cy >= 4 && cy < 12;
-            glm::vec3 c = window ? glm::vec3(0.30f, 0.36f, 0.44f) * (0.8f + 0.4f * LatticeValue(x / 16, y / 16, 2))
-                                 : glm::vec3(0.92f, 0.90f, 0.86f) * (0.95f + 0.05f * LatticeValue(x, y, 4));
+            glm::vec3 c =
+                window ? glm::vec3(0.30f, 0.36f, 0.44f) * (0.8f + 0.4f * LatticeValue(x / 16, y / 16, 2))
+                       : glm::vec3(0.92f, 0.90f, 0.86f) * (0.95f + 0.05f * LatticeValue(x, y, 4));
             Put(img, x, y, c);
         }
     return img;
@@ -253,11 +243,10 @@ RenderDemoScene BuildRenderDemoScene(World& world) {
     const glm::vec4 tones[] = {
         {1, 0.95f, 0.85f, 1}, {0.85f, 0.88f, 0.92f, 1}, {0.95f, 0.82f, 0.75f, 1}, {0.8f, 0.8f, 0.78f, 1}};
     for (int i = 0; i < 40; ++i) {
-        const int row = i / 8;  // rows of eight
         const glm::vec3 size{random.Range(12.0f, 26.0f), random.Range(8.0f, 38.0f),
                              random.Range(12.0f, 24.0f)};
         const glm::vec3 p{140.0f + (i % 8) * 34.0f + random.Range(-4.0f, 4.0f), 0.0f,
-                          -140.0f + static_cast<float>(row) * 40.0f};
+                          -140.0f + (i / 8) * 40.0f};
         buildings.Add(p, glm::quat(1, 0, 0, 0), size, tones[i % 4]);
     }
 

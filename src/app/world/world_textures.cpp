@@ -6,30 +6,12 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/value_noise.h"
 #include "engine/render/image.h"
 #include "engine/render/texture_registry.h"
 
 namespace hv::world_textures {
 namespace {
-
-float Hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
-                      static_cast<std::uint32_t>(y) * 668265263u +
-                      static_cast<std::uint32_t>(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
-
-float Noise(float x, float y, int period, int seed) {
-    const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
-    const float fx = x - xi, fy = y - yi;
-    const auto at = [&](int i, int j) {
-        return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
-    };
-    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const float a = at(xi, yi), b = at(xi + 1, yi), c = at(xi, yi + 1), d = at(xi + 1, yi + 1);
-    return a + (b - a) * sx + (c - a) * sy + (a - b - c + d) * sx * sy;
-}
 
 void Put(Image& img, int x, int y, glm::vec3 c) {
     std::uint8_t* p = img.Pixel(x, y);
@@ -43,7 +25,7 @@ std::uint32_t Upload(const Image& img) {
 }
 
 glm::vec3 AsphaltAt(int x, int y) {
-    const float g = 0.22f + 0.06f * Noise(x / 4.0f, y / 4.0f, 64, 5) + 0.05f * Hash(x, y, 7);
+    const float g = 0.22f + 0.06f * ValueNoise(x / 4.0f, y / 4.0f, 64, 5) + 0.05f * LatticeValue(x, y, 7);
     return {g, g, g * 1.03f};
 }
 
@@ -102,7 +84,8 @@ std::uint32_t Concrete() {
         Image img(64, 64);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
-                const float g = 0.55f + 0.06f * Noise(x / 8.0f, y / 8.0f, 8, 2) + 0.03f * Hash(x, y, 3);
+                const float g =
+                    0.55f + 0.06f * ValueNoise(x / 8.0f, y / 8.0f, 8, 2) + 0.03f * LatticeValue(x, y, 3);
                 const bool joint = x % 32 == 0 || y % 32 == 0;
                 Put(img, x, y, glm::vec3(g, g * 0.99f, g * 0.96f) * (joint ? 0.8f : 1.0f));
             }
@@ -120,13 +103,13 @@ std::uint32_t Grass() {
                 float v = 0.0f, amp = 0.5f;
                 for (int o = 0; o < 4; ++o) {
                     const int period = 8 << o;
-                    v += amp * Noise(x * period / float(n), y * period / float(n), period, o + 1);
+                    v += amp * ValueNoise(x * period / float(n), y * period / float(n), period, o + 1);
                     amp *= 0.5f;
                 }
-                const float dry = Noise(x * 4 / float(n), y * 4 / float(n), 4, 9);
+                const float dry = ValueNoise(x * 4 / float(n), y * 4 / float(n), 4, 9);
                 glm::vec3 c = glm::mix(glm::vec3(0.62f, 0.72f, 0.50f), glm::vec3(0.95f, 1.0f, 0.85f), v);
                 c = glm::mix(c, glm::vec3(1.0f, 0.92f, 0.70f), std::clamp((dry - 0.62f) * 3.0f, 0.0f, 0.5f));
-                Put(img, x, y, c * (0.92f + 0.16f * Hash(x, y, 3)));
+                Put(img, x, y, c * (0.92f + 0.16f * LatticeValue(x, y, 3)));
             }
         return Upload(img);
     }();
@@ -142,9 +125,9 @@ Image FacadeImage(bool lit) {
         for (int x = 0; x < n; ++x) {
             const int cx = x % 16, cy = y % 16;
             const bool window = cx >= 3 && cx < 13 && cy >= 4 && cy < 12;
-            const float pick = Hash(x / 16, y / 16, 2);
+            const float pick = LatticeValue(x / 16, y / 16, 2);
             glm::vec3 c = window ? glm::vec3(0.28f, 0.34f, 0.42f) * (0.8f + 0.4f * pick)
-                                 : glm::vec3(0.95f, 0.93f, 0.9f) * (0.95f + 0.05f * Hash(x, y, 4));
+                                 : glm::vec3(0.95f, 0.93f, 0.9f) * (0.95f + 0.05f * LatticeValue(x, y, 4));
             // About two windows in three have their lights on after sunset.
             if (lit && window && pick < 0.66f) c = glm::vec3(1.0f, 0.82f, 0.48f) * (0.85f + 0.3f * pick);
             Put(img, x, y, c);
@@ -172,7 +155,7 @@ std::uint32_t Cladding() {
             for (int x = 0; x < n; ++x) {
                 const float rib = (x % 8) < 2 ? 0.78f : (x % 8) == 2 ? 1.02f : 0.92f;
                 const bool band = y < 3;  // the eaves trim
-                Put(img, x, y, glm::vec3(band ? 0.7f : rib * (0.96f + 0.04f * Hash(x, y, 31))));
+                Put(img, x, y, glm::vec3(band ? 0.7f : rib * (0.96f + 0.04f * LatticeValue(x, y, 31))));
             }
         return Upload(img);
     }();
@@ -203,7 +186,7 @@ std::uint32_t FieldRows() {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const float row = 0.5f + 0.5f * std::cos(static_cast<float>(x) * 3.14159f / 2.0f);
-                const float n = Noise(x / 16.0f, y / 8.0f, 16, 11);
+                const float n = ValueNoise(x / 16.0f, y / 8.0f, 16, 11);
                 Put(img, x, y, glm::vec3(0.80f + 0.14f * row + 0.08f * n));
             }
         return Upload(img);
@@ -217,9 +200,9 @@ std::uint32_t Mottle() {
         Image img(n, n);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
-                const float v =
-                    0.6f * Noise(x / 16.0f, y / 16.0f, 8, 21) + 0.4f * Noise(x / 4.0f, y / 4.0f, 32, 22);
-                Put(img, x, y, glm::vec3(0.82f + 0.22f * v) * (0.95f + 0.08f * Hash(x, y, 23)));
+                const float v = 0.6f * ValueNoise(x / 16.0f, y / 16.0f, 8, 21) +
+                                0.4f * ValueNoise(x / 4.0f, y / 4.0f, 32, 22);
+                Put(img, x, y, glm::vec3(0.82f + 0.22f * v) * (0.95f + 0.08f * LatticeValue(x, y, 23)));
             }
         return Upload(img);
     }();

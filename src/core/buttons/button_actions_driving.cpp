@@ -3,7 +3,6 @@
 #include "core/buttons/button_action_helpers.h"
 #include "core/buttons/button_actions.h"
 #include "core/buttons/button_handler.h"
-#include "core/buttons/number_text.h"
 #include "core/game/game_manager.h"
 #include "core/screens/absent_manager_log.h"
 #include "core/seams/currency_manager_screens_seam.h"
@@ -18,6 +17,7 @@
 #include "core/seams/yard_depot_manager_screens_seam.h"
 #include "core/seams/yard_depot_manager_seam.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 
 namespace hv::core {
 namespace {
