@@ -50,7 +50,7 @@ struct MapOneInTraffic {
     bool ready = false;
 
     MapOneInTraffic() {
-        TrafficLaneManager* traffic = StaticInstance<TrafficLaneManager>::Instance();
+        TrafficLaneManager* traffic = WorldInstance<TrafficLaneManager>::Instance();
         if (!Truck() || !traffic || traffic->TotalAIVehicles() == 0) return;
         loop = LaneLoop(*traffic, Truck()->position(), 3000.0f);
         if (loop.size() < 3) return;
@@ -234,7 +234,7 @@ void BM_MapOneGameFrameInTraffic(benchmark::State& state) {
         state.counters["median_us"] = micros[micros.size() / 2];
         state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     }
-    state.counters["cars"] = StaticInstance<TrafficLaneManager>::Instance()->TotalAIVehicles();
+    state.counters["cars"] = WorldInstance<TrafficLaneManager>::Instance()->TotalAIVehicles();
     state.counters["driven_m"] = driven;
     state.counters["loop_m"] = game.loopMetres;
     state.counters["laps"] = driven / std::max(1.0f, game.loopMetres);

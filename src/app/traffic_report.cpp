@@ -127,7 +127,7 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
         options.dataDir.empty() ? std::filesystem::temp_directory_path() / "haulvane-traffic-report"
                                 : options.dataDir;
     InProcessGame game(options.map, options.seed, Application::contentPath, dataDir);
-    TrafficLaneManager* traffic = StaticInstance<TrafficLaneManager>::Instance();
+    TrafficLaneManager* traffic = WorldInstance<TrafficLaneManager>::Instance();
     if (traffic == nullptr || ActiveTruck() == nullptr || !InProcessGame::InMap()) {
         log::Error("--traffic-report: map {} could not be entered", options.map);
         return 1;

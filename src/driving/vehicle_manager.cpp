@@ -183,7 +183,7 @@ void VehicleManager::SpawnVehicle(core::VehicleSeam& vehicle, const glm::vec3& p
 }
 
 void VehicleManager::TellTrafficAboutPlayer(VehicleData& truck) {
-    if (TrafficLaneManager* traffic = StaticInstance<TrafficLaneManager>::Instance();
+    if (TrafficLaneManager* traffic = WorldInstance<TrafficLaneManager>::Instance();
         traffic && truck.Container)
         traffic->CachedActiveVehicle = &truck.Container->transform();
 }

@@ -37,10 +37,7 @@ constexpr float kTrailerWidth = 2.6f;                    // m, the widest traile
 
 TrafficLaneManager::TrafficLaneManager() = default;
 
-TrafficLaneManager::~TrafficLaneManager() {
-    StaticInstance<TrafficLaneManager>::Unregister(this);
-    core::TrafficLaneManagerSeam::Unregister(this);
-}
+TrafficLaneManager::~TrafficLaneManager() = default;
 
 Random& TrafficLaneManager::Rng() {
     if (random_) return *random_;
@@ -49,8 +46,7 @@ Random& TrafficLaneManager::Rng() {
 }
 
 void TrafficLaneManager::Awake() {
-    StaticInstance<TrafficLaneManager>::RegisterFirst(this);
-    core::TrafficLaneManagerSeam::RegisterFirst(this);
+    registration_.FillEmpty<TrafficLaneManager, core::TrafficLaneManagerSeam>(this);
     if (!probe_) probe_ = std::make_unique<PhysicsRoadProbe>(world());
     if (ApplyEngineSettingsOnCreate) {
         const bool lowest = CachedGraphicsTier == GraphicsTier::Lowest;
@@ -61,8 +57,7 @@ void TrafficLaneManager::Awake() {
 }
 
 void TrafficLaneManager::OnDestroy() {
-    StaticInstance<TrafficLaneManager>::Unregister(this);
-    core::TrafficLaneManagerSeam::Unregister(this);
+    registration_.Release();
 }
 
 double TrafficLaneManager::LevelTime() const {

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/game/game_context.h"
 #include "core/seams/traffic_lane_manager_seam.h"
 #include "engine/audio/audio.h"
 #include "engine/core/component.h"
@@ -39,7 +40,7 @@ enum class GraphicsTier { Lowest, Normal };
 // current), but the loop runs on a flat copy of lane geometry, one dense record array per lane (front
 // car first) and per-car arrays (TrafficCarArrays); scene objects are only touched by near cars.
 class TrafficLaneManager : public Component,
-                           public StaticInstance<TrafficLaneManager>,
+                           public WorldInstance<TrafficLaneManager>,
                            public core::TrafficLaneManagerSeam {
 public:
     // --- Scene configuration ------------------------------------------------------------------------
@@ -159,6 +160,7 @@ public:
     void RebuildLaneTable();
 
 private:
+    core::ManagerRegistration registration_;
     struct LaneHot {
         LaneCurve curve;
         float length = 1.0f;

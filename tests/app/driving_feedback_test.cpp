@@ -35,7 +35,7 @@ TEST(DrivingFeedback, TheOdometerCountsAndEveryDrivingSoundHasAClip) {
     for (AudioClipId clip : {sounds.engine, sounds.skid, sounds.horn, sounds.reverseBeeper, sounds.airBrake,
                              sounds.impactLight, sounds.impactHeavy, sounds.repair})
         EXPECT_NE(clip, 0u);
-    const TrafficLaneManager* traffic = StaticInstance<TrafficLaneManager>::Instance();
+    const TrafficLaneManager* traffic = WorldInstance<TrafficLaneManager>::Instance();
     ASSERT_NE(traffic, nullptr);
     EXPECT_NE(traffic->HitSound, 0u);
     EXPECT_NE(traffic->SmallHitSound, 0u);

@@ -69,7 +69,7 @@ TEST(TrafficJunction, TruckDrivesThroughATownJunctionAndNoCarPassesThroughAnothe
     log::Init(spdlog::level::warn);
     test::TempDir data("junction");
     InProcessGame game(0, 3, HAULVANE_CONTENT_DIR, data.path());
-    TrafficLaneManager* traffic = StaticInstance<TrafficLaneManager>::Instance();
+    TrafficLaneManager* traffic = WorldInstance<TrafficLaneManager>::Instance();
     ASSERT_NE(traffic, nullptr);
     ASSERT_NE(TruckTransform(), nullptr) << "map 0 was not entered";
     ASSERT_GE(traffic->TotalAIVehicles(), 100);

@@ -128,7 +128,7 @@ Routine ChaosPlayer::DriveTowards(glm::vec3 goal, float seconds, float cruise,
     Transform* truck = TruckTransform();
     if (truck == nullptr) co_return;
     if (planner_ == nullptr) {
-        const auto* traffic = StaticInstance<TrafficLaneManager>::Instance();
+        const auto* traffic = WorldInstance<TrafficLaneManager>::Instance();
         if (traffic != nullptr && map < static_cast<int>(traffic->TrafficData.size()))
             planner_ =
                 std::make_unique<hud::LaneRoutePlanner>(traffic->TrafficData[static_cast<std::size_t>(map)]);
