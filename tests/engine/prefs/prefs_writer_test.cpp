@@ -8,26 +8,10 @@
 
 #include "engine/prefs/prefs_writer.h"
 #include "engine/prefs/sqlite_preference_store.h"
+#include "support/temp_dir.h"
 
 namespace hv {
 namespace {
-
-// A fresh data folder, removed afterwards.
-class DataDir {
-public:
-    DataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "haulvane-writer-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~DataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // One step of a sequence of Saves: set, delete or clear everything.
 struct Step {
@@ -81,7 +65,7 @@ TEST(PrefsWriter, MergedSavesEqualTheSavesInOrder) {
 // Many quick Saves (faster than the disk): reads see each new value at once, and a quit (the store
 // closing) writes the last of them, as another launch reads back.
 TEST(PrefsWriter, ReadsSeeSavesAtOnceAndQuitWritesThemAll) {
-    DataDir dir;
+    test::TempDir dir("prefs-writer");
     constexpr int kSaves = 300;
     {
         SqlitePreferenceStore store(dir.path());
@@ -113,7 +97,7 @@ TEST(PrefsWriter, ReadsSeeSavesAtOnceAndQuitWritesThemAll) {
 // Flush is what the game calls when it loses focus: once it returns, another process reading the file
 // (a `haulvane prefs get`, or the next launch after a kill) sees everything saved.
 TEST(PrefsWriter, FlushPutsEverySaveOnDiskWhileTheStoreStaysOpen) {
-    DataDir dir;
+    test::TempDir dir("prefs-writer");
     SqlitePreferenceStore game(dir.path());
     for (int i = 1; i <= 20; ++i) {
         game.SetInt("coins", i);
