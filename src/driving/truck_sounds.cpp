@@ -28,11 +28,6 @@ AudioClipId Tone(AudioDevice& device, float seconds, const std::function<float(f
     return device.CreateClip(pcm.data(), frames, 1, kRate);
 }
 
-struct Clips {
-    AudioDevice* device = nullptr;
-    VehicleSoundSet all;
-};
-
 // The clip from the content's sound folder, or the tone made in code when the folder lacks it.
 AudioClipId FileOr(AudioDevice& device, std::string_view stem, const std::function<AudioClipId()>& make) {
     const AudioClipId clip = LoadContentSound(device, stem);
@@ -40,39 +35,42 @@ AudioClipId FileOr(AudioDevice& device, std::string_view stem, const std::functi
 }
 
 const VehicleSoundSet& ClipsFor(AudioDevice* device) {
-    static Clips cache;
-    if (cache.device == device && cache.all.engine != 0) return cache.all;
-    cache.device = device;
     if (device == nullptr) {
-        cache.all = {1, 2, 3, {4, 5, 6}, 7, 8, 9, 10, 11};
-        return cache.all;
+        static const VehicleSoundSet kNoDevice = {1, 2, 3, {4, 5, 6}, 7, 8, 9, 10, 11};
+        return kNoDevice;
     }
+    // Kept by the device that made the clips: a later device never gets this one's ids.
+    constexpr std::string_view kKey = "truck-sounds";
+    if (const VehicleSoundSet* known = device->issued().Find<VehicleSoundSet>(kKey)) return *known;
+    VehicleSoundSet all{};
     const float pi2 = 2.0f * std::numbers::pi_v<float>;
-    cache.all.engine = FileOr(*device, "engine_loop", [&] {
+    all.engine = FileOr(*device, "engine_loop", [&] {
         return Tone(
             *device, 1.0f, [](float) { return 55.0f; }, 0.3f);
     });
-    cache.all.skid = FileOr(*device, "tyre_skid", [&] {
+    all.skid = FileOr(*device, "tyre_skid", [&] {
         return Tone(
             *device, 0.5f, [](float t) { return 900.0f + 150.0f * std::sin(t * 40.0f); }, 0.2f);
     });
-    cache.all.horn = FileOr(*device, "truck_horn", [&] {
+    all.horn = FileOr(*device, "truck_horn", [&] {
         return Tone(
             *device, 1.0f, [](float) { return 330.0f; }, 0.4f);
     });
-    cache.all.reverseBeeper = LoadContentSound(*device, "reverse_beeper");
-    cache.all.airBrake = LoadContentSound(*device, "air_brake");
-    cache.all.impactLight = LoadContentSound(*device, "impact_light");
-    cache.all.impactHeavy = LoadContentSound(*device, "impact_heavy");
-    cache.all.repair = LoadContentSound(*device, "repair");
+    all.reverseBeeper = LoadContentSound(*device, "reverse_beeper");
+    all.airBrake = LoadContentSound(*device, "air_brake");
+    all.impactLight = LoadContentSound(*device, "impact_light");
+    all.impactHeavy = LoadContentSound(*device, "impact_heavy");
+    all.repair = LoadContentSound(*device, "repair");
     // Stinger: a short rising whoop; wail: a slow rise and fall; yelp: a fast warble.
-    cache.all.sirens[0] = Tone(
+    all.sirens[0] = Tone(
         *device, 0.6f, [](float t) { return 500.0f + 900.0f * t; }, 0.4f);
-    cache.all.sirens[1] = Tone(
+    all.sirens[1] = Tone(
         *device, 4.0f, [pi2](float t) { return 950.0f - 450.0f * std::cos(t * pi2); }, 0.4f);
-    cache.all.sirens[2] = Tone(
+    all.sirens[2] = Tone(
         *device, 1.0f, [pi2](float t) { return 950.0f - 450.0f * std::cos(t * pi2 * 3.0f); }, 0.4f);
-    return cache.all;
+    // A device that could not make the engine tone is asked again next time, as before.
+    if (all.engine == 0) return device->issued().Put(std::string(kKey) + "/unfinished", all);
+    return device->issued().Put(std::string(kKey), all);
 }
 
 }  // namespace

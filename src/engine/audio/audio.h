@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/issued_cache.h"
 #include "engine/core/static_instance.h"
 
 namespace hv {
@@ -48,6 +49,12 @@ public:
     // Once per frame with the real frame length: lets the device finish voices that ran out (the silent
     // backend advances its play cursors here).
     virtual void Update(float /*realDeltaSeconds*/) {}
+
+    // Sound sets made once from this device's clips (the truck's tones), dropped with it.
+    IssuedCache& issued() { return issued_; }
+
+private:
+    IssuedCache issued_;
 };
 
 }  // namespace hv

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/issued_cache.h"
 #include "engine/core/static_instance.h"
 
 namespace hv {
@@ -19,6 +20,12 @@ public:
     virtual void Update(std::uint32_t id, int width, int height, const std::uint8_t* rgba) = 0;
     virtual void Destroy(std::uint32_t id) = 0;
     virtual Size SizeOf(std::uint32_t id) const = 0;
+
+    // Pictures made once from this registry's textures (HUD icons), dropped with it.
+    IssuedCache& issued() { return issued_; }
+
+private:
+    IssuedCache issued_;
 };
 
 }  // namespace hv

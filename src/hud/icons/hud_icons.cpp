@@ -186,14 +186,11 @@ void PaintNeedle(IconCanvas& c, float degrees) {
 
 ui::Sprite HudIconSprite(std::string_view name) {
     if (name.empty()) return {0, {0, 0}, {1, 1}, {0, 0}};
-    struct Cached {
-        TextureRegistry* registry;
-        ui::Sprite sprite;
-    };
-    static std::map<std::string, Cached, std::less<>> cache;
     TextureRegistry* registry = TextureRegistry::Instance();
-    if (auto it = cache.find(name); it != cache.end() && it->second.registry == registry)
-        return it->second.sprite;
+    // Kept by the registry that made the texture: a later registry never gets this one's ids.
+    const std::string key = "hud-icon/" + std::string(name);
+    if (registry != nullptr)
+        if (const ui::Sprite* known = registry->issued().Find<ui::Sprite>(key)) return *known;
     const int pixels = name == "speed-dial" ? kIconPixels * 2 : kIconPixels;
     // Read from the picture cache when an earlier launch of this build painted it.
     const ui::ShapeImage image =
@@ -204,13 +201,14 @@ ui::Sprite HudIconSprite(std::string_view name) {
         });
     if (image.width == 0) {
         log::Warn("HUD icon '{}' does not exist; the notice shows without an icon", name);
-        cache[std::string(name)] = {registry, ui::Sprite{0, {0, 0}, {1, 1}, {0, 0}}};
-        return cache[std::string(name)].sprite;
+        const ui::Sprite none{0, {0, 0}, {1, 1}, {0, 0}};
+        if (registry != nullptr) registry->issued().Put(key, none);
+        return none;
     }
     ui::Sprite sprite;
     sprite.size = glm::vec2(float(pixels));
     if (registry != nullptr) sprite.texture = registry->Create(pixels, pixels, image.rgba.data(), true);
-    cache[std::string(name)] = {registry, sprite};
+    if (registry != nullptr) registry->issued().Put(key, sprite);
     return sprite;
 }
 
