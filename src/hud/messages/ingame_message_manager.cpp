@@ -11,21 +11,16 @@
 
 namespace hv::hud {
 
-IngameMessageManager::~IngameMessageManager() {
-    WorldInstance<IngameMessageManager>::Unregister(this);
-    core::IngameMessageManagerSeam::Unregister(this);
-}
+IngameMessageManager::~IngameMessageManager() = default;
 
 void IngameMessageManager::Awake() {
-    if (WorldInstance<IngameMessageManager>::RegisterFirst(this))
-        core::IngameMessageManagerSeam::Replace(this);
+    registration_.KeepFirst<IngameMessageManager, core::IngameMessageManagerSeam>(this);
     SetBannerAlpha(0.0f);
     if (MessageLabel != nullptr) MessageLabel->SetText("");
 }
 
 void IngameMessageManager::OnDestroy() {
-    WorldInstance<IngameMessageManager>::Unregister(this);
-    core::IngameMessageManagerSeam::Unregister(this);
+    registration_.Release();
 }
 
 float IngameMessageManager::BannerAlpha() const {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game/game_context.h"
 #include "core/seams/ingame_message_manager_seam.h"
 #include "engine/core/component.h"
 #include "engine/core/static_instance.h"
@@ -66,6 +67,7 @@ public:
     float BannerAlpha() const;
 
 private:
+    core::ManagerRegistration registration_;
     void Display(std::string_view message, float timeUntilFade, float timeOfFadeInOut,
                  std::string_view spriteName);
     void MessageGone();

@@ -18,18 +18,14 @@ void SetText(ui::UiLabel* label, std::string_view text) {
 
 }  // namespace
 
-MessagePopupManager::~MessagePopupManager() {
-    WorldInstance<MessagePopupManager>::Unregister(this);
-    core::MessagePopupManagerSeam::Unregister(this);
-}
+MessagePopupManager::~MessagePopupManager() = default;
 
 void MessagePopupManager::Awake() {
-    if (WorldInstance<MessagePopupManager>::RegisterFirst(this)) core::MessagePopupManagerSeam::Replace(this);
+    registration_.KeepFirst<MessagePopupManager, core::MessagePopupManagerSeam>(this);
 }
 
 void MessagePopupManager::OnDestroy() {
-    WorldInstance<MessagePopupManager>::Unregister(this);
-    core::MessagePopupManagerSeam::Unregister(this);
+    registration_.Release();
 }
 
 bool MessagePopupManager::IsPopupVisible() const {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/game/game_context.h"
 #include "core/seams/callback_function.h"
 #include "core/seams/message_popup_manager_seam.h"
 #include "engine/core/component.h"
@@ -87,6 +88,7 @@ public:
     void OnNoClick() override;
 
 private:
+    core::ManagerRegistration registration_;
     void Present(std::string_view title, std::string_view body, bool question);
     Routine Delayed(float delay, std::function<void()> show);
     void ClosePopup();

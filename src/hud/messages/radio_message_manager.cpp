@@ -20,19 +20,14 @@ void SetText(ui::UiLabel* label, const std::string& text) {
 
 }  // namespace
 
-IngameRadioMessageManager::~IngameRadioMessageManager() {
-    WorldInstance<IngameRadioMessageManager>::Unregister(this);
-    core::IngameRadioMessageManagerSeam::Unregister(this);
-}
+IngameRadioMessageManager::~IngameRadioMessageManager() = default;
 
 void IngameRadioMessageManager::Awake() {
-    if (WorldInstance<IngameRadioMessageManager>::RegisterFirst(this))
-        core::IngameRadioMessageManagerSeam::Replace(this);
+    registration_.KeepFirst<IngameRadioMessageManager, core::IngameRadioMessageManagerSeam>(this);
 }
 
 void IngameRadioMessageManager::OnDestroy() {
-    WorldInstance<IngameRadioMessageManager>::Unregister(this);
-    core::IngameRadioMessageManagerSeam::Unregister(this);
+    registration_.Release();
 }
 
 void IngameRadioMessageManager::ShowStandard(float time, std::string_view title, std::string_view body,

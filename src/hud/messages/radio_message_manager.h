@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/game/game_context.h"
 #include "core/seams/callback_function.h"
 #include "core/seams/ingame_radio_message_manager_seam.h"
 #include "engine/core/component.h"
@@ -108,6 +109,7 @@ public:
     void SetIngameRadioButtonFlashState(bool isFlashing) override;
 
 private:
+    core::ManagerRegistration registration_;
     struct Request {
         float time = DefaultMesseageTime;
         std::string title, body;

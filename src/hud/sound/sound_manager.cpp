@@ -12,14 +12,10 @@
 
 namespace hv::hud {
 
-SoundManager::~SoundManager() {
-    WorldInstance<SoundManager>::Unregister(this);
-    core::SoundManagerSeam::Unregister(this);
-}
+SoundManager::~SoundManager() = default;
 
 void SoundManager::Awake() {
-    WorldInstance<SoundManager>::Replace(this);
-    core::SoundManagerSeam::Replace(this);
+    registration_.Replace<SoundManager, core::SoundManagerSeam>(this);
     EnsureTableSize();
     std::fill(WantedFadeDirection.begin(), WantedFadeDirection.end(), Directions::None);
     std::fill(WantSoundPlayed.begin(), WantSoundPlayed.end(), false);
@@ -39,8 +35,7 @@ void SoundManager::SetMusicVolume(float volume) {
 }
 
 void SoundManager::OnDestroy() {
-    WorldInstance<SoundManager>::Unregister(this);
-    core::SoundManagerSeam::Unregister(this);
+    registration_.Release();
 }
 
 void SoundManager::EnsureTableSize() {

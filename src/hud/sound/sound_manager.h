@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/game/game_context.h"
 #include "core/seams/sound_manager_seam.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
@@ -73,6 +74,7 @@ public:
     void TempUnmuteSound();
 
 private:
+    core::ManagerRegistration registration_;
     AudioSource* SourceOf(SoundList sound) const;
     AudioDevice* Mixer() const;
     Routine PlayDelayedRoutine(SoundList sound, float pitch, float volume, bool loop, float delay);

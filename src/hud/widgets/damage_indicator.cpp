@@ -10,20 +10,15 @@
 
 namespace hv::hud {
 
-DamageIndicatorBehaviourSingleton::~DamageIndicatorBehaviourSingleton() {
-    WorldInstance<DamageIndicatorBehaviourSingleton>::Unregister(this);
-    core::DamageIndicatorSeam::Unregister(this);
-}
+DamageIndicatorBehaviourSingleton::~DamageIndicatorBehaviourSingleton() = default;
 
 void DamageIndicatorBehaviourSingleton::Awake() {
-    if (WorldInstance<DamageIndicatorBehaviourSingleton>::RegisterFirst(this))
-        core::DamageIndicatorSeam::Replace(this);
+    registration_.KeepFirst<DamageIndicatorBehaviourSingleton, core::DamageIndicatorSeam>(this);
     if (DamageWidget != nullptr) DamageWidget->alpha = 0.0f;
 }
 
 void DamageIndicatorBehaviourSingleton::OnDestroy() {
-    WorldInstance<DamageIndicatorBehaviourSingleton>::Unregister(this);
-    core::DamageIndicatorSeam::Unregister(this);
+    registration_.Release();
 }
 
 void DamageIndicatorBehaviourSingleton::ShowDamage(float damage, float totalDamage) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game/game_context.h"
 #include "core/seams/hud_widgets_seam.h"
 #include "engine/core/component.h"
 #include "engine/core/static_instance.h"
@@ -29,6 +30,9 @@ public:
 
     void ShowDamage(float damage, float totalDamage) override;
     void Step(float deltaSeconds);
+
+private:
+    core::ManagerRegistration registration_;
 };
 
 }  // namespace hv::hud

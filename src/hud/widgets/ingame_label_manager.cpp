@@ -10,18 +10,14 @@
 
 namespace hv::hud {
 
-IngameLabelManager::~IngameLabelManager() {
-    WorldInstance<IngameLabelManager>::Unregister(this);
-    core::IngameLabelManagerSeam::Unregister(this);
-}
+IngameLabelManager::~IngameLabelManager() = default;
 
 void IngameLabelManager::Awake() {
-    if (WorldInstance<IngameLabelManager>::RegisterFirst(this)) core::IngameLabelManagerSeam::Replace(this);
+    registration_.KeepFirst<IngameLabelManager, core::IngameLabelManagerSeam>(this);
 }
 
 void IngameLabelManager::OnDestroy() {
-    WorldInstance<IngameLabelManager>::Unregister(this);
-    core::IngameLabelManagerSeam::Unregister(this);
+    registration_.Release();
 }
 
 void IngameLabelManager::Update() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/game/game_context.h"
 #include "core/seams/hud_widgets_seam.h"
 #include "core/seams/vehicle_manager_screens_seam.h"
 #include "engine/core/component.h"
@@ -43,6 +44,9 @@ public:
     // "[b]Speed:[/b] 42 mph" for a signed speed in miles per hour.
     static std::string SpeedText(float milesPerHour);
     static std::string_view SirenName(core::SirenTypes siren);
+
+private:
+    core::ManagerRegistration registration_;
 };
 
 }  // namespace hv::hud

@@ -7,16 +7,14 @@
 
 namespace hv::hud {
 
-SpeedometerBehaviour::~SpeedometerBehaviour() {
-    WorldInstance<SpeedometerBehaviour>::Unregister(this);
-}
+SpeedometerBehaviour::~SpeedometerBehaviour() = default;
 
 void SpeedometerBehaviour::Awake() {
-    WorldInstance<SpeedometerBehaviour>::Replace(this);
+    registration_.Replace<SpeedometerBehaviour>(this);
 }
 
 void SpeedometerBehaviour::OnDestroy() {
-    WorldInstance<SpeedometerBehaviour>::Unregister(this);
+    registration_.Release();
 }
 
 void SpeedometerBehaviour::Update() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game/game_context.h"
 #include "engine/core/component.h"
 #include "engine/core/static_instance.h"
 
@@ -33,6 +34,9 @@ public:
     static float Scale(float oldMin, float oldMax, float newMin, float newMax, float oldValue) {
         return (newMax - newMin) * (oldValue - oldMin) / (oldMax - oldMin) + newMin;
     }
+
+private:
+    core::ManagerRegistration registration_;
 };
 
 }  // namespace hv::hud
