@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/analytics_command.h"
 #include "app/autopilot/autoplay.h"
 #include "app/command_line.h"
 #include "app/content_check/content_check.h"
@@ -209,6 +210,12 @@ int AppMain(int argc, char** argv) {
     if (command.kind == CommandKind::ContentCheck) {
         log::Init(spdlog::level::warn);
         return RunContentCheck(Application::contentPath, std::cout);
+    }
+    if (command.kind == CommandKind::Analytics) {
+        AppOptions quiet = options;
+        quiet.logLevel = "warn";
+        SetUpLogging(quiet, dataDir, false);
+        return RunAnalyticsSubcommand(dataDir, command.subcommandArgs, std::cout, std::cerr);
     }
     if (command.kind == CommandKind::Prefs) {
         // Quiet on stderr so scripts can read the output; errors still show.

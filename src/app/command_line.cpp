@@ -29,6 +29,7 @@ bool ParseDouble(const std::string& text, double& out) {
 std::string UsageText() {
     return R"(Usage: haulvane [options]
        haulvane prefs list | get KEY | set KEY VALUE | delete KEY | decode RECORD
+       haulvane analytics list [--tail N] [--event NAME]
        haulvane content check
 
 Options:
@@ -95,6 +96,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
             // Options before the word apply ("haulvane --data-dir X prefs list"); the rest is the
             // subcommand's.
             command.kind = CommandKind::Prefs;
+            command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        } else if (a == "analytics") {
+            command.kind = CommandKind::Analytics;
             command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
             break;
         } else if (a == "content") {

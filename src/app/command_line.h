@@ -7,12 +7,12 @@
 
 namespace hv::app {
 
-enum class CommandKind { RunGame, Prefs, ContentCheck, Help, Version };
+enum class CommandKind { RunGame, Prefs, Analytics, ContentCheck, Help, Version };
 
 struct Command {
     CommandKind kind = CommandKind::RunGame;
     AppOptions options;
-    std::vector<std::string> subcommandArgs;  // for "prefs ..."
+    std::vector<std::string> subcommandArgs;  // for "prefs ..." and "analytics ..."
     std::string cameraAt;                     // --camera-at NAME: a still of the map from that point
     double trafficReportSeconds = 0.0;        // --traffic-report SECONDS: measure the traffic, print JSON
     std::string truckAt;                      // --truck-at NAME: the truck stands at that camera point

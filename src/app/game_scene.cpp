@@ -1,6 +1,9 @@
 #include "app/game_scene.h"
 
+#include "ads/ad_manager.h"
 #include "ads/ads_scene.h"
+#include "ads/personalisation_manager.h"
+#include "core/analytics/analytics_scene.h"
 
 #include "app/autopilot/delivery_scene.h"
 #include "app/launch_into_map.h"
@@ -36,6 +39,7 @@
 #include "hud/messages/radio_message_manager.h"
 #include "hud/minimap/minimap_manager.h"
 #include "hud/sound/sound_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "services/dispatcher/main_thread_dispatcher.h"
 #include "traffic/traffic_scene.h"
 
@@ -96,6 +100,10 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     GameScene scene;
     GameObject& services = world.CreateObject("Services");
     services.AddComponent<MainThreadDispatcher>();
+    // Analytics starts with the scene so the calls of the first frames wait in its queue.
+    hv::services::AnalyticsManager& analytics =
+        core::AddAnalytics(services, services.GetComponent<MainThreadDispatcher>(), Application::contentPath,
+                           Application::persistentDataPath);
     const core::CoreManagers core = core::AddCoreManagers(world, Application::contentPath);
     controls::AddControlsManagers(world, Application::contentPath);
     core::ScreenManager& screens =
@@ -117,7 +125,17 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
         adsOptions.contentDir = Application::contentPath;
         adsOptions.seed = options.seed;
         adsOptions.simAdsOverrides = options.simAds == "on" ? "" : options.simAds;
-        ads::AddAds(world, services.GetComponent<MainThreadDispatcher>(), adsOptions);
+        const ads::AdsObjects adsObjects =
+            ads::AddAds(world, services.GetComponent<MainThreadDispatcher>(), adsOptions);
+        hv::services::AnalyticsManager* facade = &analytics;
+        adsObjects.ads->SetAnalytics(
+            [facade](const std::string& event, const std::string& label, float value) {
+                facade->LogEvent(event, label, static_cast<double>(value));
+            });
+        adsObjects.consent->SetAnalytics(
+            [facade](const std::string& event, const std::string& label, const std::string& value) {
+                facade->LogEvent(event, label, std::string_view(value));
+            });
     } else {
         log::Info(
             "Ads: off for this run (--sim-ads on, or --sim-ads KEY=VALUE,..., runs the simulated ads SDK)");

@@ -15,6 +15,7 @@
 #include "ads/ads_settings_check.h"
 #include "controls/bindings_file.h"
 #include "controls/button_map.h"
+#include "core/analytics/analytics_settings_check.h"
 #include "core/save/save_codec_settings.h"
 #include "core/save/save_record_json.h"
 #include "core/screens/screen_loader.h"
@@ -165,6 +166,7 @@ void CheckRunTimeFiles(const fs::path& contentDir, ContentIssues& issues) {
     CheckSaveCodecFile(contentDir, issues);
     CheckSoundFiles(contentDir, issues);
     ads::CheckAdsSettingsFiles(contentDir, issues);
+    core::CheckAnalyticsSettingsFile(contentDir, issues);
 }
 
 }  // namespace hv::content
