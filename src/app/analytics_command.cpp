@@ -42,7 +42,8 @@ int RunAnalyticsSubcommand(const std::filesystem::path& dataDir, const std::vect
         }
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), tail);
         if (ec != std::errc() || end != value.data() + value.size() || tail == 0) {
-            err << "haulvane analytics list: --tail needs a whole number above 0, got \"" << value << "\"\n";
+            err << "haulvane analytics list: --tail needs a whole number above 0, got \"" << value << "\"\n"
+                << kUsage;
             return 2;
         }
     }

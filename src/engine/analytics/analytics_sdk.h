@@ -49,6 +49,10 @@ public:
     virtual void SetCustomKey(const std::string& key, const std::string& value) = 0;
     virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
     virtual void SetCrashCollectionEnabled(bool enabled) = 0;
+
+    // Each frame, the seconds of real time since the game started. A hosted SDK runs on its own clock
+    // and ignores it; the simulated one answers by it, so a headless run on a fixed clock repeats.
+    virtual void AdvanceClock(double /*seconds*/) {}
 };
 
 }  // namespace hv::analytics

@@ -21,18 +21,9 @@ std::string Text(const char* key, const std::string& value) {
 
 SimulatedAnalyticsSdk::SimulatedAnalyticsSdk(const AnalyticsSettings& settings,
                                              const std::filesystem::path& dataDir)
-    : settings_(settings), recorder_(dataDir / AnalyticsRecorder::kFileName) {
-    thread_ = std::thread([this] { Run(); });
-}
+    : settings_(settings), recorder_(dataDir / AnalyticsRecorder::kFileName) {}
 
-SimulatedAnalyticsSdk::~SimulatedAnalyticsSdk() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;  // answers still waiting are never given
-    }
-    wake_.notify_all();
-    thread_.join();
-}
+SimulatedAnalyticsSdk::~SimulatedAnalyticsSdk() = default;
 
 std::string SimulatedAnalyticsSdk::Describe() const {
     return "simulated analytics (recorded to " + recorder_.File().string() + "; dependency check answers \"" +
@@ -40,46 +31,15 @@ std::string SimulatedAnalyticsSdk::Describe() const {
            std::to_string(settings_.availableAfterSeconds) + " s)";
 }
 
-void SimulatedAnalyticsSdk::Post(double delaySeconds, std::function<void()> job) {
-    const auto due =
-        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                               std::chrono::duration<double>(delaySeconds));
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.emplace(due, std::move(job));
-    }
-    wake_.notify_all();
-}
-
-void SimulatedAnalyticsSdk::Run() {
-    std::unique_lock lock(mutex_);
-    while (!stop_) {
-        if (jobs_.empty()) {
-            wake_.wait(lock);
-            continue;
-        }
-        const auto due = jobs_.begin()->first;
-        if (std::chrono::steady_clock::now() < due) {
-            wake_.wait_until(lock, due);
-            continue;
-        }
-        auto job = std::move(jobs_.begin()->second);
-        jobs_.erase(jobs_.begin());
-        lock.unlock();
-        job();
-        lock.lock();
-    }
-}
-
 void SimulatedAnalyticsSdk::CheckAndFixDependencies(std::function<void(DependencyStatus)> answer) {
     const DependencyStatus status = settings_.status;
-    Post(settings_.availableAfterSeconds, [answer = std::move(answer), status] { answer(status); });
+    worker_.Post(settings_.availableAfterSeconds, [answer = std::move(answer), status] { answer(status); });
 }
 
 void SimulatedAnalyticsSdk::RequestInstallationId(std::function<void(std::string)> answer) {
     // A fixed id per data folder would need storage of its own; the simulated one is per launch.
-    Post(settings_.installationIdAfterSeconds,
-         [answer = std::move(answer)] { answer("desktop-simulated-installation"); });
+    worker_.Post(settings_.installationIdAfterSeconds,
+                 [answer = std::move(answer)] { answer("desktop-simulated-installation"); });
 }
 
 void SimulatedAnalyticsSdk::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {

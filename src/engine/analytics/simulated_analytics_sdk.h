@@ -1,14 +1,10 @@
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 
+#include "engine/ads/sim_worker.h"
 #include "engine/analytics/analytics_recorder.h"
 #include "engine/analytics/analytics_sdk.h"
 #include "engine/analytics/analytics_settings.h"
@@ -18,7 +14,8 @@ namespace hv::analytics {
 // The desktop's stand-in for the hosted analytics SDK: nothing leaves the machine. Every event, screen
 // view, user property, user id and crash-reporter line is recorded into analytics.sqlite in the data
 // folder (see AnalyticsRecorder). The dependency check and the installation id answer on the SDK's own
-// thread after the delays of the settings, with the configured status.
+// thread after the delays of the settings (on the game's real-time clock, see AdvanceClock), with the
+// configured status.
 class SimulatedAnalyticsSdk : public AnalyticsSdk {
 public:
     SimulatedAnalyticsSdk(const AnalyticsSettings& settings, const std::filesystem::path& dataDir);
@@ -34,24 +31,17 @@ public:
     void SetCustomKey(const std::string& key, const std::string& value) override;
     void SetAnalyticsCollectionEnabled(bool enabled) override;
     void SetCrashCollectionEnabled(bool enabled) override;
+    void AdvanceClock(double seconds) override { worker_.Advance(seconds); }
 
     AnalyticsRecorder& Recorder() { return recorder_; }
     std::string Describe() const;
 
 private:
-    void Post(double delaySeconds, std::function<void()> job);
-    void Run();
-
     AnalyticsSettings settings_;
     AnalyticsRecorder recorder_;
     bool analyticsEnabled_ = true;
     bool crashEnabled_ = true;
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> jobs_;
-    bool stop_ = false;
-    std::thread thread_;
+    adsdk::SimWorker worker_{"analytics"};  // last: stopped first, so no answer runs on a half-gone SDK
 };
 
 }  // namespace hv::analytics

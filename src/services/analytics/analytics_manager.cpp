@@ -143,6 +143,7 @@ void AnalyticsManager::Initialised() {
 }
 
 void AnalyticsManager::Update() {
+    if (sdk_ != nullptr) sdk_->AdvanceClock(world().time().unscaledTime);
     if (hasReplayScheduled_ && world().time().frameCount >= replayFromFrame_) ReplayQueue();
 }
 
