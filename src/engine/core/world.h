@@ -90,6 +90,12 @@ public:
     // This World's managers (see WorldInstance); made current while the World is the newest or framing.
     InstanceTable& instances() const { return *instances_; }
 
+    // This World's enabled components of one kind (see EnabledRegistry, which hands out the kinds).
+    std::vector<Component*>& EnabledOfKind(std::size_t kind) const {
+        if (kind >= enabled_.size()) enabled_.resize(kind + 1);
+        return enabled_[kind];
+    }
+
 private:
     void RunPendingStarts();
     template <class Fn>
@@ -101,6 +107,8 @@ private:
 
     // First member, so it outlives every component: managers unregister from it as they are freed.
     std::unique_ptr<InstanceTable> instances_;
+    // Declared early for the same reason: renderers and lights leave their list as they are freed.
+    mutable std::vector<std::vector<Component*>> enabled_;
     FrameTime time_;
     FixedStepAccumulator accumulator_;
     RoutineScheduler routines_;

@@ -267,7 +267,7 @@ void GlRenderer::GatherItems(World& world) {
     items_.clear();
     looks_.Clear();
     mergeUsed_ = 0;
-    for (MeshRenderer* r : EnabledRegistry<MeshRenderer>::All()) {
+    for (MeshRenderer* r : EnabledRegistry<MeshRenderer>::All(world)) {
         if (&r->world() != &world || r->isDestroyed() || !r->isActiveAndEnabled() || !r->mesh || !r->material)
             continue;
         const glm::mat4 model = r->transform().localToWorldMatrix();
@@ -278,7 +278,7 @@ void GlRenderer::GatherItems(World& world) {
                           r->receiveShadows && r->material->receiveShadows,
                           glm::determinant(glm::mat3(model)) < 0.0f});
     }
-    for (InstancedMeshBatch* b : EnabledRegistry<InstancedMeshBatch>::All()) {
+    for (InstancedMeshBatch* b : EnabledRegistry<InstancedMeshBatch>::All(world)) {
         if (&b->world() != &world || b->isDestroyed() || !b->isActiveAndEnabled() || !b->mesh || !b->material)
             continue;
         const glm::mat4 base = b->transform().localToWorldMatrix();
@@ -300,7 +300,7 @@ Light* GlRenderer::FindSun(World& world) const {
     Light* chosen = RenderSettings::Current().sun;
     if (chosen != nullptr && !chosen->isDestroyed() && chosen->isActiveAndEnabled()) return chosen;
     chosen = nullptr;
-    for (Light* l : EnabledRegistry<Light>::All()) {
+    for (Light* l : EnabledRegistry<Light>::All(world)) {
         if (&l->world() != &world || l->isDestroyed() || !l->isActiveAndEnabled() ||
             l->type != Light::Type::Directional)
             continue;
@@ -818,14 +818,16 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
 
     // The point lights nearest the camera, as many as allowed.
     std::vector<PointLight> points;
-    for (Light* l : EnabledRegistry<Light>::All()) {
-        if (world_ == nullptr || &l->world() != world_ || l->isDestroyed() || !l->isActiveAndEnabled() ||
-            l->type != Light::Type::Point || l->intensity <= 0.0f || l->range <= 0.0f)
-            continue;
-        if (!MaskHas(view.mask, l->gameObject().layer())) continue;
-        const glm::vec3 pos = l->transform().position();
-        if (!view.frustum.Intersects(pos, l->range)) continue;
-        points.push_back({glm::vec4(pos, l->range), l->colour * l->intensity});
+    if (world_ != nullptr) {
+        for (Light* l : EnabledRegistry<Light>::All(*world_)) {
+            if (&l->world() != world_ || l->isDestroyed() || !l->isActiveAndEnabled() ||
+                l->type != Light::Type::Point || l->intensity <= 0.0f || l->range <= 0.0f)
+                continue;
+            if (!MaskHas(view.mask, l->gameObject().layer())) continue;
+            const glm::vec3 pos = l->transform().position();
+            if (!view.frustum.Intersects(pos, l->range)) continue;
+            points.push_back({glm::vec4(pos, l->range), l->colour * l->intensity});
+        }
     }
     const glm::vec3 camPos = view.position;
     std::sort(points.begin(), points.end(), [&](const PointLight& a, const PointLight& b) {

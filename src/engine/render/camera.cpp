@@ -98,7 +98,7 @@ Camera* Camera::Main(const World& world) {
 
 std::vector<Camera*> Camera::AllEnabled(const World& world) {
     std::vector<Camera*> out;
-    for (Camera* c : EnabledRegistry<Camera>::All())
+    for (Camera* c : EnabledRegistry<Camera>::All(world))
         if (&c->world() == &world && !c->isDestroyed() && c->isActiveAndEnabled()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
