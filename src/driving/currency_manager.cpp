@@ -30,16 +30,12 @@ void CurrencyManager::Awake() {
     if (WorldInstance<CurrencyManager>::HasInstance() && WorldInstance<CurrencyManager>::Instance() != this)
         log::Error("Multiple singletons");
     // The newest currency manager takes over, whichever came first.
-    WorldInstance<CurrencyManager>::Replace(this);
-    core::CurrencyManagerSeam::Replace(this);
-    core::CurrencyManagerScreensSeam::Replace(this);
+    registration_.Replace<CurrencyManager, core::CurrencyManagerSeam, core::CurrencyManagerScreensSeam>(this);
     LoadCurrency();
 }
 
 void CurrencyManager::OnDestroy() {
-    WorldInstance<CurrencyManager>::Unregister(this);
-    core::CurrencyManagerSeam::Unregister(this);
-    core::CurrencyManagerScreensSeam::Unregister(this);
+    registration_.Release();
 }
 
 int CurrencyManager::LoadCurrency() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game/game_context.h"
 #include "core/seams/currency_manager_screens_seam.h"
 #include "core/seams/currency_manager_seam.h"
 #include "engine/core/component.h"
@@ -54,6 +55,7 @@ public:
     void HashState(StateHash& hash) const override;
 
 private:
+    core::ManagerRegistration registration_;
     void SaveTotal();
 
     int currentCurrencyAmount_ = 0;
