@@ -24,6 +24,7 @@
 #include "app/traffic_report.h"
 #include "app/world/world_preview.h"
 #include "controls/graphics_preset.h"
+#include "core/content/content_cache.h"
 #include "core/content/content_loader.h"
 #include "core/content/content_validator.h"
 #include "engine/audio/audio_device_factory.h"
@@ -60,10 +61,21 @@ struct CheckedContent {
     content::ContentIssues issues;
 };
 
-CheckedContent LoadAndCheckContent() {
+// Content that an earlier launch of this build loaded and checked is read from the cache while its
+// files are unchanged; otherwise it is loaded and checked, and cached when it is sound.
+CheckedContent LoadAndCheckContent(const std::filesystem::path& cacheFile) {
     CheckedContent checked;
+    const std::uint64_t stamp = ui::PaintedImageCache::ExecutableStamp();
+    const std::optional<std::uint64_t> hash = content::HashContentFiles(Application::contentPath);
+    if (hash) {
+        if (auto cached = content::ReadContentCache(cacheFile, stamp, *hash)) {
+            checked.content = std::move(*cached);
+            return checked;
+        }
+    }
     checked.content = content::LoadContent(Application::contentPath, checked.issues);
     if (checked.issues.empty()) content::ValidateContent(checked.content, checked.issues);
+    if (hash && checked.issues.empty()) content::WriteContentCache(cacheFile, stamp, *hash, checked.content);
     return checked;
 }
 
@@ -77,7 +89,8 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     // from it before it is known to be sound. Headless runs have nothing to overlap it with and load it
     // in turn, which measured faster there.
     std::future<CheckedContent> loading =
-        std::async(options.headless ? std::launch::deferred : std::launch::async, LoadAndCheckContent);
+        std::async(options.headless ? std::launch::deferred : std::launch::async, LoadAndCheckContent,
+                   dataDir / "cache" / "content.bin");
     World world;
     world.time().fixedDeltaTime = world.fixedStep().Step();
 
@@ -92,9 +105,15 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     HeadlessDeviceInfo device(options.width, options.height, !options.headless);
     ScopedInstance<DeviceInfo> deviceInstance(&device);
 
-    bool scriptRead = true;
-    std::optional<InputScript> script = LoadInputScriptLogged(options.inputScript, scriptRead);
-    if (!scriptRead) return 2;
+    std::optional<InputScript> script;
+    if (!options.inputScript.empty()) {
+        std::string error;
+        script = InputScript::Load(options.inputScript, error);
+        if (!script) {
+            log::Error("{}", error);
+            return 2;
+        }
+    }
 
     PlatformBundle platform = CreatePlatform(options, world);
     startup.Mark("platform");
