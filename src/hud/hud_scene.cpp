@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/screens/screen_builder.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
@@ -129,10 +130,20 @@ void BuildNotice(Builder& b, Transform& root, IngameMessageManager& notices) {
     notices.MesseageSprite = &icon;
 }
 
-void BuildRadio(Builder& b, Transform& root, IngameRadioMessageManager& radio, HudObjects& out) {
-    // The button that opens the special-delivery offer; it flashes while one waits.
-    auto radioButton = b.Button("RadioButton", root, b.layout.Widget("radioButton").ToPlacement(),
-                                b.style.buttonColor, 10.0f);
+void BuildRadio(Builder& b, Transform& root, Transform* screen, IngameRadioMessageManager& radio,
+                HudObjects& out) {
+    // The button that opens the special-delivery offer; it flashes while one waits. Over the in-game
+    // screen it sits in that screen's own radio button, so it moves with it (a top banner pushes the
+    // screen's buttons down, and a ring left at the layout's corner would then cover the top bar).
+    Transform* parent = &root;
+    RectPlacement placement = b.layout.Widget("radioButton").ToPlacement();
+    if (screen != nullptr) {
+        if (GameObject* slot = core::FindWidget(screen->gameObject(), "radio")) {
+            parent = &slot->transform();
+            placement = RectPlacement::Fill();
+        }
+    }
+    auto radioButton = b.Button("RadioButton", *parent, placement, b.style.buttonColor, 10.0f);
     radioButton.object->GetComponent<UiImage>()->color = glm::vec4(1.0f);
     radioButton.object->GetComponent<UiImage>()->sprite = b.style.roundButton;
     b.Icon("icon", radioButton.object->transform(), RectPlacement::Fill(12.0f), "radio");
@@ -300,7 +311,7 @@ HudObjects AddHud(World& world, const HudOptions& options) {
     out.odometerLabel = &BuildOdometer(b, root.transform());
     BuildDamage(b, root.transform(), *out.damage);
     BuildSpeedometer(b, root.transform(), *out.speedometer);
-    BuildRadio(b, root.transform(), *out.radio, out);
+    BuildRadio(b, root.transform(), options.ingameParent, *out.radio, out);
     BuildNotice(b, root.transform(), *out.notices);
     out.notices->Awake();  // the banner starts transparent and empty
     out.damage->Awake();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/screens/screen_builder.h"
+#include "core/screens/screen_manager.h"
 #include "engine/render/ui_frame.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_system.h"
 #include "hud/hud_scene.h"
 #include "hud/layout/hud_layout.h"
@@ -70,6 +73,39 @@ TEST(HudLayout, DrivingWidgetsDoNotOverlapAtCommonAspects) {
                 EXPECT_FALSE(overlap) << rects[i].first << " and " << rects[j].first;
             }
         }
+    }
+}
+
+// Over the in-game screen the HUD's radio ring sits on the screen's own radio button, also when a top
+// banner has pushed the screen's buttons down (it once stayed behind and covered the top bar).
+TEST(HudLayout, RadioRingFollowsTheScreensRadioButton) {
+    World world;
+    core::ScreenManager& screens = core::BuildInterface(world, core::LoadScreensLogged(HAULVANE_CONTENT_DIR));
+    GameObject* ingame = screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::Ingame)];
+    ASSERT_NE(ingame, nullptr);
+    ingame->SetActive(true);
+    HudOptions options;
+    options.contentDir = HAULVANE_CONTENT_DIR;
+    options.ingameParent = &ingame->transform();
+    const HudObjects hud = AddHud(world, options);
+    GameObject* slot = core::FindWidget(*ingame, "radio");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(hud.radioButton, nullptr);
+    ui::UiSystem ui;
+    UiFrame frame;
+    ScopedInstance<UiFrame> frameScope(&frame);
+    frame.SetScreenSize({1280, 720});
+    frame.safeArea = {0.0f, 0.0f, 1280.0f, 720.0f};
+    for (const bool bannerOnTop : {false, true}) {
+        SCOPED_TRACE(bannerOnTop ? "banner on top" : "no banner");
+        if (bannerOnTop) screens.MoveTopContainerDown();
+        ui.Layout(world);
+        const ui::Rect ring = hud.radioButton->gameObject().GetComponent<ui::UiRect>()->screenRect();
+        const ui::Rect button = slot->GetComponent<ui::UiRect>()->screenRect();
+        EXPECT_NEAR(ring.min.x, button.min.x, 0.5f);
+        EXPECT_NEAR(ring.min.y, button.min.y, 0.5f);
+        EXPECT_NEAR(ring.max.x, button.max.x, 0.5f);
+        EXPECT_NEAR(ring.max.y, button.max.y, 0.5f);
     }
 }
 
