@@ -208,6 +208,14 @@ void SimulatedAdOverlay::RefreshAds() {
     if (!fullIsRewarded_) countdown_->SetText("");
 }
 
+bool SimulatedAdOverlay::FullScreenShown() const {
+    return fullScreen_ != nullptr && fullScreen_->activeSelf();
+}
+
+bool SimulatedAdOverlay::RewardCountdownDone() const {
+    return FullScreenShown() && fullIsRewarded_ && ads_ != nullptr && ads_->RewardSecondsLeft() <= 0.0;
+}
+
 void SimulatedAdOverlay::RefreshCountdown() {
     if (!fullIsRewarded_ || !fullScreen_->activeSelf()) return;
     const double left = ads_->RewardSecondsLeft();

@@ -41,6 +41,10 @@ public:
     ui::UiButton* skipButton = nullptr;
     // The game's short "advert coming up" screen before an interstitial (the ad manager shows it).
     GameObject* waitScreen = nullptr;
+    // What the player can read off the screen: a full-screen advert is up, and it is a rewarded one
+    // whose countdown has run out ("Reward earned").
+    bool FullScreenShown() const;
+    bool RewardCountdownDone() const;
 
 private:
     void RefreshAds();

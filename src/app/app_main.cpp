@@ -105,15 +105,9 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     HeadlessDeviceInfo device(options.width, options.height, !options.headless);
     ScopedInstance<DeviceInfo> deviceInstance(&device);
 
-    std::optional<InputScript> script;
-    if (!options.inputScript.empty()) {
-        std::string error;
-        script = InputScript::Load(options.inputScript, error);
-        if (!script) {
-            log::Error("{}", error);
-            return 2;
-        }
-    }
+    bool scriptRead = true;
+    std::optional<InputScript> script = LoadInputScriptLogged(options.inputScript, scriptRead);
+    if (!scriptRead) return 2;
 
     PlatformBundle platform = CreatePlatform(options, world);
     startup.Mark("platform");

@@ -53,9 +53,11 @@ Options:
   --content-dir DIR     game content (default: the content folder of the source tree)
   --map N               enter map N at once
   --autoplay deliveries=N   the autopilot plays N deliveries through the player's inputs, then reports
+  --autoplay deliveries=N,x5   the same, collecting each with x5 and watching its rewarded advert
   --autoplay tour       from a first launch through the menus: a delivery on map 1, pause, menu, one on map 0
   --autoplay chaos=SEED[,minutes=M]   on the --map, M minutes (2) of random player actions with checks after
                         each; exits 1 when a check broke
+  --autoplay gift       on the menu, take the free-cash gift and watch its rewarded advert
   --autoplay-shots DIR  pictures of the autopilot's link, haul and result screen (headless: only those
                         frames are drawn)
   --camera-at NAME      a still of the map (--map) from one of its camera points (use with --screenshot)

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 
@@ -10,6 +11,18 @@
 #endif
 
 namespace hv::app {
+
+std::optional<InputScript> LoadInputScriptLogged(const std::string& path, bool& ok) {
+    ok = true;
+    if (path.empty()) return std::nullopt;
+    std::string error;
+    std::optional<InputScript> script = InputScript::Load(path, error);
+    if (!script) {
+        log::Error("{}", error);
+        ok = false;
+    }
+    return script;
+}
 
 InputSystems::InputSystems(World& world, InputState& input, Platform& platform,
                            std::optional<InputScript> script)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/engine_system.h"
 #include "engine/input/input_script.h"
@@ -14,6 +15,11 @@ class World;
 }  // namespace hv
 
 namespace hv::app {
+
+// The --input script every entry point plays, read once the same way: no path gives no script; a
+// script that cannot be read is logged and `ok` turns false, so the run stops instead of playing
+// without it.
+std::optional<InputScript> LoadInputScriptLogged(const std::string& path, bool& ok);
 
 // The input side of a run, registered in the order it must run each frame: the real devices (only in a
 // real window), then the input frame system (script values, press edges), then the interface, which

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/autopilot/autopilot_ad_paths.h"
 #include "app/autopilot/rig_state.h"
 #include "app/autopilot/screen_tap.h"
 #include "app/game_loop.h"
@@ -652,6 +653,9 @@ Routine Autopilot::ReturnToYard() {
 constexpr float kParkingRange = 60.0f;
 constexpr float kLeadIn = 30.0f;
 
+// Reversing stops once the rig is bent this far (radians).
+constexpr float kReverseFoldLimit = 0.6f;
+
 Routine Autopilot::BackUp(float metres) {
     co_await StopTruck(0.5f);
     Transform* truck = TruckTransform();
@@ -661,6 +665,10 @@ Routine Autopilot::BackUp(float metres) {
     for (float t = 0.0f; t < 25.0f; t += time().deltaTime) {
         truck = TruckTransform();
         if (truck == nullptr || glm::distance(Flat3(truck->position()), Flat3(from)) > metres) break;
+        // Backing folds a bent rig further, up to the hitch's stop, where the coupling snaps: no further.
+        if (const std::optional<float> fold = Articulation(*truck, hitchBehind);
+            fold && std::abs(*fold) > kReverseFoldLimit)
+            break;
         DriveCommand command;
         if (-TruckSpeed() < 2.0f) command.brake = 0.6f;
         Apply(command);
@@ -980,6 +988,12 @@ Routine Autopilot::Play() {
         const int cashBefore = Cash();
         // The result screen comes up after a short pause; collect through its button.
         bool tapped = false;
+        if (takeX5) {
+            RewardedAdOutcome outcome;
+            co_await CollectWithX5(
+                world(), rewardButton, [this](const std::string& s) { Step(s); }, &outcome);
+            tapped = outcome.collected;
+        }
         for (float t = 0.0f; t < 15.0f && !tapped; t += time().deltaTime) {
             if (ButtonShown(world(), rewardButton)) {
                 if (takePicture) takePicture("result");
@@ -1006,6 +1020,7 @@ Routine Autopilot::Play() {
 int RunAutopilot(World& world, Platform& platform, const AppOptions& options, int deliveries) {
     Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Autopilot>();
     pilot.deliveries = deliveries;
+    pilot.takeX5 = options.autoplayX5;
     pilot.printSteps = true;
     AppOptions run = options;
     // Map 1's jobs run kilometres across the city and back: 45 minutes of game time each at most.

@@ -68,6 +68,8 @@ public:
     // button, and the answers to the first-drive questions (controls, then hands).
     std::string linkButton = "RepairTrailer";
     std::string rewardButton = "LevelCompletedReward";
+    // Collect with the x5 button and watch its rewarded advert (the regular button when none is offered).
+    bool takeX5 = false;
     std::vector<std::string> firstDriveAnswers{"SelectJoystickControls", "RightHandedMode"};
     int coupleAttempts = 3;     // drives out and backs onto the trailer this often before giving up
     float hitchBehind = 2.0f;   // m from the truck's origin back to its fifth wheel

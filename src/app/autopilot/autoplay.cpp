@@ -1,6 +1,7 @@
 #include "app/autopilot/autoplay.h"
 
 #include "app/autopilot/autopilot.h"
+#include "app/autopilot/autoplay_gift.h"
 #include "app/autopilot/chaos.h"
 #include "app/autopilot/tour.h"
 
@@ -14,6 +15,8 @@ int RunAutoplay(World& world, Platform& platform, const AppOptions& options) {
             return RunTour(world, platform, options);
         case AutoplayMode::Chaos:
             return RunChaos(world, platform, options);
+        case AutoplayMode::Gift:
+            return RunGiftAutoplay(world, platform, options);
         case AutoplayMode::None:
             break;
     }

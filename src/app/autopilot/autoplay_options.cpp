@@ -23,7 +23,8 @@ bool Decimal(const std::string& text, double& out) {
     return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
-constexpr const char* kUsage = "--autoplay needs deliveries=N (N from 1), tour, or chaos=SEED[,minutes=M]";
+constexpr const char* kUsage =
+    "--autoplay needs deliveries=N[,x5] (N from 1), tour, chaos=SEED[,minutes=M], or gift";
 
 }  // namespace
 
@@ -32,9 +33,24 @@ bool ParseAutoplay(const std::string& value, AppOptions& options, std::string& e
         options.autoplayMode = AutoplayMode::Tour;
         return true;
     }
+    if (value == "gift") {
+        options.autoplayMode = AutoplayMode::Gift;
+        return true;
+    }
     if (value.rfind("deliveries=", 0) == 0) {
+        std::string count = value.substr(11);
+        const std::size_t comma = count.find(',');
+        if (comma != std::string::npos) {
+            const std::string path = count.substr(comma + 1);
+            if (path != "x5") {
+                error = "--autoplay deliveries=N takes x5 after the count, got \"" + path + "\"";
+                return false;
+            }
+            options.autoplayX5 = true;
+            count.resize(comma);
+        }
         int n = 0;
-        if (!WholeNumber(value.substr(11), n) || n < 1) {
+        if (!WholeNumber(count, n) || n < 1) {
             error = kUsage;
             return false;
         }

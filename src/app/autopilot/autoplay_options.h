@@ -9,9 +9,10 @@ struct AppOptions;
 
 // What `--autoplay` asks for: N deliveries, the tour through the menus and both maps, or chaos on one
 // map. Writes the choice into the options; false with the reason in `error` for anything else.
-//   deliveries=N                 N from 1
+//   deliveries=N[,x5]            N from 1; x5: collect each with the x5 button and watch its advert
 //   tour
 //   chaos=SEED[,minutes=M]       M minutes of game time, more than 0 (2 by default)
+//   gift                         on the menu, take the free-cash gift and watch its advert
 bool ParseAutoplay(const std::string& value, AppOptions& options, std::string& error);
 
 }  // namespace hv::app

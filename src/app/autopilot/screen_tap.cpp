@@ -122,6 +122,12 @@ Routine TapButton(World& world, std::string_view action, bool* tapped, std::opti
     co_await TapRect(world, rect, std::string(action), tapped);
 }
 
+Routine TapControl(World& world, const ui::UiRect* rect, std::string name, bool* tapped) {
+    if (tapped != nullptr) *tapped = false;
+    if (!OnScreen(rect)) co_return;
+    co_await TapRect(world, rect, std::move(name), tapped);
+}
+
 bool AnswerShown(const World& world, std::string_view container) {
     return ShownAnswerRect(world, container) != nullptr;
 }

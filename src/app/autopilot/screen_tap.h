@@ -9,7 +9,10 @@
 
 namespace hv {
 class World;
+namespace ui {
+class UiRect;
 }
+}  // namespace hv
 
 namespace hv::app {
 
@@ -20,6 +23,9 @@ namespace hv::app {
 bool ButtonShown(const World& world, std::string_view action, std::optional<int> parameter = std::nullopt);
 Routine TapButton(World& world, std::string_view action, bool* tapped,
                   std::optional<int> parameter = std::nullopt);
+// Taps a control that carries no button action (the simulated advert's close) at its centre; `name`
+// is for the log. `tapped` stays false when it is not on screen.
+Routine TapControl(World& world, const ui::UiRect* rect, std::string name, bool* tapped);
 // The actions of every button on screen now, each once.
 std::vector<std::string> ShownButtonActions(const World& world);
 

@@ -25,15 +25,9 @@ int RunRenderDemo(const AppOptions& options) {
     World world;
     InputState input;
     ScopedInstance<InputState> inputInstance(&input);
-    std::optional<InputScript> script;
-    if (!options.inputScript.empty()) {
-        std::string error;
-        script = InputScript::Load(options.inputScript, error);
-        if (!script) {
-            log::Error("{}", error);
-            return 2;
-        }
-    }
+    bool scriptRead = true;
+    std::optional<InputScript> script = LoadInputScriptLogged(options.inputScript, scriptRead);
+    if (!scriptRead) return 2;
 
     PlatformBundle platform = CreatePlatform(options, world);
     InputSystems inputs(world, input, *platform.platform, std::move(script));
