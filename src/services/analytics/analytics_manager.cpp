@@ -116,7 +116,7 @@ void AnalyticsManager::OnCheckAnswered(DependencyStatus status) {
     }
     CallbackInitDone();
     PostToMain([this] { Initialised(); });
-    sdk_->RequestInstallationId([this](std::string id) {
+    sdk_->RequestInstallationId([this](const std::string& id) {
         PostToMain([this, id] {
             instanceId_ = id;
             log::Info("Firebase initialised successfully! Instance id: {}", id);
@@ -221,7 +221,7 @@ void AnalyticsManager::LogEvent(std::string_view category, std::string_view labe
     sdk_->LogEvent(name, {Parameter{parameter, value}});
 }
 
-void AnalyticsManager::LogEvent(std::string_view category, std::vector<Parameter> parameters) {
+void AnalyticsManager::LogEvent(std::string_view category, const std::vector<Parameter>& parameters) {
     const std::string name = FixFormatting(category, FormatType::EventName);
     if (name.empty()) return;
     if (!ReadyOrDefer([this, c = std::string(category), parameters] { LogEvent(c, parameters); })) return;

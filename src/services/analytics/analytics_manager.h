@@ -49,7 +49,7 @@ public:
     void LogEvent(std::string_view category, std::string_view label, std::string_view value);
     void LogEvent(std::string_view category, std::string_view label, std::int64_t value);
     void LogEvent(std::string_view category, std::string_view label, double value);
-    void LogEvent(std::string_view category, std::vector<analytics::Parameter> parameters);
+    void LogEvent(std::string_view category, const std::vector<analytics::Parameter>& parameters);
     // The old two-text form carries no parameter name: it never reaches the service.
     void LogEventObsolete(std::string_view category, std::string_view value);
     void LogScreen(std::string_view screenName);
