@@ -100,12 +100,7 @@ std::uint32_t Grass() {
         Image img(n, n);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
-                float v = 0.0f, amp = 0.5f;
-                for (int o = 0; o < 4; ++o) {
-                    const int period = 8 << o;
-                    v += amp * ValueNoise(x * period / float(n), y * period / float(n), period, o + 1);
-                    amp *= 0.5f;
-                }
+                const float v = TileOctaveNoise(x, y, n);
                 const float dry = ValueNoise(x * 4 / float(n), y * 4 / float(n), 4, 9);
                 glm::vec3 c = glm::mix(glm::vec3(0.62f, 0.72f, 0.50f), glm::vec3(0.95f, 1.0f, 0.85f), v);
                 c = glm::mix(c, glm::vec3(1.0f, 0.92f, 0.70f), std::clamp((dry - 0.62f) * 3.0f, 0.0f, 0.5f));

@@ -25,4 +25,14 @@ float ValueNoise(float x, float y, int period, int seed) {
     return a + (b - a) * sx + (c - a) * sy + (a - b - c + d) * sx * sy;
 }
 
+float TileOctaveNoise(int x, int y, int size) {
+    float v = 0.0f, amp = 0.5f;
+    for (int o = 0; o < 4; ++o) {
+        const int period = 8 << o;
+        v += amp * ValueNoise(x * period / float(size), y * period / float(size), period, o + 1);
+        amp *= 0.5f;
+    }
+    return v;
+}
+
 }  // namespace hv
