@@ -40,13 +40,14 @@ bool ParseAutoplay(const std::string& value, AppOptions& options, std::string& e
     if (value.rfind("deliveries=", 0) == 0) {
         std::string count = value.substr(11);
         const std::size_t comma = count.find(',');
+        bool x5 = false;
         if (comma != std::string::npos) {
             const std::string path = count.substr(comma + 1);
             if (path != "x5") {
                 error = "--autoplay deliveries=N takes x5 after the count, got \"" + path + "\"";
                 return false;
             }
-            options.autoplayX5 = true;
+            x5 = true;
             count.resize(comma);
         }
         int n = 0;
@@ -56,6 +57,7 @@ bool ParseAutoplay(const std::string& value, AppOptions& options, std::string& e
         }
         options.autoplayMode = AutoplayMode::Deliveries;
         options.autoplayDeliveries = n;
+        options.autoplayX5 = x5;
         return true;
     }
     if (value.rfind("chaos=", 0) == 0) {
