@@ -141,8 +141,14 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     std::unique_ptr<PhysicsWorld> physics = CreateGamePhysics(world, content.physicsLayers);
 
     startup.Mark("systems");
-    const GameScene scene = AssembleGameScene(world, options, content);
-    (void)scene;
+    const std::optional<GameScene> scene = StartGameScene(world, options, content);
+    if (!scene) {
+        // Torn down in the order of a normal end, so nothing half-built outlives what it points at.
+        world.Clear();
+        physics.reset();
+        world.RemoveSystem(&audio);
+        return kExitMissingManager;
+    }
     // Once the renderer has named its device and the world its layers.
     controls::StartGraphics(&store, controls::ParseGraphicsPreset(options.graphics));
     startup.Mark("scene");

@@ -76,8 +76,8 @@ void WireTopBarReadouts(Transform* ingame) {
     readouts.FuelRangeLabel = label("fuel_range");
 }
 
-// Every manager a whole game needs (traffic is left out with --no-traffic). One that a scene builder did
-// not make is a start-up error naming it; the game would otherwise run with its calls quietly skipped.
+}  // namespace
+
 void CheckRequiredManagers(const World& world) {
     const std::vector<std::string> missing =
         core::MissingManagers<core::GameManager, core::SaveDataManager, core::ScreenManager,
@@ -93,8 +93,6 @@ void CheckRequiredManagers(const World& world) {
     log::Error("The game scene lacks managers it cannot run without: {}", names);
     throw core::MissingManager("the game scene lacks " + names);
 }
-
-}  // namespace
 
 GameScene AssembleGameScene(World& world, const AppOptions& options, const content::LoadedContent& content) {
     GameScene scene;
@@ -188,6 +186,17 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     if (options.map >= 0) services.AddComponent<LaunchIntoMap>(options.map);
     CheckRequiredManagers(world);
     return scene;
+}
+
+std::optional<GameScene> StartGameScene(World& world, const AppOptions& options,
+                                        const content::LoadedContent& content) {
+    try {
+        return AssembleGameScene(world, options, content);
+    } catch (const core::MissingManager& e) {
+        // Logged where it was found, with the names; this says the game stops because of it.
+        log::Error("The game cannot start: {}", e.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace hv::app
