@@ -269,19 +269,28 @@ std::optional<std::uint64_t> HashContentFiles(const std::filesystem::path& conte
     if (!manifestText) return std::nullopt;
     const nlohmann::json manifest = nlohmann::json::parse(*manifestText, nullptr, false);
     if (!manifest.is_object()) return std::nullopt;
+    // Every file name the manifest holds, under any key, so a kind of content the loader learns to
+    // read later is part of the key without anyone remembering to add it here.
     std::vector<std::string> files;
-    for (const char* key : {"physicsLayers", "trucks", "trailers", "trafficCars", "missions"})
-        if (auto it = manifest.find(key); it != manifest.end() && it->is_string())
-            files.push_back(it->get<std::string>());
-    if (auto maps = manifest.find("maps"); maps != manifest.end() && maps->is_array())
-        for (const auto& m : *maps)
-            if (m.is_string()) files.push_back(m.get<std::string>());
+    for (const auto& [key, value] : manifest.items()) {
+        if (value.is_string()) files.push_back(value.get<std::string>());
+        if (value.is_array())
+            for (const auto& e : value)
+                if (e.is_string()) files.push_back(e.get<std::string>());
+    }
     if (files.empty()) return std::nullopt;
     std::uint64_t h = HashBytes(0x48564354ull, manifestText->data(), manifestText->size());
     for (const std::string& rel : files) {
-        const auto text = ReadWhole(contentDir / rel);
-        if (!text) return std::nullopt;  // the loader reports the missing file
         h = HashBytes(h, rel.data(), rel.size());
+        // A string that names no file (a missing content file is the loader's to report) counts as
+        // absent; one that appears later changes the key.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(contentDir / rel, ec)) {
+            h = Mix(h, 0);
+            continue;
+        }
+        const auto text = ReadWhole(contentDir / rel);
+        if (!text) return std::nullopt;
         h = HashBytes(h, text->data(), text->size());
     }
     return h;

@@ -80,6 +80,19 @@ TEST(ContentCache, AChangedContentFileOrAnotherBuildIsNotRead) {
         std::ofstream(content / changed, std::ios::binary | std::ios::trunc) << original;
         EXPECT_EQ(HashContentFiles(content), before);
     }
+
+    // A file under a key of the manifest that the cache does not know of is part of the key too.
+    std::string manifest = ReadBytes(content / "manifest.json");
+    manifest.insert(manifest.rfind('}'), R"(,"weather":"weather.json")");
+    std::ofstream(content / "manifest.json", std::ios::binary | std::ios::trunc) << manifest;
+    const auto absent = HashContentFiles(content);
+    std::ofstream(content / "weather.json") << "{}";
+    const auto present = HashContentFiles(content);
+    std::ofstream(content / "weather.json") << R"({"rain":1})";
+    const auto edited = HashContentFiles(content);
+    ASSERT_TRUE(absent && present && edited);
+    EXPECT_NE(*absent, *present);
+    EXPECT_NE(*present, *edited);
 }
 
 TEST(ContentCache, DamagedFilesAreIgnored) {
