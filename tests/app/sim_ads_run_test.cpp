@@ -40,8 +40,12 @@ TEST(SimAdsRun, HeadlessRunLoadsEveryFormatFromTheSimulatedSdk) {
     ASSERT_EQ(run.exitCode, 0) << LogTail(run.err, 30);
     EXPECT_FALSE(HasSanitizerReport(run.err)) << run.err;
     EXPECT_NE(run.err.find("no ad network or consent service is contacted"), std::string::npos);
+    // The first load of each format is timed into analytics, which records it in the data folder.
+    const RunResult recorded =
+        RunGame("--data-dir " + (dir / "d").string() + " analytics list --event admob_ttl");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
     for (const char* label : {"first_int_load", "first_ban_load", "first_rw_load"})
-        EXPECT_NE(run.err.find(label), std::string::npos) << label << "\n" << LogTail(run.err, 30);
+        EXPECT_NE(recorded.out.find(label), std::string::npos) << label << "\n" << recorded.out;
 }
 
 TEST(SimAdsRun, BrokenAdsSettingsNameTheFieldAndTheGameRunsWithoutAds) {
