@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +81,27 @@ TEST(AnalyticsRun, ListRefusesBadArguments) {
     EXPECT_EQ(empty.exitCode, 0);
     EXPECT_TRUE(empty.out.empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "d" / "analytics.sqlite"));  // listing creates nothing
+}
+
+TEST(AnalyticsRun, AnSdkThatNeverComesUpRecordsNothingAndBadSettingsNameTheirField) {
+    const test::TempDir dir("analytics-off");
+    std::filesystem::copy(HAULVANE_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
+    const auto settings = dir / "content" / "settings" / "analytics.json";
+    std::ofstream(settings) << R"({"status": "missing", "availableAfterSeconds": 0.1})";
+    const std::string content = "--content-dir " + (dir / "content").string();
+    const std::string data = "--data-dir " + (dir / "d").string();
+    const RunResult run = RunGame("--headless --frames 120 " + content + " " + data);
+    ASSERT_EQ(run.exitCode, 0) << LogTail(run.err, 30);
+    EXPECT_NE(run.err.find("Google Play Services not installed! Unable to initialise Firebase."),
+              std::string::npos)
+        << LogTail(run.err, 30);
+    EXPECT_TRUE(RunGame(data + " analytics list").out.empty());
+
+    std::ofstream(settings) << R"({"status": "sometimes"})";
+    const RunResult check = RunGame(content + " content check");
+    EXPECT_NE(check.exitCode, 0);
+    EXPECT_NE(check.out.find("settings/analytics.json"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("status"), std::string::npos) << check.out;
 }
 
 }  // namespace
