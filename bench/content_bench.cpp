@@ -1,9 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
+#include "core/content/content_cache.h"
 #include "core/content/content_loader.h"
 #include "core/content/content_validator.h"
+#include "engine/core/log.h"
 
 namespace {
 
@@ -38,5 +42,31 @@ void BM_LoadAndValidateAll(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadAndValidateAll)->Unit(benchmark::kMillisecond);
+
+// What a launch with unchanged content does instead: hash the content files and read the cache
+// (wall time: both read files).
+void BM_LoadFromContentCache(benchmark::State& state) {
+    hv::log::Init(spdlog::level::warn);  // a cache hit logs a line per read
+    hv::content::ContentIssues issues;
+    const auto content = hv::content::LoadContent(HAULVANE_CONTENT_DIR, issues);
+    const auto hash = hv::content::HashContentFiles(HAULVANE_CONTENT_DIR);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("haulvane-bench-content-" + std::to_string(::getpid()) + ".bin");
+    if (!hash || !hv::content::WriteContentCache(file, 1, *hash, content)) {
+        state.SkipWithError("content cache could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        const auto key = hv::content::HashContentFiles(HAULVANE_CONTENT_DIR);
+        const auto cached = hv::content::ReadContentCache(file, 1, key.value_or(0));
+        if (!cached) {
+            state.SkipWithError("content cache not read back");
+            break;
+        }
+        benchmark::DoNotOptimize(cached->maps.size());
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_LoadFromContentCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
