@@ -4,6 +4,7 @@
 #include "ads/ad_manager_seams.h"
 #include "ads/click_lock_manager.h"
 #include "ads/personalisation_manager.h"
+#include "ads/refuel_panel.h"
 #include "ads/reward_ads_manager.h"
 #include "ads/simulated_ad_overlay.h"
 #include "engine/core/log.h"
@@ -88,6 +89,7 @@ AdsObjects AddAds(World& world, MainThreadDispatcher* dispatcher, const AdsScene
         out.consent->Configure(off.consent, nullptr, out.ads, out.clickLock, dispatcher);
     }
     root.AddComponent<RewardAdsManager>().Configure(out.ads);
+    root.AddComponent<RefuelPanel>().Configure(out.ads);
     auto& seams = root.AddComponent<AdManagerSeams>();
     seams.Configure(out.ads, out.clickLock, out.consent);
     ClickLockManager* lock = out.clickLock;

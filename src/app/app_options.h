@@ -35,10 +35,11 @@ struct AppOptions {
     bool vsync = true;                    // --no-vsync turns it off
     int fpsCap = 60;                      // the game asks for 60 frames per second
     std::string logLevel = "info";        // --log-level trace|debug|info|warn|error
-    // --autoplay deliveries=N[,x5] | tour | chaos=SEED[,minutes=M] | gift
+    // --autoplay deliveries=N[,x5|,refuel] | tour | chaos=SEED[,minutes=M] | gift
     AutoplayMode autoplayMode = AutoplayMode::None;
     int autoplayDeliveries = 0;           // --autoplay deliveries=N: the autopilot plays N deliveries
     bool autoplayX5 = false;              // --autoplay deliveries=N,x5: collect with x5 and watch its advert
+    bool autoplayRefuel = false;          // --autoplay deliveries=N,refuel: run dry on the haul and refuel
     std::uint64_t chaosSeed = 0;          // --autoplay chaos=SEED: the chaos player's own random seed
     double chaosMinutes = 2.0;            // --autoplay chaos=SEED,minutes=M: game time to play
     std::filesystem::path autoplayShots;  // --autoplay-shots DIR: pictures of the link, haul and result

@@ -54,6 +54,7 @@ Options:
   --map N               enter map N at once
   --autoplay deliveries=N   the autopilot plays N deliveries through the player's inputs, then reports
   --autoplay deliveries=N,x5   the same, collecting each with x5 and watching its rewarded advert
+  --autoplay deliveries=N,refuel   the same, running the tank dry on the haul and refuelling
   --autoplay tour       from a first launch through the menus: a delivery on map 1, pause, menu, one on map 0
   --autoplay chaos=SEED[,minutes=M]   on the --map, M minutes (2) of random player actions with checks after
                         each; exits 1 when a check broke

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/autopilot/autopilot_ad_paths.h"
+#include "app/autopilot/autopilot_refuel.h"
 #include "app/autopilot/rig_state.h"
 #include "app/autopilot/screen_tap.h"
 #include "app/game_loop.h"
@@ -1021,6 +1022,10 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
     Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Autopilot>();
     pilot.deliveries = deliveries;
     pilot.takeX5 = options.autoplayX5;
+    if (options.autoplayRefuel)
+        world.CreateObject("RefuelRider").AddComponent<RefuelRider>().step = [](const std::string& s) {
+            std::printf("autopilot: %s\n", s.c_str());
+        };
     pilot.printSteps = true;
     AppOptions run = options;
     // Map 1's jobs run kilometres across the city and back: 45 minutes of game time each at most.

@@ -24,7 +24,7 @@ bool Decimal(const std::string& text, double& out) {
 }
 
 constexpr const char* kUsage =
-    "--autoplay needs deliveries=N[,x5] (N from 1), tour, chaos=SEED[,minutes=M], or gift";
+    "--autoplay needs deliveries=N[,x5|,refuel] (N from 1), tour, chaos=SEED[,minutes=M], or gift";
 
 }  // namespace
 
@@ -41,13 +41,15 @@ bool ParseAutoplay(const std::string& value, AppOptions& options, std::string& e
         std::string count = value.substr(11);
         const std::size_t comma = count.find(',');
         bool x5 = false;
+        bool refuel = false;
         if (comma != std::string::npos) {
             const std::string path = count.substr(comma + 1);
-            if (path != "x5") {
-                error = "--autoplay deliveries=N takes x5 after the count, got \"" + path + "\"";
+            if (path != "x5" && path != "refuel") {
+                error = "--autoplay deliveries=N takes x5 or refuel after the count, got \"" + path + "\"";
                 return false;
             }
-            x5 = true;
+            x5 = path == "x5";
+            refuel = path == "refuel";
             count.resize(comma);
         }
         int n = 0;
@@ -58,6 +60,7 @@ bool ParseAutoplay(const std::string& value, AppOptions& options, std::string& e
         options.autoplayMode = AutoplayMode::Deliveries;
         options.autoplayDeliveries = n;
         options.autoplayX5 = x5;
+        options.autoplayRefuel = refuel;
         return true;
     }
     if (value.rfind("chaos=", 0) == 0) {

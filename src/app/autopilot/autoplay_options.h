@@ -9,7 +9,8 @@ struct AppOptions;
 
 // What `--autoplay` asks for: N deliveries, the tour through the menus and both maps, or chaos on one
 // map. Writes the choice into the options; false with the reason in `error` for anything else.
-//   deliveries=N[,x5]            N from 1; x5: collect each with the x5 button and watch its advert
+//   deliveries=N[,x5|,refuel]    N from 1; x5: collect each with the x5 button and watch its advert;
+//                                refuel: run the tank dry on the haul, refuel and watch the interstitial
 //   tour
 //   chaos=SEED[,minutes=M]       M minutes of game time, more than 0 (2 by default)
 //   gift                         on the menu, take the free-cash gift and watch its advert

@@ -23,15 +23,19 @@ TEST(AutoplayAdPathOptions, ReadsX5AndGiftAndRefusesOtherPaths) {
     EXPECT_EQ(o.autoplayMode, hv::app::AutoplayMode::Deliveries);
     EXPECT_EQ(o.autoplayDeliveries, 2);
     EXPECT_TRUE(o.autoplayX5);
+    ASSERT_TRUE(hv::app::ParseAutoplay("deliveries=1,refuel", o, error)) << error;
+    EXPECT_TRUE(o.autoplayRefuel);
+    EXPECT_FALSE(o.autoplayX5);
     ASSERT_TRUE(hv::app::ParseAutoplay("gift", o, error)) << error;
     EXPECT_EQ(o.autoplayMode, hv::app::AutoplayMode::Gift);
-    for (const char* bad :
-         {"deliveries=1,", "deliveries=1,x4", "deliveries=,x5", "deliveries=0,x5", "gifts"}) {
+    for (const char* bad : {"deliveries=1,", "deliveries=1,x4", "deliveries=,x5", "deliveries=0,x5",
+                            "deliveries=1,x5,refuel", "gifts"}) {
         hv::app::AppOptions fresh;
         error.clear();
         EXPECT_FALSE(hv::app::ParseAutoplay(bad, fresh, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
         EXPECT_FALSE(fresh.autoplayX5) << bad;
+        EXPECT_FALSE(fresh.autoplayRefuel) << bad;
     }
 }
 
@@ -74,6 +78,23 @@ TEST(AutoplayAdPaths, X5WithNoAdvertFillingStoresThePayOnce) {
     const int pay = Paid(run.out);
     ASSERT_GT(pay, 0) << run.out;
     EXPECT_EQ(StoredCurrency(dataDir), pay);
+}
+
+TEST(AutoplayAdPaths, RunsDryWaitsOutTheRefuelPanelWatchesTheInterstitialAndDelivers) {
+    const hv::test::TempDir data("autoplay-refuel");
+    const RunResult run = RunGame(
+        "--headless --no-render --map 0 --autoplay deliveries=1,refuel "
+        "--sim-ads fill=all,consent=not-required --data-dir " +
+        data.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.out << hv::test::LogTail(run.err, 30);
+    std::size_t at = 0;
+    for (const char* step :
+         {"out of fuel: the refuel panel reads \"Refueling   \"", "an early press did nothing",
+          "the panel reads \"Continue >\"", "refuelled", "interstitial up", "deliveries 1 of 1"}) {
+        const std::size_t found = run.out.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "no \"" << step << "\" after the earlier steps:\n" << run.out;
+        at = found;
+    }
 }
 
 TEST(AutoplayAdPaths, FreeCashGiftPaysAfterItsAdvertRunsToTheEnd) {
