@@ -43,10 +43,9 @@ Transform* CameraManager::CameraTransform() const {
 }
 
 void CameraManager::Awake() {
-    registered_ = WorldInstance<CameraManager>::RegisterFirst(this);
-    if (!registered_) return;
-    core::CameraManagerSeam::RegisterFirst(this);
-    core::CameraManagerScreensSeam::RegisterFirst(this);
+    if (!registration_.KeepFirstEverywhere<CameraManager, core::CameraManagerSeam,
+                                           core::CameraManagerScreensSeam>(this))
+        return;
     if (const PreferenceStore* prefs = PreferenceStore::Instance())
         PlayerFieldOfView = LoadControlSettings(*prefs).CameraFieldOfView;
     followTargetChanged_ = Subscription<RigidBody*>(
@@ -57,14 +56,11 @@ void CameraManager::Awake() {
 
 void CameraManager::OnDestroy() {
     followTargetChanged_.Reset();
-    if (!registered_) return;
-    WorldInstance<CameraManager>::Unregister(this);
-    core::CameraManagerSeam::Unregister(this);
-    core::CameraManagerScreensSeam::Unregister(this);
+    registration_.Release();
 }
 
 void CameraManager::Start() {
-    if (!registered_) return;
+    if (!registration_.registered()) return;
     if (core::SoundManagerSeam* sound = core::SoundManagerSeam::Instance())
         sound->PlaySound(core::SoundList::MenuMusic, 1.0f, 1.0f, true);
     if (const PreferenceStore* prefs = PreferenceStore::Instance();
@@ -236,7 +232,7 @@ void CameraManager::SetUnderwaterEffects(bool active) {
 // --- Per frame ---
 
 void CameraManager::Update() {
-    if (!registered_) return;
+    if (!registration_.registered()) return;
     const core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance();
     if (screens == nullptr || !screens->IsIngame()) return;
     TimeSinceLastCameraAnalyticsLog += time().deltaTime;
@@ -244,7 +240,7 @@ void CameraManager::Update() {
 }
 
 void CameraManager::LateUpdate() {
-    if (!registered_) return;
+    if (!registration_.registered()) return;
     if (CurrentCameraMode == CameraMode::Ingame) FollowRosterOverride();
     StepCamera(time().deltaTime, time().unscaledDeltaTime);
 }

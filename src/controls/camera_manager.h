@@ -7,6 +7,7 @@
 
 #include "controls/camera_angles.h"
 #include "controls/follow_target.h"
+#include "core/game/game_context.h"
 #include "core/seams/camera_manager_screens_seam.h"
 #include "core/seams/camera_manager_seam.h"
 #include "engine/core/component.h"
@@ -118,7 +119,7 @@ private:
 
     void FollowRosterOverride();
 
-    bool registered_ = false;
+    core::ManagerRegistration registration_;
     // SetInitialCamera's heading holds for this many frames before the roster's skid override takes over.
     int initialHeadingFrames_ = 0;
     Subscription<RigidBody*> followTargetChanged_;

@@ -54,10 +54,9 @@ InputState* InputManager::Input() const {
 }
 
 void InputManager::Awake() {
-    registered_ = WorldInstance<InputManager>::RegisterFirst(this);
-    if (!registered_) return;
-    core::InputManagerSeam::RegisterFirst(this);
-    core::InputManagerScreensSeam::RegisterFirst(this);
+    if (!registration_
+             .KeepFirstEverywhere<InputManager, core::InputManagerSeam, core::InputManagerScreensSeam>(this))
+        return;
     if (const PreferenceStore* prefs = PreferenceStore::Instance()) {
         settings_ = LoadControlSettings(*prefs);
         overrides_ = LoadBindingOverrides(*prefs);
@@ -66,10 +65,7 @@ void InputManager::Awake() {
 }
 
 void InputManager::OnDestroy() {
-    if (!registered_) return;
-    WorldInstance<InputManager>::Unregister(this);
-    core::InputManagerSeam::Unregister(this);
-    core::InputManagerScreensSeam::Unregister(this);
+    registration_.Release();
 }
 
 void InputManager::RebuildButtonMap() {
@@ -437,7 +433,7 @@ void InputManager::ShowKeyboardControlHelpPopup() {
 }
 
 void InputManager::Update() {
-    if (!registered_) return;
+    if (!registration_.registered()) return;
     if (GetPlatformButtonDown("key_h")) ShowKeyboardControlHelpPopup();
     SyncFrame();
     UpdateMode();

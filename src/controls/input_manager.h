@@ -10,6 +10,7 @@
 #include "controls/button_map.h"
 #include "controls/control_settings.h"
 #include "controls/controller_family.h"
+#include "core/game/game_context.h"
 #include "core/seams/input_manager_screens_seam.h"
 #include "core/seams/input_manager_seam.h"
 #include "engine/core/component.h"
@@ -166,7 +167,7 @@ private:
     std::uint64_t captureEndedFrame_ = ~std::uint64_t{0};
     bool isControllerAvailable_ = false;
     bool isControllerActive_ = false;
-    bool registered_ = false;
+    core::ManagerRegistration registration_;
 
     mutable std::unordered_map<std::string, float> controllerInputCache_;
     mutable std::uint64_t syncedFrame_ = ~std::uint64_t{0};

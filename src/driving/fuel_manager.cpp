@@ -16,20 +16,16 @@
 namespace hv::driving {
 
 void FuelManager::Awake() {
-    if (!WorldInstance<FuelManager>::RegisterFirst(this)) {
+    if (!registration_.KeepFirstEverywhere<FuelManager, core::FuelManagerSeam>(this)) {
         log::Warn("A second fuel manager was removed; the first one keeps the tank");
         world().Destroy(*this);
         return;
     }
-    registered_ = true;
-    core::FuelManagerSeam::RegisterFirst(this);
     SetFuel(MaxFuel);
 }
 
 void FuelManager::OnDestroy() {
-    if (!registered_) return;
-    WorldInstance<FuelManager>::Unregister(this);
-    core::FuelManagerSeam::Unregister(this);
+    registration_.Release();
 }
 
 void FuelManager::SetFuel(float value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game/game_context.h"
 #include "core/seams/fuel_manager_seam.h"
 #include "engine/core/component.h"
 #include "engine/core/static_instance.h"
@@ -48,7 +49,7 @@ private:
     float remainingFuel_ = kDefaultMaxFuel;
     float fill_ = 1.0f;
     float needleDegrees_ = kNeedleEmptyDegrees + kNeedleSweepDegrees;
-    bool registered_ = false;
+    core::ManagerRegistration registration_;
 };
 
 }  // namespace hv::driving

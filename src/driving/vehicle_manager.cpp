@@ -20,14 +20,11 @@
 namespace hv::driving {
 
 void VehicleManager::Awake() {
-    registered_ = WorldInstance<VehicleManager>::RegisterFirst(this);
-    if (!registered_) {
+    if (!registration_.KeepFirst<VehicleManager, core::VehicleManagerSeam, core::VehicleManagerScreensSeam,
+                                 core::VehicleManagerHudSeam>(this)) {
         log::Warn("A second vehicle manager was created; the first one keeps the roster");
         return;
     }
-    core::VehicleManagerSeam::Replace(this);
-    core::VehicleManagerScreensSeam::Replace(this);
-    core::VehicleManagerHudSeam::Replace(this);
 
     if (const PreferenceStore* prefs = PreferenceStore::Instance()) {
         const float stored = prefs->GetFloat(kDriveDistanceKey, 0.0f);
@@ -48,11 +45,7 @@ void VehicleManager::Awake() {
 
 void VehicleManager::OnDestroy() {
     saveReady_.Reset();
-    if (!registered_) return;
-    WorldInstance<VehicleManager>::Unregister(this);
-    core::VehicleManagerSeam::Unregister(this);
-    core::VehicleManagerScreensSeam::Unregister(this);
-    core::VehicleManagerHudSeam::Unregister(this);
+    registration_.Release();
 }
 
 void VehicleManager::LoadUnlocks() {

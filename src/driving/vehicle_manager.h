@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/game/game_context.h"
 #include "core/seams/vehicle_manager_hud_seam.h"
 #include "core/seams/vehicle_manager_screens_seam.h"
 #include "core/seams/vehicle_manager_seam.h"
@@ -169,7 +170,7 @@ private:
     bool linkingUnlinkingDisabled_ = false;
     RoutineHandle linkLockRoutine_;
     Subscription<> saveReady_;
-    bool registered_ = false;
+    core::ManagerRegistration registration_;
 };
 
 }  // namespace hv::driving

@@ -80,6 +80,15 @@ public:
         (Take<Rest>(self), ...);
         return true;
     }
+    // Becomes the instance of First unless one is registered already; only then also the instance of
+    // each of Rest that has none yet (a stand-in put there earlier keeps its place).
+    template <class First, class... Rest, class Self>
+    bool KeepFirstEverywhere(Self* self) {
+        if (!WorldInstance<First>::RegisterFirst(self)) return false;
+        Remember<First>(self);
+        FillEmpty<Rest...>(self);
+        return true;
+    }
     // Becomes the instance of each of Ts whatever was there (the newest manager wins).
     template <class... Ts, class Self>
     void Replace(Self* self) {

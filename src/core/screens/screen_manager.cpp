@@ -13,29 +13,15 @@
 
 namespace hv::core {
 
-ScreenManager::~ScreenManager() {
-    if (registered_) {
-        WorldInstance<ScreenManager>::Unregister(this);
-        ScreenManagerSeam::Unregister(this);
-        ScreenManagerHudSeam::Unregister(this);
-    }
-}
+// The registration undoes its entries when it is freed with the manager.
+ScreenManager::~ScreenManager() = default;
 
 void ScreenManager::Awake() {
-    if (WorldInstance<ScreenManager>::RegisterFirst(this)) {
-        registered_ = true;
-        ScreenManagerSeam::RegisterFirst(this);
-        ScreenManagerHudSeam::RegisterFirst(this);
-    }
+    registration_.KeepFirstEverywhere<ScreenManager, ScreenManagerSeam, ScreenManagerHudSeam>(this);
 }
 
 void ScreenManager::OnDestroy() {
-    if (registered_) {
-        WorldInstance<ScreenManager>::Unregister(this);
-        ScreenManagerSeam::Unregister(this);
-        ScreenManagerHudSeam::Unregister(this);
-        registered_ = false;
-    }
+    registration_.Release();
 }
 
 GameObject* ScreenManager::ObjectOf(ScreenType type) const {

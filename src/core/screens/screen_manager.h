@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/game/game_context.h"
 #include "core/screens/screen_table.h"
 #include "core/seams/screen_manager_hud_seam.h"
 #include "core/seams/screen_manager_seam.h"
@@ -61,7 +62,7 @@ private:
     void ApplyBannerRule(BannerRule rule);
     // `fromBottom`: where the bar's top edge sits, as a fraction of the screen height from the bottom.
     void MoveTopContainerTo(float fromBottom);
-    bool registered_ = false;
+    ManagerRegistration registration_;
 };
 
 }  // namespace hv::core

@@ -79,24 +79,12 @@ core::Bounds WorldBoundsOf(const BoxCollider& box) {
     return b;
 }
 
-MissionsManager::~MissionsManager() {
-    if (registered_) {
-        WorldInstance<MissionsManager>::Unregister(this);
-        core::MissionsManagerSeam::Unregister(this);
-        core::MissionsManagerScreensSeam::Unregister(this);
-        MissionDamageSeam::Unregister(this);
-        hud::RouteTargetSeam::Unregister(this);
-    }
-}
+// The registration undoes its entries when it is freed with the manager.
+MissionsManager::~MissionsManager() = default;
 
 void MissionsManager::Awake() {
-    registered_ = WorldInstance<MissionsManager>::RegisterFirst(this);
-    if (registered_) {
-        core::MissionsManagerSeam::Replace(this);
-        core::MissionsManagerScreensSeam::Replace(this);
-        MissionDamageSeam::Replace(this);
-        hud::RouteTargetSeam::Replace(this);
-    }
+    registration_.KeepFirst<MissionsManager, core::MissionsManagerSeam, core::MissionsManagerScreensSeam,
+                            MissionDamageSeam, hud::RouteTargetSeam>(this);
     if (!TotalEarned) {
         TotalEarned = [] {
             CurrencyManager* currency = CurrencyManager::Instance();
@@ -117,14 +105,7 @@ void MissionsManager::Awake() {
 }
 
 void MissionsManager::OnDestroy() {
-    if (registered_) {
-        WorldInstance<MissionsManager>::Unregister(this);
-        core::MissionsManagerSeam::Unregister(this);
-        core::MissionsManagerScreensSeam::Unregister(this);
-        MissionDamageSeam::Unregister(this);
-        hud::RouteTargetSeam::Unregister(this);
-        registered_ = false;
-    }
+    registration_.Release();
 }
 
 void MissionsManager::Update() {

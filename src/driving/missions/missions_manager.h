@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "core/game/bounds.h"
+#include "core/game/game_context.h"
 #include "core/seams/missions_manager_screens_seam.h"
 #include "core/seams/missions_manager_seam.h"
 #include "driving/mission_damage_seam.h"
@@ -170,7 +171,7 @@ private:
     TrailerData* activeTrailer_ = nullptr;
     GameObject* shownMarker_ = nullptr;
     BoxCollider* activeZone_ = nullptr;
-    bool registered_ = false;
+    core::ManagerRegistration registration_;
 };
 
 }  // namespace hv::driving

@@ -43,10 +43,10 @@ bool Alive(const ObjectRef<TrailerHandler>& truck, const ObjectRef<TrailerContro
 }  // namespace
 
 void TrailerCouplingManager::Awake() {
-    RegisterFirst(this);
+    registration_.KeepFirst<TrailerCouplingManager>(this);
 }
 void TrailerCouplingManager::OnDestroy() {
-    Unregister(this);
+    registration_.Release();
 }
 
 TrailerHandler* TrailerCouplingManager::HandlerFor(core::VehicleSeam& vehicle) {

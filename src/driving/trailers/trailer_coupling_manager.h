@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/game/game_context.h"
 #include "driving/trailers/trailer_handler.h"
 #include "engine/core/component.h"
 #include "engine/core/static_instance.h"
@@ -46,6 +47,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    core::ManagerRegistration registration_;
 };
 
 }  // namespace hv::driving

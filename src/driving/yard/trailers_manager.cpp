@@ -17,10 +17,10 @@
 namespace hv::driving {
 
 void TrailersManager::Awake() {
-    RegisterFirst(this);
+    registration_.KeepFirst<TrailersManager>(this);
 }
 void TrailersManager::OnDestroy() {
-    Unregister(this);
+    registration_.Release();
 }
 
 TrailerData* TrailersManager::GetActiveTrailer() const {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/game/game_context.h"
 #include "engine/core/component.h"
 #include "engine/core/static_instance.h"
 
@@ -43,6 +44,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    core::ManagerRegistration registration_;
 };
 
 }  // namespace hv::driving

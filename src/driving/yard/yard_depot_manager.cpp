@@ -18,17 +18,13 @@
 namespace hv::driving {
 
 void YardDepotManager::Awake() {
-    registered_ = WorldInstance<YardDepotManager>::RegisterFirst(this);
-    if (!registered_) return;
-    core::YardDepotManagerSeam::RegisterFirst(this);
-    core::YardDepotManagerScreensSeam::RegisterFirst(this);
+    registration_
+        .KeepFirstEverywhere<YardDepotManager, core::YardDepotManagerSeam, core::YardDepotManagerScreensSeam>(
+            this);
 }
 
 void YardDepotManager::OnDestroy() {
-    if (!registered_) return;
-    WorldInstance<YardDepotManager>::Unregister(this);
-    core::YardDepotManagerSeam::Unregister(this);
-    core::YardDepotManagerScreensSeam::Unregister(this);
+    registration_.Release();
 }
 
 const YardSite* YardDepotManager::ActiveYard() const {

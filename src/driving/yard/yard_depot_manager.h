@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/game/game_context.h"
 #include "core/seams/yard_depot_manager_screens_seam.h"
 #include "core/seams/yard_depot_manager_seam.h"
 #include "engine/core/component.h"
@@ -69,7 +70,7 @@ public:
     void OnDestroy() override;
 
 private:
-    bool registered_ = false;
+    core::ManagerRegistration registration_;
 };
 
 }  // namespace hv::driving

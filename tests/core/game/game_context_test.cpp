@@ -52,6 +52,30 @@ TEST(ManagerRegistration, KeepsTheFirstOrLetsTheNewestWinAndLeavesWithItsManager
     EXPECT_EQ(context.Find<AudioSeam>(), nullptr);
 }
 
+// Keeping the first everywhere leaves an interface that is already served where it is, and a manager
+// that is not the first takes nothing; released, it takes back only what it took.
+TEST(ManagerRegistration, KeepFirstEverywhereTakesOnlyEmptyEntries) {
+    World world;
+    const GameContext context(world);
+    Jukebox& seamHolder = world.CreateObject("a").AddComponent<Jukebox>();
+    GameObject& object = world.CreateObject("b");
+    object.SetActive(false);
+    Jukebox& second = object.AddComponent<Jukebox>();
+    WorldInstance<Jukebox>::Unregister(&seamHolder);  // the interface stays with the first one
+    ManagerRegistration everywhere;
+    EXPECT_TRUE((everywhere.KeepFirstEverywhere<Jukebox, AudioSeam>(&second)));
+    EXPECT_EQ(context.Find<Jukebox>(), &second);
+    EXPECT_EQ(context.Find<AudioSeam>(), &seamHolder);
+
+    ManagerRegistration late;
+    EXPECT_FALSE((late.KeepFirstEverywhere<Jukebox, AudioSeam>(&seamHolder)));
+    EXPECT_FALSE(late.registered());
+
+    everywhere.Release();
+    EXPECT_EQ(context.Find<Jukebox>(), nullptr);
+    EXPECT_EQ(context.Find<AudioSeam>(), &seamHolder);
+}
+
 TEST(GameContext, AMissingRequiredManagerIsAnErrorThatNamesIt) {
     World world;
     world.CreateObject("a").AddComponent<Jukebox>();
