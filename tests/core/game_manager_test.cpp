@@ -10,6 +10,7 @@
 #include "engine/input/input_state.h"
 #include "engine/platform/headless_device_info.h"
 #include "engine/platform/url_opener.h"
+#include "support/test_context.h"
 
 namespace hv::core {
 namespace {
@@ -281,10 +282,11 @@ TEST_F(GameManagerTest, LevelEntryRunsItsStepsInOrder) {
     test::FakeYard yard(journal);
     FakeTruck truck;
     vehicles.active = &truck;
-    ScopedInstance<ScreenManagerSeam> s(&screens);
-    ScopedInstance<TrafficLaneManagerSeam> t(&traffic);
-    ScopedInstance<VehicleManagerSeam> v(&vehicles);
-    ScopedInstance<YardDepotManagerSeam> y(&yard);
+    test::TestContext context;
+    context.Provide<ScreenManagerSeam>(&screens)
+        .Provide<TrafficLaneManagerSeam>(&traffic)
+        .Provide<VehicleManagerSeam>(&vehicles)
+        .Provide<YardDepotManagerSeam>(&yard);
 
     InputState touch;
     touch.SetHasTouchScreen(true);  // a phone: the control question is asked

@@ -27,6 +27,7 @@
 #include "core/seams/vehicle_manager_seam.h"
 #include "core/seams/yard_depot_manager_screens_seam.h"
 #include "core/seams/yard_depot_manager_seam.h"
+#include "support/test_context.h"
 
 namespace hv::test {
 
@@ -241,32 +242,25 @@ struct ButtonWorld {
     RecordingAnalytics analytics{calls};
     ScriptedController controller;
 
-    // Every stand-in in place for the test's lifetime.
-    ScopedInstance<core::ScreenManagerSeam> s1{&screens};
-    ScopedInstance<core::VehicleManagerSeam> s2{&roster};
-    ScopedInstance<core::VehicleManagerScreensSeam> s3{&trucks};
-    ScopedInstance<core::YardDepotManagerSeam> s4{&yard};
-    ScopedInstance<core::YardDepotManagerScreensSeam> s5{&yard};
-    ScopedInstance<core::MissionsManagerSeam> s6{&missions};
-    ScopedInstance<core::MissionsManagerScreensSeam> s7{&missions};
-    ScopedInstance<core::CurrencyManagerScreensSeam> s8{&services};
-    ScopedInstance<core::RewardAdsManagerSeam> s9{&services};
-    ScopedInstance<core::RewardAdsManagerScreensSeam> s10{&services};
-    ScopedInstance<core::CameraManagerScreensSeam> s11{&services};
-    ScopedInstance<core::IngameMessageManagerSeam> s12{&services};
-    ScopedInstance<core::NativeBridgeSeam> s13{&services};
-    ScopedInstance<core::TouchControlsSeam> s14{&services};
-    ScopedInstance<core::HouseAdManagerSeam> s15{&services};
-    ScopedInstance<core::RefuelingButtonSeam> s16{&services};
-    ScopedInstance<core::RatingPopupManagerSeam> s17{&services};
-    ScopedInstance<core::PersonalisationManagerSeam> s18{&services};
-    ScopedInstance<core::InputManagerSeam> s19{&services};
-    ScopedInstance<core::InputManagerScreensSeam> s20{&controller};
-    ScopedInstance<core::IngameRadioMessageManagerSeam> s21{&radio};
-    ScopedInstance<core::MessagePopupManagerSeam> s22{&popup};
-    ScopedInstance<core::AdManagerSeam> s23{&ads};
-    ScopedInstance<core::AdManagerScreensSeam> s24{&ads};
-    ScopedInstance<core::AnalyticsManagerScreensSeam> s25{&analytics};
+    // Every stand-in in place for the test's lifetime (freed first, before the stand-ins themselves).
+    TestContext context;
+    ButtonWorld() {
+        context.Provide<core::ScreenManagerSeam>(&screens)
+            .Provide<core::VehicleManagerSeam>(&roster)
+            .Provide<core::VehicleManagerScreensSeam>(&trucks)
+            .Provide<core::YardDepotManagerSeam, core::YardDepotManagerScreensSeam>(&yard)
+            .Provide<core::MissionsManagerSeam, core::MissionsManagerScreensSeam>(&missions)
+            .Provide<core::CurrencyManagerScreensSeam, core::RewardAdsManagerSeam,
+                     core::RewardAdsManagerScreensSeam, core::CameraManagerScreensSeam,
+                     core::IngameMessageManagerSeam, core::NativeBridgeSeam, core::TouchControlsSeam,
+                     core::HouseAdManagerSeam, core::RefuelingButtonSeam, core::RatingPopupManagerSeam,
+                     core::PersonalisationManagerSeam, core::InputManagerSeam>(&services)
+            .Provide<core::InputManagerScreensSeam>(&controller)
+            .Provide<core::IngameRadioMessageManagerSeam>(&radio)
+            .Provide<core::MessagePopupManagerSeam>(&popup)
+            .Provide<core::AdManagerSeam, core::AdManagerScreensSeam>(&ads)
+            .Provide<core::AnalyticsManagerScreensSeam>(&analytics);
+    }
 };
 
 }  // namespace hv::test
