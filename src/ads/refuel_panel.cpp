@@ -1,5 +1,7 @@
 #include "ads/refuel_panel.h"
 
+#include <algorithm>
+
 #include "ads/ad_manager.h"
 #include "core/buttons/button_handler.h"
 #include "core/buttons/button_types.h"
@@ -10,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_rect.h"
 
 namespace hv::ads {
 
@@ -49,6 +52,27 @@ ui::UiLabel* RefuelPanel::FindLabel() const {
     return nullptr;
 }
 
+ui::UiRect* RefuelPanel::Meter(ui::UiLabel& label) {
+    if (meter_ != nullptr) return meter_;
+    Transform* button = label.transform().parent();
+    if (button == nullptr) return nullptr;
+    GameObject& strip = world().CreateObject("RefuelMeter", button);
+    meter_ = &strip.AddComponent<ui::UiRect>();
+    meter_->placement.anchorMin = {0.0f, 1.0f};
+    meter_->placement.anchorMax = {0.0f, 1.0f};
+    meter_->placement.offsetMin = {6.0f, -12.0f};
+    meter_->placement.offsetMax = {-6.0f, -6.0f};
+    meter_->depth = 3;
+    auto& fill = strip.AddComponent<ui::UiImage>();
+    fill.color = {1.0f, 0.75f, 0.16f, 1.0f};
+    fill.raycastTarget = false;  // taps go through to the button
+    return meter_;
+}
+
+float RefuelPanel::meterShown() const {
+    return meter_ != nullptr ? meter_->placement.anchorMax.x : 0.0f;
+}
+
 void RefuelPanel::Update() {
     ui::UiLabel* label = FindLabel();
     // The wait starts afresh each time the out-of-fuel screen comes up.
@@ -60,11 +84,14 @@ void RefuelPanel::Update() {
         shown_ = true;
         wait_.Show();
         label->SetText(wait_.Label());
+        if (ui::UiRect* meter = Meter(*label)) meter->placement.anchorMax.x = 0.0f;
         return;
     }
     // Real time: the game clock stands at 0 while the tank is being filled.
     wait_.Tick(world().time().unscaledDeltaTime);
     if (label->text() != wait_.Label()) label->SetText(wait_.Label());
+    if (ui::UiRect* meter = Meter(*label))
+        meter->placement.anchorMax.x = std::clamp(wait_.MeterFill(), 0.0f, 1.0f);
 }
 
 void RefuelPanel::RefuelButtonClick() {

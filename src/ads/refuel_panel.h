@@ -8,7 +8,8 @@
 
 namespace hv::ui {
 class UiLabel;
-}
+class UiRect;
+}  // namespace hv::ui
 
 namespace hv::ads {
 
@@ -42,9 +43,14 @@ public:
     void Update() override;
     void RefuelButtonClick() override;
     const RefuelWait& wait() const { return wait_; }
+    float meterShown() const;  // the meter's right edge as drawn, 0 .. 1
 
 private:
+    // The refuel button's label, or nothing while the out-of-fuel screen is not up.
     ui::UiLabel* FindLabel() const;
+    // The meter strip along the button's foot, made once on the button; its right edge is the fill.
+    ui::UiRect* Meter(ui::UiLabel& label);
+    ui::UiRect* meter_ = nullptr;
     core::ManagerRegistration registration_;
     AdManager* ads_ = nullptr;
     RefuelWait wait_;
