@@ -1022,10 +1022,11 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
     Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Autopilot>();
     pilot.deliveries = deliveries;
     pilot.takeX5 = options.autoplayX5;
-    if (options.autoplayRefuel)
-        world.CreateObject("RefuelRider").AddComponent<RefuelRider>().step = [](const std::string& s) {
-            std::printf("autopilot: %s\n", s.c_str());
-        };
+    RefuelRider* refuel = nullptr;
+    if (options.autoplayRefuel) {
+        refuel = &world.CreateObject("RefuelRider").AddComponent<RefuelRider>();
+        refuel->step = [](const std::string& s) { std::printf("autopilot: %s\n", s.c_str()); };
+    }
     pilot.printSteps = true;
     AppOptions run = options;
     // Map 1's jobs run kilometres across the city and back: 45 minutes of game time each at most.
@@ -1043,6 +1044,7 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
         pilot.takePicture = [&wanted](const std::string& name) {
             if (wanted.empty()) wanted = name;
         };
+        if (refuel != nullptr) refuel->takePicture = pilot.takePicture;
     }
     // A headless run draws only the frames somebody will look at: a delivery is tens of thousands.
     const bool drawEveryFrame = !platform.IsHeadless();

@@ -50,7 +50,12 @@ Routine RefuelRider::Ride() {
         // A press during the wait does nothing; a player who tries one early stays on the panel.
         float waited = 0.0f;
         bool triedEarly = false;
+        bool pictured = false;
         while (RefuelLabel(world()) != "Continue >" && waited < 60.0f) {
+            if (!pictured && waited > 2.0f && takePicture) {
+                pictured = true;
+                takePicture("refuel_wait");
+            }
             if (!triedEarly && waited > 1.0f) {
                 triedEarly = true;
                 bool early = false;
@@ -66,6 +71,10 @@ Routine RefuelRider::Ride() {
         waitedForContinue = RefuelLabel(world()) == "Continue >";
         step("the panel reads \"" + RefuelLabel(world()) + "\" after " + std::to_string(waited).substr(0, 4) +
              " s of real time");
+        if (waitedForContinue && takePicture) {
+            takePicture("refuel_ready");
+            for (int f = 0; f < 6; ++f) co_await NextFrame{};  // the picture is read back a few frames late
+        }
         bool tapped = false;
         co_await TapButton(world(), kRefuelButton, &tapped);
         if (!tapped) continue;
@@ -81,6 +90,7 @@ Routine RefuelRider::Ride() {
         if (overlay != nullptr && overlay->FullScreenShown()) {
             sawInterstitial = true;
             step("interstitial up; closing it");
+            if (takePicture) takePicture("refuel_interstitial");
             co_await WaitForSecondsRealtime{1.0f};
             bool closed = false;
             co_await TapControl(world(), overlay->closeButton->gameObject().GetComponent<ui::UiRect>(),

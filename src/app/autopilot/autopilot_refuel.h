@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/autopilot/autopilot_ad_paths.h"
@@ -18,6 +19,9 @@ public:
     bool waitedForContinue = false;  // the panel read "Continue >" before the press
     bool sawInterstitial = false;
     float waitedSeconds = 0.0f;  // real time from the out-of-fuel screen to "Continue >"
+    // Asks for a picture of the next frame: "refuel_wait" while the panel counts, "refuel_ready" at
+    // "Continue >" and "refuel_interstitial" when the advert after the press is up.
+    std::function<void(const std::string& name)> takePicture;
 
     void Start() override { StartRoutine(Ride()); }
 
