@@ -238,10 +238,11 @@ RenderDemoScene BuildRenderDemoScene(World& world) {
     const glm::vec4 tones[] = {
         {1, 0.95f, 0.85f, 1}, {0.85f, 0.88f, 0.92f, 1}, {0.95f, 0.82f, 0.75f, 1}, {0.8f, 0.8f, 0.78f, 1}};
     for (int i = 0; i < 40; ++i) {
+        const int row = i / 8;  // rows of eight
         const glm::vec3 size{random.Range(12.0f, 26.0f), random.Range(8.0f, 38.0f),
                              random.Range(12.0f, 24.0f)};
         const glm::vec3 p{140.0f + (i % 8) * 34.0f + random.Range(-4.0f, 4.0f), 0.0f,
-                          -140.0f + (i / 8) * 40.0f};
+                          -140.0f + static_cast<float>(row) * 40.0f};
         buildings.Add(p, glm::quat(1, 0, 0, 0), size, tones[i % 4]);
     }
 
