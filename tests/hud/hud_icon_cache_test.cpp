@@ -1,3 +1,8 @@
+// GCC 12 reads the re-emplaced optional's hash table below as maybe uninitialised (inside libstdc++,
+// with optimisation); it is constructed by emplace before any use.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <gtest/gtest.h>
 
 #include <cstdint>
