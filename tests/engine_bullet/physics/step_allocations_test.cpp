@@ -27,10 +27,20 @@ namespace {
 }
 }  // namespace
 
+// The nothrow forms too: the library's temporary buffers (a stable sort) take memory through them and
+// give it back through the plain delete above, so all of them must come from the same malloc.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
 void operator delete(void* p) noexcept {
     Release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
     Release(p);
 }
 
