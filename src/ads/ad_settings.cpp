@@ -1,9 +1,8 @@
 #include "ads/ad_settings.h"
+#include "engine/core/file_text.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -211,14 +210,12 @@ std::optional<AdSettings> ParseAdSettings(std::string_view json, std::vector<AdS
 
 std::optional<AdSettings> LoadAdSettingsFile(const std::filesystem::path& file,
                                              std::vector<AdSettingsProblem>& problems) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadFileText(file);
+    if (!text) {
         problems.push_back({"", "cannot be read"});
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseAdSettings(text.str(), problems);
+    return ParseAdSettings(*text, problems);
 }
 
 }  // namespace hv::ads

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_text.h"
 #include "engine/core/log.h"
 
 namespace hv::content {
@@ -45,18 +46,6 @@ std::uint64_t HashBytes(std::uint64_t h, const char* data, std::size_t size) {
     std::memcpy(&tail, data + i, size - i);
     h = Mix(h, tail);
     return Mix(h, size);
-}
-
-std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
-    // Sized up front and read in one go: a string stream would copy the megabytes twice.
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return std::nullopt;
-    return bytes;
 }
 
 class Writer {
@@ -265,7 +254,7 @@ std::string SerializeContent(const LoadedContent& content) {
 }
 
 std::optional<std::uint64_t> HashContentFiles(const std::filesystem::path& contentDir) {
-    const auto manifestText = ReadWhole(contentDir / "manifest.json");
+    const auto manifestText = ReadFileText(contentDir / "manifest.json");
     if (!manifestText) return std::nullopt;
     const nlohmann::json manifest = nlohmann::json::parse(*manifestText, nullptr, false);
     if (!manifest.is_object()) return std::nullopt;
@@ -289,7 +278,7 @@ std::optional<std::uint64_t> HashContentFiles(const std::filesystem::path& conte
             h = Mix(h, 0);
             continue;
         }
-        const auto text = ReadWhole(contentDir / rel);
+        const auto text = ReadFileText(contentDir / rel);
         if (!text) return std::nullopt;
         h = HashBytes(h, text->data(), text->size());
     }
@@ -299,7 +288,7 @@ std::optional<std::uint64_t> HashContentFiles(const std::filesystem::path& conte
 std::optional<LoadedContent> ReadContentCache(const std::filesystem::path& cacheFile,
                                               std::uint64_t buildStamp, std::uint64_t contentHash) {
     if (buildStamp == 0) return std::nullopt;
-    const auto bytes = ReadWhole(cacheFile);
+    const auto bytes = ReadFileText(cacheFile);
     if (!bytes) return std::nullopt;  // nothing cached yet
     Header h{};
     if (bytes->size() < sizeof h || std::memcmp(bytes->data(), kMagic, sizeof kMagic) != 0) {

@@ -1,10 +1,9 @@
 #include "core/content/content_loader.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "core/content/json_fields.h"
+#include "engine/core/file_text.h"
 #include "engine/core/log.h"
 
 namespace hv::content {
@@ -188,14 +187,12 @@ std::optional<json> ParseContent(const std::string& text, const std::string& lab
 
 std::optional<json> ReadContentFile(const std::filesystem::path& path, const std::string& label,
                                     ContentIssues& issues) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadFileText(path);
+    if (!text) {
         issues.Add(label, "", "cannot open " + path.string());
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseContent(text.str(), label, issues);
+    return ParseContent(*text, label, issues);
 }
 
 MapDef LoadMap(const json& root, const std::string& file, ContentIssues& issues) {

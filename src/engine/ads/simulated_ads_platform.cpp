@@ -1,8 +1,6 @@
 #include "engine/ads/simulated_ads_platform.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/file_text.h"
 #include "engine/core/world.h"
 
 namespace hv::adsdk {
@@ -13,14 +11,12 @@ std::filesystem::path SimAdsSettingsFile(const std::filesystem::path& contentDir
 
 std::optional<SimAdsConfig> LoadSimAdsConfigFile(const std::filesystem::path& file,
                                                  std::vector<SimAdsProblem>& problems) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadFileText(file);
+    if (!text) {
         problems.push_back({"", "cannot be read"});
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseSimAdsConfig(text.str(), problems);
+    return ParseSimAdsConfig(*text, problems);
 }
 
 SimulatedAdsPlatform::SimulatedAdsPlatform(const SimAdsConfig& config, std::uint64_t seed)

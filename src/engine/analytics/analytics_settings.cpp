@@ -1,9 +1,8 @@
 #include "engine/analytics/analytics_settings.h"
+#include "engine/core/file_text.h"
 
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -91,14 +90,12 @@ std::optional<AnalyticsSettings> ParseAnalyticsSettings(std::string_view json,
 
 std::optional<AnalyticsSettings> LoadAnalyticsSettingsFile(const std::filesystem::path& file,
                                                            std::vector<AnalyticsSettingsProblem>& problems) {
-    std::ifstream in(file);
-    if (!in) {
+    const std::optional<std::string> text = ReadFileText(file);
+    if (!text) {
         problems.push_back({"", "cannot be read"});
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseAnalyticsSettings(text.str(), problems);
+    return ParseAnalyticsSettings(*text, problems);
 }
 
 std::filesystem::path AnalyticsSettingsFile(const std::filesystem::path& contentDir) {
