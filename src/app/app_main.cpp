@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/analytics_command.h"
+#include "app/houseads_command.h"
 #include "app/autopilot/autoplay.h"
 #include "app/command_line.h"
 #include "app/content_check/content_check.h"
@@ -223,6 +224,10 @@ int AppMain(int argc, char** argv) {
     if (command.kind == CommandKind::ContentCheck) {
         log::Init(spdlog::level::warn);
         return RunContentCheck(Application::contentPath, std::cout);
+    }
+    if (command.kind == CommandKind::HouseAds) {
+        log::Init(spdlog::level::warn);
+        return RunHouseAdsSubcommand(command.subcommandArgs, std::cout, std::cerr);
     }
     if (command.kind == CommandKind::Analytics) {
         AppOptions quiet = options;

@@ -30,6 +30,9 @@ std::string UsageText() {
     return R"(Usage: haulvane [options]
        haulvane prefs list | get KEY | set KEY VALUE | delete KEY | decode RECORD
        haulvane analytics list [--tail N] [--event NAME]
+       haulvane houseads serve DIR [--host H] [--port N] [--cert C --key K | --plain-http]
+       haulvane houseads stats DIR
+       haulvane houseads split FILE.png OUTDIR
        haulvane content check
 
 Options:
@@ -103,6 +106,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
             break;
         } else if (a == "analytics") {
             command.kind = CommandKind::Analytics;
+            command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        } else if (a == "houseads") {
+            command.kind = CommandKind::HouseAds;
             command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
             break;
         } else if (a == "content") {

@@ -7,7 +7,7 @@
 
 namespace hv::app {
 
-enum class CommandKind { RunGame, Prefs, Analytics, ContentCheck, Help, Version };
+enum class CommandKind { RunGame, Prefs, Analytics, HouseAds, ContentCheck, Help, Version };
 
 struct Command {
     CommandKind kind = CommandKind::RunGame;
