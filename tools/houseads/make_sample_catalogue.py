@@ -3,6 +3,7 @@
 shapes and text (no third-party pictures), as still PNG and JPEG files and animated PNGs.
 
     /usr/bin/python3 tools/houseads/make_sample_catalogue.py [OUTDIR]   (default: tools/houseads/sample_catalogue)
+    /usr/bin/python3 tools/houseads/make_sample_catalogue.py --bench-apng FILE   (30 frames of 512x512)
 
 Serve it with `haulvane houseads serve OUTDIR`. The catalogue files' links carry "{server}", which the
 server replaces with its own host and port.
@@ -82,7 +83,16 @@ def write_ad(uploads, slot_id, title, tag, colours, kind):
     return names
 
 
+def write_bench_apng(path):
+    frames = [draw_frame((512, 512), "Glacier Post", "Deliver mail on skis", ((200, 230, 250), (30, 80, 140)), i / 30.0)
+              for i in range(30)]
+    frames[0].save(path, save_all=True, append_images=frames[1:], duration=50, loop=0, disposal=0, blend=1)
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--bench-apng":
+        write_bench_apng(sys.argv[2])
+        return
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "sample_catalogue")
     uploads = os.path.join(out, "uploads", "adverts")
     os.makedirs(uploads, exist_ok=True)

@@ -1,0 +1,76 @@
+// Splitting an animated PNG into the frames the house-ad picture cache keeps: one composed frame per
+// call (the game spreads the calls over frames, so one call must stay well inside a frame) and the PNG
+// written for it. bench/apng_split_vs_apngdis.sh makes the 30-frame 512x512 file
+// (HAULVANE_APNG_BENCH_FILE) and compares the whole split with Debian's apngdis.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "engine/render/apng.h"
+
+namespace {
+
+std::vector<std::uint8_t> BenchFile() {
+    const char* env = std::getenv("HAULVANE_APNG_BENCH_FILE");
+    const std::string path = env ? env
+                                 : HAULVANE_CONTENT_DIR
+                                 "/../tools/houseads/sample_catalogue/uploads/adverts/1b_animated.png";
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void BM_ApngComposeOneFrame(benchmark::State& state) {
+    const auto bytes = BenchFile();
+    std::string error;
+    auto splitter = hv::ApngSplitter::Open(bytes, &error);
+    if (!splitter) {
+        state.SkipWithError(("no animated PNG to split: " + error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (splitter->Done()) {
+            state.PauseTiming();
+            splitter = hv::ApngSplitter::Open(bytes, &error);
+            state.ResumeTiming();
+        }
+        auto frame = splitter->NextFrame(&error);
+        benchmark::DoNotOptimize(frame);
+    }
+    state.counters["canvas_px"] = static_cast<double>(splitter->Width() * splitter->Height());
+}
+BENCHMARK(BM_ApngComposeOneFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ApngWriteOneFramePng(benchmark::State& state) {
+    const auto bytes = BenchFile();
+    std::string error;
+    auto splitter = hv::ApngSplitter::Open(bytes, &error);
+    if (!splitter) {
+        state.SkipWithError(("no animated PNG to split: " + error).c_str());
+        return;
+    }
+    const auto frame = splitter->NextFrame(&error);
+    for (auto _ : state) {
+        auto png = hv::EncodePng(frame->image);
+        benchmark::DoNotOptimize(png);
+    }
+}
+BENCHMARK(BM_ApngWriteOneFramePng)->Unit(benchmark::kMillisecond);
+
+void BM_ApngSplitWholeFile(benchmark::State& state) {
+    const auto bytes = BenchFile();
+    for (auto _ : state) {
+        std::string error;
+        auto frames = hv::SplitApng(bytes, &error);
+        if (!frames) {
+            state.SkipWithError(("split failed: " + error).c_str());
+            return;
+        }
+        for (const auto& f : *frames) benchmark::DoNotOptimize(hv::EncodePng(f.image));
+        state.counters["frames"] = static_cast<double>(frames->size());
+    }
+}
+BENCHMARK(BM_ApngSplitWholeFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
