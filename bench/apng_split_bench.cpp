@@ -52,7 +52,7 @@ void BM_ApngWriteOneFramePng(benchmark::State& state) {
     }
     const auto frame = splitter->NextFrame(&error);
     for (auto _ : state) {
-        auto png = hv::EncodePng(frame->image);
+        auto png = hv::EncodePng(frame->image, hv::PngPacking::Fast);
         benchmark::DoNotOptimize(png);
     }
 }
@@ -67,7 +67,7 @@ void BM_ApngSplitWholeFile(benchmark::State& state) {
             state.SkipWithError(("split failed: " + error).c_str());
             return;
         }
-        for (const auto& f : *frames) benchmark::DoNotOptimize(hv::EncodePng(f.image));
+        for (const auto& f : *frames) benchmark::DoNotOptimize(hv::EncodePng(f.image, hv::PngPacking::Fast));
         state.counters["frames"] = static_cast<double>(frames->size());
     }
 }

@@ -130,7 +130,7 @@ int Split(const std::vector<std::string>& args, std::ostream& out, std::ostream&
             return 1;
         }
         const std::filesystem::path target = outDir / houseads::FrameFileName(cacheName, n);
-        if (!SavePng(target, frame->image)) {
+        if (!SavePng(target, frame->image, PngPacking::Fast)) {
             err << "haulvane houseads split: cannot write " << target.string() << "\n";
             return 1;
         }

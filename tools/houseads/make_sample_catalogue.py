@@ -84,8 +84,11 @@ def write_ad(uploads, slot_id, title, tag, colours, kind):
 
 
 def write_bench_apng(path):
-    frames = [draw_frame((512, 512), "Glacier Post", "Deliver mail on skis", ((200, 230, 250), (30, 80, 140)), i / 30.0)
-              for i in range(30)]
+    frames = []
+    for i in range(30):
+        im = draw_frame((512, 512), "Glacier Post", "Deliver mail on skis", ((200, 230, 250), (30, 80, 140)), i / 30.0)
+        ImageDraw.Draw(im).text((16, 16), "%02d" % (i + 1), font=font(28), fill=(20, 20, 20, 255))
+        frames.append(im)
     frames[0].save(path, save_all=True, append_images=frames[1:], duration=50, loop=0, disposal=0, blend=1)
 
 

@@ -30,7 +30,11 @@ struct Image {
 // and return nothing (or false).
 std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes);
 std::optional<Image> LoadPng(const std::filesystem::path& file);
-std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image);
-bool SavePng(const std::filesystem::path& file, const Image& image);
+// Compact for pictures kept for good (screenshots); fast for caches rebuilt from a source (about a
+// quarter of the time for somewhat larger files).
+enum class PngPacking { Compact, Fast };
+std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image,
+                                                   PngPacking packing = PngPacking::Compact);
+bool SavePng(const std::filesystem::path& file, const Image& image, PngPacking packing = PngPacking::Compact);
 
 }  // namespace hv

@@ -54,7 +54,7 @@ std::optional<Image> LoadPng(const std::filesystem::path& file) {
     return image;
 }
 
-std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) {
+std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image, PngPacking packing) {
     if (image.IsEmpty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
         return std::nullopt;
     png_image png;
@@ -63,6 +63,7 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) {
     png.width = static_cast<png_uint_32>(image.width);
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGBA;
+    if (packing == PngPacking::Fast) png.flags |= PNG_IMAGE_FLAG_FAST;
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr)) {
         log::Warn("PNG encode failed: {}", png.message);
@@ -77,8 +78,8 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) {
     return out;
 }
 
-bool SavePng(const std::filesystem::path& file, const Image& image) {
-    auto bytes = EncodePng(image);
+bool SavePng(const std::filesystem::path& file, const Image& image, PngPacking packing) {
+    auto bytes = EncodePng(image, packing);
     if (!bytes) return false;
     // The folder must exist already: a mistyped path should fail, not scatter folders around the disk.
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
