@@ -2,7 +2,6 @@
 // busy by moving parked cars from far away onto lanes out of sight near it.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>  // TMPDBG
 
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -67,7 +66,7 @@ int TrafficLaneManager::CarsNearPlayer(float radius) const {
 }
 
 void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
-    if (!ActiveMapTrafficData || totalAIVehicles_ < 1 || std::getenv("HV_NODENSITY")) return;  // TMPDBG
+    if (!ActiveMapTrafficData || totalAIVehicles_ < 1) return;
     nearLanesAge_ += dt;
     relocateTimer_ -= dt;
     if (relocateTimer_ > 0.0f) return;
@@ -156,6 +155,8 @@ bool TrafficLaneManager::MoveParkedCar(int fromLane, int fromIndex, bool nearPla
         moved.TimeUntilNextProgressCheck = 0.0f;
         moved.TimeUntilNextDistanceCheck = 0.0f;  // classified where it now is on its next update
         moved.LastBlockageReason = BlockageType::None;
+        moved.CalculationMode = kModeParked;
+        cars_.calcMode[id] = kModeParked;
         cars_.waited[id] = 0.0f;
         cars_.lastYPoint[id] = cars_.raycastYPoint[id] = at.y;
         cars_.lastTargetPosition[id] = at;

@@ -22,6 +22,7 @@ bool TrafficLaneManager::IsCarOnRoad(int id) const {
 void TrafficLaneManager::TakeCarOffRoad(int id) {
     if (!IsCarOnRoad(id)) return;
     cars_.isOnRoad[id] = 0;
+    cars_.waited[id] = 0.0f;  // from now on: how long it has lain still
     CarData& car = CarObjects[id];
     if (car.CarHandler) car.CarHandler->SetHazardLights(true);
     if (car.VehicleRigidbody) {

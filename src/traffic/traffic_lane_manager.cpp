@@ -33,6 +33,7 @@ constexpr float kStopLineGap = 0.5f;         // m from a waiting car's front bum
 constexpr float kMovingTruck = 1.0f;         // m/s above which the truck's path ahead counts
 constexpr float kTruckLookAhead[] = {0.5f, 1.0f, 1.5f};  // s of the truck's travel that cars keep clear of
 constexpr float kTrailerWidth = 2.6f;                    // m, the widest trailer bed with a little to spare
+constexpr float kJunctionTruckMargin = 0.4f;  // m kept between a car's side and the rig in a junction
 }  // namespace
 
 TrafficLaneManager::TrafficLaneManager() = default;
@@ -459,6 +460,9 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
             AIVehicleLaneData& v = laneCars_[lane][i];
             const int id = v.VehicleID;
             if (!cars_.isOnRoad[id]) {
+                if (ClearWreck(lane, i, dt)) continue;  // its record left this lane
+            }
+            if (!cars_.isOnRoad[id]) {
                 if (v.TimeUntilNextDistanceCheck > 0.0f) {
                     v.TimeUntilNextDistanceCheck -= dt;
                     continue;
@@ -515,9 +519,11 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
             if (hot.entersJunction && v.VehicleProgress < 1.0f) {
                 const float stopLine =
                     std::max(0.3f, 1.0f - (0.5f * cars_.length[id] + kStopLineGap) / length);
-                if (v.VehicleProgress >= stopLine && !AllFollowingAccept(lane, v)) {
+                BlockageType why = BlockageType::AI;
+                if (v.VehicleProgress >= stopLine && !AllFollowingAccept(lane, v, &why)) {
                     v.VehicleProgress = stopLine;
                     v.VehicleSpeed = 0.0f;
+                    if (why == BlockageType::Player) v.LastBlockageReason = why;
                     if (v.CalculationMode == 3)
                         v.TimeUntilNextProgressCheck = 1.0f;
                     else if (v.CalculationMode == 2)
@@ -531,8 +537,10 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
                     v.VehicleSpeed = 0.0f;
                     v.TimeUntilNextProgressCheck = kDeadEndWait;
                 } else {
-                    if (!AllFollowingAccept(lane, v)) {
+                    BlockageType why = BlockageType::AI;
+                    if (!AllFollowingAccept(lane, v, &why)) {
                         v.VehicleSpeed = 0.0f;
+                        if (why == BlockageType::Player) v.LastBlockageReason = why;
                         if (v.CalculationMode == 3)
                             v.TimeUntilNextProgressCheck = 1.0f;
                         else if (v.CalculationMode == 2)
@@ -558,8 +566,19 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
     }
 }
 
-bool TrafficLaneManager::AllFollowingAccept(int lane, const AIVehicleLaneData& v) const {
+bool TrafficLaneManager::AllFollowingAccept(int lane, const AIVehicleLaneData& v, BlockageType* why) const {
     const LaneHot& hot = lanes_[lane];
+    // A truck nosing into the junction (or about to) keeps the cars near it at the stop line: pulling
+    // in, they would stop in its way inside the junction, or be hit there.
+    if (hot.entersJunction && v.CalculationMode <= 1 && rig_.count() > 0) {
+        for (int j = 0; j < hot.jointCount; ++j) {
+            const int next = joints_[hot.jointBegin + j];
+            if (PathNear(next, 0.0f, 1.0f, rig_, 0.5f * widestCar_ + kJunctionTruckMargin)) {
+                if (why) *why = BlockageType::Player;
+                return false;
+            }
+        }
+    }
     for (int j = 0; j < hot.jointCount; ++j) {
         const int next = joints_[hot.jointBegin + j];
         if (!CanJoinLane(next, v, DistanceBetweenVehicles / lanes_[next].length, true)) return false;

@@ -193,8 +193,9 @@ private:
     int CreateCarObject(int lane, float progress);
     void ClearAllCars(bool destroyObjects);
     Routine DespawnRoutine();
-    // Whether every following lane of `lane` would take the car now.
-    bool AllFollowingAccept(int lane, const AIVehicleLaneData& car) const;
+    // Whether every following lane of `lane` would take the car now; when not, `why` says whether the
+    // truck is in the way.
+    bool AllFollowingAccept(int lane, const AIVehicleLaneData& car, BlockageType* why = nullptr) const;
     // Whether a lane holds a car too long to share a junction with crossing traffic.
     bool HoldsLongCar(int lane) const;
     bool IsLongCar(int vehicleId) const;
@@ -206,8 +207,12 @@ private:
     // on one sweeps across the other).
     std::vector<std::vector<int>> crossing_;
     void ListCrossingLanes();
-    // Moves a parked car to a free spot out of sight (near the truck, or anywhere); false when none.
+    // Moves a car's record to a free spot out of sight (near the truck, or anywhere), parked there;
+    // false when none.
     bool MoveParkedCar(int fromLane, int fromIndex, bool nearPlayer);
+    // A knocked car at rest gives its lane back: out of sight it is cleared away to a free lane (true:
+    // its record left `lane`), in sight it drives on once it lies straight on its lane with room round it.
+    bool ClearWreck(int lane, int index, float dt);
     std::vector<Lane*> laneRecords_;
     std::vector<std::vector<AIVehicleLaneData>> laneCars_;
     TrafficCarArrays cars_;

@@ -81,7 +81,7 @@ struct TrafficCarArrays {
     std::vector<glm::vec3> bodyPosition;  // where the body was last put by the traffic
     std::vector<float> length;            // bumper to bumper, m
     std::vector<float> width;             // m
-    std::vector<float> waited;            // s standing still, for breaking up jams out of sight
+    std::vector<float> waited;            // s standing still (a knocked car: lying still), for clearing jams
     std::vector<float> cruise;            // cruising speed in lane units (1 = 15 m/s), at most 1
     std::vector<std::int16_t> model;      // index of the car's template, -1 for none
 

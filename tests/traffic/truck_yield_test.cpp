@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -135,6 +136,57 @@ TEST_F(TruckYieldTest, NoCarPullsOutInFrontOfTheMovingTruck) {
             c.expected)
             << c.name;
     }
+}
+
+TEST_F(TruckYieldTest, CarsWaitAtTheStopLineWhileTheTrucksCabPokesIntoTheJunction) {
+    // Where the yard's street meets the road past it on the town map: the junction nearest the gate
+    // that is not the gate's own turn, and an approach from the side on which cars cross in front of
+    // a truck pulling out of the street.
+    UseGameMap(0);
+    const MapTrafficData& data = *traffic->ActiveMapTrafficData;
+    const glm::vec3 gate = Content().maps[0].yard.gate->position;
+    int nearestJunctionLane = -1;
+    float nearest = 1e30f;
+    std::vector<int> junctionOf(traffic->LaneCount(), -1);
+    for (std::size_t r = 0, lane = 0; r < data.RoadData.size(); ++r)
+        for (std::size_t k = 0; k < data.RoadData[r].Lanes.size(); ++k, ++lane)
+            junctionOf[lane] = data.RoadData[r].IntersectionID;
+    for (int l = 0; l < traffic->LaneCount(); ++l) {
+        if (junctionOf[l] < 0) continue;
+        const float d = glm::distance(traffic->LaneShape(l).GetPosition(0.5f), gate);
+        if (d < nearest && d > 40.0f) nearest = d, nearestJunctionLane = l;
+    }
+    ASSERT_GE(nearestJunctionLane, 0);
+    const int junction = junctionOf[nearestJunctionLane];
+    glm::vec3 centre(0.0f);
+    int count = 0;
+    for (int l = 0; l < traffic->LaneCount(); ++l)
+        if (junctionOf[l] == junction) centre += traffic->LaneShape(l).GetPosition(0.5f), ++count;
+    centre /= static_cast<float>(count);
+    const glm::vec3 street = glm::normalize(glm::vec3(gate.x - centre.x, 0.0f, gate.z - centre.z));
+    // An approach lane that ends at the junction heading across the street's line.
+    int approach = -1;
+    for (int l = 0; l < traffic->LaneCount() && approach < 0; ++l) {
+        const LaneCurve& shape = traffic->LaneShape(l);
+        if (junctionOf[l] >= 0 || glm::distance(shape.GetPosition(1.0f), centre) > 20.0f) continue;
+        if (std::abs(glm::dot(Forward(shape, 1.0f), street)) < 0.2f) approach = l;
+    }
+    ASSERT_GE(approach, 0);
+
+    // The truck in the street's mouth facing the junction, its cab over the near edge of the road.
+    truck.transform().SetRotation(glm::angleAxis(std::atan2(-street.x, -street.z), glm::vec3(0, 1, 0)));
+    PutTruck(centre + street * 6.0f);
+    LaneCurve shape = traffic->LaneShape(approach);
+    const float length = shape.GetLength(LaneCurve::kTrafficAccuracy);
+    const int car = traffic->PlaceCar(approach, std::max(0.0f, 1.0f - 40.0f / length), 1.0f);
+    Frames(8 * 60);
+    EXPECT_EQ(LaneOf(car), approach) << "the car pulled into the junction in front of the truck";
+    EXPECT_EQ(Car(car).LastBlockageReason, BlockageType::Player) << "it waits for the truck";
+
+    // The truck backed out of the junction: the car goes on.
+    PutTruck(centre + street * 30.0f);
+    Frames(8 * 60);
+    EXPECT_NE(LaneOf(car), approach);
 }
 
 }  // namespace

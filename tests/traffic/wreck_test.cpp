@@ -1,37 +1,84 @@
-// Traffic treats knocked cars as obstacles where their bodies lie, on a curved junction lane of the
-// town map: the car behind stops short instead of driving through the wreck.
+// Traffic treats knocked cars as obstacles where their bodies lie, on real lanes of the town map: the
+// car behind stops short instead of driving through the wreck, and a wreck at rest gives its lane back
+// (cleared away out of sight, driving on in sight) instead of freezing the queue behind it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "core/content/content_loader.h"
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "traffic/traffic_content.h"
 #include "traffic_fixture.h"
 
 namespace hv::testing {
 namespace {
 
-struct WreckTest : TrafficFixture {
-    WreckTest() {
+const content::LoadedContent& Content() {
+    static const content::LoadedContent loaded = [] {
         content::ContentIssues issues;
-        const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
-        UseMap(RoadLayoutsOf(content.maps[0]));
+        return content::LoadContent(HAULVANE_CONTENT_DIR, issues);
+    }();
+    return loaded;
+}
+
+glm::vec3 Forward(const LaneCurve& curve, float t) {
+    return curve.GetDirection(t) * glm::vec3(0, 0, 1);
+}
+
+struct WreckTest : TrafficFixture {
+    GameObject& eye = world.CreateObject("Main Camera");
+
+    WreckTest() {
+        UseMap(RoadLayoutsOf(Content().maps[0]));
         UseCarObjects();
+        eye.SetTag("MainCamera");
+        eye.AddComponent<Camera>().farClip = 2000.0f;
+        // The truck as the game builds it: one solid box, 2.5 m wide and 6.8 m long.
+        truck.AddComponent<BoxCollider>().SetSize({2.5f, 3.0f, 6.8f});
     }
+    void LookFrom(const glm::vec3& at, const glm::vec3& target) {
+        eye.transform().SetPosition(at);
+        eye.transform().SetRotation(glm::quatLookAtLH(glm::normalize(target - at), glm::vec3(0, 1, 0)));
+    }
+    // The longest curved lane of a town junction.
+    int CurvedJunctionLane() {
+        int curved = -1;
+        float best = 0.0f;
+        for (int l = 0; l < traffic->LaneCount(); ++l) {
+            LaneCurve shape = traffic->LaneShape(l);
+            const float turn = glm::dot(Forward(shape, 0.0f), Forward(shape, 1.0f));
+            const float length = shape.GetLength(LaneCurve::kTrafficAccuracy);
+            if (turn < 0.3f && turn > -0.5f && length > best) best = length, curved = l;
+        }
+        EXPECT_GT(best, 12.0f);
+        return curved;
+    }
+    // A car placed at `progress` of `lane` and knocked: its body lies `offset` m to the lane's right,
+    // turned `turn` degrees from the lane's direction.
+    int Knock(int lane, float progress, float offset, float turn) {
+        const LaneCurve& shape = traffic->LaneShape(lane);
+        const int id = traffic->PlaceCar(lane, progress, 0.0f);
+        Frames(2);
+        traffic->TakeCarOffRoad(id);
+        const glm::vec3 along = Forward(shape, progress);
+        const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
+        Transform& body = traffic->CarObjects[id].VehicleObj->transform();
+        body.SetPosition(shape.GetPosition(progress) + right * offset);
+        const float yaw = std::atan2(along.x, along.z) + glm::radians(turn);
+        body.SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+        return id;
+    }
+    bool Shown(int id) { return traffic->CarObjects[id].VehicleObj->activeSelf(); }
 };
 
 TEST_F(WreckTest, CarsStopForAKnockedCarInsteadOfDrivingThroughIt) {
-    // The longest curved lane of a town junction, and the lane that leads into it.
-    int curved = -1;
-    float best = 0.0f;
-    for (int l = 0; l < traffic->LaneCount(); ++l) {
-        LaneCurve shape = traffic->LaneShape(l);
-        const glm::vec3 a = shape.GetDirection(0.0f) * glm::vec3(0, 0, 1);
-        const glm::vec3 b = shape.GetDirection(1.0f) * glm::vec3(0, 0, 1);
-        const float length = shape.GetLength(LaneCurve::kTrafficAccuracy);
-        if (glm::dot(a, b) < 0.3f && glm::dot(a, b) > -0.5f && length > best) best = length, curved = l;
-    }
+    const int curved = CurvedJunctionLane();
     ASSERT_GE(curved, 0);
-    ASSERT_GT(best, 12.0f);
     LaneCurve shape = traffic->LaneShape(curved);
     PutTruck(shape.GetPosition(0.5f) + glm::vec3(0, 0, 25));
 
@@ -49,6 +96,76 @@ TEST_F(WreckTest, CarsStopForAKnockedCarInsteadOfDrivingThroughIt) {
     EXPECT_EQ(Car(car).VehicleSpeed, 0.0f);
     EXPECT_GT(glm::distance(at, body.position()), 3.5f) << "stopped short of the wreck";
     EXPECT_EQ(Car(car).LastBlockageReason, BlockageType::AI);
+}
+
+TEST_F(WreckTest, AWreckOutOfSightAtTheYardGateIsClearedAndTheQueueBehindItDrivesOn) {
+    // The U-turn at the end of the yard's street and the lane it turns onto.
+    const glm::vec3 gate = Content().maps[0].yard.gate->position;
+    int uTurn = -1;
+    float nearest = 1e30f;
+    for (int l = 0; l < traffic->LaneCount(); ++l) {
+        const LaneCurve& shape = traffic->LaneShape(l);
+        if (glm::dot(Forward(shape, 0.0f), Forward(shape, 1.0f)) > -0.9f) continue;
+        if (const float d = glm::distance(shape.GetPosition(0.5f), gate); d < nearest) nearest = d, uTurn = l;
+    }
+    ASSERT_LT(nearest, 30.0f);
+    int exit = -1;
+    for (int l = 0; l < traffic->LaneCount() && exit < 0; ++l)
+        if (l != uTurn && glm::distance(traffic->LaneShape(l).GetPosition(0.0f),
+                                        traffic->LaneShape(uTurn).GetPosition(1.0f)) < 0.5f)
+            exit = l;
+    ASSERT_GE(exit, 0);
+
+    // The truck just inside the gate, well within the distance at which far cars are parked, the camera
+    // inside the yard looking away from the street: the wreck at the start of the exit lane is out of sight.
+    const glm::vec3 intoYard = glm::normalize(Content().maps[0].spawn.position - gate);
+    PutTruck(gate + intoYard * 20.0f);
+    LookFrom(gate + intoYard * 10.0f + glm::vec3(0, 4, 0), gate + intoYard * 80.0f);
+    const int wreck = Knock(exit, 0.02f, 0.6f, 30.0f);
+    const int car = traffic->PlaceCar(uTurn, 0.1f, 1.0f);
+    Frames(3 * 60);
+    ASSERT_EQ(LaneOf(car), uTurn) << "the car should wait for the wreck in its way";
+    EXPECT_EQ(Car(car).VehicleSpeed, 0.0f);
+
+    Frames(5 * 60);
+    EXPECT_TRUE(traffic->IsCarOnRoad(wreck)) << "the wreck out of sight was left lying in the lane";
+    EXPECT_FALSE(Shown(wreck)) << "a cleared wreck comes back on a lane out of sight, parked";
+    const glm::vec3 now = traffic->LaneShape(LaneOf(wreck)).GetPosition(Car(wreck).VehicleProgress);
+    EXPECT_GT(glm::distance(now, gate), 150.0f);
+    EXPECT_NE(LaneOf(car), uTurn) << "the queue behind the cleared wreck is still frozen, waiting for "
+                                  << static_cast<int>(Car(car).LastBlockageReason);
+}
+
+TEST_F(WreckTest, AWreckInSightDrivesOnOnlyFromStraightOnItsLaneWithRoomRoundIt) {
+    const int lane = CurvedJunctionLane();
+    ASSERT_GE(lane, 0);
+    const LaneCurve& shape = traffic->LaneShape(lane);
+    const glm::vec3 lies = shape.GetPosition(0.6f);
+    const glm::vec3 along = Forward(shape, 0.6f);
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
+    struct Case {
+        const char* name;
+        float offset, turn;  // m to the lane's right, degrees off its direction
+        bool truckBeside;
+        bool drivesOn;
+    };
+    const Case cases[] = {
+        {"lying straight on its lane", 0.5f, 10.0f, false, true},
+        {"turned across the lane", 0.5f, 60.0f, false, false},
+        {"pushed off the lane", 2.5f, 0.0f, false, false},
+        {"with the truck's side poking into its lane", 0.5f, 10.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        traffic->RemoveAllTrafficNow();
+        const glm::vec3 truckAt = c.truckBeside ? lies + right * 2.5f : lies + glm::vec3(0, 0, 25);
+        truck.transform().SetRotation(glm::angleAxis(std::atan2(along.x, along.z), glm::vec3(0, 1, 0)));
+        PutTruck(truckAt);
+        LookFrom(lies - along * 20.0f + glm::vec3(0, 5, 0), lies);
+        const int wreck = Knock(lane, 0.6f, c.offset, c.turn);
+        Frames(8 * 60);
+        EXPECT_EQ(traffic->IsCarOnRoad(wreck), c.drivesOn) << c.name;
+        EXPECT_TRUE(Shown(wreck)) << c.name << ": a wreck in plain sight vanished";
+    }
 }
 
 }  // namespace
