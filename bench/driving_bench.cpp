@@ -49,8 +49,9 @@ struct MapOneDrive {
         drivingOptions.meshes = false;
         const driving::DrivingManagers managers = driving::AddDrivingManagers(world, content, drivingOptions);
         managers.fuelManager->SetTankSize(1.0e6f);
-        game.SetMap(1);
-        game.CurrentGameState = core::GameState::InMap;
+        game.Flow().SetMap(1);
+        game.Flow().SetMapStateDirectly(core::GameState::InMap, game.Flow().ActiveMapId(),
+                                        game.Flow().EnteredMapId());
         const Transform* spawn = built.maps.size() > 1 ? built.maps[1].spawnPoint : nullptr;
         managers.vehicleManager->SpawnVehicle(nullptr, spawn ? spawn->position() : glm::vec3(0.0f),
                                               spawn ? spawn->rotation() : glm::quat(1, 0, 0, 0));

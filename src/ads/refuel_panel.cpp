@@ -101,7 +101,7 @@ void RefuelPanel::RefuelButtonClick() {
         ads_->HideBannerAd(false);
         ads_->LoadInterstitialAd(true, true);
     }
-    if (core::GameManager* game = core::GameManager::Instance()) game->ResumeAtFullSpeed();
+    if (core::GameManager* game = core::GameManager::Instance()) game->Flow().ResumeAtFullSpeed();
     if (core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance())
         screens->SetScreen(core::ScreenType::Ingame, true);
     if (InputState* input = InputState::Instance())

@@ -51,7 +51,7 @@ void RewardAdsManager::Awake() {
                 missions->ShowAfterMissionRewardNotification();
         };
         grants_.giveFreeCoinsGift = [] {
-            if (auto* game = core::GameManager::Instance()) game->GiveFreeCoinsGift();
+            if (auto* game = core::GameManager::Instance()) game->Gifts().GiveFreeCoinsGift();
         };
         grants_.lastMissionPay = [] {
             const auto* missions = core::MissionsManagerScreensSeam::Instance();
@@ -106,8 +106,7 @@ void RewardAdsManager::Rewarded() {
             notices->ShowIngameMessage("Your reward is multiplied! \n You earned " +
                                            FormatThousands(static_cast<double>(pay) * 5.0) + " cash.",
                                        0.0f, 0.0f, false, "UI-average-price");
-        if (auto* game = core::GameManager::Instance())
-            game->CurrentRoamingState = core::RoamingState::FreeRoam;
+        if (auto* game = core::GameManager::Instance()) game->Flow().SetRoaming(core::RoamingState::FreeRoam);
     } else if (activeRewardAd_ == "free_coin") {
         OnMainThread(grants_.giveFreeCoinsGift);
     }

@@ -36,7 +36,7 @@ InProcessGame::InProcessGame(int map, std::uint64_t seed, const std::filesystem:
     for (int f = 0; f < 900 && !InMap(); ++f) Frame();
     // The yard pauses the game on start-up and entering a map from the command line does not resume it;
     // resume as the player's button would.
-    if (core::GameManager* game = core::GameManager::Instance()) game->SetPausedState(false);
+    if (core::GameManager* game = core::GameManager::Instance()) game->Flow().SetPausedState(false);
     for (int f = 0; f < 30; ++f) Frame();
 }
 
@@ -51,7 +51,7 @@ InProcessGame::~InProcessGame() {
 
 bool InProcessGame::InMap() {
     const core::GameManager* game = core::GameManager::Instance();
-    return game != nullptr && game->CurrentGameState == core::GameState::InMap;
+    return game != nullptr && game->Flow().State() == core::GameState::InMap;
 }
 
 }  // namespace hv::app

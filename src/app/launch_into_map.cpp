@@ -24,8 +24,8 @@ Routine LaunchIntoMap::EnterAfterFirstFrame() {
         log::Error("--map {}: the game has {} maps", mapId_, game->config.MapObjects.size());
         co_return;
     }
-    game->SetMap(mapId_);
-    game->EnterGame();
+    game->Flow().SetMap(mapId_);
+    game->Flow().EnterGame();
     if (core::YardDepotManagerScreensSeam* yard = core::YardDepotManagerScreensSeam::Instance())
         yard->LeaveYard();
 }

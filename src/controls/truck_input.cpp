@@ -66,7 +66,7 @@ bool TruckInputController::IsActiveTruck() const {
 
 void TruckInputController::Update() {
     const core::GameManager* game = core::GameManager::Instance();
-    if (game != nullptr && game->IsPaused) return;
+    if (game != nullptr && game->Flow().IsPaused()) return;
     const InputManager* input = InputManager::Instance();
     VehicleController* controller = gameObject().GetComponent<VehicleController>();
     if (input == nullptr || controller == nullptr || !IsActiveTruck()) return;

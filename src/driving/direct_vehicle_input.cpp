@@ -13,7 +13,8 @@ namespace hv::driving {
 void DirectVehicleInput::Update() {
     if (core::InputManagerSeam::HasInstance()) return;
     const core::GameManager* game = core::GameManager::Instance();
-    if (game != nullptr && game->IsPaused) return;  // the truck keeps what it had when the pause began
+    // The truck keeps what it had when the pause began.
+    if (game != nullptr && game->Flow().IsPaused()) return;
     VehicleManager* vehicles = VehicleManager::Instance();
     const InputState* input = InputState::Instance();
     VehicleController* controller = vehicles ? vehicles->ActiveController() : nullptr;

@@ -48,8 +48,8 @@ bool EnterMapWithSavedTruck(int mapId) {
         return false;
     }
     if (VehicleManager* vehicles = VehicleManager::Instance()) vehicles->LoadSavedVehicleSelection();
-    game->SetMap(mapId);
-    game->EnterGame();
+    game->Flow().SetMap(mapId);
+    game->Flow().EnterGame();
     return true;
 }
 

@@ -66,7 +66,7 @@ void FuelManager::DrainFuel(float drainAmount) {
 void FuelManager::RunDry() {
     world().SetTimeScale(0.0f);
     core::GameManager* game = core::GameManager::Instance();
-    if (game) game->SetPausedState(true);
+    if (game) game->Flow().SetPausedState(true);
     if (core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance())
         screens->SetScreen(core::ScreenType::OutOfFuel, true);
     for (const char* axis :
@@ -76,7 +76,7 @@ void FuelManager::RunDry() {
         else if (InputState* state = InputState::Instance())
             state->SetAxis(axis, 0.0f);
     }
-    if (game) ++game->AnalyticsTotalRefuels;
+    if (game) game->Pacing().CountRefuel();
     SetFuel(MaxFuel);
 }
 

@@ -9,7 +9,7 @@ bool IsIngameScreenShown() {
     if (const core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance())
         return screens->IsIngame();
     const core::GameManager* game = core::GameManager::Instance();
-    return game != nullptr && game->CurrentGameState == core::GameState::InMap;
+    return game != nullptr && game->Flow().State() == core::GameState::InMap;
 }
 
 }  // namespace hv::driving

@@ -138,7 +138,7 @@ bool VehicleHandler::WrapShift(const glm::vec3& p, float mapSize, glm::vec3& shi
 
 void VehicleHandler::WorldWrap(float dt) {
     core::GameManager* game = core::GameManager::Instance();
-    if (game == nullptr || game->ActiveMapID != WrappingMapId) return;
+    if (game == nullptr || game->Flow().ActiveMapId() != WrappingMapId) return;
     if (TimeSinceSeamlessCall < kWrapRequestInterval) {
         TimeSinceSeamlessCall += dt;
         return;

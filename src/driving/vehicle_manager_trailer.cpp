@@ -116,8 +116,8 @@ void VehicleManager::FlipVehicle() {
     VehicleData* truck = GetActiveVehicleData();
     if (truck == nullptr || truck->CarScript == nullptr) return;
     if (core::GameManager* game = core::GameManager::Instance()) {
-        game->CleanupLevel();
-        game->EnterGame();
+        game->Flow().CleanupLevel();
+        game->Flow().EnterGame();
     }
 }
 
@@ -138,10 +138,10 @@ Routine VehicleManager::SilentlyTeleportToYardRoutine() {
     HideAllVehicles();
     VehicleData* truck = GetActiveVehicleData();
     const core::GameManager* game = core::GameManager::Instance();
-    if (truck != nullptr && game != nullptr && game->ActiveMapID >= 0 &&
-        game->ActiveMapID < static_cast<int>(game->config.SpawnPositions.size()) &&
-        game->config.SpawnPositions[game->ActiveMapID]) {
-        const Transform& spawn = *game->config.SpawnPositions[game->ActiveMapID];
+    if (truck != nullptr && game != nullptr && game->Flow().ActiveMapId() >= 0 &&
+        game->Flow().ActiveMapId() < static_cast<int>(game->config.SpawnPositions.size()) &&
+        game->config.SpawnPositions[game->Flow().ActiveMapId()]) {
+        const Transform& spawn = *game->config.SpawnPositions[game->Flow().ActiveMapId()];
         SpawnVehicle(truck, spawn.position(), spawn.rotation());
     }
     if (core::TouchControlsSeam* touch = core::TouchControlsSeam::Instance()) touch->SetCalibrationAngle();

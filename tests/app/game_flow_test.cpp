@@ -101,9 +101,9 @@ TEST(GameFlowTest, FirstLaunchReachesMapOneThroughTheMenus) {
 
     const core::GameManager* gm = core::GameManager::Instance();
     ASSERT_NE(gm, nullptr);
-    for (int f = 0; f < 900 && gm->CurrentGameState != core::GameState::InMap; ++f) game.Frames(1);
-    EXPECT_EQ(gm->CurrentGameState, core::GameState::InMap);
-    EXPECT_EQ(gm->ActiveMapID, 1);
+    for (int f = 0; f < 900 && gm->Flow().State() != core::GameState::InMap; ++f) game.Frames(1);
+    EXPECT_EQ(gm->Flow().State(), core::GameState::InMap);
+    EXPECT_EQ(gm->Flow().ActiveMapId(), 1);
     EXPECT_TRUE(Shown(ScreenType::Ingame));
 }
 
@@ -118,14 +118,14 @@ TEST(GameFlowTest, RunningDryStopsOnTheOutOfFuelScreenAndRefuelDrivesOn) {
     fuel->DrainFuel(0.01f);
     game.Frame();
     ASSERT_TRUE(Shown(core::ScreenType::OutOfFuel));
-    EXPECT_TRUE(gm->IsPaused);
+    EXPECT_TRUE(gm->Flow().IsPaused());
     EXPECT_EQ(game.world.time().timeScale, 0.0f);
 
     fuel->SetFuel(0.5f);  // whatever the tank holds now, the refuel fills it
     ASSERT_TRUE(TapAndWait(game.world, "DoRefuel"));
     EXPECT_FALSE(Shown(core::ScreenType::OutOfFuel));
     EXPECT_TRUE(Shown(core::ScreenType::Ingame));
-    EXPECT_FALSE(gm->IsPaused);
+    EXPECT_FALSE(gm->Flow().IsPaused());
     EXPECT_EQ(game.world.time().timeScale, 1.0f);
     EXPECT_EQ(fuel->RemainingFuel(), fuel->MaxFuel);
 }

@@ -30,7 +30,7 @@ TEST_F(ControlsSceneTest, TheGameManagerDrivesTheManagersThroughItsSeams) {
 
     input_.SetButton("key_escape", true);
     Frame();
-    EXPECT_TRUE(core::GameManager::Instance()->IsBackscreenOpen);
+    EXPECT_TRUE(core::GameManager::Instance()->Flow().IsBackscreenOpen());
 
     // A second set of managers leaves the first in place.
     const ControlsManagers second = AddControlsManagers(world_, HAULVANE_CONTENT_DIR, {});
@@ -60,7 +60,7 @@ TEST_F(ControlsSceneTest, TheActiveTruckGetsTheInputFeedAndKeepsItsInputsWhilePa
     EXPECT_FLOAT_EQ(controller.input().throttle, 1.0f);
     EXPECT_FLOAT_EQ(controller.input().steer, 1.0f);
 
-    core::GameManager::Instance()->SetPausedState(true);
+    core::GameManager::Instance()->Flow().SetPausedState(true);
     input_.SetButton("key_w", false);
     input_.SetButton("key_d", false);
     input_.SetButton("key_a", true);
@@ -68,7 +68,7 @@ TEST_F(ControlsSceneTest, TheActiveTruckGetsTheInputFeedAndKeepsItsInputsWhilePa
     EXPECT_FLOAT_EQ(controller.input().throttle, 1.0f);
     EXPECT_FLOAT_EQ(controller.input().steer, 1.0f);
 
-    core::GameManager::Instance()->SetPausedState(false);
+    core::GameManager::Instance()->Flow().SetPausedState(false);
     input_.SetButton("key_left_shift", true);  // the handbrake key holds in every case
     Frames(30);
     EXPECT_FLOAT_EQ(controller.input().steer, -1.0f);

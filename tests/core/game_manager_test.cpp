@@ -61,21 +61,21 @@ TEST_F(GameManagerTest, PausingTwiceAndResumingOnceRestoresTheTimeScaleAndMute) 
     GameManager& gm = Create();
     Frames(1);
     world_.SetTimeScale(0.5f);
-    gm.SetMutedState(true);
-    gm.SetPausedState(true);
-    gm.SetPausedState(true);
+    gm.Flow().SetMutedState(true);
+    gm.Flow().SetPausedState(true);
+    gm.Flow().SetPausedState(true);
     EXPECT_EQ(world_.time().timeScale, 0.0f);
-    EXPECT_EQ(gm.CurrentRoamingState, RoamingState::Paused);
-    gm.SetPausedState(false);
+    EXPECT_EQ(gm.Flow().Roaming(), RoamingState::Paused);
+    gm.Flow().SetPausedState(false);
     EXPECT_EQ(world_.time().timeScale, 0.5f);
-    EXPECT_TRUE(gm.IsMuted) << "muted before the pause, muted after it";
-    EXPECT_EQ(gm.CurrentRoamingState, RoamingState::FreeRoam);
+    EXPECT_TRUE(gm.Flow().IsMuted()) << "muted before the pause, muted after it";
+    EXPECT_EQ(gm.Flow().Roaming(), RoamingState::FreeRoam);
 
-    gm.SetMutedState(false);
-    gm.TogglePausedState();
-    EXPECT_TRUE(gm.IsMuted);
-    gm.TogglePausedState();
-    EXPECT_FALSE(gm.IsMuted);
+    gm.Flow().SetMutedState(false);
+    gm.Flow().TogglePausedState();
+    EXPECT_TRUE(gm.Flow().IsMuted());
+    gm.Flow().TogglePausedState();
+    EXPECT_FALSE(gm.Flow().IsMuted());
 }
 
 TEST_F(GameManagerTest, PauseOverAStoppedClockResumesAtNormalSpeed) {
@@ -83,29 +83,29 @@ TEST_F(GameManagerTest, PauseOverAStoppedClockResumesAtNormalSpeed) {
     GameManager& gm = Create();
     Frames(1);
     world_.SetTimeScale(0.0f);
-    gm.SetPausedState(true);
-    gm.SetPausedState(false);
+    gm.Flow().SetPausedState(true);
+    gm.Flow().SetPausedState(false);
     EXPECT_EQ(world_.time().timeScale, 1.0f);
 
     world_.SetTimeScale(0.5f);
-    gm.SetPausedState(true);
-    gm.ResumeAtFullSpeed();
-    EXPECT_FALSE(gm.IsPaused);
+    gm.Flow().SetPausedState(true);
+    gm.Flow().ResumeAtFullSpeed();
+    EXPECT_FALSE(gm.Flow().IsPaused());
     EXPECT_EQ(world_.time().timeScale, 1.0f);
 }
 
 TEST_F(GameManagerTest, InterstitialPacingCountsOnlyUnpausedTime) {
     GameManager& gm = Create();
-    gm.SetPausedState(true);
+    gm.Flow().SetPausedState(true);
     Frames(200 * 60);
-    EXPECT_FALSE(gm.IsItTimeToShowIntersititialAd());
-    gm.SetPausedState(false);
+    EXPECT_FALSE(gm.Pacing().IsItTimeToShowInterstitialAd());
+    gm.Flow().SetPausedState(false);
     Frames(119 * 60);
-    EXPECT_FALSE(gm.IsItTimeToShowIntersititialAd());
+    EXPECT_FALSE(gm.Pacing().IsItTimeToShowInterstitialAd());
     Frames(2 * 60);
-    EXPECT_TRUE(gm.IsItTimeToShowIntersititialAd());
-    EXPECT_FALSE(gm.IsItTimeToShowIntersititialAd()) << "restarted at 120 s";
-    EXPECT_FLOAT_EQ(gm.InterAdTimer, 120.0f);
+    EXPECT_TRUE(gm.Pacing().IsItTimeToShowInterstitialAd());
+    EXPECT_FALSE(gm.Pacing().IsItTimeToShowInterstitialAd()) << "restarted at 120 s";
+    EXPECT_FLOAT_EQ(gm.Pacing().InterstitialCountdown(), 120.0f);
 }
 
 TEST_F(GameManagerTest, BackKeyInGamePausesThenOpensAndClosesTheBackScreen) {
@@ -120,19 +120,19 @@ TEST_F(GameManagerTest, BackKeyInGamePausesThenOpensAndClosesTheBackScreen) {
 
     input.backPressed = true;
     Frames(1);
-    EXPECT_TRUE(gm.IsPaused);
+    EXPECT_TRUE(gm.Flow().IsPaused());
     EXPECT_TRUE(screens.IsScreenActive(ScreenType::Pause));
-    EXPECT_FALSE(gm.IsBackscreenOpen);
+    EXPECT_FALSE(gm.Flow().IsBackscreenOpen());
     screens.active.push_back(ScreenType::Ingame);  // the pause screen sits over the game
 
     Frames(1);
-    EXPECT_TRUE(gm.IsBackscreenOpen);
+    EXPECT_TRUE(gm.Flow().IsBackscreenOpen());
     EXPECT_TRUE(screens.IsScreenActive(ScreenType::Backscreen));
     Frames(1);
     input.backPressed = false;
-    EXPECT_FALSE(gm.IsBackscreenOpen);
+    EXPECT_FALSE(gm.Flow().IsBackscreenOpen());
     EXPECT_FALSE(screens.IsScreenActive(ScreenType::Backscreen));
-    EXPECT_TRUE(gm.IsPaused) << "closing the back screen leaves the game paused";
+    EXPECT_TRUE(gm.Flow().IsPaused()) << "closing the back screen leaves the game paused";
 }
 
 // Stands in for the camera manager, which sends the player to the yard's truck selection on its first
@@ -193,19 +193,17 @@ TEST_F(GameManagerTest, BackStepsFromTruckSelectToLevelSelectToMenuAndFromThatMe
           Case{ScreenType::TruckSelect, GameState::InMap, ScreenType::LevelSelect, false, 1},
           Case{ScreenType::Menu, GameState::InMap, ScreenType::Pause, false, 0},
           Case{ScreenType::Menu, GameState::Initialised, ScreenType::Backscreen, true, 0}}) {
-        gm.SetBackscreenState(false);
-        gm.SetPausedState(true);
-        gm.CurrentGameState = c.state;
-        gm.EnteredMapID = c.state == GameState::InMap ? 0 : -1;
-        gm.ActiveMapID = c.picked;
+        gm.Flow().SetBackscreenState(false);
+        gm.Flow().SetPausedState(true);
+        gm.Flow().SetMapStateDirectly(c.state, c.picked, c.state == GameState::InMap ? 0 : -1);
         screens.active = {c.shown};
         input.backPressed = true;
         Frames(1);
         input.backPressed = false;
         EXPECT_TRUE(screens.IsScreenActive(c.expected)) << static_cast<int>(c.shown);
-        EXPECT_EQ(gm.IsBackscreenOpen, c.backscreen) << static_cast<int>(c.shown);
+        EXPECT_EQ(gm.Flow().IsBackscreenOpen(), c.backscreen) << static_cast<int>(c.shown);
         if (c.expected == ScreenType::Ingame) {
-            EXPECT_FALSE(gm.IsPaused) << "back on the road, driving";
+            EXPECT_FALSE(gm.Flow().IsPaused()) << "back on the road, driving";
         }
     }
 }
@@ -235,7 +233,7 @@ TEST_F(GameManagerTest, EscAndEnterAnswerAnOpenPopupAndNothingElse) {
     input.backPressed = false;
     EXPECT_EQ(answer, "no");
     EXPECT_FALSE(popup.visible);
-    EXPECT_FALSE(gm.IsPaused) << "the key closed the popup; it did not also pause the game";
+    EXPECT_FALSE(gm.Flow().IsPaused()) << "the key closed the popup; it did not also pause the game";
 
     ask();
     menu.confirm = true;
@@ -247,7 +245,7 @@ TEST_F(GameManagerTest, EscAndEnterAnswerAnOpenPopupAndNothingElse) {
     Frames(1);
     input.backPressed = false;
     EXPECT_FALSE(popup.visible);
-    EXPECT_FALSE(gm.IsBackscreenOpen);
+    EXPECT_FALSE(gm.Flow().IsBackscreenOpen());
 }
 
 TEST_F(GameManagerTest, MoreGamesAndRateOpenTheStorePageOrSayWhereToFindIt) {
@@ -297,8 +295,8 @@ TEST_F(GameManagerTest, LevelEntryRunsItsStepsInOrder) {
     gm.config.SpawnPositions = {nullptr, &spawn.transform()};
     Frames(1);
     journal.clear();
-    gm.SetMap(1);
-    gm.EnterGame();
+    gm.Flow().SetMap(1);
+    gm.Flow().EnterGame();
     Frames(300);
 
     const Journal expected = {"hide trucks", "screen 0", "traffic",    "spawn truck", "save distance",
@@ -306,8 +304,8 @@ TEST_F(GameManagerTest, LevelEntryRunsItsStepsInOrder) {
     EXPECT_EQ(journal, expected);
     EXPECT_GE(traffic.cars, 200);
     EXPECT_EQ(vehicles.spawnedAt, glm::vec3(5, 0, 7));
-    EXPECT_EQ(gm.CurrentGameState, GameState::InMap);
-    EXPECT_EQ(gm.CurrentRoamingState, RoamingState::FreeRoam);
+    EXPECT_EQ(gm.Flow().State(), GameState::InMap);
+    EXPECT_EQ(gm.Flow().Roaming(), RoamingState::FreeRoam);
 }
 
 TEST_F(GameManagerTest, ControlQuestionOnlyWithATouchscreenAndTheTruckWaitsForIt) {
@@ -321,22 +319,22 @@ TEST_F(GameManagerTest, ControlQuestionOnlyWithATouchscreenAndTheTruckWaitsForIt
         World world;
         auto& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
         world.Frame(1.0 / 60.0);
-        gm.SetPausedState(false);
-        gm.EnterGame();
+        gm.Flow().SetPausedState(false);
+        gm.Flow().EnterGame();
         for (int i = 0; i < 300; ++i) world.Frame(1.0 / 60.0);
-        EXPECT_EQ(gm.CurrentGameState, GameState::InMap);
+        EXPECT_EQ(gm.Flow().State(), GameState::InMap);
         EXPECT_EQ(screens.IsScreenActive(ScreenType::ControlSelect), touchScreen) << touchScreen;
-        EXPECT_EQ(gm.IsPaused, touchScreen) << "stopped while the question is up";
+        EXPECT_EQ(gm.Flow().IsPaused(), touchScreen) << "stopped while the question is up";
     }
 }
 
 TEST_F(GameManagerTest, LevelEntryWithoutOtherManagersStillCompletes) {
     GameManager& gm = Create();
     Frames(1);
-    gm.EnterGame();
+    gm.Flow().EnterGame();
     Frames(300);
-    EXPECT_EQ(gm.CurrentGameState, GameState::InMap);
-    EXPECT_EQ(gm.CurrentRoamingState, RoamingState::FreeRoam);
+    EXPECT_EQ(gm.Flow().State(), GameState::InMap);
+    EXPECT_EQ(gm.Flow().Roaming(), RoamingState::FreeRoam);
 }
 
 TEST_F(GameManagerTest, TrafficPrefillPerMapAndBoundedWhenTheMapIsFull) {
@@ -354,11 +352,11 @@ TEST_F(GameManagerTest, TrafficPrefillPerMapAndBoundedWhenTheMapIsFull) {
         World world;
         auto& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
         world.Frame(1.0 / 60.0);
-        gm.SetMap(c.map);
-        gm.EnterGame();
+        gm.Flow().SetMap(c.map);
+        gm.Flow().EnterGame();
         for (int i = 0; i < 300; ++i) world.Frame(1.0 / 60.0);
         EXPECT_EQ(traffic.cars, c.expectedCars) << "map " << c.map;
-        EXPECT_EQ(gm.CurrentGameState, GameState::InMap) << "map " << c.map;
+        EXPECT_EQ(gm.Flow().State(), GameState::InMap) << "map " << c.map;
     }
 }
 
@@ -368,15 +366,15 @@ TEST_F(GameManagerTest, InterstitialStillLoadingAfterTheWaitIsCancelled) {
     ScopedInstance<AdManagerSeam> a(&ads);
     GameManager& gm = Create();
     Frames(1);
-    gm.InterstitialWanted = true;
-    gm.SetPausedState(true);  // the wait runs on real time, so a paused clock cannot stall it
+    gm.Flow().SetInterstitialWanted(true);
+    gm.Flow().SetPausedState(true);  // the wait runs on real time, so a paused clock cannot stall it
     journal.clear();
-    gm.EnterGame();
+    gm.Flow().EnterGame();
     Frames(3 * 60);
     EXPECT_EQ(journal, (Journal{"load interstitial"}));
     Frames(2 * 60);
     EXPECT_EQ(journal, (Journal{"load interstitial", "cancel interstitial"}));
-    EXPECT_EQ(gm.CurrentGameState, GameState::InMap);
+    EXPECT_EQ(gm.Flow().State(), GameState::InMap);
 }
 
 TEST_F(GameManagerTest, FirstSessionFlagIsTrueOnTheFirstRunOnly) {
@@ -402,11 +400,11 @@ TEST_F(GameManagerTest, PersistedCountersAreCreatedAndFlushed) {
 TEST_F(GameManagerTest, FreeGiftFallsByHundredPerRecentGiftAndRingOverwritesTheOldest) {
     GameManager& gm = Create();
     LocalDateTime now = std::chrono::local_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours{9};
-    gm.Now = [&] { return now; };
+    gm.Gifts().clock = [&] { return now; };
     std::vector<int> amounts;
     for (int gift = 0; gift < 7; ++gift) {
-        amounts.push_back(gm.GiftAmount());
-        gm.SaveRewardTime();
+        amounts.push_back(gm.Gifts().GiftAmount());
+        gm.Gifts().SaveRewardTime();
         now += std::chrono::minutes{10};
     }
     EXPECT_EQ(amounts, (std::vector<int>{1000, 900, 800, 700, 600, 500, 500}));
@@ -417,17 +415,17 @@ TEST_F(GameManagerTest, FreeGiftFallsByHundredPerRecentGiftAndRingOverwritesTheO
     EXPECT_EQ(store_.GetString("RewardTimes3"), "03/14/2026 09:20:00");
 
     now += std::chrono::hours{12};
-    EXPECT_EQ(gm.GiftAmount(), 1000) << "gifts older than 12 hours no longer count";
+    EXPECT_EQ(gm.Gifts().GiftAmount(), 1000) << "gifts older than 12 hours no longer count";
     store_.SetString("RewardTimes0", "garbage");
-    gm.LoadRewardTimes();
-    EXPECT_EQ(gm.RewardTimes[0], MinimumDateTime());
+    gm.Gifts().LoadRewardTimes();
+    EXPECT_EQ(gm.Gifts().RewardTimes()[0], MinimumDateTime());
 }
 
 TEST_F(GameManagerTest, SafeAreaInsetsAreClampedToThirtyPercent) {
     GameManager& gm = Create();
     device_.safeArea = ScreenRect{640, 36, 600, 648};  // half the width lost on the left
-    gm.UpdateSafeArea(0.0f, 0.1f);
-    const glm::vec4 insets = gm.LastSafeAreaInsets();  // left, right, top, bottom
+    gm.Fitting().UpdateSafeArea(0.0f, 0.1f);
+    const glm::vec4 insets = gm.Fitting().LastSafeAreaInsets();  // left, right, top, bottom
     EXPECT_FLOAT_EQ(insets.x, 0.3f);
     EXPECT_NEAR(insets.y, 40.0f / 1280.0f, 1e-6f);
     EXPECT_NEAR(insets.z, 0.05f, 1e-6f);
@@ -471,7 +469,7 @@ TEST_F(GameManagerTest, AppliesStoredSettingsOnEveryLoad) {
     gm.config.TiltControlsContainer = &tilt;
     gm.config.ButtonControlsContainer = &buttons;
     Frames(1);
-    EXPECT_EQ(gm.SelectedControlMethod, ControlMethods::Joystick);
+    EXPECT_EQ(gm.SelectedControlMethod(), ControlMethods::Joystick);
     EXPECT_FALSE(tilt.activeSelf());
     EXPECT_FALSE(left.activeSelf());
 
@@ -479,16 +477,16 @@ TEST_F(GameManagerTest, AppliesStoredSettingsOnEveryLoad) {
     save.PlayerSettings.ControlMethod = ControlMethods::Tilt;
     save.SaveData();
     save.LoadData();
-    EXPECT_EQ(gm.SelectedControlMethod, ControlMethods::Tilt);
+    EXPECT_EQ(gm.SelectedControlMethod(), ControlMethods::Tilt);
     EXPECT_TRUE(tilt.activeSelf());
     EXPECT_FALSE(buttons.activeSelf());
-    EXPECT_FALSE(gm.IsRightHandedMode);
+    EXPECT_FALSE(gm.IsRightHandedMode());
     EXPECT_TRUE(left.activeSelf());
     EXPECT_FALSE(right.activeSelf());
 
     save.DeleteSaveData();
-    EXPECT_TRUE(gm.IsRightHandedMode);
-    EXPECT_EQ(gm.SelectedControlMethod, ControlMethods::Joystick);
+    EXPECT_TRUE(gm.IsRightHandedMode());
+    EXPECT_EQ(gm.SelectedControlMethod(), ControlMethods::Joystick);
 }
 
 TEST_F(GameManagerTest, TelevisionEditionSwitchesAdsOff) {

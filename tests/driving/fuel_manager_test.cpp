@@ -27,8 +27,8 @@ TEST_P(FuelDrain, DrainsByMagnitudeAndRefillsBehindTheOutOfFuelScreen) {
     EXPECT_NEAR(fuel.RemainingFuel(), c.expectedFuel, 1e-4f);
     EXPECT_EQ(scene.screens.last == core::ScreenType::OutOfFuel, c.ranDry);
     EXPECT_EQ(scene.world.time().timeScale == 0.0f, c.ranDry);
-    EXPECT_EQ(scene.game->AnalyticsTotalRefuels, c.ranDry ? 1 : 0);
-    EXPECT_EQ(scene.game->IsPaused, c.ranDry);
+    EXPECT_EQ(scene.game->Pacing().RefuelCount(), c.ranDry ? 1 : 0);
+    EXPECT_EQ(scene.game->Flow().IsPaused(), c.ranDry);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -67,7 +67,7 @@ TEST(Showroom, GoingToTheYardShowsTheActiveMapAndOnlyTheChosenTruckOnItsPodium) 
     EXPECT_EQ(scene.Shown(0), std::vector<bool>({false, false, false}));
 
     // Back from a delivery on map 1: its own yard shows the truck and the map is not rebuilt.
-    scene.game->SetMap(1);
+    scene.game->Flow().SetMap(1);
     scene.yard->GotoYard();
     EXPECT_TRUE(scene.maps[1]->activeSelf());
     EXPECT_EQ(scene.Shown(1), std::vector<bool>({true, false, false}));

@@ -26,7 +26,7 @@ struct DriveScene : test::DrivingScene {
     VehicleData& truck() { return *vehicles().GetActiveVehicleData(); }
     // Heading +X from x = start, flat out.
     void DriveEast(int map, float startX) {
-        game->ActiveMapID = map;
+        game->Flow().SetMapStateDirectly(game->Flow().State(), map, game->Flow().EnteredMapId());
         vehicles().SpawnVehicle(nullptr, {startX, 0.05f, 0.0f}, Transform::EulerToQuat({0, 90, 0}));
         input.SetAxis("Vertical", 1.0f);
     }

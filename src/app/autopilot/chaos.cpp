@@ -95,8 +95,8 @@ Routine ChaosPlayer::Play() {
     // `--map` enters the map after the first frame; then on to driving, as the player would.
     const auto entered = [this] {
         const core::GameManager* game = core::GameManager::Instance();
-        return game != nullptr && game->CurrentGameState == core::GameState::InMap &&
-               game->ActiveMapID == map;
+        return game != nullptr && game->Flow().State() == core::GameState::InMap &&
+               game->Flow().ActiveMapId() == map;
     };
     for (float t = 0.0f; t < 30.0f && !entered(); t += time().unscaledDeltaTime) co_await NextFrame{};
     while (TruckTransform() == nullptr || !Playing(world())) {

@@ -23,12 +23,13 @@ constexpr float kAfterTap = 0.5f;  // s of real time for the screen change to sh
 
 bool InMap(int map) {
     const core::GameManager* game = core::GameManager::Instance();
-    return game != nullptr && game->CurrentGameState == core::GameState::InMap && game->ActiveMapID == map;
+    return game != nullptr && game->Flow().State() == core::GameState::InMap &&
+           game->Flow().ActiveMapId() == map;
 }
 
 bool Paused() {
     const core::GameManager* game = core::GameManager::Instance();
-    return game != nullptr && game->IsPaused;
+    return game != nullptr && game->Flow().IsPaused();
 }
 
 }  // namespace
@@ -149,8 +150,8 @@ void ScreenWalker::Tapped(ScreenType screen, const std::string& action) {
     if (game != nullptr)
         log::Debug(
             "autopilot: tapped {} on {}; now {} in front, paused {}, back screen open {}, time scale {}",
-            action, ScreenName(screen), ScreenName(FrontScreen()), game->IsPaused, game->IsBackscreenOpen,
-            world_.time().timeScale);
+            action, ScreenName(screen), ScreenName(FrontScreen()), game->Flow().IsPaused(),
+            game->Flow().IsBackscreenOpen(), world_.time().timeScale);
 }
 
 Routine ScreenWalker::WalkTo(WalkGoal goal, float seconds, bool* reached) {

@@ -19,7 +19,7 @@ void ShowOnly(ScreenType screen) {
 
 void ResumeGame() {
     if (GameManager* game = GameManager::Instance())
-        game->SetPausedState(false);
+        game->Flow().SetPausedState(false);
     else
         NoteAbsent("GameManager", "SetPausedState");
 }
@@ -63,7 +63,7 @@ void ShowIngameMessage(std::string_view text, float seconds, float fadeSeconds, 
 
 void ShowInterstitialIfDue() {
     GameManager* game = GameManager::Instance();
-    if (game == nullptr || !game->IsItTimeToShowIntersititialAd()) return;
+    if (game == nullptr || !game->Pacing().IsItTimeToShowInterstitialAd()) return;
     if (AdManagerScreensSeam* ads = AdManagerScreensSeam::Instance())
         ads->ShowInterstitialAd(true, 0);
     else

@@ -103,16 +103,18 @@ void PlayWithTruck(int truck) {
         NoteAbsent("GameManager", "EnterGame");
         return;
     }
-    if (game->CurrentGameState == GameState::InMap && game->EnteredMapID != game->ActiveMapID) {
+    if (game->Flow().State() == GameState::InMap &&
+        game->Flow().EnteredMapId() != game->Flow().ActiveMapId()) {
         // The level select picked another map than the one being played: leave this one and enter it.
         if (trucks != nullptr && !trucks->CanUseVehicle(truck)) {
             ShowLockedPopup(*trucks, truck);
             return;
         }
         KillMissionSilently();
-        game->CleanupLevel();
+        game->Flow().CleanupLevel();
     }
-    if (game->CurrentGameState == GameState::InMap && game->EnteredMapID == game->ActiveMapID) {
+    if (game->Flow().State() == GameState::InMap &&
+        game->Flow().EnteredMapId() == game->Flow().ActiveMapId()) {
         if (trucks != nullptr && !trucks->CanUseVehicle(truck)) {
             ShowLockedPopup(*trucks, truck);
             return;
@@ -127,11 +129,11 @@ void PlayWithTruck(int truck) {
         ResumeGame();
     } else {
         RefreshHouseAds();
-        game->InterstitialWanted = true;
+        game->Flow().SetInterstitialWanted(true);
         // The map the level select picked (map 0 when the truck selection was reached another way).
-        game->SetMap(game->ActiveMapID);
+        game->Flow().SetMap(game->Flow().ActiveMapId());
         if (trucks != nullptr) trucks->OnVehicleChanged(truck, false);
-        game->EnterGame();
+        game->Flow().EnterGame();
         if (yard != nullptr) yard->LeaveYard();
     }
     if (yard == nullptr) NoteAbsent("YardDepotManager", "LeaveYard");
@@ -147,7 +149,7 @@ void RefuelAtOnce() {
         NoteAbsent("FuelManager", "ResetFuel");
     ShowOnly(ScreenType::Ingame);
     if (GameManager* game = GameManager::Instance())
-        game->ResumeAtFullSpeed();
+        game->Flow().ResumeAtFullSpeed();
     else
         NoteAbsent("GameManager", "SetPausedState");
 }
@@ -317,7 +319,7 @@ void TakeRegularReward(bool alsoNotify) {
     ShowIngameMessage("Mission finished! \n You earned " + FormatThousands(reward) + " cash.", 5.0f, 1.0f,
                       false, "UI-phone-active");
     if (missions != nullptr) missions->ShowAfterMissionRewardNotification();
-    if (GameManager* game = GameManager::Instance()) game->CurrentRoamingState = RoamingState::FreeRoam;
+    if (GameManager* game = GameManager::Instance()) game->Flow().SetRoaming(RoamingState::FreeRoam);
 }
 
 }  // namespace

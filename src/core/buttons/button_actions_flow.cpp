@@ -86,8 +86,8 @@ void StartMap(int map, bool refreshHouseAds) {
         NoteAbsent("GameManager", "SetMap");
         return;
     }
-    game->InterstitialWanted = true;
-    game->SetMap(map);
+    game->Flow().SetInterstitialWanted(true);
+    game->Flow().SetMap(map);
     if (VehicleManagerScreensSeam* vehicles = VehicleManagerScreensSeam::Instance())
         vehicles->LoadSavedVehicleSelection();
     else
@@ -152,7 +152,7 @@ bool RunFlowAction(ButtonHandler& button) {
             return true;
         case ButtonType::PauseGame:
             ShowOnly(ScreenType::Pause);
-            if (game != nullptr) game->SetPausedState(true);
+            if (game != nullptr) game->Flow().SetPausedState(true);
             return true;
         case ButtonType::UnPauseGame:
             ShowOnly(ScreenType::Ingame);
@@ -171,7 +171,7 @@ bool RunFlowAction(ButtonHandler& button) {
             Application::Quit();
             return true;
         case ButtonType::BackscreenResume:
-            if (game != nullptr) game->SetBackscreenState(false);
+            if (game != nullptr) game->Flow().SetBackscreenState(false);
             return true;
         case ButtonType::BackscreenRate:
             if (game != nullptr) game->OpenRateLink();
@@ -247,11 +247,12 @@ bool RunFlowAction(ButtonHandler& button) {
             return true;
         case ButtonType::ShowMainMenu:
             // The game stays paused behind the menu; the level select's drive button picks it up again.
-            if (game != nullptr) game->SetPausedState(true);
+            if (game != nullptr) game->Flow().SetPausedState(true);
             ShowOnly(ScreenType::Menu);
             return true;
         case ButtonType::GoBack:
-            if (game != nullptr && !game->GoBack()) game->SetBackscreenState(!game->IsBackscreenOpen);
+            if (game != nullptr && !game->Flow().GoBack())
+                game->Flow().SetBackscreenState(!game->Flow().IsBackscreenOpen());
             return true;
         case ButtonType::PersonalGO:
             With<PersonalisationManagerSeam>("PersonalisationManager", "PersonalisationContinueClick",

@@ -57,7 +57,7 @@ float PlayerMasterVolumeDb() {
 
 void ApplyPlayerSoundVolume() {
     const GameManager* game = GameManager::Instance();
-    if (game != nullptr && game->IsMuted) return;  // the unmute puts the level back
+    if (game != nullptr && game->Flow().IsMuted()) return;  // the unmute puts the level back
     if (AudioDevice* mixer = AudioDevice::Instance()) mixer->SetMasterVolumeDb(PlayerMasterVolumeDb());
 }
 

@@ -11,7 +11,7 @@ namespace hv::core {
 
 const char* ObjectiveBanner::CurrentObjective() {
     const GameManager* game = GameManager::Instance();
-    if (game == nullptr || game->CurrentGameState != GameState::InMap) return "";
+    if (game == nullptr || game->Flow().State() != GameState::InMap) return "";
     const MissionsManagerSeam* missions = MissionsManagerSeam::Instance();
     if (missions != nullptr && missions->HasActiveMission()) return "";
     const VehicleManagerScreensSeam* trucks = VehicleManagerScreensSeam::Instance();

@@ -101,7 +101,7 @@ void ScreenManager::ApplyBannerRule(BannerRule rule) {
             else
                 NoteAbsent("AdManager", "LoadBannerAd");
             BannerPosField = BannerPosition::Top;
-            if (GameManager* game = GameManager::Instance()) game->ResizeSafeAreaToAvoidBanner();
+            if (GameManager* game = GameManager::Instance()) game->Fitting().ResizeSafeAreaToAvoidBanner();
             break;
         case BannerRule::HideOverlay:
             SetShowSmartBanner(false, true);
@@ -122,13 +122,13 @@ void ScreenManager::SetShowSmartBanner(bool doShow, bool isOverlay) {
         else
             NoteAbsent("AdManager", "LoadBannerAd");
         BannerPosField = BannerPosition::Bottom;
-        if (game != nullptr) game->ResizeSafeAreaToAvoidBanner();
+        if (game != nullptr) game->Fitting().ResizeSafeAreaToAvoidBanner();
     } else {
         if (AdManagerSeam* ads = AdManagerSeam::Instance())
             ads->HideBannerAd(isOverlay);
         else
             NoteAbsent("AdManager", "HideBannerAd");
-        if (game != nullptr) game->ResizeSafeAreaToCoverBannerArea();
+        if (game != nullptr) game->Fitting().ResizeSafeAreaToCoverBannerArea();
     }
 }
 

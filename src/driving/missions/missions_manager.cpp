@@ -47,7 +47,7 @@ void Notice(std::string_view text, float seconds, float fade, std::string_view i
 }
 
 void SetRoaming(core::RoamingState state) {
-    if (core::GameManager* game = core::GameManager::Instance()) game->CurrentRoamingState = state;
+    if (core::GameManager* game = core::GameManager::Instance()) game->Flow().SetRoaming(state);
 }
 
 void HighlightYard() {

@@ -96,7 +96,7 @@ void MissionsManager::EndMission(bool successState) {
     CurrentActiveMission.reset();
     activeTrailer_ = nullptr;
     core::GameManager* game = core::GameManager::Instance();
-    if (game != nullptr) game->CurrentRoamingState = core::RoamingState::FreeRoam;
+    if (game != nullptr) game->Flow().SetRoaming(core::RoamingState::FreeRoam);
     StopMissionCheck();
     if (core::YardDepotManagerScreensSeam* yard = core::YardDepotManagerScreensSeam::Instance())
         yard->HighlightYard();
@@ -136,7 +136,7 @@ void MissionsManager::MaybeOfferRatingPrompt() {
     if (game == nullptr) return;
     RatingPromptInputs in;
     in.completedMissions = game->CompletedMissionsSuccessfullyCount();
-    in.rateTimer = game->RateTimer;
+    in.rateTimer = game->Pacing().RateCountdown();
     in.isFirstSession = game->IsFirstSession();
     in.hasHadRatePrompt = PrefFlag("has_had_rate_prompt");
     in.hasHadRepeatedRatePrompt = PrefFlag("has_had_repeated_rate_prompt");

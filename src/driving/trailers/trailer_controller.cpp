@@ -115,9 +115,8 @@ void TrailerController::OnTrailerBreak(float breakForce) {
     TrailerEvents::OnTrailerButtonsChanged.Raise(false);
 
     core::GameManager* game = core::GameManager::Instance();
-    if (game != nullptr && !game->HasTrailerBeenBroke) {
-        game->HasTrailerBeenBroke = true;
-        if (game->CurrentRoamingState == core::RoamingState::FreeRoam)
+    if (game != nullptr && game->Pacing().NoteTrailerBroken()) {
+        if (game->Flow().Roaming() == core::RoamingState::FreeRoam)
             if (auto* messages = core::IngameMessageManagerSeam::Instance())
                 messages->ShowIngameMessage(
                     core::TouchOrKeys("Tap the repair button to re-attach the trailer!",
@@ -125,7 +124,7 @@ void TrailerController::OnTrailerBreak(float breakForce) {
                     5.0f, 1.0f, true, "UI-trailer-linked");
         game->SetIngameRepairTrailerButtonFlashState(true);
     }
-    if (game != nullptr) game->CurrentRoamingState = core::RoamingState::FreeRoam;
+    if (game != nullptr) game->Flow().SetRoaming(core::RoamingState::FreeRoam);
 
     // A break costs the truck power until the trailer is coupled again, always reckoned from this
     // trailer's pulling limits so repeated breaks never compound; an unlink asked for by the player

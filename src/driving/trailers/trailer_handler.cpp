@@ -90,7 +90,7 @@ void TrailerHandler::ScanForTrailer(float reach) {
     TrailerCandidate.reset();
     NearestTrailerDistance = std::numeric_limits<float>::infinity();
     const core::GameManager* game = core::GameManager::Instance();
-    const bool freeRoam = game == nullptr || game->CurrentRoamingState == core::RoamingState::FreeRoam;
+    const bool freeRoam = game == nullptr || game->Flow().Roaming() == core::RoamingState::FreeRoam;
     const TrailersManager* trailers = TrailersManager::Instance();
     if (!freeRoam || SelfJoint() != nullptr || trailers == nullptr) {
         SetIndicator(false);

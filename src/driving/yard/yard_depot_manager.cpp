@@ -29,7 +29,7 @@ void YardDepotManager::OnDestroy() {
 
 const YardSite* YardDepotManager::ActiveYard() const {
     const core::GameManager* game = core::GameManager::Instance();
-    const int map = game != nullptr ? game->ActiveMapID : 0;
+    const int map = game != nullptr ? game->Flow().ActiveMapId() : 0;
     if (map < 0 || map >= static_cast<int>(Yards.size())) return nullptr;
     return &Yards[static_cast<std::size_t>(map)];
 }
@@ -61,7 +61,7 @@ void YardDepotManager::PrepareYardForSpecialMission(std::string_view missionTitl
         return;
     }
     const core::GameManager* game = core::GameManager::Instance();
-    const int map = game != nullptr ? game->ActiveMapID : 0;
+    const int map = game != nullptr ? game->Flow().ActiveMapId() : 0;
     std::vector<TrailerSpawnerBehaviour*> spots;
     for (TrailerSpawnerBehaviour* spot : trailers->TrailerSpawners)
         if (spot != nullptr && spot->MapId == map) spots.push_back(spot);
@@ -113,17 +113,17 @@ bool YardDepotManager::IsVehicleCloseToYard() const {
 void YardDepotManager::GotoYard() {
     // At start-up no map is shown yet, and the showroom stands in the active map's yard.
     if (core::GameManager* game = core::GameManager::Instance()) {
-        const int map = game->ActiveMapID;
+        const int map = game->Flow().ActiveMapId();
         const bool known = map >= 0 && map < static_cast<int>(game->config.MapObjects.size());
         GameObject* root = known ? game->config.MapObjects[static_cast<std::size_t>(map)] : nullptr;
-        if (root != nullptr && !root->activeSelf()) game->SetMap(map);
+        if (root != nullptr && !root->activeSelf()) game->Flow().SetMap(map);
     }
     const core::VehicleManagerScreensSeam* roster = core::VehicleManagerScreensSeam::Instance();
     ShowModel(roster != nullptr ? roster->ActiveVehicleIndex() : 0);
     if (auto* screens = core::ScreenManagerSeam::Instance())
         screens->SetScreen(core::ScreenType::TruckSelect, true);
     if (auto* camera = core::CameraManagerSeam::Instance()) camera->SetCameraMode(core::CameraMode::Menu);
-    if (auto* game = core::GameManager::Instance()) game->PauseWithDelay();
+    if (auto* game = core::GameManager::Instance()) game->Flow().PauseWithDelay();
 }
 
 void YardDepotManager::LeaveYard() {
@@ -133,8 +133,8 @@ void YardDepotManager::LeaveYard() {
     core::CameraManagerSeam* camera = core::CameraManagerSeam::Instance();
     if (camera != nullptr) camera->SetCameraAngle(angle, false);
     core::GameManager* game = core::GameManager::Instance();
-    if (game != nullptr) game->SetPausedState(false);
-    if (camera != nullptr && game != nullptr && game->CurrentGameState == core::GameState::InMap)
+    if (game != nullptr) game->Flow().SetPausedState(false);
+    if (camera != nullptr && game != nullptr && game->Flow().State() == core::GameState::InMap)
         camera->SetCameraMode(core::CameraMode::Ingame);
 }
 

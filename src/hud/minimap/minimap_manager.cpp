@@ -373,7 +373,7 @@ void MinimapManager::UpdateRoute(const glm::vec3& p, float headingDegrees) {
     const RouteTargetSeam* target = RouteTargetSeam::Instance();
     GameObject* destination = target != nullptr ? target->RouteDestination() : nullptr;
     const core::GameManager* game = core::GameManager::Instance();
-    const int mapId = game != nullptr ? game->ActiveMapID : 0;
+    const int mapId = game != nullptr ? game->Flow().ActiveMapId() : 0;
     const LaneRoutePlanner* planner = mapId >= 0 && static_cast<std::size_t>(mapId) < planners_.size()
                                           ? &planners_[static_cast<std::size_t>(mapId)]
                                           : nullptr;

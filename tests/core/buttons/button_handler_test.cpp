@@ -66,8 +66,7 @@ struct ActionRow {
 TEST_F(ButtonTest, EveryActionCallsItsManagers) {
     const auto none = [](test::ButtonWorld&, GameManager&) {};
     const auto inMap = [](test::ButtonWorld&, GameManager& g) {
-        g.CurrentGameState = GameState::InMap;
-        g.EnteredMapID = g.ActiveMapID;
+        g.Flow().SetMapStateDirectly(GameState::InMap, g.Flow().ActiveMapId(), g.Flow().ActiveMapId());
     };
     const std::string locked =
         "popup Vehicle Locked! / Sorry but you need to drive 12.35 more miles with any other car to use this "
@@ -226,7 +225,7 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
         m.missions.description.reset();
         m.missions.special.reset();
         m.services.balance = 3000;
-        game_->CurrentGameState = GameState::Initialised;
+        game_->Flow().SetMapStateDirectly(GameState::Initialised, game_->Flow().ActiveMapId(), -1);
         input_.SetHasTouchScreen(false);
         row.setup(m, *game_);
         EXPECT_EQ(Press(row.type, row.param), row.expected) << NameOf(row.type) << " param " << row.param;
@@ -235,19 +234,19 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
 
 TEST_F(ButtonTest, ActionsChangeTheGameState) {
     Press(ButtonType::PauseGame);
-    EXPECT_TRUE(game_->IsPaused);
+    EXPECT_TRUE(game_->Flow().IsPaused());
     Press(ButtonType::UnPauseGame);
-    EXPECT_FALSE(game_->IsPaused);
+    EXPECT_FALSE(game_->Flow().IsPaused());
 
     Press(ButtonType::SelectTiltControls);
-    EXPECT_EQ(game_->SelectedControlMethod, ControlMethods::Tilt);
+    EXPECT_EQ(game_->SelectedControlMethod(), ControlMethods::Tilt);
     Press(ButtonType::SelectWheelControls);
-    EXPECT_EQ(game_->SelectedControlMethod, ControlMethods::Wheel);
+    EXPECT_EQ(game_->SelectedControlMethod(), ControlMethods::Wheel);
 
     Press(ButtonType::LeftHandedMode);
-    EXPECT_FALSE(game_->IsRightHandedMode);
+    EXPECT_FALSE(game_->IsRightHandedMode());
     Press(ButtonType::ToggleHandedMode);
-    EXPECT_TRUE(game_->IsRightHandedMode);
+    EXPECT_TRUE(game_->IsRightHandedMode());
 
     Application::ResetQuit();
     Press(ButtonType::BackscreenQuit);
@@ -257,8 +256,8 @@ TEST_F(ButtonTest, ActionsChangeTheGameState) {
 
 TEST_F(ButtonTest, FirstPlayEntersMapOneWithTheChosenTruck) {
     const Calls calls = Press(ButtonType::PlayPressedOnTruckWithParam, 3);
-    EXPECT_EQ(game_->ActiveMapID, 0);
-    EXPECT_TRUE(game_->InterstitialWanted);
+    EXPECT_EQ(game_->Flow().ActiveMapId(), 0);
+    EXPECT_TRUE(game_->Flow().IsInterstitialWanted());
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front(), "house ads 0");
     EXPECT_NE(std::find(calls.begin(), calls.end(), "truck 3 false"), calls.end());
@@ -267,27 +266,26 @@ TEST_F(ButtonTest, FirstPlayEntersMapOneWithTheChosenTruck) {
 
 TEST_F(ButtonTest, StartingMapTwoSetsItWithoutHouseAds) {
     const Calls calls = Press(ButtonType::StartMap1);
-    EXPECT_EQ(game_->ActiveMapID, 1);
-    EXPECT_TRUE(game_->InterstitialWanted);
+    EXPECT_EQ(game_->Flow().ActiveMapId(), 1);
+    EXPECT_TRUE(game_->Flow().IsInterstitialWanted());
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "house ads 0"), 0);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "saved truck"), 1);
 }
 
 TEST_F(ButtonTest, PickingAMapOpensItsTruckSelectionAndDriveEntersThatMap) {
     const Calls pick = Press(ButtonType::StartMap1);
-    EXPECT_EQ(game_->ActiveMapID, 1);
+    EXPECT_EQ(game_->Flow().ActiveMapId(), 1);
     EXPECT_EQ(pick, (Calls{"saved truck", "screen BikeSelect", "go to yard"}))
         << "the truck is picked at the map's yard before the map is entered";
     const Calls drive = Press(ButtonType::PlayPressedOnTruckWithParam, 2);
-    EXPECT_EQ(game_->ActiveMapID, 1) << "the drive button enters the map the level select picked";
+    EXPECT_EQ(game_->Flow().ActiveMapId(), 1) << "the drive button enters the map the level select picked";
     EXPECT_NE(std::find(drive.begin(), drive.end(), "screen Loading"), drive.end());
 }
 
 TEST_F(ButtonTest, DrivingOffInAnotherMapLeavesTheOneBeingPlayed) {
-    game_->CurrentGameState = GameState::InMap;
-    game_->EnteredMapID = 0;
+    game_->Flow().SetMapStateDirectly(GameState::InMap, game_->Flow().ActiveMapId(), 0);
     Press(ButtonType::ShowMainMenu);
-    EXPECT_TRUE(game_->IsPaused) << "the map waits behind the menu";
+    EXPECT_TRUE(game_->Flow().IsPaused()) << "the map waits behind the menu";
     Press(ButtonType::StartMap1);
     const Calls drive = Press(ButtonType::PlayPressedOnTruckWithParam, 1);
     const auto has = [&](const char* call) {
@@ -296,12 +294,13 @@ TEST_F(ButtonTest, DrivingOffInAnotherMapLeavesTheOneBeingPlayed) {
     EXPECT_TRUE(has("end mission"));
     EXPECT_TRUE(has("screen Loading")) << "map 1 is entered, not just resumed";
     EXPECT_TRUE(has("truck 1 false"));
-    EXPECT_EQ(game_->ActiveMapID, 1);
+    EXPECT_EQ(game_->Flow().ActiveMapId(), 1);
 }
 
 TEST_F(ButtonTest, PlayShowsTheInterstitialWhenItsCountdownIsOver) {
-    game_->CurrentGameState = GameState::InMap;
-    game_->InterAdTimer = -1.0f;
+    game_->Flow().SetMapStateDirectly(GameState::InMap, game_->Flow().ActiveMapId(),
+                                      game_->Flow().EnteredMapId());
+    game_->Pacing().ExpireInterstitialCountdown();
     const Calls calls = Press(ButtonType::PlayPressedOnTruckWithParam, 0);
     EXPECT_EQ(calls.back(), "interstitial with wait screen");
 }

@@ -59,28 +59,28 @@ TEST_F(ControllerNavigationTest, MenuToMapOneThenPauseAndResume) {
     Move(1);
     Move(-1);  // over to map two and back
     Confirm();
-    EXPECT_EQ(game_->ActiveMapID, 0);
+    EXPECT_EQ(game_->Flow().ActiveMapId(), 0);
     EXPECT_EQ(Topmost(), "BikeSelect");  // the truck is picked at the map's yard
     Confirm();                           // the truck selection starts on Drive
     EXPECT_EQ(Topmost(), "Loading");
     Frames(6 * 60);  // the level-enter sequence runs to the game and asks for the controls once
-    EXPECT_EQ(game_->CurrentGameState, GameState::InMap);
+    EXPECT_EQ(game_->Flow().State(), GameState::InMap);
     EXPECT_EQ(Topmost(), "ControlSelect");
 
     Confirm();  // buttons
-    EXPECT_EQ(game_->SelectedControlMethod, ControlMethods::Joystick);
+    EXPECT_EQ(game_->SelectedControlMethod(), ControlMethods::Joystick);
     EXPECT_EQ(Topmost(), "LRHandedScreen");
     Move(-1);  // from right-handed over to left-handed
     Confirm();
-    EXPECT_FALSE(game_->IsRightHandedMode);
+    EXPECT_FALSE(game_->IsRightHandedMode());
     EXPECT_EQ(Topmost(), "Ingame");
 
     Confirm();  // the in-game screen starts on the pause button
     EXPECT_EQ(Topmost(), "Pause");
-    EXPECT_TRUE(game_->IsPaused);
+    EXPECT_TRUE(game_->Flow().IsPaused());
     Confirm();  // resume
     EXPECT_EQ(Topmost(), "Ingame");
-    EXPECT_FALSE(game_->IsPaused);
+    EXPECT_FALSE(game_->Flow().IsPaused());
     EXPECT_TRUE(screens_->IsIngame());
 }
 

@@ -41,7 +41,7 @@ TEST(ObjectiveBannerTest, ShowsWhatToDoUntilATrailerIsCoupled) {
          {Case{GameState::Initialised, false, false, false}, Case{GameState::InMap, false, false, true},
           Case{GameState::InMap, true, false, false}, Case{GameState::InMap, false, true, false},
           Case{GameState::InMap, false, false, true}}) {
-        game.CurrentGameState = c.state;
+        game.Flow().SetMapStateDirectly(c.state, 0, c.state == GameState::InMap ? 0 : -1);
         managers.trucks.coupled = c.coupled;
         if (c.onJob)
             managers.missions.description = "Logs to the mill";

@@ -58,15 +58,15 @@ TEST_F(OptionsFlowTest, OpensFromMenuAndPauseAndGoesBackToWhereItCameFrom) {
     // From the pause screen the game under it stays paused and the in-game screen stays where it is.
     screens_->SetScreen(ScreenType::Ingame, true);
     screens_->SetScreen(ScreenType::Pause, false);
-    game_->SetPausedState(true);
+    game_->Flow().SetPausedState(true);
     Tap(ScreenType::Pause, ButtonType::ShowOptions);
     EXPECT_EQ(Topmost(), "Options");
     EXPECT_TRUE(screens_->IsScreenActive(ScreenType::Ingame));
     EXPECT_FALSE(screens_->IsScreenActive(ScreenType::Pause));
     // The back key leaves the options first, before anything else it would do.
-    EXPECT_TRUE(game_->GoBack());
+    EXPECT_TRUE(game_->Flow().GoBack());
     EXPECT_EQ(Topmost(), "Pause");
-    EXPECT_TRUE(game_->IsPaused);
+    EXPECT_TRUE(game_->Flow().IsPaused());
     EXPECT_FALSE(CloseOptionsScreen());  // nothing to close any more
 }
 

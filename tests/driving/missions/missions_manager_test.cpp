@@ -186,10 +186,10 @@ TEST_F(MissionsTest, StartsOnThisMapAndNeverRepeatsTheLastDestination) {
         previous = chosen;
     }
     EXPECT_EQ(seen.size(), 4u);
-    EXPECT_EQ(core::GameManager::Instance()->CurrentRoamingState, core::RoamingState::OnMission);
+    EXPECT_EQ(core::GameManager::Instance()->Flow().Roaming(), core::RoamingState::OnMission);
     m.KillMissionSilently();
     EXPECT_FALSE(previous->transform().Find("Drop-off Marker")->gameObject().activeSelf());
-    EXPECT_EQ(core::GameManager::Instance()->CurrentRoamingState, core::RoamingState::FreeRoam);
+    EXPECT_EQ(core::GameManager::Instance()->Flow().Roaming(), core::RoamingState::FreeRoam);
 }
 
 TEST_F(MissionsTest, ParkedTrailerEndsTheJobWithPayAndUncouples) {

@@ -2,15 +2,16 @@
 
 #include <fmt/format.h>
 
-#include "core/game/game_manager.h"
+#include "core/game/interface_fitting.h"
 #include "core/seams/ad_manager_seam.h"
 #include "core/seams/click_lock_manager_seam.h"
 #include "core/seams/native_bridge_seam.h"
 #include "core/seams/screen_manager_seam.h"
 #include "core/seams/ui_layout_seam.h"
+#include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/input/input_state.h"
-#include "services/dispatcher/main_thread_dispatcher.h"
 
 namespace hv::core {
 namespace {
@@ -22,7 +23,16 @@ constexpr const char* kSafeAreaDebugKey = "key_n";
 
 }  // namespace
 
-void GameManager::UpdateSafeArea(float avoidTopBanner, float avoidBottomBanner) {
+void InterfaceFitting::FindBannerMatchers() {
+    smartBannerMatchers_ = host_.world().FindObjectsOfType<SmartBannerSizeMatcherSeam>(true);
+}
+
+void InterfaceFitting::Start() {
+    UpdateSafeArea(0.0f, 0.0f);
+    host_.StartRoutine(OrientationWatchRoutine());
+}
+
+void InterfaceFitting::UpdateSafeArea(float avoidTopBanner, float avoidBottomBanner) {
     const DeviceInfo* device = DeviceInfo::Instance();
     if (device == nullptr) return;
     const ScreenRect area = device->SafeArea();
@@ -53,7 +63,7 @@ void GameManager::UpdateSafeArea(float avoidTopBanner, float avoidBottomBanner) 
     ForceUIReload(false, true);
 }
 
-void GameManager::ResizeSafeAreaToAvoidBanner() {
+void InterfaceFitting::ResizeSafeAreaToAvoidBanner() {
     const AdManagerSeam* ads = AdManagerSeam::Instance();
     if (ads == nullptr || !ads->bannerWantedVisible(0)) {
         UpdateSafeArea(0.0f, 0.0f);
@@ -73,12 +83,12 @@ void GameManager::ResizeSafeAreaToAvoidBanner() {
     }
 }
 
-void GameManager::ForceUIReload(bool, bool notchedUIReload) {
-    StartRoutine(ReloadUIRoutine(notchedUIReload));
+void InterfaceFitting::ForceUIReload(bool, bool notchedUIReload) {
+    host_.StartRoutine(ReloadUIRoutine(notchedUIReload));
 }
 
-Routine GameManager::ReloadUIRoutine(bool notchedUIReload) {
-    isReloadingUI = true;
+Routine InterfaceFitting::ReloadUIRoutine(bool notchedUIReload) {
+    isReloadingUI_ = true;
     co_await NextFrame{};
     if (!notchedUIReload)
         for (SmartBannerSizeMatcherSeam* matcher : smartBannerMatchers_)
@@ -103,35 +113,22 @@ Routine GameManager::ReloadUIRoutine(bool notchedUIReload) {
     if (UiLayoutSeam* ui = UiLayoutSeam::Instance()) ui->ResetAndUpdateAllAnchors();
     co_await NextFrame{};
     if (ClickLockManagerSeam* lock = ClickLockManagerSeam::Instance()) lock->HideClickLock();
-    isReloadingUI = false;
+    isReloadingUI_ = false;
 }
 
-Routine GameManager::OrientationWatchRoutine() {
+Routine InterfaceFitting::OrientationWatchRoutine() {
     for (;;) {
         const DeviceInfo* device = DeviceInfo::Instance();
-        curOrientation = device != nullptr ? device->Orientation() : DeviceOrientation::Unknown;
-        const bool landscape = curOrientation == DeviceOrientation::LandscapeLeft ||
-                               curOrientation == DeviceOrientation::LandscapeRight;
-        if (landscape && curOrientation != lastOrientation) {
+        const DeviceOrientation orientation =
+            device != nullptr ? device->Orientation() : DeviceOrientation::Unknown;
+        const bool landscape = orientation == DeviceOrientation::LandscapeLeft ||
+                               orientation == DeviceOrientation::LandscapeRight;
+        if (landscape && orientation != lastOrientation_) {
             co_await WaitForSecondsRealtime{2.0f};
-            lastOrientation = curOrientation;
+            lastOrientation_ = orientation;
             ResizeSafeAreaToAvoidBanner();
         }
         co_await WaitForSecondsRealtime{0.5f};
-    }
-}
-
-Routine GameManager::OnlineCheckRoutine() {
-    for (;;) {
-        co_await WaitForSecondsRealtime{2.0f};
-        // The reachability answer is applied on the main thread's next dispatcher pass.
-        const auto check = [] {
-            if (GameManager* gm = GameManager::Instance()) gm->IsThereInternetConnection();
-        };
-        if (MainThreadDispatcher* dispatcher = MainThreadDispatcher::Instance())
-            dispatcher->Enqueue(check);
-        else
-            check();
     }
 }
 

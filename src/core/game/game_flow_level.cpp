@@ -1,6 +1,7 @@
-#include "core/game/game_manager.h"
+#include <algorithm>
+
+#include "core/game/game_flow.h"
 #include "core/game/input_words.h"
-#include "core/game/rig_shift.h"
 #include "core/save/save_data_manager.h"
 #include "core/seams/ad_manager_seam.h"
 #include "core/seams/camera_manager_seam.h"
@@ -8,13 +9,12 @@
 #include "core/seams/house_ad_manager_seam.h"
 #include "core/seams/ingame_message_manager_seam.h"
 #include "core/seams/input_manager_seam.h"
-#include "core/seams/missions_manager_seam.h"
-#include "core/seams/physics_query_seam.h"
 #include "core/seams/screen_manager_seam.h"
 #include "core/seams/touch_controls_seam.h"
 #include "core/seams/traffic_lane_manager_seam.h"
 #include "core/seams/vehicle_manager_seam.h"
 #include "core/seams/yard_depot_manager_seam.h"
+#include "engine/core/component.h"
 #include "engine/core/frame_time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -22,44 +22,45 @@
 
 namespace hv::core {
 
-void GameManager::SetMap(int mapId) {
-    ActiveMapID = mapId;
-    if (mapId < 0 || static_cast<std::size_t>(mapId) >= config.MapObjects.size())
+void GameFlow::SetMap(int mapId) {
+    activeMapId_ = mapId;
+    if (mapId < 0 || static_cast<std::size_t>(mapId) >= config_.MapObjects.size())
         log::Error("Map {} has no map object; check the scene's map list", mapId);
-    for (GameObject* map : config.MapObjects)
+    for (GameObject* map : config_.MapObjects)
         if (map) map->SetActive(false);
-    if (mapId >= 0 && static_cast<std::size_t>(mapId) < config.MapObjects.size() && config.MapObjects[mapId])
-        config.MapObjects[mapId]->SetActive(true);
+    if (mapId >= 0 && static_cast<std::size_t>(mapId) < config_.MapObjects.size() &&
+        config_.MapObjects[mapId])
+        config_.MapObjects[mapId]->SetActive(true);
     if (TrafficLaneManagerSeam* traffic = TrafficLaneManagerSeam::Instance()) traffic->SetActiveMap(mapId);
 }
 
-void GameManager::EnterGame() {
-    StartRoutine(LevelEnterRoutine());
+void GameFlow::EnterGame() {
+    host_.StartRoutine(LevelEnterRoutine());
 }
 
-void GameManager::PrefillTraffic() {
+void GameFlow::PrefillTraffic() {
     TrafficLaneManagerSeam* traffic = TrafficLaneManagerSeam::Instance();
-    if (traffic == nullptr || ActiveMapID < 0 ||
-        static_cast<std::size_t>(ActiveMapID) >= config.TrafficPrefillTargets.size())
+    if (traffic == nullptr || activeMapId_ < 0 ||
+        static_cast<std::size_t>(activeMapId_) >= config_.TrafficPrefillTargets.size())
         return;
-    const int target = config.TrafficPrefillTargets[ActiveMapID];
-    const long maxAttempts = static_cast<long>(target) * std::max(config.TrafficPrefillAttemptsPerCar, 1);
+    const int target = config_.TrafficPrefillTargets[activeMapId_];
+    const long maxAttempts = static_cast<long>(target) * std::max(config_.TrafficPrefillAttemptsPerCar, 1);
     long attempts = 0;
     while (traffic->TotalAIVehicles() < target && attempts++ < maxAttempts)
         traffic->SpawnRandomTrafficVehicle(-1, -1);
     if (traffic->TotalAIVehicles() < target)
         log::Warn("Traffic pre-fill placed {} of {} cars on map {} after {} attempts",
-                  traffic->TotalAIVehicles(), target, ActiveMapID, maxAttempts);
+                  traffic->TotalAIVehicles(), target, activeMapId_, maxAttempts);
 }
 
-Routine GameManager::LevelEnterRoutine() {
+Routine GameFlow::LevelEnterRoutine() {
     ScreenManagerSeam* const screens = ScreenManagerSeam::Instance();
     if (VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance()) vehicles->HideAllVehicles();
     if (screens) screens->SetScreen(ScreenType::Loading, true);
     co_await WaitForSecondsRealtime{0.5f};
 
     AdManagerSeam* ads = AdManagerSeam::Instance();
-    if (InterstitialWanted && !config.IsAndroidTVBuild && ads != nullptr) {
+    if (isInterstitialWanted_ && !config_.IsAndroidTVBuild && ads != nullptr) {
         ads->LoadInterstitialAd(true, true);
         float waited = 0.0f;
         bool showing = true;
@@ -67,10 +68,10 @@ Routine GameManager::LevelEnterRoutine() {
             ads = AdManagerSeam::Instance();
             if (ads == nullptr) break;
             if (ads->intIsReady(0)) break;
-            if (ads->intIsLoading(0) && waited <= MaxInterstitialWaitTime) {
+            if (ads->intIsLoading(0) && waited <= kMaxInterstitialWait) {
                 co_await NextFrame{};
                 // Real time: a paused clock would otherwise keep the player on the loading screen.
-                waited += time().unscaledDeltaTime;
+                waited += host_.time().unscaledDeltaTime;
                 continue;
             }
             // Still loading after the wait: give up on it rather than keep the player waiting.
@@ -98,17 +99,17 @@ Routine GameManager::LevelEnterRoutine() {
         co_await EndOfFrame{};
     }
 
-    TimeSinceLevelEnter = 0.0f;
-    EnteredMapID = ActiveMapID;
+    timeSinceLevelEnter_ = 0.0f;
+    enteredMapId_ = activeMapId_;
     VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance();
     VehicleSeam* truck = vehicles != nullptr ? vehicles->GetActiveVehicle() : nullptr;
     if (truck != nullptr) {
-        if (ActiveMapID >= 0 && static_cast<std::size_t>(ActiveMapID) < config.SpawnPositions.size() &&
-            config.SpawnPositions[ActiveMapID]) {
-            const Transform& spawn = *config.SpawnPositions[ActiveMapID];
+        if (activeMapId_ >= 0 && static_cast<std::size_t>(activeMapId_) < config_.SpawnPositions.size() &&
+            config_.SpawnPositions[activeMapId_]) {
+            const Transform& spawn = *config_.SpawnPositions[activeMapId_];
             vehicles->SpawnVehicle(*truck, spawn.position(), spawn.rotation());
         } else {
-            log::Error("Map {} has no spawn position; check the scene's spawn list", ActiveMapID);
+            log::Error("Map {} has no spawn position; check the scene's spawn list", activeMapId_);
         }
         vehicles->SaveDriveDistance();
     }
@@ -128,8 +129,8 @@ Routine GameManager::LevelEnterRoutine() {
     const bool hasSelected = save != nullptr && save->PlayerAnalytics.HasSelectedControls;
     // The control method and the hand that steers choose the touch layout: without a touchscreen the
     // player has keys or a controller and is not asked. While asked, the truck stands still.
-    if (TouchScreenPresent() && ((config.AlwaysAskControlSelection && !controller) ||
-                                 (!config.AlwaysAskControlSelection && !hasSelected))) {
+    if (TouchScreenPresent() && ((config_.AlwaysAskControlSelection && !controller) ||
+                                 (!config_.AlwaysAskControlSelection && !hasSelected))) {
         if (ScreenManagerSeam* s = ScreenManagerSeam::Instance())
             s->SetScreen(ScreenType::ControlSelect, false);
         SetPausedState(true);
@@ -143,12 +144,12 @@ Routine GameManager::LevelEnterRoutine() {
     if (IngameMessageManagerSeam* messages = IngameMessageManagerSeam::Instance())
         messages->ShowIngameMessage("Reverse up to a trailer and connect it to get a delivery job", 3.0f,
                                     0.2f, false, "UI-load");
-    CurrentGameState = GameState::InMap;
-    CurrentRoamingState = RoamingState::FreeRoam;
+    gameState_ = GameState::InMap;
+    roaming_ = RoamingState::FreeRoam;
     if (VehicleManagerSeam* v = VehicleManagerSeam::Instance()) v->UnlinkTrailer();
 }
 
-void GameManager::CleanupLevel() {
+void GameFlow::CleanupLevel() {
     SetPausedState(false);
     if (CameraManagerSeam* camera = CameraManagerSeam::Instance()) camera->SetCameraMode(CameraMode::Menu);
     if (VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance()) {
@@ -166,65 +167,6 @@ void GameManager::CleanupLevel() {
     }
     if (TrafficLaneManagerSeam* traffic = TrafficLaneManagerSeam::Instance()) traffic->DespawnAllTraffic();
     ClearTouchInput();
-}
-
-void GameManager::ClearTouchInput() {
-    if (TouchControlsSeam* touch = TouchControlsSeam::Instance(); touch != nullptr && touch->HasJoystick())
-        touch->ResetJoystickPosition();
-    if (InputManagerSeam* input = InputManagerSeam::Instance())
-        for (const char* axis :
-             {"Vertical_TouchInput", "Lean_TouchInput", "Horizontal_TouchInput", "Acceleration"})
-            input->SetAxis(axis, 0.0f);
-}
-
-Routine GameManager::SeamlessTeleport(glm::vec3 movementAmount) {
-    co_await NextFrame{};
-    // Looked up after the wait: the truck may have changed or gone in the meantime.
-    VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance();
-    VehicleSeam* truck = vehicles != nullptr ? vehicles->GetActiveVehicle() : nullptr;
-    if (truck == nullptr || !truck->HasHandler()) co_return;
-    Transform* truckTransform = truck->VehicleTransform();
-    if (truckTransform == nullptr) co_return;
-    const glm::vec3 start = truckTransform->position();
-    if (const PhysicsQuerySeam* physics = PhysicsQuerySeam::Instance()) {
-        const glm::vec3 target = start + movementAmount;
-        if (const auto hit = physics->Raycast(target + glm::vec3(0, 10, 0), glm::vec3(0, -1, 0)))
-            movementAmount = *hit - start;
-    }
-    // Truck, trailer and load in the same step, bodies left moving: they keep their speeds and their
-    // places on each other, where a kinematic pause would stop the rig while its load slid on.
-    ShiftRig(*truck, movementAmount);
-    if (CameraManagerSeam* camera = CameraManagerSeam::Instance()) camera->SeamlessTeleport(movementAmount);
-}
-
-bool GameManager::DoesBoxColFullyContainsTheColliders(const Bounds& targetBox,
-                                                      const std::vector<Bounds>& itemCols) {
-    for (const Bounds& item : itemCols)
-        if (!targetBox.Contains(item.min()) || !targetBox.Contains(item.max())) return false;
-    return true;
-}
-
-bool GameManager::IsTrailerInsideTheDropOffZone() const {
-    VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance();
-    VehicleSeam* truck = vehicles != nullptr ? vehicles->GetActiveVehicle() : nullptr;
-    TrailerControlSeam* trailer = truck != nullptr ? truck->TrailerControl() : nullptr;
-    const MissionsManagerSeam* missions = MissionsManagerSeam::Instance();
-    if (trailer == nullptr || missions == nullptr) return false;
-    const auto zone = missions->TargetHighlighterBounds();
-    return zone && DoesBoxColFullyContainsTheColliders(*zone, trailer->AllColliders());
-}
-
-bool GameManager::IsTruckInsideTheBox(const Bounds& theBox) const {
-    VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance();
-    VehicleSeam* truck = vehicles != nullptr ? vehicles->GetActiveVehicle() : nullptr;
-    if (truck == nullptr) return false;
-    std::vector<Bounds> colliders;
-    if (truck->HasHandler()) colliders = truck->AllChildBoxColliders();
-    if (TrailerControlSeam* trailer = truck->TrailerControl()) {
-        const auto trailerColliders = trailer->AllColliders();
-        colliders.insert(colliders.end(), trailerColliders.begin(), trailerColliders.end());
-    }
-    return DoesBoxColFullyContainsTheColliders(theBox, colliders);
 }
 
 }  // namespace hv::core

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/game/game_manager.h"
+#include "core/game/free_gift_history.h"
 #include "core/seams/currency_manager_seam.h"
 #include "core/seams/reward_ads_manager_seam.h"
 #include "engine/core/log.h"
@@ -15,48 +15,48 @@ std::string RewardTimeKey(int index) {
 
 }  // namespace
 
-void GameManager::LoadRewardTimes() {
+void FreeGiftHistory::LoadRewardTimes() {
     const PreferenceStore* store = PreferenceStore::Instance();
-    for (int i = 0; i < MaxRewardTimeRecordCount; ++i) {
-        RewardTimes[i] = MinimumDateTime();
+    for (int i = 0; i < kMaxRewardTimeRecordCount; ++i) {
+        rewardTimes_[i] = MinimumDateTime();
         if (store == nullptr || !store->HasKey(RewardTimeKey(i))) continue;
         const std::string text = store->GetString(RewardTimeKey(i));
         if (const auto parsed = ParseDateTime(text))
-            RewardTimes[i] = *parsed;
+            rewardTimes_[i] = *parsed;
         else
             log::Warn("Free gift record {} holds \"{}\", which is no date; counting it as never", i, text);
     }
-    RewardTimesLength = store != nullptr ? store->GetInt("RewardTimesLength", 0) : 0;
+    rewardTimesLength_ = store != nullptr ? store->GetInt("RewardTimesLength", 0) : 0;
 }
 
-int GameManager::HowManyRewardsThereAreIn12Hours() {
+int FreeGiftHistory::HowManyRewardsThereAreIn12Hours() {
     LoadRewardTimes();
-    const LocalDateTime now = Now();
+    const LocalDateTime now = clock();
     int count = 0;
-    for (const LocalDateTime entry : RewardTimes) {
+    for (const LocalDateTime entry : rewardTimes_) {
         const auto hours = std::chrono::duration<double, std::ratio<3600>>(entry - now).count();
         if (hours > -12.0 && hours < 0.0) ++count;
     }
     return count;
 }
 
-int GameManager::GiftAmount() {
+int FreeGiftHistory::GiftAmount() {
     const int n = HowManyRewardsThereAreIn12Hours();
-    return n <= 0 ? maxFreeGiftAmount : maxFreeGiftAmount - 100 * n;
+    return n <= 0 ? kMaxFreeGiftAmount : kMaxFreeGiftAmount - 100 * n;
 }
 
-void GameManager::SaveRewardTime() {
+void FreeGiftHistory::SaveRewardTime() {
     LoadRewardTimes();
-    ++RewardTimesLength;
-    RewardTimes[RewardTimesLength % MaxRewardTimeRecordCount] = Now();
+    ++rewardTimesLength_;
+    rewardTimes_[rewardTimesLength_ % kMaxRewardTimeRecordCount] = clock();
     PreferenceStore* store = PreferenceStore::Instance();
     if (store == nullptr) return;
-    store->SetInt("RewardTimesLength", RewardTimesLength);
-    for (int i = 0; i < MaxRewardTimeRecordCount; ++i)
-        store->SetString(RewardTimeKey(i), FormatDateTime(RewardTimes[i]));
+    store->SetInt("RewardTimesLength", rewardTimesLength_);
+    for (int i = 0; i < kMaxRewardTimeRecordCount; ++i)
+        store->SetString(RewardTimeKey(i), FormatDateTime(rewardTimes_[i]));
 }
 
-void GameManager::GiveFreeCoinsGift() {
+void FreeGiftHistory::GiveFreeCoinsGift() {
     const int amount = GiftAmount();
     if (CurrencyManagerSeam* currency = CurrencyManagerSeam::Instance()) currency->AddCurrency(amount);
     SaveRewardTime();
