@@ -95,6 +95,9 @@ void AdManagerSeams::SetPersonalisationGranted(bool granted) {
     if (ads_ != nullptr) ads_->SetPersonalisationGranted(granted);
 }
 
+void AdManagerSeams::ShowClickLock(std::string_view message) {
+    if (lock_ != nullptr) lock_->ShowClickLock(std::string(message));
+}
 void AdManagerSeams::HideClickLock() {
     if (lock_ != nullptr) lock_->HideClickLock();
 }

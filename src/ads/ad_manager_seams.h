@@ -48,6 +48,7 @@ public:
     void ShowInterstitialAd(bool useWaitScreen, int slot) override;
     void SetPersonalisationGranted(bool granted) override;
 
+    void ShowClickLock(std::string_view message) override;
     void HideClickLock() override;
     void PersonalisationContinueClick() override;
     void HidePersonalisationScreen() override {}

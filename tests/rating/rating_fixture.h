@@ -1,0 +1,125 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/seams/click_lock_manager_seam.h"
+#include "core/seams/currency_manager_seam.h"
+#include "core/seams/screen_manager_seam.h"
+#include "engine/core/world.h"
+#include "engine/platform/url_opener.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "engine/review/simulated_review_sdk.h"
+#include "engine/ui/ui_graphic.h"
+#include "hud/messages/message_popup_manager.h"
+#include "services/dispatcher/main_thread_dispatcher.h"
+#include "services/rating/rating_popup_manager.h"
+#include "support/test_context.h"
+
+namespace hv::rating::test {
+
+struct RecordingOpener : UrlOpener {
+    std::vector<std::string> opened;
+    bool OpenUrl(std::string_view url) override {
+        opened.emplace_back(url);
+        return true;
+    }
+};
+
+struct FakeCurrency : core::CurrencyManagerSeam {
+    int added = 0;
+    void AddCurrency(int amount) override { added += amount; }
+    void SetMinFuel() override {}
+};
+
+struct FakeScreens : core::ScreenManagerSeam {
+    std::set<core::ScreenType> active;
+    void SetScreen(core::ScreenType s, bool) override { active.insert(s); }
+    void HideScreen(core::ScreenType s) override { active.erase(s); }
+    bool IsScreenActive(core::ScreenType s) const override { return active.count(s) > 0; }
+    bool IsIngame() const override { return IsScreenActive(core::ScreenType::Ingame); }
+    core::BannerPosition BannerPos() const override { return core::BannerPosition::Top; }
+};
+
+struct FakeLock : core::ClickLockManagerSeam {
+    int depth = 0;
+    std::vector<std::string> texts;
+    void ShowClickLock(std::string_view message) override {
+        ++depth;
+        texts.emplace_back(message);
+    }
+    void HideClickLock() override { --depth; }
+};
+
+// A rating prompt over the real popup (with labels to read), the simulated review service and stand-ins
+// for the cash, the screens and the click lock. Frames are 0.05 s of real time.
+struct RatingFixture : ::testing::Test {
+    static constexpr double kFrame = 0.05;
+    World world;
+    MemoryPreferenceStore prefs;
+    RecordingOpener opener;
+    FakeCurrency currency;
+    FakeScreens screens;
+    FakeLock lock;
+    ScopedInstance<PreferenceStore> prefsScope{&prefs};
+    ScopedInstance<UrlOpener> openerScope{&opener};
+    hv::test::TestContext context;
+    hud::MessagePopupManager* popup = nullptr;
+    ui::UiLabel* title = nullptr;
+    ui::UiLabel* body = nullptr;
+    ui::UiLabel* ok = nullptr;
+    RatingPopupManager* rating = nullptr;
+    review::SimulatedReviewSdk* sdk = nullptr;
+    std::vector<std::string> events;      // "label=value"
+    std::vector<std::string> properties;  // "name=value"
+
+    void Build(review::SimulatedReviewConfig review = {0.1}, RatingStore store = RatingStore::GooglePlay) {
+        context.Provide<core::CurrencyManagerSeam>(&currency)
+            .Provide<core::ScreenManagerSeam>(&screens)
+            .Provide<core::ClickLockManagerSeam>(&lock);
+        auto& dispatcher = world.CreateObject("dispatcher").AddComponent<MainThreadDispatcher>();
+        GameObject& popupObject = world.CreateObject("popup");
+        popup = &popupObject.AddComponent<hud::MessagePopupManager>();
+        popup->Container = &world.CreateObject("container");
+        popup->Container->SetActive(false);
+        title = popup->TitleLabel = &world.CreateObject("title").AddComponent<ui::UiLabel>();
+        body = popup->BodyLabel = &world.CreateObject("body").AddComponent<ui::UiLabel>();
+        ok = popup->OkLabel = &world.CreateObject("ok").AddComponent<ui::UiLabel>();
+        popup->YesLabel = &world.CreateObject("yes").AddComponent<ui::UiLabel>();
+        popup->NoLabel = &world.CreateObject("no").AddComponent<ui::UiLabel>();
+        popup->NoContainer = &world.CreateObject("no box");
+        RatingConfig config;
+        config.store = store;
+        auto owned = std::make_unique<review::SimulatedReviewSdk>(review);
+        sdk = owned.get();
+        rating = &world.CreateObject("rating").AddComponent<RatingPopupManager>();
+        rating->Configure(config, store == RatingStore::GooglePlay ? std::move(owned) : nullptr, &dispatcher,
+                          {[this](std::string_view l, std::string_view v) {
+                               events.push_back(std::string(l) + "=" + std::string(v));
+                           },
+                           [this](std::string_view n, std::string_view v) {
+                               properties.push_back(std::string(n) + "=" + std::string(v));
+                           }});
+        if (store != RatingStore::GooglePlay) sdk = nullptr;
+        world.Frame(0.0);
+    }
+    void Run(double seconds) {
+        for (double t = 0.0; t < seconds - 1e-9; t += kFrame) world.Frame(kFrame);
+    }
+    // Answers the first question with yes and takes the reward: the rating screen is open.
+    void OpenStars(bool repeat = false) {
+        rating->ShowRatePrompt(repeat);
+        popup->OnYesClick();
+        Run(0.3);
+        popup->OnYesClick();
+    }
+    bool Popup(std::string_view expectedTitle) const {
+        return popup->IsPopupVisible() && title->text() == expectedTitle;
+    }
+};
+
+}  // namespace hv::rating::test
