@@ -40,7 +40,11 @@
 #include "hud/minimap/minimap_manager.h"
 #include "hud/sound/sound_manager.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/debug_console/debug_console_scene.h"
 #include "services/dispatcher/main_thread_dispatcher.h"
+#include "services/rating/rating_popup_manager.h"
+#include "services/rating/rating_scene.h"
+#include "services/rating/rating_settings.h"
 #include "traffic/traffic_scene.h"
 
 namespace hv::app {
@@ -175,7 +179,22 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
                          map.podium, map.yardGate});
     }
     driving::AddTrailersAndYard(world, content, yards, !options.noRender);
-    AddDeliveryManagers(world, content, scene.world, hudOptions.ingameParent);
+    const DeliveryManagers deliveries =
+        AddDeliveryManagers(world, content, scene.world, hudOptions.ingameParent);
+    const rating::RatingObjects ratingObjects =
+        rating::AddRating(world, screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::Rating)],
+                          services.GetComponent<MainThreadDispatcher>(), &analytics,
+                          rating::LoadRatingSettings(Application::contentPath));
+    GameObject* menuTitle = nullptr;
+    if (GameObject* menu = screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::Menu)])
+        menuTitle = core::FindWidget(*menu, "title");
+    debug_console::AddDebugConsole(world, Application::persistentDataPath, menuTitle);
+    if (deliveries.missions != nullptr && ratingObjects.prompt != nullptr) {
+        rating::RatingPopupManager* prompt = ratingObjects.prompt;
+        deliveries.missions->OfferRatingPrompt = [prompt](bool repeated) {
+            prompt->ShowRatePrompt(repeated);
+        };
+    }
 
     if (options.traffic) {
         std::vector<MapTrafficData> lanes;
