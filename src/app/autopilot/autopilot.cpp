@@ -10,6 +10,7 @@
 #include "app/autopilot/autopilot_refuel.h"
 #include "app/autopilot/rig_state.h"
 #include "app/autopilot/screen_tap.h"
+#include "app/autopilot/screen_walk.h"
 #include "app/game_loop.h"
 #include "core/game/game_manager.h"
 #include "core/seams/currency_manager_screens_seam.h"
@@ -597,10 +598,17 @@ Routine Autopilot::ReturnToYard() {
         if (glm::distance(Flat3(truck->position()), Flat3(at)) < 30.0f) break;
         if (std::fmod(budget, 5.0f) < time().deltaTime)
             log::Debug(
-                "autopilot: returning at {:.0f},{:.0f}, {:.1f} m/s, gate {:.0f} m away, route {} points",
+                "autopilot: returning at {:.0f},{:.0f}, {:.1f} m/s, gate {:.0f} m away, route {} points to "
+                "{:.0f},{:.0f}",
                 truck->position().x, truck->position().z, TruckSpeed(),
                 glm::distance(Flat3(truck->position()), Flat3(at)),
-                minimap != nullptr ? minimap->CurrentRoute().points.size() : 0);
+                minimap != nullptr ? minimap->CurrentRoute().points.size() : 0,
+                minimap != nullptr && !minimap->CurrentRoute().points.empty()
+                    ? minimap->CurrentRoute().points.back().x
+                    : 0.0f,
+                minimap != nullptr && !minimap->CurrentRoute().points.empty()
+                    ? minimap->CurrentRoute().points.back().z
+                    : 0.0f);
         // Held up for long (behind a knocked car, against a post): back off and go again.
         if (glm::distance(truck->position(), lastPlace) > 3.0f) {
             lastPlace = truck->position();
@@ -922,6 +930,30 @@ Routine Autopilot::Haul() {
     Apply(StoppingPedals(TruckSpeed()));
 }
 
+// The harmless answer first: a player who wants to drive on says no to a rating prompt.
+constexpr const char* kAnswers[] = {"NoContainer", "OkContainer", "YesContainer"};
+
+Routine Autopilot::AnswerQuestions(float waitFor) {
+    // A question shown now or within `waitFor` seconds is answered, and any that follows it; bounded, so a
+    // question that will not go away holds the run only a little.
+    int answered = 0;
+    for (float t = 0.0f; (t < waitFor || QuestionShown(world())) && answered < 5; t += time().deltaTime) {
+        bool tapped = false;
+        for (const char* answer : kAnswers) {
+            if (!AnswerShown(world(), answer)) continue;
+            co_await TapAnswer(world(), answer, &tapped);
+            if (tapped) Step(std::string("answered the question on screen with ") + answer);
+            break;
+        }
+        if (tapped) {
+            ++answered;
+            co_await WaitForSecondsRealtime{0.5f};
+        } else {
+            co_await NextFrame{};
+        }
+    }
+}
+
 Routine Autopilot::Play() {
     // Wait for map entry: the game is in a map and a truck is out.
     float waited = 0.0f;
@@ -987,7 +1019,9 @@ Routine Autopilot::Play() {
         }
         const int pay = static_cast<int>(last->RelativeReward);
         const int cashBefore = Cash();
-        // The result screen comes up after a short pause; collect through its button.
+        // The result screen comes up after a short pause, and a question (the rating prompt) may come up
+        // over it: answered first, or the tap lands on the question and collects nothing.
+        co_await AnswerQuestions(2.0f);
         bool tapped = false;
         if (takeX5) {
             RewardedAdOutcome outcome;
@@ -995,11 +1029,18 @@ Routine Autopilot::Play() {
                 world(), rewardButton, [this](const std::string& s) { Step(s); }, &outcome);
             tapped = outcome.collected;
         }
-        for (float t = 0.0f; t < 15.0f && !tapped; t += time().deltaTime) {
-            if (ButtonShown(world(), rewardButton)) {
+        // Collected once the result screen has gone: a tap that did nothing is tapped again.
+        for (float t = 0.0f; t < 20.0f && !tapped; t += time().deltaTime) {
+            if (QuestionShown(world())) {
+                co_await AnswerQuestions(0.0f);
+            } else if (ButtonShown(world(), rewardButton)) {
                 if (takePicture) takePicture("result");
                 co_await WaitForSeconds{1.0f};
-                co_await TapButton(world(), rewardButton, &tapped);
+                bool pressed = false;
+                co_await TapButton(world(), rewardButton, &pressed);
+                co_await WaitForSeconds{0.5f};
+                tapped = pressed && !ButtonShown(world(), rewardButton);
+                if (pressed && !tapped) Step("the collect button took no tap; again");
             } else {
                 co_await NextFrame{};
             }

@@ -102,6 +102,9 @@ public:
 
 private:
     Routine Play();
+    // Taps away the questions shown over the screen (the rating prompt after a delivery), waiting up to
+    // `waitFor` seconds for one to come up.
+    Routine AnswerQuestions(float waitFor);
     // Holds back while a traffic car is in the way ahead or about to cross the truck's path.
     DriveCommand GiveWay(DriveCommand command);
     // Round a car that stands still in the lane ahead at `car`, the road running along `road`: out into the
