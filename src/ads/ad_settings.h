@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ads/ads_sdk.h"
+#include "engine/core/settings_json.h"
 
 namespace hv::ads {
 
@@ -59,16 +60,11 @@ struct AdSettings {
     ConsentSettings consent;
 };
 
-struct AdSettingsProblem {
-    std::string path;  // dotted JSON path of the field at fault; "" for the whole text
-    std::string message;
-};
-
 std::filesystem::path AdSettingsFile(const std::filesystem::path& contentDir);
 
 // Reads the settings; unknown fields and bad values are problems, and nothing is returned then.
-std::optional<AdSettings> ParseAdSettings(std::string_view json, std::vector<AdSettingsProblem>& problems);
+std::optional<AdSettings> ParseAdSettings(std::string_view json, std::vector<SettingsProblem>& problems);
 std::optional<AdSettings> LoadAdSettingsFile(const std::filesystem::path& file,
-                                             std::vector<AdSettingsProblem>& problems);
+                                             std::vector<SettingsProblem>& problems);
 
 }  // namespace hv::ads

@@ -46,12 +46,12 @@ SimulatedAdsHost::~SimulatedAdsHost() {
 
 AdsObjects AddAds(World& world, MainThreadDispatcher* dispatcher, const AdsSceneOptions& options) {
     AdsObjects out;
-    std::vector<AdSettingsProblem> adProblems;
+    std::vector<SettingsProblem> adProblems;
     std::optional<AdSettings> settings = LoadAdSettingsFile(AdSettingsFile(options.contentDir), adProblems);
     for (const auto& p : adProblems)
         log::Error("Ads settings settings/ads.json{}{}: {}; ads are off for this run",
                    p.path.empty() ? "" : " at ", p.path, p.message);
-    std::vector<adsdk::SimAdsProblem> simProblems;
+    std::vector<SettingsProblem> simProblems;
     std::optional<adsdk::SimAdsConfig> sim =
         adsdk::LoadSimAdsConfigFile(adsdk::SimAdsSettingsFile(options.contentDir), simProblems);
     for (const auto& p : simProblems)

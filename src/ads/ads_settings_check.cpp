@@ -7,10 +7,10 @@ namespace hv::ads {
 
 void CheckAdsSettingsFiles(const std::filesystem::path& contentDir, content::ContentIssues& issues) {
     constexpr const char* kConsequence = "; the game runs with ads off";
-    std::vector<AdSettingsProblem> adProblems;
+    std::vector<SettingsProblem> adProblems;
     LoadAdSettingsFile(AdSettingsFile(contentDir), adProblems);
     for (const auto& p : adProblems) issues.Add("settings/ads.json", p.path, p.message + kConsequence);
-    std::vector<adsdk::SimAdsProblem> simProblems;
+    std::vector<SettingsProblem> simProblems;
     adsdk::LoadSimAdsConfigFile(adsdk::SimAdsSettingsFile(contentDir), simProblems);
     for (const auto& p : simProblems) issues.Add("settings/sim_ads.json", p.path, p.message + kConsequence);
 }

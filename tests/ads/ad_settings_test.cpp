@@ -8,7 +8,7 @@ namespace hv::ads {
 namespace {
 
 TEST(AdSettings, ShippedFilesAreValid) {
-    std::vector<AdSettingsProblem> problems;
+    std::vector<SettingsProblem> problems;
     const auto s = LoadAdSettingsFile(AdSettingsFile(HAULVANE_CONTENT_DIR), problems);
     ASSERT_TRUE(s) << problems[0].path << ": " << problems[0].message;
     EXPECT_EQ(s->platformAdData.AndroidAdData.interstitialFloorData.size(), 1u);
@@ -36,7 +36,7 @@ TEST(AdSettings, NamesTheFieldAtFault) {
           Case{R"({"consent": {"maxCMPWaitTime": -1}})", "consent.maxCMPWaitTime"},
           Case{R"({"colour": "red"})", "colour"}}) {
         SCOPED_TRACE(k.json);
-        std::vector<AdSettingsProblem> problems;
+        std::vector<SettingsProblem> problems;
         EXPECT_FALSE(ParseAdSettings(k.json, problems));
         ASSERT_FALSE(problems.empty());
         EXPECT_EQ(problems[0].path, k.path);

@@ -12,7 +12,7 @@ namespace hv::core {
 services::AnalyticsManager& AddAnalytics(GameObject& host, MainThreadDispatcher* dispatcher,
                                          const std::filesystem::path& contentDir,
                                          const std::filesystem::path& dataDir) {
-    std::vector<analytics::AnalyticsSettingsProblem> problems;
+    std::vector<SettingsProblem> problems;
     std::optional<analytics::AnalyticsSettings> settings =
         analytics::LoadAnalyticsSettingsFile(analytics::AnalyticsSettingsFile(contentDir), problems);
     for (const auto& p : problems)

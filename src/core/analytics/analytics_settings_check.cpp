@@ -5,7 +5,7 @@
 namespace hv::core {
 
 void CheckAnalyticsSettingsFile(const std::filesystem::path& contentDir, content::ContentIssues& issues) {
-    std::vector<analytics::AnalyticsSettingsProblem> problems;
+    std::vector<SettingsProblem> problems;
     analytics::LoadAnalyticsSettingsFile(analytics::AnalyticsSettingsFile(contentDir), problems);
     for (const auto& p : problems)
         issues.Add("settings/analytics.json", p.path, p.message + "; the game runs with analytics off");

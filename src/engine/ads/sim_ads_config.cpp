@@ -2,9 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <set>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/settings_json.h"
 
 namespace hv::adsdk {
 namespace {
@@ -79,87 +78,51 @@ std::optional<std::string> FillFromJson(const Json& value, FillRule& out) {
     return "expected \"all\", \"none\", a rate from 0 to 1 or a sequence of results";
 }
 
-// Reads a non-negative number of seconds into `out`.
-void Seconds(const Json& object, const char* key, const std::string& where, double& out,
-             std::vector<SimAdsProblem>& problems) {
-    const auto it = object.find(key);
-    if (it == object.end()) return;
-    if (!it->is_number() || !(it->get<double>() >= 0.0) || !std::isfinite(it->get<double>())) {
-        problems.push_back({where + key, "expected a number of seconds, 0 or more"});
-        return;
-    }
-    out = it->get<double>();
-}
-
-void Bool(const Json& object, const char* key, const std::string& where, bool& out,
-          std::vector<SimAdsProblem>& problems) {
-    const auto it = object.find(key);
-    if (it == object.end()) return;
-    if (!it->is_boolean()) {
-        problems.push_back({where + key, "expected true or false"});
-        return;
-    }
-    out = it->get<bool>();
-}
-
-void UnknownKeys(const Json& object, const std::set<std::string>& known, const std::string& where,
-                 std::vector<SimAdsProblem>& problems) {
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (!known.contains(it.key())) problems.push_back({where + it.key(), "unknown field"});
-}
-
-void ReadAdapters(const Json& list, SimAdsConfig& config, std::vector<SimAdsProblem>& problems) {
-    if (!list.is_array()) {
-        problems.push_back({"adapters", "expected a list of adapters"});
+void ReadAdapters(SettingsFields& fields, SimAdsConfig& config) {
+    const Json* list = fields.Find("adapters");
+    if (list == nullptr) return;
+    if (!list->is_array()) {
+        fields.Problem("adapters", "expected a list of adapters");
         return;
     }
     config.adapters.clear();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string where = "adapters[" + std::to_string(i) + "].";
-        const Json& entry = list[i];
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const std::string where = "adapters[" + std::to_string(i) + "]";
+        const Json& entry = (*list)[i];
         if (!entry.is_object()) {
-            problems.push_back({where.substr(0, where.size() - 1), "expected an object"});
+            fields.problems().push_back({where, "expected an object"});
             continue;
         }
-        UnknownKeys(entry, {"name", "description", "readyAfterSeconds", "neverReady"}, where, problems);
+        SettingsFields r(entry, where, fields.problems());
         SimAdapterConfig adapter;
-        const auto name = entry.find("name");
-        if (name == entry.end() || !name->is_string() || name->get<std::string>().empty())
-            problems.push_back({where + "name", "expected the adapter's name"});
-        else
-            adapter.name = name->get<std::string>();
-        if (const auto d = entry.find("description"); d != entry.end()) {
-            if (d->is_string())
-                adapter.description = d->get<std::string>();
-            else
-                problems.push_back({where + "description", "expected a text"});
-        }
-        Seconds(entry, "readyAfterSeconds", where, adapter.readyAfterSeconds, problems);
+        r.Text("name", adapter.name);
+        if (adapter.name.empty()) r.Problem("name", "expected the adapter's name");
+        r.Text("description", adapter.description);
+        r.Seconds("readyAfterSeconds", adapter.readyAfterSeconds);
         bool never = false;
-        Bool(entry, "neverReady", where, never, problems);
+        r.Bool("neverReady", never);
         if (never) adapter.readyAfterSeconds = -1.0;
+        r.Unknown();
         config.adapters.push_back(std::move(adapter));
     }
 }
 
-void ReadConsent(const Json& consent, SimAdsConfig& config, std::vector<SimAdsProblem>& problems) {
-    if (!consent.is_object()) {
-        problems.push_back({"consent", "expected an object"});
-        return;
-    }
-    const std::string where = "consent.";
-    UnknownKeys(consent, {"region", "answers", "latencySeconds", "privacyOptionsRequired"}, where, problems);
-    if (const auto r = consent.find("region"); r != consent.end()) {
-        if (r->is_string() && r->get<std::string>() == "needs-consent")
+void ReadConsent(SettingsFields& fields, SimAdsConfig& config) {
+    const Json* consent = fields.Object("consent");
+    if (consent == nullptr) return;
+    SettingsFields r(*consent, "consent", fields.problems());
+    if (const Json* region = r.Find("region")) {
+        if (region->is_string() && region->get<std::string>() == "needs-consent")
             config.consentRegion = ConsentRegion::NeedsConsent;
-        else if (r->is_string() && r->get<std::string>() == "not-required")
+        else if (region->is_string() && region->get<std::string>() == "not-required")
             config.consentRegion = ConsentRegion::NotRequired;
         else
-            problems.push_back({where + "region", "expected \"needs-consent\" or \"not-required\""});
+            r.Problem("region", "expected \"needs-consent\" or \"not-required\"");
     }
-    Bool(consent, "answers", where, config.consentAnswers, problems);
-    Seconds(consent, "latencySeconds", where, config.consentLatencySeconds, problems);
-    Bool(consent, "privacyOptionsRequired", where, config.privacyOptionsRequired, problems);
+    r.Bool("answers", config.consentAnswers);
+    r.Seconds("latencySeconds", config.consentLatencySeconds);
+    r.Bool("privacyOptionsRequired", config.privacyOptionsRequired);
+    r.Unknown();
 }
 
 }  // namespace
@@ -215,32 +178,22 @@ std::optional<std::string> ParseFillRule(std::string_view text, FillRule& out) {
     return ParseSequence(items, out);
 }
 
-std::optional<SimAdsConfig> ParseSimAdsConfig(std::string_view json, std::vector<SimAdsProblem>& problems) {
+namespace {
+
+std::optional<SimAdsConfig> ReadSimAdsConfig(const Json& doc, std::vector<SettingsProblem>& problems) {
     const std::size_t before = problems.size();
-    const Json doc = Json::parse(json, nullptr, false);
-    if (doc.is_discarded()) {
-        problems.push_back({"", "not valid JSON"});
-        return std::nullopt;
-    }
-    if (!doc.is_object()) {
-        problems.push_back({"", "expected an object"});
-        return std::nullopt;
-    }
     SimAdsConfig config;
-    UnknownKeys(doc,
-                {"initLatencySeconds", "loadLatencySeconds", "showLatencySeconds", "fill", "adUnits",
-                 "adapters", "rewardedSeconds", "rewardReportDelaySeconds", "reward", "consent", "online"},
-                "", problems);
-    Seconds(doc, "initLatencySeconds", "", config.initLatencySeconds, problems);
-    Seconds(doc, "loadLatencySeconds", "", config.loadLatencySeconds, problems);
-    Seconds(doc, "showLatencySeconds", "", config.showLatencySeconds, problems);
-    Seconds(doc, "rewardedSeconds", "", config.rewardedSeconds, problems);
-    Seconds(doc, "rewardReportDelaySeconds", "", config.rewardReportDelaySeconds, problems);
-    if (const auto f = doc.find("fill"); f != doc.end())
-        if (auto why = FillFromJson(*f, config.fill)) problems.push_back({"fill", *why});
-    if (const auto units = doc.find("adUnits"); units != doc.end()) {
+    SettingsFields r(doc, "", problems);
+    r.Seconds("initLatencySeconds", config.initLatencySeconds);
+    r.Seconds("loadLatencySeconds", config.loadLatencySeconds);
+    r.Seconds("showLatencySeconds", config.showLatencySeconds);
+    r.Seconds("rewardedSeconds", config.rewardedSeconds);
+    r.Seconds("rewardReportDelaySeconds", config.rewardReportDelaySeconds);
+    if (const Json* f = r.Find("fill"))
+        if (auto why = FillFromJson(*f, config.fill)) r.Problem("fill", *why);
+    if (const Json* units = r.Find("adUnits")) {
         if (!units->is_object()) {
-            problems.push_back({"adUnits", "expected an object of ad-unit id to fill"});
+            r.Problem("adUnits", "expected an object of ad-unit id to fill");
         } else {
             for (auto it = units->begin(); it != units->end(); ++it) {
                 FillRule rule;
@@ -251,25 +204,29 @@ std::optional<SimAdsConfig> ParseSimAdsConfig(std::string_view json, std::vector
             }
         }
     }
-    if (const auto a = doc.find("adapters"); a != doc.end()) ReadAdapters(*a, config, problems);
-    if (const auto r = doc.find("reward"); r != doc.end()) {
-        if (!r->is_object()) {
-            problems.push_back({"reward", "expected an object with type and amount"});
+    ReadAdapters(r, config);
+    if (const Json* reward = r.Find("reward")) {
+        if (!reward->is_object()) {
+            r.Problem("reward", "expected an object with type and amount");
         } else {
-            UnknownKeys(*r, {"type", "amount"}, "reward.", problems);
-            if (const auto t = r->find("type"); t != r->end()) {
-                if (t->is_string())
-                    config.rewardType = t->get<std::string>();
-                else
-                    problems.push_back({"reward.type", "expected a text"});
-            }
-            Seconds(*r, "amount", "reward.", config.rewardAmount, problems);
+            SettingsFields rr(*reward, "reward", problems);
+            rr.Text("type", config.rewardType);
+            rr.Seconds("amount", config.rewardAmount);
+            rr.Unknown();
         }
     }
-    if (const auto c = doc.find("consent"); c != doc.end()) ReadConsent(*c, config, problems);
-    Bool(doc, "online", "", config.online, problems);
+    ReadConsent(r, config);
+    r.Bool("online", config.online);
+    r.Unknown();
     if (problems.size() != before) return std::nullopt;
     return config;
+}
+
+}  // namespace
+
+std::optional<SimAdsConfig> ParseSimAdsConfig(std::string_view json, std::vector<SettingsProblem>& problems) {
+    const std::optional<Json> doc = OpenSettingsObject(json, problems);
+    return doc ? ReadSimAdsConfig(*doc, problems) : std::nullopt;
 }
 
 std::optional<std::string> ApplySimAdsOverrides(std::string_view spec, SimAdsConfig& config) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/settings_json.h"
+
 namespace hv::adsdk {
 
 // What one simulated ad load answers.
@@ -53,15 +55,9 @@ struct SimAdsConfig {
     const FillRule& RuleFor(const std::string& adUnitId) const;
 };
 
-// A problem with the settings: the field (a dotted JSON path, "" for the whole text) and why.
-struct SimAdsProblem {
-    std::string path;
-    std::string message;
-};
-
 // Reads the settings over the defaults. Unknown fields and bad values are problems; the result is
 // returned only when there are none.
-std::optional<SimAdsConfig> ParseSimAdsConfig(std::string_view json, std::vector<SimAdsProblem>& problems);
+std::optional<SimAdsConfig> ParseSimAdsConfig(std::string_view json, std::vector<SettingsProblem>& problems);
 
 // Parses a fill value: "all", "none", a rate from 0 to 1, or a sequence of "ok", "no-fill" and
 // "network-error" separated by '/' (JSON may also give a list). Returns the reason when invalid.

@@ -1,6 +1,6 @@
 #include "engine/ads/simulated_ads_platform.h"
 
-#include "engine/core/file_text.h"
+#include "engine/core/settings_json.h"
 #include "engine/core/world.h"
 
 namespace hv::adsdk {
@@ -10,13 +10,9 @@ std::filesystem::path SimAdsSettingsFile(const std::filesystem::path& contentDir
 }
 
 std::optional<SimAdsConfig> LoadSimAdsConfigFile(const std::filesystem::path& file,
-                                                 std::vector<SimAdsProblem>& problems) {
-    const std::optional<std::string> text = ReadFileText(file);
-    if (!text) {
-        problems.push_back({"", "cannot be read"});
-        return std::nullopt;
-    }
-    return ParseSimAdsConfig(*text, problems);
+                                                 std::vector<SettingsProblem>& problems) {
+    const std::optional<std::string> text = ReadSettingsText(file, problems);
+    return text ? ParseSimAdsConfig(*text, problems) : std::nullopt;
 }
 
 SimulatedAdsPlatform::SimulatedAdsPlatform(const SimAdsConfig& config, std::uint64_t seed)

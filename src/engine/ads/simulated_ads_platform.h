@@ -21,7 +21,7 @@ std::filesystem::path SimAdsSettingsFile(const std::filesystem::path& contentDir
 // Reads the simulated SDKs' settings file. A missing, unreadable or invalid file adds its problems
 // (with the field at fault) and returns nothing; the caller then runs without ads.
 std::optional<SimAdsConfig> LoadSimAdsConfigFile(const std::filesystem::path& file,
-                                                 std::vector<SimAdsProblem>& problems);
+                                                 std::vector<SettingsProblem>& problems);
 
 // The desktop's ads, consent and reachability stand-ins with the threads they answer on, and the engine
 // system that moves their clock at the end of every frame (so their answers reach the main-thread

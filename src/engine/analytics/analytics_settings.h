@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/analytics/analytics_sdk.h"
+#include "engine/core/settings_json.h"
 
 namespace hv::analytics {
 
@@ -24,17 +25,12 @@ struct AnalyticsSettings {
     std::size_t deferralQueueLimit = 1000;
 };
 
-struct AnalyticsSettingsProblem {
-    std::string path;  // the JSON field, "" for the whole text
-    std::string message;
-};
-
 // Reads the settings over the defaults; unknown fields and bad values are problems, and the result is
 // returned only when there are none.
 std::optional<AnalyticsSettings> ParseAnalyticsSettings(std::string_view json,
-                                                        std::vector<AnalyticsSettingsProblem>& problems);
+                                                        std::vector<SettingsProblem>& problems);
 std::optional<AnalyticsSettings> LoadAnalyticsSettingsFile(const std::filesystem::path& file,
-                                                           std::vector<AnalyticsSettingsProblem>& problems);
+                                                           std::vector<SettingsProblem>& problems);
 std::filesystem::path AnalyticsSettingsFile(const std::filesystem::path& contentDir);
 
 // "available", "disabled", "invalid", "missing", "permission", "update-required", "updating", "other".

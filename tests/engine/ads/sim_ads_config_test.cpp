@@ -6,7 +6,7 @@ namespace hv::adsdk {
 namespace {
 
 TEST(SimAdsConfig, ReadsEveryField) {
-    std::vector<SimAdsProblem> problems;
+    std::vector<SettingsProblem> problems;
     const auto c = ParseSimAdsConfig(R"({
         "initLatencySeconds": 0.2, "loadLatencySeconds": 1.5, "showLatencySeconds": 0,
         "fill": 0.25, "adUnits": {"a": "none", "b": ["no-fill", "ok"], "c": "network-error/ok"},
@@ -45,7 +45,7 @@ TEST(SimAdsConfig, NamesTheFieldAtFault) {
                           Case{R"({"consent": {"answers": "yes"}})", "consent.answers"},
                           Case{R"({"latency": 1})", "latency"}}) {
         SCOPED_TRACE(k.json);
-        std::vector<SimAdsProblem> problems;
+        std::vector<SettingsProblem> problems;
         EXPECT_FALSE(ParseSimAdsConfig(k.json, problems));
         ASSERT_FALSE(problems.empty());
         EXPECT_EQ(problems[0].path, k.path);

@@ -63,12 +63,12 @@ TEST(AnalyticsSettings, ProblemsNameTheField) {
         {"[1]", ""},
     };
     for (const Case& c : cases) {
-        std::vector<AnalyticsSettingsProblem> problems;
+        std::vector<SettingsProblem> problems;
         EXPECT_FALSE(ParseAnalyticsSettings(c.json, problems)) << c.json;
         ASSERT_EQ(problems.size(), 1u) << c.json;
         EXPECT_EQ(problems[0].path, c.path);
     }
-    std::vector<AnalyticsSettingsProblem> problems;
+    std::vector<SettingsProblem> problems;
     auto s = ParseAnalyticsSettings(R"({"status": "missing", "availableAfterSeconds": 2})", problems);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->status, DependencyStatus::UnavailableMissing);
