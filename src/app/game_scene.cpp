@@ -61,9 +61,9 @@ GameObject* FindInTree(Transform& root, std::string_view name) {
 // in reach points at the link button.
 void WireTrailerButtons(driving::VehicleManager* trucks, Transform* ingame) {
     if (trucks == nullptr || ingame == nullptr) return;
-    trucks->RepairTrailerButton = FindInTree(*ingame, "link_trailer");
-    trucks->UnlinkTrailerButton = FindInTree(*ingame, "unlink_trailer");
-    trucks->LinkButtonIndicatorArrow = FindInTree(*ingame, "link_indicator");
+    trucks->repairTrailerButton = FindInTree(*ingame, "link_trailer");
+    trucks->unlinkTrailerButton = FindInTree(*ingame, "unlink_trailer");
+    trucks->linkButtonIndicatorArrow = FindInTree(*ingame, "link_indicator");
     trucks->ShowTrailerUnlinkedButtons();
     trucks->HideIndicatorArrow();
 }
@@ -172,7 +172,7 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
 
     std::vector<driving::YardMapInput> yards;
     if (driving.vehicleManager != nullptr)
-        driving.vehicleManager->IngameTotalDriveDistanceLabel = scene.hud.odometerLabel;
+        driving.vehicleManager->ingameTotalDriveDistanceLabel = scene.hud.odometerLabel;
     for (std::size_t id = 0; id < scene.world.maps.size(); ++id) {
         const BuiltMap& map = scene.world.maps[id];
         yards.push_back({static_cast<int>(id), map.yardCenter, map.showroomCamera, map.trailerSpots,

@@ -172,8 +172,8 @@ void CameraManager::FollowRosterOverride() {
         --initialHeadingFrames_;
         return;
     }
-    if (roster->IsCameraVelocityOverridden)
-        EnableOverrideVelocity(roster->CameraOverrideDirection);
+    if (roster->IsCameraVelocityOverridden())
+        EnableOverrideVelocity(roster->CameraOverrideDirection());
     else
         DisableOverrideVelocity();
 }

@@ -30,7 +30,7 @@ DrivingManagers AddDrivingManagers(World& world, const content::LoadedContent& c
     managerObject.SetActive(false);
     auto& vehicles = managerObject.AddComponent<VehicleManager>();
     for (std::size_t i = 0; i < content.trucks.size(); ++i)
-        vehicles.Roster.push_back(BuildTruck(world, content.trucks[i], static_cast<int>(i), build));
+        vehicles.roster.push_back(BuildTruck(world, content.trucks[i], static_cast<int>(i), build));
     managerObject.AddComponent<DirectVehicleInput>();
     managerObject.SetActive(true);
     made.vehicleManager = &vehicles;

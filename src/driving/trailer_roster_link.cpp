@@ -34,7 +34,7 @@ void TrailerRosterLink::OnDestroy() {
 void TrailerRosterLink::OnCoupled(GameObject& truckRoot, TrailerController& trailer) {
     VehicleManager* roster = VehicleManager::Instance();
     if (roster == nullptr) return;
-    for (const auto& truck : roster->Roster) {
+    for (const auto& truck : roster->roster) {
         if (truck == nullptr || truck->Container != &truckRoot) continue;
         truck->TrailerContainer = &trailer.gameObject();
         truck->TrailerControlRef = &trailer;

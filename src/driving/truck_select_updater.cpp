@@ -37,7 +37,7 @@ void TruckSelectUpdater::OnDestroy() {
 
 void TruckSelectUpdater::OnEnable() {
     if (const VehicleManager* vehicles = VehicleManager::Instance())
-        SelectedVehicleIndex = vehicles->ActiveVehicleId;
+        SelectedVehicleIndex = vehicles->ActiveVehicleIndex();
     Refresh();
     if (core::GameManager* game = core::GameManager::Instance()) game->SetIngameTruckSelectFlashState(false);
 }
@@ -64,7 +64,7 @@ void TruckSelectUpdater::Refresh() {
     VehicleManager* vehicles = VehicleManager::Instance();
     if (vehicles == nullptr) return;
     const CurrencyManager* cash = CurrencyManager::Instance();
-    MilesText = MilesDrivenText(vehicles->TotalDriveDistanceMiles, vehicles->TotalDriveDistanceSessionMiles);
+    MilesText = MilesDrivenText(vehicles->TotalDriveDistance(), vehicles->TotalDriveDistanceSession());
     CoinsLabelText = "[b]" + FormatThousands(cash ? cash->CurrentCurrencyAmount() : 0) + "[/b]";
     const VehicleData* selected = vehicles->VehicleAt(SelectedVehicleIndex);
     PriceText = "[b]" + FormatThousands(selected ? selected->PriceToUnlock : 0) + "[/b]";

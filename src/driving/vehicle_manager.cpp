@@ -29,12 +29,12 @@ void VehicleManager::Awake() {
     if (const PreferenceStore* prefs = PreferenceStore::Instance()) {
         const float stored = prefs->GetFloat(kDriveDistanceKey, 0.0f);
         // A corrupt odometer must not unlock every truck or poison the fuel drain.
-        TotalDriveDistanceMiles = std::isfinite(stored) && stored >= 0.0f ? stored : 0.0;
-        if (stored != TotalDriveDistanceMiles)
+        totalDriveDistanceMiles_ = std::isfinite(stored) && stored >= 0.0f ? stored : 0.0;
+        if (stored != totalDriveDistanceMiles_)
             log::Error("Stored drive distance {} is not usable; starting at 0", stored);
     }
     LoadUnlocks();
-    for (auto& truck : Roster)
+    for (auto& truck : roster)
         if (truck && truck->Container) truck->Container->SetActive(false);
     if (VehicleData* truck = GetActiveVehicleData()) ApplyFuelTank(*truck);
 
@@ -50,13 +50,13 @@ void VehicleManager::OnDestroy() {
 
 void VehicleManager::LoadUnlocks() {
     const PreferenceStore* prefs = PreferenceStore::Instance();
-    for (auto& truck : Roster) {
+    for (auto& truck : roster) {
         if (!truck) continue;
         const std::string key = VehicleData::LockStatusKey(truck->TruckName);
         const bool unlocked = prefs != nullptr && prefs->HasKey(key) && prefs->GetInt(key, 0) == 1;
         truck->SetIsUnlocked(unlocked);
     }
-    if (!Roster.empty() && Roster.front()) Roster.front()->SetIsUnlocked(true);
+    if (!roster.empty() && roster.front()) roster.front()->SetIsUnlocked(true);
     if (PreferenceStore* store = PreferenceStore::Instance()) store->Save();
 }
 
@@ -70,17 +70,17 @@ void VehicleManager::ApplySavedSelection() {
         log::Warn("Saved truck {} cannot be used; selecting the starter truck", saved);
         saved = 0;
     }
-    if (saved != ActiveVehicleId) OnVehicleChanged(saved, false);
+    if (saved != activeVehicleId_) OnVehicleChanged(saved, false);
 }
 
 VehicleData* VehicleManager::VehicleAt(int index) {
-    return index >= 0 && index < static_cast<int>(Roster.size()) ? Roster[index].get() : nullptr;
+    return index >= 0 && index < static_cast<int>(roster.size()) ? roster[index].get() : nullptr;
 }
 const VehicleData* VehicleManager::VehicleAt(int index) const {
-    return index >= 0 && index < static_cast<int>(Roster.size()) ? Roster[index].get() : nullptr;
+    return index >= 0 && index < static_cast<int>(roster.size()) ? roster[index].get() : nullptr;
 }
 VehicleData* VehicleManager::GetActiveVehicleData() {
-    return VehicleAt(ActiveVehicleId);
+    return VehicleAt(activeVehicleId_);
 }
 
 VehicleController* VehicleManager::ActiveController() {
@@ -90,8 +90,8 @@ VehicleController* VehicleManager::ActiveController() {
 
 std::vector<core::VehicleSeam*> VehicleManager::Vehicles() {
     std::vector<core::VehicleSeam*> out;
-    out.reserve(Roster.size());
-    for (auto& truck : Roster) out.push_back(truck.get());
+    out.reserve(roster.size());
+    for (auto& truck : roster) out.push_back(truck.get());
     return out;
 }
 
@@ -106,7 +106,7 @@ bool VehicleManager::CanUseVehicle(int vehicleId) const {
 
 double VehicleManager::MilesNeededVehicle(int vehicleId) const {
     const VehicleData* truck = VehicleAt(vehicleId);
-    return truck ? truck->MilageNeededToUse - TotalDriveDistanceMiles : 0.0;
+    return truck ? truck->MilageNeededToUse - totalDriveDistanceMiles_ : 0.0;
 }
 
 int VehicleManager::PriceToUnlock(int index) const {
@@ -124,7 +124,7 @@ void VehicleManager::SetUnlocked(int index) {
 bool VehicleManager::IsTherePurchasableTruck() const {
     const CurrencyManager* cash = CurrencyManager::Instance();
     const int balance = cash ? cash->CurrentCurrencyAmount() : 0;
-    for (const auto& truck : Roster)
+    for (const auto& truck : roster)
         if (truck && !truck->IsUnlocked() && truck->PriceToUnlock < balance) return true;
     return false;
 }
@@ -134,8 +134,8 @@ void VehicleManager::OnVehicleChanged(int newVehicleId, bool changePos) {
     ShowTrailerUnlinkedButtons();
     SaveDriveDistance();
     if (VehicleData* next = VehicleAt(newVehicleId)) {
-        const int oldId = ActiveVehicleId;
-        ActiveVehicleId = newVehicleId;
+        const int oldId = activeVehicleId_;
+        activeVehicleId_ = newVehicleId;
         if (VehicleData* old = VehicleAt(oldId); old != nullptr && old->Container != nullptr) {
             const glm::vec3 position = old->Container->transform().position();
             const glm::quat rotation = old->Container->transform().rotation();
@@ -166,7 +166,7 @@ void VehicleManager::ApplyFuelTank(const VehicleData& truck) {
 }
 
 void VehicleManager::HideAllVehicles() {
-    for (auto& truck : Roster)
+    for (auto& truck : roster)
         if (truck && truck->Container) truck->Container->SetActive(false);
 }
 
@@ -209,7 +209,7 @@ void VehicleManager::SpawnVehicle(VehicleData* vehicle, const glm::vec3& positio
 }
 
 bool VehicleManager::AmICloseToVehicle(const Transform& other, float proximity) const {
-    const VehicleData* truck = VehicleAt(ActiveVehicleId);
+    const VehicleData* truck = VehicleAt(activeVehicleId_);
     if (truck == nullptr || truck->Container == nullptr) {
         log::Error("You are checking distance while there is no active vehicle");
         return false;
@@ -218,35 +218,35 @@ bool VehicleManager::AmICloseToVehicle(const Transform& other, float proximity) 
 }
 
 float VehicleManager::GetSpeed() const {
-    const VehicleData* truck = VehicleAt(ActiveVehicleId);
+    const VehicleData* truck = VehicleAt(activeVehicleId_);
     if (truck == nullptr || truck->CarScript == nullptr) return 0.0f;
     return truck->CarScript->GetSpeed() * kMetresPerSecondToMph;
 }
 
 float VehicleManager::ActiveControllerSpeed() const {
-    const VehicleData* truck = VehicleAt(ActiveVehicleId);
+    const VehicleData* truck = VehicleAt(activeVehicleId_);
     return truck != nullptr && truck->CarScript != nullptr ? truck->CarScript->GetSpeed() : 0.0f;
 }
 
 void VehicleManager::SaveDriveDistance() {
     PreferenceStore* prefs = PreferenceStore::Instance();
     if (prefs == nullptr) return;
-    prefs->SetFloat(kDriveDistanceKey, static_cast<float>(TotalDriveDistanceMiles));
+    prefs->SetFloat(kDriveDistanceKey, static_cast<float>(totalDriveDistanceMiles_));
     if (!prefs->Save()) log::Error("The drive distance could not be written to the preference store");
 }
 
 void VehicleManager::FixedUpdate() {
     VehicleData* truck = GetActiveVehicleData();
     if (truck == nullptr || truck->SelfRigidbody == nullptr) return;
-    LastVelocity = truck->SelfRigidbody->velocity();
-    LastAngularVelocity = truck->SelfRigidbody->angularVelocity();
+    lastVelocity_ = truck->SelfRigidbody->velocity();
+    lastAngularVelocity_ = truck->SelfRigidbody->angularVelocity();
 }
 
 void VehicleManager::RestoreLastPlayerVelocities() {
     VehicleData* truck = GetActiveVehicleData();
     if (truck == nullptr || truck->SelfRigidbody == nullptr) return;
-    truck->SelfRigidbody->SetVelocity(LastVelocity);
-    truck->SelfRigidbody->SetAngularVelocity(LastAngularVelocity);
+    truck->SelfRigidbody->SetVelocity(lastVelocity_);
+    truck->SelfRigidbody->SetAngularVelocity(lastAngularVelocity_);
 }
 
 void VehicleManager::OnApplicationPause(bool) {
@@ -257,12 +257,12 @@ void VehicleManager::OnApplicationQuit() {
 }
 
 void VehicleManager::HashState(StateHash& hash) const {
-    hash.Add(ActiveVehicleId);
-    hash.Add(TotalDriveDistanceMiles);
-    hash.Add(TotalDriveDistanceSessionMiles);
-    hash.Add(LastSpeed);
+    hash.Add(activeVehicleId_);
+    hash.Add(totalDriveDistanceMiles_);
+    hash.Add(totalDriveDistanceSessionMiles_);
+    hash.Add(lastSpeed_);
     hash.Add(linkingUnlinkingDisabled_);
-    for (const auto& truck : Roster) {
+    for (const auto& truck : roster) {
         hash.Add(truck->IsUnlocked());
         hash.Add(static_cast<int>(truck->ActiveSirenType));
     }

@@ -43,27 +43,21 @@ public:
     static constexpr float kLinkLockSeconds = 1.0f;  // real time
 
     // --- Roster (filled by the scene assembly before the manager wakes) ---
-    std::vector<std::unique_ptr<VehicleData>> Roster;  // selection order; 0 is the starter truck
-    int ActiveVehicleId = 0;
-    double TotalDriveDistanceMiles = 0.0;  // persisted odometer over all trucks
-    double TotalDriveDistanceSessionMiles = 0.0;
+    std::vector<std::unique_ptr<VehicleData>> roster;  // selection order; 0 is the starter truck
     // A locked truck whose mileage threshold has been driven becomes usable, with a notice.
-    bool UnlockByMileage = true;
+    bool unlockByMileage = true;
 
-    // --- Interface (optional) ---
-    ui::UiLabel* IngameSpeedometerLabel = nullptr;
-    ui::UiLabel* IngameTotalDriveDistanceLabel = nullptr;
-    GameObject* SpecialActionButton = nullptr;
-    GameObject* RepairTrailerButton = nullptr;
-    GameObject* UnlinkTrailerButton = nullptr;
-    GameObject* LinkButtonIndicatorArrow = nullptr;
-    std::string SpecialActionSpriteName;
-    int LastSpeed = -1;
-    std::string LastDriveDistance;
-    glm::vec3 LastVelocity{0.0f}, LastAngularVelocity{0.0f};
+    // --- Interface (optional, set by the scene assembly) ---
+    ui::UiLabel* ingameSpeedometerLabel = nullptr;
+    ui::UiLabel* ingameTotalDriveDistanceLabel = nullptr;
+    GameObject* specialActionButton = nullptr;
+    GameObject* repairTrailerButton = nullptr;
+    GameObject* unlinkTrailerButton = nullptr;
+    GameObject* linkButtonIndicatorArrow = nullptr;
+
     // While the tyres skid the chase camera looks along the truck's chase anchor instead of its motion.
-    bool IsCameraVelocityOverridden = false;
-    glm::vec3 CameraOverrideDirection{0.0f, 0.0f, 1.0f};
+    bool IsCameraVelocityOverridden() const { return isCameraVelocityOverridden_; }
+    glm::vec3 CameraOverrideDirection() const { return cameraOverrideDirection_; }
 
     // The truck the camera should follow now (its body), raised on every spawn.
     static inline Event<RigidBody*> OnFollowTargetChanged;
@@ -117,7 +111,9 @@ public:
     void SetTrailerRepairButton(bool active);
     void ShowIndicatorArrow();
     void HideIndicatorArrow();
-    void SetSpecialActionButtonSprite(const std::string& spriteName) { SpecialActionSpriteName = spriteName; }
+    void SetSpecialActionButtonSprite(const std::string& spriteName) {
+        specialActionSpriteName_ = spriteName;
+    }
 
     // --- Coupling entry points (the trailer coupling fills these in) ---
     void ToggleSpecialAction() override;
@@ -141,9 +137,9 @@ public:
     core::VehicleSeam* GetActiveVehicle() override { return GetActiveVehicleData(); }
     void SpawnVehicle(core::VehicleSeam& vehicle, const glm::vec3& position,
                       const glm::quat& rotation) override;
-    double TotalDriveDistanceSession() const override { return TotalDriveDistanceSessionMiles; }
-    double TotalDriveDistance() const override { return TotalDriveDistanceMiles; }
-    int ActiveVehicleIndex() const override { return ActiveVehicleId; }
+    double TotalDriveDistanceSession() const override { return totalDriveDistanceSessionMiles_; }
+    double TotalDriveDistance() const override { return totalDriveDistanceMiles_; }
+    int ActiveVehicleIndex() const override { return activeVehicleId_; }
     int PriceToUnlock(int index) const override;
     void SetUnlocked(int index) override;
     void SetSelectedVehicleIndex(int index) override;
@@ -167,6 +163,15 @@ private:
     Routine DisableLinkingUnlinkingRoutine();
     Routine SilentlyTeleportToYardRoutine();
 
+    int activeVehicleId_ = 0;
+    double totalDriveDistanceMiles_ = 0.0;  // persisted odometer over all trucks
+    double totalDriveDistanceSessionMiles_ = 0.0;
+    std::string specialActionSpriteName_;
+    int lastSpeed_ = -1;
+    std::string lastDriveDistance_;
+    glm::vec3 lastVelocity_{0.0f}, lastAngularVelocity_{0.0f};
+    bool isCameraVelocityOverridden_ = false;
+    glm::vec3 cameraOverrideDirection_{0.0f, 0.0f, 1.0f};
     bool linkingUnlinkingDisabled_ = false;
     RoutineHandle linkLockRoutine_;
     Subscription<> saveReady_;

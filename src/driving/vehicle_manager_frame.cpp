@@ -25,21 +25,21 @@ void VehicleManager::TickDriving(float deltaTime) {
     double step = 0.0;
     if (truck != nullptr && truck->CarScript != nullptr) {
         const TyreEffects* tyres = truck->CarScript->SelfVehicleTireEffects;
-        IsCameraVelocityOverridden =
+        isCameraVelocityOverridden_ =
             tyres != nullptr && tyres->IsSkidding() && truck->Camera3rdPerson != nullptr;
-        if (IsCameraVelocityOverridden) CameraOverrideDirection = truck->Camera3rdPerson->forward();
+        if (isCameraVelocityOverridden_) cameraOverrideDirection_ = truck->Camera3rdPerson->forward();
         // Halves round to even: 12.5 mph reads 12, 13.5 reads 14.
         const int shown = static_cast<int>(std::nearbyint(speed));
-        if (shown != LastSpeed) UpdateSpeedLabel(shown);
+        if (shown != lastSpeed_) UpdateSpeedLabel(shown);
         // Miles this frame; reversing counts like driving forwards.
         step = std::fabs(static_cast<double>(speed) / 60.0 / 60.0 * deltaTime);
         if (!std::isfinite(step)) step = 0.0;
     }
     // The label shows the odometer before this frame's step.
-    const std::string distance = fmt::format("{:.2f}", TotalDriveDistanceMiles);
-    if (distance != LastDriveDistance) UpdateDriveDistanceLabel(distance);
-    TotalDriveDistanceMiles += step;
-    TotalDriveDistanceSessionMiles += step;
+    const std::string distance = fmt::format("{:.2f}", totalDriveDistanceMiles_);
+    if (distance != lastDriveDistance_) UpdateDriveDistanceLabel(distance);
+    totalDriveDistanceMiles_ += step;
+    totalDriveDistanceSessionMiles_ += step;
 
     if (FuelManager* fuel = FuelManager::Instance()) {
         const core::GameManager* game = core::GameManager::Instance();
@@ -48,24 +48,24 @@ void VehicleManager::TickDriving(float deltaTime) {
         else
             fuel->DrainFuel(static_cast<float>(step));
     }
-    if (UnlockByMileage) UnlockTrucksDrivenFor();
+    if (unlockByMileage) UnlockTrucksDrivenFor();
 }
 
 void VehicleManager::UpdateSpeedLabel(int speed) {
-    if (IngameSpeedometerLabel == nullptr) return;
-    LastSpeed = speed;
-    IngameSpeedometerLabel->SetText(std::to_string(std::abs(speed)) + " mph");
+    if (ingameSpeedometerLabel == nullptr) return;
+    lastSpeed_ = speed;
+    ingameSpeedometerLabel->SetText(std::to_string(std::abs(speed)) + " mph");
 }
 
 void VehicleManager::UpdateDriveDistanceLabel(const std::string& distance) {
-    if (IngameTotalDriveDistanceLabel == nullptr) return;
-    LastDriveDistance = distance;
-    IngameTotalDriveDistanceLabel->SetText(distance + " miles");
+    if (ingameTotalDriveDistanceLabel == nullptr) return;
+    lastDriveDistance_ = distance;
+    ingameTotalDriveDistanceLabel->SetText(distance + " miles");
 }
 
 // Driving far enough earns a truck without paying for it; the yard button flashes to say so.
 void VehicleManager::UnlockTrucksDrivenFor() {
-    for (auto& truck : Roster) {
+    for (auto& truck : roster) {
         if (!truck || truck->IsUnlocked() || truck->MilageNeededToUse <= 0.0f) continue;
         if (MilesNeededVehicle(truck->VehicleIndexOnVehicleManagerList) > 0.0) continue;
         SetUnlocked(truck->VehicleIndexOnVehicleManagerList);

@@ -6,17 +6,17 @@
 namespace hv::driving {
 
 bool VehicleManager::HasActiveVehicleGotSiren() const {
-    const VehicleData* truck = VehicleAt(ActiveVehicleId);
+    const VehicleData* truck = VehicleAt(activeVehicleId_);
     return truck != nullptr && truck->Audio != nullptr && truck->Audio->HasSiren(SirenSource::Stinger);
 }
 
 bool VehicleManager::IsActiveVehicleSirenOn() const {
-    const VehicleData* truck = VehicleAt(ActiveVehicleId);
+    const VehicleData* truck = VehicleAt(activeVehicleId_);
     return HasActiveVehicleGotSiren() && truck->ActiveSirenType != SirenTypes::None;
 }
 
 SirenTypes VehicleManager::ActiveSirenType() const {
-    const VehicleData* truck = VehicleAt(ActiveVehicleId);
+    const VehicleData* truck = VehicleAt(activeVehicleId_);
     return truck != nullptr ? truck->ActiveSirenType : SirenTypes::None;
 }
 
@@ -32,7 +32,7 @@ void VehicleManager::ChangeSirenType(SirenTypes type) {
     truck->ActiveSirenType = type;
     RefreshSirenLabel();
     OnSirenChanged.Raise(type);
-    for (auto& other : Roster)
+    for (auto& other : roster)
         if (other && other->CarScript && other->Audio) other->Audio->StopSirens();
 
     if (type == SirenTypes::None) {

@@ -22,28 +22,28 @@ void SetShown(GameObject* object, bool shown) {
 }  // namespace
 
 void VehicleManager::ShowTrailerLinkedButtons() {
-    SetShown(RepairTrailerButton, false);
-    SetShown(UnlinkTrailerButton, true);
+    SetShown(repairTrailerButton, false);
+    SetShown(unlinkTrailerButton, true);
     // A trailer with a special action (a tipper, a crane) shows its button; none does yet.
-    SetShown(SpecialActionButton, false);
+    SetShown(specialActionButton, false);
 }
 
 void VehicleManager::ShowTrailerUnlinkedButtons() {
-    SetShown(RepairTrailerButton, true);
-    SetShown(UnlinkTrailerButton, false);
-    SetShown(SpecialActionButton, false);
+    SetShown(repairTrailerButton, true);
+    SetShown(unlinkTrailerButton, false);
+    SetShown(specialActionButton, false);
 }
 
 void VehicleManager::SetTrailerRepairButton(bool active) {
-    SetShown(RepairTrailerButton, active);
-    SetShown(UnlinkTrailerButton, !active);
+    SetShown(repairTrailerButton, active);
+    SetShown(unlinkTrailerButton, !active);
 }
 
 void VehicleManager::ShowIndicatorArrow() {
-    SetShown(LinkButtonIndicatorArrow, true);
+    SetShown(linkButtonIndicatorArrow, true);
 }
 void VehicleManager::HideIndicatorArrow() {
-    SetShown(LinkButtonIndicatorArrow, false);
+    SetShown(linkButtonIndicatorArrow, false);
 }
 
 namespace {

@@ -60,7 +60,7 @@ TEST(DrivingFeedback, TheOdometerCountsAndEveryDrivingSoundHasAClip) {
     for (int i = 0; i < 150; ++i) game.Frame();
     game.input.SetAxis("right_trigger", 0.0f);
     game.Frame();
-    EXPECT_GT(vehicles->TotalDriveDistanceMiles, 0.005);
+    EXPECT_GT(vehicles->TotalDriveDistance(), 0.005);
     EXPECT_NE(label->text(), "0.00 miles");
     EXPECT_TRUE(label->text().ends_with(" miles")) << label->text();
 

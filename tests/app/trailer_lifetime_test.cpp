@@ -74,7 +74,7 @@ void CoupleATrailer(InProcessGame& game, bool finish) {
 
 void ExpectNothingPointsAtAGoneTrailer(const std::string& when) {
     SCOPED_TRACE(when);
-    for (const auto& truck : VehicleManager::Instance()->Roster) {
+    for (const auto& truck : VehicleManager::Instance()->roster) {
         auto* trailer = static_cast<TrailerController*>(truck->TrailerControl());
         EXPECT_TRUE(trailer == nullptr || IsYardTrailer(trailer)) << truck->TruckName;
         EXPECT_TRUE(truck->TrailerContainer == nullptr || trailer != nullptr) << truck->TruckName;
@@ -134,7 +134,7 @@ TEST(TrailerLifetime, CoupledThenRespawnTruckChangeOrYardResetLeavesNoReferenceT
         test::TempDir data("trailer-lifetime");
         InProcessGame game(0, 11, HAULVANE_CONTENT_DIR, data.path());
         ASSERT_TRUE(InProcessGame::InMap());
-        ASSERT_GE(VehicleManager::Instance()->Roster.size(), 2u);
+        ASSERT_GE(VehicleManager::Instance()->roster.size(), 2u);
         CoupleATrailer(game, c.finishCoupling);
         c.act(game);
         ExpectNothingPointsAtAGoneTrailer("after the action");

@@ -41,7 +41,7 @@ TEST(TruckDrive, ScriptedThrottleDrivesForwardAndTheOdometerCounts) {
     EXPECT_GT(truck.Container->transform().position().x, 20.0f);
     EXPECT_NEAR(truck.Container->transform().position().z, 0.0f, 1.0f);
     EXPECT_NEAR(truck.Container->transform().position().y, 0.0f, 0.5f);  // standing on its wheels
-    EXPECT_GT(scene.vehicles().TotalDriveDistanceMiles, 0.01);
+    EXPECT_GT(scene.vehicles().TotalDriveDistance(), 0.01);
     EXPECT_NEAR(scene.vehicles().GetSpeed(), truck.CarScript->GetSpeed() * 2.23694f, 1e-3f);
 }
 

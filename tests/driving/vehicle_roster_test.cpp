@@ -60,10 +60,10 @@ TEST(Roster, ChangingTruckSavesTheSelectionAndAnUnknownIndexChangesNothing) {
     DrivingScene scene;
     VehicleManager& v = scene.vehicles();
     v.OnVehicleChanged(2, false);
-    EXPECT_EQ(v.ActiveVehicleId, 2);
+    EXPECT_EQ(v.ActiveVehicleIndex(), 2);
     EXPECT_FALSE(v.VehicleAt(2)->Container->activeSelf());  // hidden until spawned
     v.OnVehicleChanged(9, false);
-    EXPECT_EQ(v.ActiveVehicleId, 2);
+    EXPECT_EQ(v.ActiveVehicleIndex(), 2);
     v.SpawnVehicle(nullptr, {10, 0, 20}, glm::quat(1, 0, 0, 0));
     EXPECT_TRUE(v.VehicleAt(2)->Container->activeSelf());
     EXPECT_FALSE(v.VehicleAt(0)->Container->activeSelf());
@@ -86,8 +86,8 @@ TEST(Odometer, SpeedLabelRoundsHalvesToEvenAndShowsReversingAsPositive) {
     VehicleManager& v = scene.vehicles();
     auto& speedLabel = scene.world.CreateObject("Speed").AddComponent<ui::UiLabel>();
     auto& distanceLabel = scene.world.CreateObject("Miles").AddComponent<ui::UiLabel>();
-    v.IngameSpeedometerLabel = &speedLabel;
-    v.IngameTotalDriveDistanceLabel = &distanceLabel;
+    v.ingameSpeedometerLabel = &speedLabel;
+    v.ingameTotalDriveDistanceLabel = &distanceLabel;
     struct Row {
         float mph;
         const char* text;
@@ -105,7 +105,7 @@ TEST(Odometer, ReversingCountsLikeDrivingForwardAndTheLabelLagsOneFrame) {
     DrivingScene scene({test::Truck("Starter", 0, 0)});
     VehicleManager& v = scene.vehicles();
     auto& distanceLabel = scene.world.CreateObject("Miles").AddComponent<ui::UiLabel>();
-    v.IngameTotalDriveDistanceLabel = &distanceLabel;
+    v.ingameTotalDriveDistanceLabel = &distanceLabel;
     scene.fuel().SetTankSize(1000.0f);
     v.SpawnVehicle(nullptr, {0, 0, 0}, glm::quat(1, 0, 0, 0));  // the handler wakes with its truck
     // Stand-in speeds straight on the controller's mirror: 20 mph forward, then backwards.
@@ -114,12 +114,12 @@ TEST(Odometer, ReversingCountsLikeDrivingForwardAndTheLabelLagsOneFrame) {
     const float ms = 20.0f / VehicleManager::kMetresPerSecondToMph;
     controller->MirrorFromSimulation(ms, {});
     v.TickDriving(180.0f);  // three minutes at 20 mph: one mile
-    EXPECT_NEAR(v.TotalDriveDistanceMiles, 1.0, 1e-4);
+    EXPECT_NEAR(v.TotalDriveDistance(), 1.0, 1e-4);
     EXPECT_EQ(distanceLabel.text(), "0.00 miles");
     controller->MirrorFromSimulation(-ms, {});
     v.TickDriving(180.0f);
-    EXPECT_NEAR(v.TotalDriveDistanceMiles, 2.0, 1e-4);
-    EXPECT_NEAR(v.TotalDriveDistanceSessionMiles, 2.0, 1e-4);
+    EXPECT_NEAR(v.TotalDriveDistance(), 2.0, 1e-4);
+    EXPECT_NEAR(v.TotalDriveDistanceSession(), 2.0, 1e-4);
     EXPECT_EQ(distanceLabel.text(), "1.00 miles");
     EXPECT_NEAR(scene.fuel().RemainingFuel(), 998.0f, 1e-2f);
     v.SaveDriveDistance();
@@ -141,10 +141,9 @@ TEST(Odometer, DrivingPastATrucksMileageUnlocksItOnce) {
     scene.fuel().SetTankSize(1000.0f);
     v.SpawnVehicle(nullptr, {0, 0, 0}, glm::quat(1, 0, 0, 0));
     v.ActiveController()->MirrorFromSimulation(20.0f, {});
-    v.TotalDriveDistanceMiles = 9.999;
-    v.TickDriving(0.0f);
+    v.TickDriving(800.0f);  // 20 m/s for 800 s: 9.94 miles, short of the middle truck's 10
     EXPECT_FALSE(v.CanUseVehicle(1));
-    v.TickDriving(1.0f);
+    v.TickDriving(10.0f);
     EXPECT_TRUE(v.CanUseVehicle(1));
     EXPECT_EQ(scene.prefs.GetInt("MiddleLockStatus"), 1);
     EXPECT_FALSE(v.CanUseVehicle(2));

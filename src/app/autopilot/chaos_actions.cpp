@@ -98,7 +98,7 @@ Routine ChaosPlayer::HaulForAWhile() {
 
 Routine ChaosPlayer::ChangeTruck() {
     const driving::VehicleManager* trucks = driving::VehicleManager::Instance();
-    if (trucks == nullptr || trucks->Roster.size() < 2) co_return;
+    if (trucks == nullptr || trucks->roster.size() < 2) co_return;
     bool tapped = false;
     co_await TapButton(world(), "ShowBikeSelect", &tapped);
     if (!tapped) {
@@ -107,9 +107,9 @@ Routine ChaosPlayer::ChangeTruck() {
     }
     co_await WaitForSecondsRealtime{kSettle};
     // Another truck; now and then the one in use again (a change and back).
-    int pick = Pick(static_cast<int>(trucks->Roster.size()));
-    if (pick == trucks->ActiveVehicleId && Pick(3) != 0)
-        pick = (pick + 1) % static_cast<int>(trucks->Roster.size());
+    int pick = Pick(static_cast<int>(trucks->roster.size()));
+    if (pick == trucks->ActiveVehicleIndex() && Pick(3) != 0)
+        pick = (pick + 1) % static_cast<int>(trucks->roster.size());
     co_await TapButton(world(), "TruckIconSelect", &tapped, pick);
     co_await WaitForSecondsRealtime{0.3f};
     if (!trucks->CanUseVehicle(pick) && ButtonShown(world(), "UnlockPressedOnTruckWithParam", pick)) {
@@ -198,7 +198,7 @@ Routine ChaosPlayer::DriveOverTheEdge() {
     Transform* truck = TruckTransform();
     const driving::VehicleManager* trucks = driving::VehicleManager::Instance();
     const driving::VehicleData* active =
-        trucks != nullptr ? trucks->VehicleAt(trucks->ActiveVehicleId) : nullptr;
+        trucks != nullptr ? trucks->VehicleAt(trucks->ActiveVehicleIndex()) : nullptr;
     if (truck == nullptr || active == nullptr || active->CarScript == nullptr) co_return;
     const float half = active->CarScript->MapSize * 0.5f;
     // The nearest edge, and a point well past it.

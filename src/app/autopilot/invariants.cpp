@@ -49,8 +49,8 @@ void InvariantChecker::Break(const char* invariant, const std::string& afterActi
 void InvariantChecker::RememberOwnPower() {
     const driving::VehicleManager* trucks = driving::VehicleManager::Instance();
     if (trucks == nullptr) return;
-    for (std::size_t i = 0; i < trucks->Roster.size(); ++i) {
-        const driving::VehicleData* truck = trucks->Roster[i].get();
+    for (std::size_t i = 0; i < trucks->roster.size(); ++i) {
+        const driving::VehicleData* truck = trucks->roster[i].get();
         if (truck == nullptr || truck->Controller == nullptr) continue;
         ownPower_[static_cast<int>(i)] = {truck->Controller->maxDriveForce(),
                                           truck->Controller->maxSpeedForward()};
@@ -90,9 +90,9 @@ void InvariantChecker::CheckCargo(const std::string& action, float at) {
 void InvariantChecker::CheckOwnPower(const std::string& action, float at) {
     const driving::VehicleManager* trucks = driving::VehicleManager::Instance();
     if (trucks == nullptr) return;
-    const int index = trucks->ActiveVehicleId;
+    const int index = trucks->ActiveVehicleIndex();
     const driving::VehicleData* truck =
-        index >= 0 && index < static_cast<int>(trucks->Roster.size()) ? trucks->Roster[index].get() : nullptr;
+        index >= 0 && index < static_cast<int>(trucks->roster.size()) ? trucks->roster[index].get() : nullptr;
     if (truck == nullptr || truck->Controller == nullptr || truck->TrailerControlRef != nullptr ||
         trucks->IsActiveVehicleCoupled())
         return;
@@ -119,10 +119,10 @@ void InvariantChecker::CheckFinite(const World& world, const std::string& action
     if (!std::isfinite(world.time().time)) Break(kFinite, action, at, "the game clock is not a number");
     const driving::VehicleManager* trucks = driving::VehicleManager::Instance();
     if (trucks == nullptr) return;
-    const int index = trucks->ActiveVehicleId;
-    if (index < 0 || index >= static_cast<int>(trucks->Roster.size()) || trucks->Roster[index] == nullptr)
+    const int index = trucks->ActiveVehicleIndex();
+    if (index < 0 || index >= static_cast<int>(trucks->roster.size()) || trucks->roster[index] == nullptr)
         return;
-    const driving::VehicleData& truck = *trucks->Roster[index];
+    const driving::VehicleData& truck = *trucks->roster[index];
     if (truck.SelfRigidbody != nullptr && truck.Container != nullptr &&
         truck.Container->activeInHierarchy()) {
         const glm::vec3 p = truck.SelfRigidbody->gameObject().transform().position(),
