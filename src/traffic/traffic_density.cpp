@@ -143,8 +143,10 @@ bool TrafficLaneManager::MoveParkedCar(int fromLane, int fromIndex, bool nearPla
         if (d2 < inner2 || (nearPlayer && d2 > outer2) || InSight(at)) continue;
         const float room = DistanceBetweenVehicles + std::max(0.0f, longestCar_ - kTypicalCarLength);
         const float gap = room / lanes_[lane].length;
-        if (IsVehicleInProgress(lane, progress - gap, 0, 2.0f * room / DistanceBetweenVehicles) !=
-            BlockageType::None)
+        // Not at either end of the lane: a car on a lane leading here may be about to join it.
+        if (progress < gap || progress > 1.0f - gap ||
+            IsVehicleInProgress(lane, progress - gap, 0, 2.0f * room / DistanceBetweenVehicles) !=
+                BlockageType::None)
             continue;
         AIVehicleLaneData moved = laneCars_[fromLane][fromIndex];
         laneCars_[fromLane].erase(laneCars_[fromLane].begin() + fromIndex);

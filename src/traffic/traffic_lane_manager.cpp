@@ -284,9 +284,12 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int forceRoad, int forceLane)
             // Room for the longest car behind and ahead: a new car comes in at cruising speed.
             const float room = DistanceBetweenVehicles + std::max(0.0f, longestCar_ - kTypicalCarLength);
             const float gap = room / lanes_[lane].length;
+            // Not at either end: the test reaches into the following lanes but not back into the ones
+            // that lead here, where a car may be just about to join.
             const bool clear =
+                progress >= gap && progress <= 1.0f - gap &&
                 IsVehicleInProgress(lane, progress - gap, 0, 2.0f * room / DistanceBetweenVehicles) ==
-                BlockageType::None;
+                    BlockageType::None;
             const bool farEnough =
                 glm::distance(lanes_[lane].curve.points[0], CachedPlayerPosition) >= kMinSpawnDistance;
             if (clear && farEnough && !CarTemplates.empty()) {

@@ -13,10 +13,12 @@ glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
 }
 
-constexpr float kPathStep = 1.5f;    // m between the path points tested against the truck
-constexpr int kMaxPathSamples = 24;  // points on one path test
-constexpr float kSideMargin = 0.4f;  // m kept between a passing car's side and the truck
-constexpr float kLongCar = 6.0f;     // m: longer cars sweep across the next lane in a turn
+constexpr float kPathStep = 1.5f;        // m between the path points tested against the truck
+constexpr int kMaxPathSamples = 24;      // points on one path test
+constexpr float kSideMargin = 0.4f;      // m kept between a passing car's side and the truck
+constexpr float kLongCar = 6.0f;         // m: longer cars sweep across the next lane in a turn
+constexpr float kBeforeStart = -0.002f;  // progress from which a joining car looks: the blockage test
+                                         // starts a hair after the progress it is given
 constexpr float kCrossingDistance =
     3.8f;  // m: neighbouring junction lanes (3.5 m apart) are within a long car's turn
 
@@ -48,10 +50,9 @@ BlockageType TrafficLaneManager::IsVehicleInProgress(int lane, float minProgress
     const float from = minProgress + 0.001f;
     const float to = from + gap;
     if (BlockageType b = BlockerOnLane(lane, from, to); b != BlockageType::None) return b;
-    // Parked cars are out of sight and may bunch up; cars in mode 2 are still drawn, so they look at
-    // the start of the following lanes too, or they drive into a car that has just turned off there.
-    if (calculationMode >= 3) return BlockageType::None;
-
+    // Every car looks at the start of the following lanes too, or it drives into a car that has just
+    // turned off there; parked ones as well: a queue that bunched up out of sight is drawn overlapping
+    // the moment the camera turns to it.
     if (from >= 1.0f - gap) {
         for (int j = 0; j < hot.jointCount; ++j) {
             const int next = joints_[hot.jointBegin + j];
@@ -65,6 +66,7 @@ BlockageType TrafficLaneManager::IsVehicleInProgress(int lane, float minProgress
             }
         }
     }
+    if (calculationMode >= 3) return BlockageType::None;
     // A knocked car is where its body lies, not where its record was: drawn cars stop for it.
     if (wrecks_.count() > 0 && PathNear(lane, from, to, wrecks_, 0.5f * widestCar_ + kSideMargin))
         return BlockageType::AI;
@@ -153,7 +155,10 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
     const LaneHot& lane = lanes_[newLane];
     const Road& road = ActiveMapTrafficData->RoadData[lane.road];
     if (road.RoadClosed) return false;
-    if (road.IntersectionID < 0) return IsVehicleInProgress(newLane, 0.0f, 0, 1.0f) == BlockageType::None;
+    // From just before the lane's start: a car that joined it a moment ago sits at exactly 0, and two
+    // cars joining in the same frame would otherwise drive on as one.
+    if (road.IntersectionID < 0)
+        return IsVehicleInProgress(newLane, kBeforeStart, 0, 1.0f) == BlockageType::None;
 
     if (CachedActiveAIVehicle &&
         glm::distance(CachedActiveAIVehicle->position(), lane.curve.points[0]) < 100.0f)
@@ -164,7 +169,7 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
     // Whatever the wait flags say, lanes of a junction that lead onto the same lane merge inside it
     // (a right turn and the straight way across into one exit): one car at a time on them, and the
     // new lane's own start must be clear.
-    if (IsVehicleInProgress(newLane, 0.0f, 1, 1.0f) != BlockageType::None) return false;
+    if (IsVehicleInProgress(newLane, kBeforeStart, 1, 1.0f) != BlockageType::None) return false;
     const auto sharesExit = [this, &lane](int other) {
         const LaneHot& o = lanes_[other];
         for (int a = lane.jointBegin; a < lane.jointBegin + lane.jointCount; ++a)

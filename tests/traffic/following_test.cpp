@@ -38,8 +38,8 @@ TEST_F(FollowingTest, BlockageTable) {
          BlockageType::AI},
         {"lane end: mode 2 is drawn, so it sees the next lane", -1, BlockageType::None, false, 0.05f, far,
          0.9f, 2, BlockageType::AI},
-        {"lane end: a parked car ignores the next lane", -1, BlockageType::None, false, 0.05f, far, 0.9f, 3,
-         BlockageType::None},
+        {"lane end: a parked car sees the next lane too", -1, BlockageType::None, false, 0.05f, far, 0.9f, 3,
+         BlockageType::AI},
         {"lane end: next lane car past half a gap", -1, BlockageType::None, false, 0.1f, far, 0.9f, 1,
          BlockageType::None},
         {"not at the lane end: next lane ignored", -1, BlockageType::None, false, 0.01f, far, 0.5f, 1,
@@ -138,6 +138,18 @@ TEST_F(FollowingTest, CarsFollowLanesAroundTheLoopAtTheirSetSpeed) {
     EXPECT_EQ(traffic->GetLane({1, 0}).TotalActiveAIVehicles, 1);
     ASSERT_EQ(traffic->GetLane({1, 0}).ActiveAIVehicles.size(), 1u);
     EXPECT_EQ(traffic->GetLane({1, 0}).ActiveAIVehicles[0]->VehicleID, id);
+}
+
+TEST_F(FollowingTest, ParkedCarsNeverJoinALaneOnTopOfACarThatHasJustJoinedIt) {
+    // Far from the truck both cars are parked, out of sight: one stands where it has just joined the
+    // next lane, the other rolls up to the end of this one. Drawn later, they must not be one on the other.
+    const int joined = traffic->PlaceCar(1, 0.0f, 0.0f);
+    traffic->MutableCarsOnLane(1)[0].TimeUntilNextProgressCheck = 1000.0f;  // it stays put
+    const int coming = traffic->PlaceCar(0, 0.95f, 1.0f);
+    Frames(3 * 60);
+    EXPECT_EQ(Car(coming).CalculationMode, kModeParked);
+    EXPECT_EQ(LaneOf(coming), 0) << "it joined the lane on top of the car standing at its start";
+    EXPECT_EQ(LaneOf(joined), 1);
 }
 
 TEST_F(FollowingTest, DeadEndStopsTheCarAndWaits) {
