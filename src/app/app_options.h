@@ -42,6 +42,8 @@ struct AppOptions {
     bool autoplayRefuel = false;          // --autoplay deliveries=N,refuel: run dry on the haul and refuel
     std::uint64_t chaosSeed = 0;          // --autoplay chaos=SEED: the chaos player's own random seed
     double chaosMinutes = 2.0;            // --autoplay chaos=SEED,minutes=M: game time to play
+    std::string autoplayControls;         // --autoplay deliveries=N,controls=buttons|wheel|tilt: by touch
+    bool autoplayLeftHanded = false;      // --autoplay deliveries=N,controls=M,left-handed
     std::filesystem::path autoplayShots;  // --autoplay-shots DIR: pictures of the link, haul and result
 };
 

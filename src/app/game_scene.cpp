@@ -13,6 +13,7 @@
 #include "controls/options_screen_behaviour.h"
 #include "core/core_scene.h"
 #include "core/game/game_context.h"
+#include "controls/touch/touch_controls_scene.h"
 #include "core/game/game_manager.h"
 #include "core/save/save_data_manager.h"
 #include "core/screens/screen_builder.h"
@@ -123,6 +124,9 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     // Ads run over the desktop's simulated SDKs when asked for; the autopilot does not take the ad
     // paths yet, so runs without --sim-ads keep the game as it was.
     if (!options.simAds.empty()) {
+    controls::AddTouchControls(world, hudOptions.ingameParent,
+                               screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::ControlSelect)],
+                               core.gameManager);
         ads::AdsSceneOptions adsOptions;
         adsOptions.contentDir = Application::contentPath;
         adsOptions.seed = options.seed;

@@ -216,7 +216,7 @@ float InputManager::GetHorizontalTurn() const {
 }
 
 bool InputManager::SteeringFromButtons() const {
-    if (!ApproximatelyZero(GetAxis("Horizontal_TouchInput"))) return false;
+    if (!ApproximatelyZero(GetAxis("Horizontal_TouchInput"))) return TouchSteeringFromButtons;
     return GetControllerInputValue("dpad_left") > 0.0f || GetControllerInputValue("dpad_right") > 0.0f;
 }
 

@@ -48,6 +48,9 @@ public:
     // On desktop the keyboard is a controller of its own: using it hides the touch interface and lets the
     // game take its camera and trailer keys. Off on touch devices and televisions.
     bool KeyboardActsAsController = false;
+    // The touch steering comes from the on-screen turn buttons (all or nothing, like keys) rather than
+    // the wheel or tilt; the turn buttons set it, the wheel and tilt clear it.
+    bool TouchSteeringFromButtons = false;
 
     // --- State (read) ---
     std::vector<InputData> InputExtra;

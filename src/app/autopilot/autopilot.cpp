@@ -12,6 +12,7 @@
 #include "app/autopilot/screen_tap.h"
 #include "app/autopilot/screen_walk.h"
 #include "app/game_loop.h"
+#include "app/autopilot/touch_hands.h"
 #include "core/game/game_manager.h"
 #include "core/seams/currency_manager_screens_seam.h"
 #include "core/seams/missions_manager_screens_seam.h"
@@ -407,7 +408,18 @@ void Autopilot::Update() {
 }
 
 // At or past this backwards speed (m/s) the controls hand either pedal to the engine as reverse drive.
+Autopilot::Autopilot() = default;
+Autopilot::~Autopilot() = default;
+
 constexpr float kControlsReverseSpeed = 1.0f;
+    lastCommand_ = command;
+    if (hands_) {
+        const Transform* truck = TruckTransform();
+        const VehicleController* wheels =
+            truck != nullptr ? truck->gameObject().GetComponent<VehicleController>() : nullptr;
+        hands_->Apply(world(), command, wheels != nullptr ? wheels->input().steer : 0.0f);
+        return;
+    }
 
 DriveCommand StoppingPedals(float speed) {
     // The engine brakes with throttle against the roll, and brake held below walking pace drives
@@ -418,6 +430,14 @@ DriveCommand StoppingPedals(float speed) {
     else if (speed < -0.3f)
         command.throttle = 1.0f;
     else if (speed > 0.3f)
+    if (const std::optional<AutopilotControls> method = AutopilotControlsNamed(touchControls)) {
+        // A touch player's device: a touchscreen, and for tilt an accelerometer held at rest, so the
+        // game offers the touch layouts and tilt calibrates on the attitude the hands keep.
+        hands_ = std::make_unique<TouchHands>(*method);
+        hands_->HoldDeviceAtRest();
+        if (InputState* input = InputState::Instance()) input->SetHasTouchScreen(true);
+        firstDriveAnswers = {ControlChoiceAction(*method), leftHanded ? "LeftHandedMode" : "RightHandedMode"};
+    }
         command.brake = 1.0f;
     return command;
 }
@@ -895,8 +915,7 @@ Routine Autopilot::Haul() {
             }
         }
         // Held on the throttle without moving: say where, once, with a picture.
-        InputState* input = InputState::Instance();
-        const bool pushing = input != nullptr && input->GetAxis(throttleAxis) > 0.1f;
+        const bool pushing = lastCommand_.throttle > 0.1f;
         stuckFor = pushing && std::abs(TruckSpeed()) < 0.3f ? stuckFor + time().deltaTime : 0.0f;
         if (stuckFor > 4.0f && saidStuck && !parking) {
             // Caught on something (a knocked car lying in the road, a post): back off and go again.
@@ -910,8 +929,8 @@ Routine Autopilot::Haul() {
             Step("stuck at " + std::to_string(static_cast<int>(truck->position().x)) + "," +
                  std::to_string(static_cast<int>(truck->position().z)) + ", rig folded " +
                  std::to_string(static_cast<int>(glm::degrees(fold.value_or(0.0f)))) + " degrees, throttle " +
-                 std::to_string(input->GetAxis(throttleAxis)) + ", steer " +
-                 std::to_string(input->GetAxis(steerAxis)) + "; in front: " + InFront(*truck));
+                 std::to_string(lastCommand_.throttle) + ", steer " + std::to_string(lastCommand_.steer) +
+                 "; in front: " + InFront(*truck));
             LogWheels(*truck);
             if (takePicture) takePicture("stuck");
         }
@@ -953,6 +972,38 @@ Routine Autopilot::AnswerQuestions(float waitFor) {
         }
     }
 }
+Routine Autopilot::ChooseTouchControls() {
+    const std::optional<AutopilotControls> method = AutopilotControlsNamed(touchControls);
+    if (!method) {
+        report.stoppedBecause = "no touch controls called \"" + touchControls + "\"";
+        co_return;
+    }
+    const core::GameManager* game = core::GameManager::Instance();
+    const auto wanted = *method == AutopilotControls::Tilt    ? core::ControlMethods::Tilt
+                        : *method == AutopilotControls::Wheel ? core::ControlMethods::Wheel
+                                                              : core::ControlMethods::Joystick;
+    if (game != nullptr && game->SelectedControlMethod() != wanted) {
+        bool tapped = false;
+        co_await TapButton(world(), "ChangeControls", &tapped);
+        if (!tapped) Step("the controls button is not on screen");
+        for (const std::string& answer : {std::string(ControlChoiceAction(*method)),
+                                          std::string(leftHanded ? "LeftHandedMode" : "RightHandedMode")}) {
+            for (float t = 0.0f; t < 3.0f && !ButtonShown(world(), answer); t += time().unscaledDeltaTime)
+                co_await NextFrame{};
+            co_await WaitForSecondsRealtime{0.3f};
+            co_await TapButton(world(), answer, &tapped);
+            if (tapped) Step("answered " + answer);
+        }
+    }
+    game = core::GameManager::Instance();
+    if (game == nullptr || game->SelectedControlMethod() != wanted) {
+        report.stoppedBecause = "could not choose the " + touchControls + " controls";
+        co_return;
+    }
+    Step("driving with the on-screen " + touchControls + " controls, " + (leftHanded ? "left" : "right") +
+         "-handed");
+}
+
 
 Routine Autopilot::Play() {
     // Wait for map entry: the game is in a map and a truck is out.
@@ -1001,6 +1052,7 @@ Routine Autopilot::Play() {
         Step("coupled; job \"" + missions->GetCurrentActiveMission()->MissionTitle + "\"");
         co_await LeaveTheBay();
         const driving::MissionData* job = missions->GetCurrentActiveMission();
+    if (!touchControls.empty()) co_await ChooseTouchControls();
         co_await Haul();
         co_await StopTruck(0.5f);
         const driving::MissionData* last = missions->GetLastMission();
@@ -1086,6 +1138,8 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
             if (wanted.empty()) wanted = name;
         };
         if (refuel != nullptr) refuel->takePicture = pilot.takePicture;
+    pilot.touchControls = options.autoplayControls;
+    pilot.leftHanded = options.autoplayLeftHanded;
     }
     // A headless run draws only the frames somebody will look at: a delivery is tens of thousands.
     const bool drawEveryFrame = !platform.IsHeadless();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ class World;
 }  // namespace hv
 
 namespace hv::app {
+
+class TouchHands;
 
 // What the driver's hands do this frame: steering -1 (left) .. 1 (right), pedals 0..1.
 struct DriveCommand {
@@ -81,6 +84,11 @@ public:
     // the haul, "result" when the result screen is up.
     std::function<void(const std::string& name)> takePicture;
 
+    // Drive with fingers on the on-screen controls of this touch method ("buttons", "wheel", "tilt"),
+    // chosen on the control-select screen with the hand below; empty: through the controller axes above.
+    std::string touchControls;
+    bool leftHanded = false;
+
     // Off: the autopilot plays nothing by itself and lends its driving skills (below) to another player.
     bool playOnStart = true;
 
@@ -100,11 +108,19 @@ public:
     Routine BackUp(float metres);
     void Apply(const DriveCommand& command);
 
+    Autopilot();
+    ~Autopilot() override;
+
 private:
     Routine Play();
     // Taps away the questions shown over the screen (the rating prompt after a delivery), waiting up to
     // `waitFor` seconds for one to come up.
     Routine AnswerQuestions(float waitFor);
+    // Picks the touch method and hand on the control-select screens (the first-drive question, or the
+    // in-game controls button).
+    Routine ChooseTouchControls();
+    std::unique_ptr<TouchHands> hands_;
+    DriveCommand lastCommand_;
     // Holds back while a traffic car is in the way ahead or about to cross the truck's path.
     DriveCommand GiveWay(DriveCommand command);
     // Round a car that stands still in the lane ahead at `car`, the road running along `road`: out into the

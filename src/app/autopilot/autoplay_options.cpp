@@ -24,7 +24,9 @@ bool Decimal(const std::string& text, double& out) {
 }
 
 constexpr const char* kUsage =
-    "--autoplay needs deliveries=N[,x5|,refuel] (N from 1), tour, chaos=SEED[,minutes=M], or gift";
+    "--autoplay needs deliveries=N[,x5|,refuel][,controls=buttons|wheel|tilt[,left-handed]] (N from 1), "
+    "tour, "
+    "chaos=SEED[,minutes=M], or gift";
 
 }  // namespace
 
@@ -42,15 +44,45 @@ bool ParseAutoplay(const std::string& value, AppOptions& options, std::string& e
         const std::size_t comma = count.find(',');
         bool x5 = false;
         bool refuel = false;
+        std::string controls;
+        bool leftHanded = false;
         if (comma != std::string::npos) {
-            const std::string path = count.substr(comma + 1);
-            if (path != "x5" && path != "refuel") {
-                error = "--autoplay deliveries=N takes x5 or refuel after the count, got \"" + path + "\"";
+            std::string rest = count.substr(comma + 1);
+            count.resize(comma);
+            for (bool more = true; more;) {
+                const std::size_t next = rest.find(',');
+                const std::string path = rest.substr(0, next);
+                more = next != std::string::npos;
+                rest = more ? rest.substr(next + 1) : std::string();
+                if (path == "x5" || path == "refuel") {
+                    if (x5 || refuel) {
+                        error = "--autoplay deliveries=N takes one of x5 and refuel";
+                        return false;
+                    }
+                    x5 = path == "x5";
+                    refuel = path == "refuel";
+                } else if (path.rfind("controls=", 0) == 0) {
+                    controls = path.substr(9);
+                    if (controls != "buttons" && controls != "wheel" && controls != "tilt") {
+                        error = "--autoplay deliveries=N,controls= takes buttons, wheel or tilt, got \"" +
+                                controls + "\"";
+                        return false;
+                    }
+                } else if (path == "left-handed") {
+                    leftHanded = true;
+                } else {
+                    error =
+                        "--autoplay deliveries=N takes x5, refuel, controls=buttons|wheel|tilt or "
+                        "left-handed "
+                        "after the count, got \"" +
+                        path + "\"";
+                    return false;
+                }
+            }
+            if (leftHanded && controls.empty()) {
+                error = "--autoplay deliveries=N,left-handed needs controls=buttons|wheel|tilt";
                 return false;
             }
-            x5 = path == "x5";
-            refuel = path == "refuel";
-            count.resize(comma);
         }
         int n = 0;
         if (!WholeNumber(count, n) || n < 1) {
@@ -61,6 +93,8 @@ bool ParseAutoplay(const std::string& value, AppOptions& options, std::string& e
         options.autoplayDeliveries = n;
         options.autoplayX5 = x5;
         options.autoplayRefuel = refuel;
+        options.autoplayControls = controls;
+        options.autoplayLeftHanded = leftHanded;
         return true;
     }
     if (value.rfind("chaos=", 0) == 0) {

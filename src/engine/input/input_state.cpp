@@ -66,6 +66,7 @@ void InputState::Clear() {
     axes_.clear();
     buttons_.clear();
     touches_.clear();
+    acceleration_.reset();
 }
 
 }  // namespace hv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,6 +37,14 @@ public:
     // Touches (the mouse acts as one finger on desktop).
     std::vector<Touch>& touches() { return touches_; }
     const std::vector<Touch>& touches() const { return touches_; }
+
+    // The accelerometer's reading in units of g, on the screen's axes: x to its right, y to its top, z out of
+    // it toward the player. At rest it is the direction of gravity, so a device lying face up reads
+    // (0, 0, -1). Empty while the device has no accelerometer (or the controller carrying it was
+    // unplugged). Written by the device layer or the input script as it comes: readers check the values.
+    const std::optional<glm::vec3>& acceleration() const { return acceleration_; }
+    bool hasAccelerometer() const { return acceleration_.has_value(); }
+    void SetAcceleration(std::optional<glm::vec3> reading) { acceleration_ = reading; }
 
     // Text of the last device that drove the game: "keyboard", "controller", "touch", "script".
     const std::string& lastDeviceKind() const { return lastDeviceKind_; }
@@ -74,6 +83,7 @@ private:
     std::unordered_map<std::string, float> axes_;
     std::unordered_map<std::string, Button> buttons_;
     std::vector<Touch> touches_;
+    std::optional<glm::vec3> acceleration_;
     bool hasTouchScreen_ = false;
     std::string lastDeviceKind_ = "keyboard";
     std::vector<std::string> joystickNames_;

@@ -32,6 +32,12 @@ SdlInputSystem::SdlInputSystem(InputState* input, const std::string& controllerD
         else
             log::Info("Controller database {}: {} mappings", database, added);
     }
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        ownsSensors_ = true;
+        OpenDeviceAccelerometer();
+    } else {
+        log::Info("No sensors: {}", SDL_GetError());
+    }
     listener_ = sdl::AddEventListener([this](const SDL_Event& e) { HandleEvent(e); });
     // Controllers plugged in before start-up also arrive as device-added events on the first pump.
 }
@@ -40,6 +46,8 @@ SdlInputSystem::~SdlInputSystem() {
     sdl::RemoveEventListener(listener_);
     Input().SetRumbleHandler(nullptr);  // the handler points at this system
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
+    if (deviceAccelerometer_ != nullptr) SDL_SensorClose(deviceAccelerometer_);
+    if (ownsSensors_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     if (ownsSubsystems_) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
@@ -75,6 +83,49 @@ void SdlInputSystem::ApplyPending() {
         touchScreen = SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT;
     input.SetHasTouchScreen(touchScreen);
     input.SetAxis("mouse_wheel", wheel_);
+    PublishAcceleration();
+}
+
+std::optional<glm::vec3> AccelerationFromSdl(const float data[3]) {
+    const glm::vec3 reading{data[0], data[1], data[2]};
+    if (!std::isfinite(reading.x) || !std::isfinite(reading.y) || !std::isfinite(reading.z))
+        return std::nullopt;
+    return -reading / SDL_STANDARD_GRAVITY;
+}
+
+void SdlInputSystem::OpenDeviceAccelerometer() {
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+        deviceAccelerometer_ = SDL_SensorOpen(i);
+        if (deviceAccelerometer_ != nullptr) {
+            const char* name = SDL_SensorGetDeviceName(i);
+            log::Info("Accelerometer: {}", name != nullptr ? name : "(unnamed)");
+            return;
+        }
+        log::Warn("Accelerometer {} could not be opened: {}", i, SDL_GetError());
+    }
+}
+
+void SdlInputSystem::PublishAcceleration() {
+    InputState& input = Input();
+    if (deviceAccelerometer_ != nullptr && deviceReadingSeen_) {
+        input.SetAcceleration(AccelerationFromSdl(&deviceReading_.x));
+        return;
+    }
+    for (SDL_JoystickID id : padOrder_) {
+        const Pad& pad = pads_.at(id);
+        if (pad.hasAccelerometer && pad.accelerationSeen) {
+            input.SetAcceleration(AccelerationFromSdl(&pad.acceleration.x));
+            return;
+        }
+    }
+    input.SetAcceleration(std::nullopt);
+}
+
+void SdlInputSystem::CancelTouches() {
+    for (InputState::Touch& t : Input().touches())
+        if (t.phase != Phase::Ended) t.phase = Phase::Canceled;
+    fingerIds_.clear();
 }
 
 glm::vec2 SdlInputSystem::ToBottomLeftPixels(float x, float y, bool normalised, Uint32 windowId) const {
@@ -84,7 +135,8 @@ glm::vec2 SdlInputSystem::ToBottomLeftPixels(float x, float y, bool normalised, 
 
 glm::vec2 SdlInputSystem::ToTopLeftPixels(float x, float y, bool normalised, Uint32 windowId) const {
     const glm::vec2 drawable = DrawableSize(windowId);
-    if (normalised) return glm::vec2(x, y) * drawable;
+    // A finger can be lifted past the window's edge; it ends where it left the screen.
+    if (normalised) return glm::clamp(glm::vec2(x, y), 0.0f, 1.0f) * drawable;
     float pixelsPerPoint = 1.0f;
     if (const UiFrame* frame = UiFrame::Instance()) {
         pixelsPerPoint = frame->pixelsPerPoint;
@@ -143,10 +195,12 @@ void SdlInputSystem::Apply(const SDL_Event& e) {
                 ToTopLeftPixels(float(e.motion.x), float(e.motion.y), false, e.motion.windowID);
             input.SetAxis("mouse_x", p.x);
             input.SetAxis("mouse_y", p.y);
+            const glm::vec2 at =
+                ToBottomLeftPixels(float(e.motion.x), float(e.motion.y), false, e.motion.windowID);
             if (e.motion.state & SDL_BUTTON_LMASK)
-                SetTouch(0,
-                         ToBottomLeftPixels(float(e.motion.x), float(e.motion.y), false, e.motion.windowID),
-                         Phase::Moved);
+                SetTouch(0, at, Phase::Moved);
+            else
+                SetTouch(0, at, Phase::Ended);  // the button came up outside the window, unseen
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -176,6 +230,23 @@ void SdlInputSystem::Apply(const SDL_Event& e) {
             SetTouch(id, p, phase);
             if (e.type == SDL_FINGERUP) fingerIds_.erase(e.tfinger.fingerId);
             input.SetLastDeviceKind("touch");
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelTouches();
+            break;
+        case SDL_SENSORUPDATE:
+            if (deviceAccelerometer_ != nullptr &&
+                e.sensor.which == SDL_SensorGetInstanceID(deviceAccelerometer_)) {
+                deviceReading_ = {e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]};
+                deviceReadingSeen_ = true;
+            }
+            break;
+        case SDL_CONTROLLERSENSORUPDATE: {
+            auto it = pads_.find(e.csensor.which);
+            if (it == pads_.end() || e.csensor.sensor != SDL_SENSOR_ACCEL) break;
+            it->second.acceleration = {e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]};
+            it->second.accelerationSeen = true;
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -221,6 +292,11 @@ void SdlInputSystem::OpenController(int deviceIndex) {
     const char* name = SDL_GameControllerName(controller);
     pad.name = name != nullptr ? name : "";
     log::Info("Controller connected: {}", pad.name);
+    if (SDL_GameControllerHasSensor(controller, SDL_SENSOR_ACCEL) &&
+        SDL_GameControllerSetSensorEnabled(controller, SDL_SENSOR_ACCEL, SDL_TRUE) == 0) {
+        pad.hasAccelerometer = true;
+        log::Info("Controller {} has a motion sensor: it can steer by tilt", pad.name);
+    }
     pads_[instance] = pad;
     padOrder_.push_back(instance);
 }

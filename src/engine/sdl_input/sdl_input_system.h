@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ namespace hv::sdl_input {
 // applied in BeginFrame, after last frame's touches have aged (Began -> Stationary, Ended removed).
 // Controllers are opened on hot-plug; SDL's built-in controller database is used, plus any
 // gamecontrollerdb.txt passed in or named by SDL_GAMECONTROLLERCONFIG_FILE.
+// The accelerometer comes from SDL's sensor API: the device's own where it has one, else the motion
+// sensor of the first connected controller that carries one; unplugging that controller empties the
+// reading (see InputState::acceleration). Fingers and the mouse button let go when the window loses
+// focus, and the mouse button when it was released outside the window, so no touch stays held.
 class SdlInputSystem : public EngineSystem {
 public:
     explicit SdlInputSystem(InputState* input = nullptr, const std::string& controllerDatabase = {});
@@ -42,6 +47,9 @@ private:
         std::string name;
         float axes[SDL_CONTROLLER_AXIS_MAX] = {};
         bool buttons[SDL_CONTROLLER_BUTTON_MAX] = {};
+        bool hasAccelerometer = false;
+        bool accelerationSeen = false;
+        glm::vec3 acceleration{0.0f};  // SDL's reading, m/s^2
     };
     InputState& Input();
     void Apply(const SDL_Event& event);
@@ -53,6 +61,9 @@ private:
     glm::vec2 ToTopLeftPixels(float x, float y, bool normalised, Uint32 windowId) const;
     glm::vec2 DrawableSize(Uint32 windowId) const;
     void SetTouch(int id, glm::vec2 position, InputState::Touch::Phase phase);
+    void CancelTouches();
+    void OpenDeviceAccelerometer();
+    void PublishAcceleration();
 
     InputState* input_;
     int listener_ = 0;
@@ -63,7 +74,15 @@ private:
     std::map<SDL_FingerID, int> fingerIds_;
     int nextFingerId_ = 1;  // 0 is the mouse
     float wheel_ = 0.0f;
+    bool ownsSensors_ = false;
+    SDL_Sensor* deviceAccelerometer_ = nullptr;
+    bool deviceReadingSeen_ = false;
+    glm::vec3 deviceReading_{0.0f};  // m/s^2
 };
+
+// SDL's accelerometer reading (m/s^2, the reaction to gravity: +9.8 up at rest) as the game reads it
+// (in g along gravity), or nothing when a value is not a finite number.
+std::optional<glm::vec3> AccelerationFromSdl(const float data[3]);
 
 }  // namespace hv::sdl_input
 

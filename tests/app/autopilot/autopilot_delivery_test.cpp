@@ -41,4 +41,23 @@ TEST_P(AutopilotDelivery, PaysWhatTheResultScreenShowed) {
 INSTANTIATE_TEST_SUITE_P(BothMaps, AutopilotDelivery, ::testing::Values(0, 1),
                          [](const auto& info) { return "Map" + std::to_string(info.param); });
 
+// A touch player: the autopilot drives the whole delivery with fingers on the on-screen controls of each
+// method (tilt from simulated accelerometer readings), chosen on the control-select screens.
+class TouchDelivery : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TouchDelivery, DeliversThroughTheOnScreenControls) {
+    const std::string controls = GetParam();
+    const hv::test::TempDir data("touch-delivery-" + controls);
+    const RunResult run =
+        RunGame("--headless --no-render --no-traffic --map 0 --autoplay deliveries=1,controls=" + controls +
+                " --data-dir " + data.path().string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("driving with the on-screen " + controls + " controls"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("deliveries 1 of 1"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMethod, TouchDelivery, ::testing::Values("buttons", "wheel", "tilt"),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace

@@ -28,6 +28,26 @@ TEST(AutoplayOptions, EachModeWithItsValues) {
     EXPECT_DOUBLE_EQ(o.chaosMinutes, 0.5);
 }
 
+TEST(AutoplayOptions, TouchControlsWithTheHandAndTheAdPaths) {
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseAutoplay("deliveries=2,controls=wheel,left-handed", o, error)) << error;
+    EXPECT_EQ(o.autoplayDeliveries, 2);
+    EXPECT_EQ(o.autoplayControls, "wheel");
+    EXPECT_TRUE(o.autoplayLeftHanded);
+    ASSERT_TRUE(ParseAutoplay("deliveries=1,x5,controls=tilt", o, error)) << error;
+    EXPECT_TRUE(o.autoplayX5);
+    EXPECT_EQ(o.autoplayControls, "tilt");
+    EXPECT_FALSE(o.autoplayLeftHanded);
+    for (const char* bad :
+         {"deliveries=1,controls=", "deliveries=1,controls=joystick", "deliveries=1,left-handed",
+          "deliveries=1,x5,refuel", "deliveries=1,controls=tilt,"}) {
+        AppOptions refused;
+        EXPECT_FALSE(ParseAutoplay(bad, refused, error)) << bad;
+        EXPECT_EQ(refused.autoplayMode, AutoplayMode::None) << bad;
+    }
+}
+
 TEST(AutoplayOptions, RefusesWhatItCannotPlay) {
     for (const char* value : {"", "deliveries=0", "deliveries=-1", "deliveries=x", "tours", "chaos", "chaos=",
                               "chaos=-3", "chaos=1,minutes=0", "chaos=1,minutes=-2", "chaos=1,minutes=nan",

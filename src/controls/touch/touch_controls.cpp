@@ -1,0 +1,70 @@
+#include "controls/touch/touch_controls.h"
+
+#include "controls/input_manager.h"
+#include "controls/touch/drag_joystick.h"
+#include "controls/touch/tilt_steering.h"
+#include "core/game/game_manager.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input_state.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_selectable.h"
+
+namespace hv::controls {
+
+void TouchControls::Awake() {
+    if (!registration_.KeepFirstEverywhere<TouchControls, core::TouchControlsSeam>(this))
+        log::Warn("A second set of touch controls was created; the first one stays in charge");
+}
+
+void TouchControls::OnDestroy() {
+    registration_.Release();
+}
+
+bool TouchControls::HasJoystick() const {
+    for (const DragJoystick* joystick : gameObject().world().FindObjectsOfType<DragJoystick>(true))
+        if (joystick->isInstance()) return true;
+    return false;
+}
+
+void TouchControls::ResetJoystickPosition() {
+    for (DragJoystick* joystick : gameObject().world().FindObjectsOfType<DragJoystick>(true))
+        if (joystick->isInstance()) joystick->ResetPosition();
+}
+
+void TouchControls::SetCalibrationAngle() {
+    if (Tilt != nullptr) Tilt->SetCalibrationAngle();
+}
+
+void TouchControls::ShowMethodContainers() {
+    const core::GameManager* game = core::GameContext::Of(*this).Find<core::GameManager>();
+    if (game == nullptr) return;
+    const core::ControlMethods method = game->SelectedControlMethod();
+    if (ButtonContainer) ButtonContainer->SetActive(method == core::ControlMethods::Joystick);
+    if (TiltContainer) TiltContainer->SetActive(method == core::ControlMethods::Tilt);
+    if (WheelContainer) WheelContainer->SetActive(method == core::ControlMethods::Wheel);
+}
+
+void TouchControls::Update() {
+    const InputManager* input = core::GameContext::Of(*this).Find<InputManager>();
+    const int touchMode = input == nullptr || !input->IsControllerActive() ? 1 : 0;
+    if (Root != nullptr && touchMode != rootShown_) {
+        // Back from a controller: the method may have been chosen meanwhile.
+        if (touchMode == 1 && rootShown_ == 0) ShowMethodContainers();
+        Root->SetActive(touchMode == 1);
+        rootShown_ = touchMode;
+    }
+    const InputState* state = InputState::Instance();
+    const int sensor = state != nullptr && TiltSteering::Usable(state->acceleration()) ? 1 : 0;
+    if (sensor == sensorSeen_) return;
+    if (sensorSeen_ != -1 && sensor == 1) log::Info("Tilt: an accelerometer is reading; tilt can steer");
+    if (sensorSeen_ != -1 && sensor == 0)
+        log::Info("Tilt: no accelerometer reading; the tilt controls show turn buttons");
+    sensorSeen_ = sensor;
+    for (GameObject* fallback : TiltFallbacks)
+        if (fallback != nullptr) fallback->SetActive(sensor == 0);
+    if (TiltChoice != nullptr) TiltChoice->interactable = sensor == 1;
+    if (TiltChoiceCaption != nullptr) TiltChoiceCaption->SetText(sensor ? kTiltCaption : kNoSensorCaption);
+}
+
+}  // namespace hv::controls
