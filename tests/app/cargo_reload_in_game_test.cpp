@@ -25,7 +25,7 @@ TEST(CargoReloadInGame, TheCargoButtonAtTheYardReloadsTheCoupledTrailer) {
     ASSERT_NE(trailer, nullptr);
     driving::MissionsManager& missions = *driving::MissionsManager::Instance();
     missions.StartOrContinueAMissionWithTitle(trailer->MissionTitle(), *trailer);  // as the link button does
-    ASSERT_NE(missions.CurrentActiveMission, nullptr);
+    ASSERT_NE(missions.ActiveMission(), nullptr);
     driving::VehicleData& truck = *driving::VehicleManager::Instance()->GetActiveVehicleData();
     const float pulling = truck.Controller->maxDriveForce();
     const std::vector<GameObject*> before = trailer->Items;
@@ -49,7 +49,7 @@ TEST(CargoReloadInGame, TheCargoButtonAtTheYardReloadsTheCoupledTrailer) {
         ASSERT_NE(rider, nullptr);
         EXPECT_TRUE(rider->FallingEnabled) << "rides the coupled trailer";
     }
-    const auto mission = missions.CurrentActiveMission;
+    const auto mission = missions.ActiveMission();
     ASSERT_NE(mission, nullptr);
     ASSERT_EQ(mission->CargoItemsAtStart.size(), trailer->Items.size());
     for (size_t i = 0; i < trailer->Items.size(); ++i)

@@ -45,7 +45,7 @@ TEST(ReattachInGame, ABrokenOffTrailerCouplesAgainWithTheLinkButtonAndKeepsItsJo
     core::CoupleTrailer();  // the link button
     for (int i = 0; i < 150; ++i) game.Frame();
     ASSERT_NE(hitch->SelfJoint(), nullptr);
-    const std::shared_ptr<driving::MissionData> job = MissionsManager::Instance()->CurrentActiveMission;
+    const std::shared_ptr<driving::MissionData> job = MissionsManager::Instance()->ActiveMission();
     ASSERT_NE(job, nullptr);
     GameObject* dropOff = job->ElectedTargetLocationTransform;
 
@@ -56,7 +56,7 @@ TEST(ReattachInGame, ABrokenOffTrailerCouplesAgainWithTheLinkButtonAndKeepsItsJo
     body.SetVelocity(glm::vec3(0.0f));
     for (int i = 0; i < 5; ++i) game.Frame();
     ASSERT_TRUE(record->ControllerComp->IsTrailerBroken());
-    EXPECT_EQ(MissionsManager::Instance()->CurrentActiveMission, nullptr);
+    EXPECT_EQ(MissionsManager::Instance()->ActiveMission(), nullptr);
 
     for (int i = 0; i < 90; ++i) game.Frame();  // the link button's lock
     BackOnto(game, kingpin);
@@ -64,7 +64,7 @@ TEST(ReattachInGame, ABrokenOffTrailerCouplesAgainWithTheLinkButtonAndKeepsItsJo
     for (int i = 0; i < 150; ++i) game.Frame();
     EXPECT_NE(hitch->SelfJoint(), nullptr);
     EXPECT_FALSE(record->ControllerComp->IsTrailerBroken());
-    EXPECT_EQ(MissionsManager::Instance()->CurrentActiveMission, job) << "the same job carries on";
+    EXPECT_EQ(MissionsManager::Instance()->ActiveMission(), job) << "the same job carries on";
     EXPECT_EQ(job->ElectedTargetLocationTransform, dropOff);
 }
 

@@ -85,22 +85,22 @@ MissionsManager::~MissionsManager() = default;
 void MissionsManager::Awake() {
     registration_.KeepFirst<MissionsManager, core::MissionsManagerSeam, core::MissionsManagerScreensSeam,
                             MissionDamageSeam, hud::RouteTargetSeam>(this);
-    if (!TotalEarned) {
-        TotalEarned = [] {
+    if (!totalEarned) {
+        totalEarned = [] {
             CurrencyManager* currency = CurrencyManager::Instance();
             return currency != nullptr ? currency->TotalEarnedAmount() : 0;
         };
     }
     // The zone markers of every destination stay hidden until a job goes there.
-    for (const MissionData& mission : AllMissionsIndex)
+    for (const MissionData& mission : allMissionsIndex)
         for (GameObject* target : mission.UsableTargets)
             if (target != nullptr)
                 if (Transform* marker = target->transform().Find("Drop-off Marker"))
                     marker->gameObject().SetActive(false);
-    if (TargetHighlighter != nullptr) TargetHighlighter->SetActive(false);
+    if (targetHighlighter != nullptr) targetHighlighter->SetActive(false);
     nag_ = StartRoutine(ReturnToYardNag());
     yardCheck_ = StartRoutine(AtYardCheck());
-    CurrentActiveMission.reset();
+    currentActiveMission_.reset();
     SetRadioButtonFlashState(true);
 }
 
@@ -109,17 +109,17 @@ void MissionsManager::OnDestroy() {
 }
 
 void MissionsManager::Update() {
-    if (CurrentActiveMission) CurrentActiveMission->MissionTimer += time().deltaTime;
+    if (currentActiveMission_) currentActiveMission_->MissionTimer += time().deltaTime;
 }
 
 MissionData* MissionsManager::GetCurrentActiveMission() const {
-    if (!CurrentActiveMission || CurrentActiveMission->MissionTitle.empty()) return nullptr;
-    return CurrentActiveMission.get();
+    if (!currentActiveMission_ || currentActiveMission_->MissionTitle.empty()) return nullptr;
+    return currentActiveMission_.get();
 }
 
 MissionData* MissionsManager::GetLastMission() const {
-    if (!LastMission || LastMission->MissionTitle.empty()) return nullptr;
-    return LastMission.get();
+    if (!lastMission_ || lastMission_->MissionTitle.empty()) return nullptr;
+    return lastMission_.get();
 }
 
 GameObject* MissionsManager::RouteDestination() const {
@@ -140,7 +140,7 @@ GameObject* MissionsManager::CurrentDestination() const {
 }
 
 const MissionData* MissionsManager::GetMissionDataByTitle(std::string_view title) const {
-    for (const MissionData& m : AllMissionsIndex)
+    for (const MissionData& m : allMissionsIndex)
         if (m.MissionTitle == title) return &m;
     return nullptr;
 }
@@ -148,17 +148,17 @@ const MissionData* MissionsManager::GetMissionDataByTitle(std::string_view title
 const MissionData* MissionsManager::GetMissionByType(MissionType type) {
     if (type == MissionType::Custom) log::Error("You should not be doing this");
     std::vector<const MissionData*> matching;
-    for (const MissionData& m : AllMissionsIndex)
+    for (const MissionData& m : allMissionsIndex)
         if (m.Type == type) matching.push_back(&m);
     if (matching.empty()) return nullptr;
     return matching[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(matching.size())))];
 }
 
 std::optional<std::string> MissionsManager::PickSpecialMission() {
-    const int earned = TotalEarned ? TotalEarned() : 0;
+    const int earned = totalEarned ? totalEarned() : 0;
     std::vector<const MissionData*> offered;
-    for (const MissionData& m : AllMissionsIndex)
-        if (m.MissionTitle != DefaultDeliveryMissionsName && m.TotalCurrencyEarnedThreshold < earned)
+    for (const MissionData& m : allMissionsIndex)
+        if (m.MissionTitle != defaultDeliveryMissionsName && m.TotalCurrencyEarnedThreshold < earned)
             offered.push_back(&m);
     if (offered.empty()) return std::nullopt;
     return offered[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(offered.size())))]->MissionTitle;
@@ -193,7 +193,7 @@ std::optional<core::CompletedMissionResult> MissionsManager::GetLastCompletedMis
 
 std::optional<core::Bounds> MissionsManager::TargetHighlighterBounds() const {
     if (activeZone_ != nullptr) return WorldBoundsOf(*activeZone_);
-    if (DropOffTargetBoxCollider != nullptr) return WorldBoundsOf(*DropOffTargetBoxCollider);
+    if (dropOffTargetBoxCollider != nullptr) return WorldBoundsOf(*dropOffTargetBoxCollider);
     return std::nullopt;
 }
 
@@ -225,7 +225,7 @@ GameObject* MissionsManager::ChooseDestination(const MissionData& mission) {
         if (target != nullptr && target->activeInHierarchy()) candidates.push_back(target);
     if (candidates.empty()) candidates = mission.UsableTargets;
     std::erase(candidates, nullptr);
-    if (candidates.size() > 1) std::erase(candidates, LastUsedTarget);
+    if (candidates.size() > 1) std::erase(candidates, lastUsedTarget_);
     if (candidates.empty()) {
         log::Error("!!! this should never happen");
         return nullptr;
@@ -241,7 +241,7 @@ void MissionsManager::StartOrContinueAMissionWithTitle(std::string_view title,
     SetRadioButtonFlashState(false);
     // On a job the way leads to the destination, not back to the yard.
     if (YardDepotManager* yard = YardDepotManager::Instance()) yard->RemoveHighlightYard();
-    if (core::VehicleSeam* truck = ActiveTruck()) ActiveVehicleTransform = truck->VehicleTransform();
+    if (core::VehicleSeam* truck = ActiveTruck()) activeVehicleTransform_ = truck->VehicleTransform();
 
     TrailerData* record = dynamic_cast<TrailerData*>(&trailer);
     bool isNew = false;
@@ -250,13 +250,13 @@ void MissionsManager::StartOrContinueAMissionWithTitle(std::string_view title,
         SetRoaming(core::RoamingState::FreeRoam);
         return;
     }
-    CurrentActiveMission = job;
+    currentActiveMission_ = job;
     activeTrailer_ = record;
     ClearTargetMarkers();
 
     if (isNew) job->ElectedTargetLocationTransform = ChooseDestination(*job);
     GameObject* destination = job->ElectedTargetLocationTransform;
-    LastUsedTarget = destination;
+    lastUsedTarget_ = destination;
     if (destination != nullptr) {
         ShowZoneAt(destination);
         AddTargetMarker(destination->transform().position());
@@ -273,13 +273,13 @@ void MissionsManager::StartOrContinueAMissionWithTitle(std::string_view title,
         }
     }
 
-    if (Timer != nullptr) {
-        Timer->ResetTimer(-1.0f, nullptr);
-        Timer->Show(false);
+    if (timer != nullptr) {
+        timer->ResetTimer(-1.0f, nullptr);
+        timer->Show(false);
         if (job->FailWhenTimerRunsOut) {
-            Timer->ResetTimer(isNew ? static_cast<float>(job->TimerToDeliverInSeconds) : job->RemainingTime,
+            timer->ResetTimer(isNew ? static_cast<float>(job->TimerToDeliverInSeconds) : job->RemainingTime,
                               job);
-            job->RemainingTime = Timer->CurrentTime;
+            job->RemainingTime = timer->CurrentTime;
         }
     }
     CustomStart(*job, record);
@@ -308,11 +308,11 @@ void MissionsManager::ShowZoneAt(GameObject* destination) {
     if (marker != nullptr && zone != nullptr) {
         shownMarker_ = &marker->gameObject();
         activeZone_ = zone->gameObject().GetComponent<BoxCollider>();
-    } else if (TargetHighlighter != nullptr) {
-        TargetHighlighter->transform().SetPositionAndRotation(destination->transform().position(),
+    } else if (targetHighlighter != nullptr) {
+        targetHighlighter->transform().SetPositionAndRotation(destination->transform().position(),
                                                               destination->transform().rotation());
-        shownMarker_ = TargetHighlighter;
-        activeZone_ = DropOffTargetBoxCollider;
+        shownMarker_ = targetHighlighter;
+        activeZone_ = dropOffTargetBoxCollider;
     }
     if (shownMarker_ != nullptr) shownMarker_->SetActive(true);
 }
@@ -330,7 +330,7 @@ void MissionsManager::ClearTargetMarkers() {
 
 void MissionsManager::AddTargetMarker(const glm::vec3& position) {
     if (hud::MinimapManager* minimap = hud::MinimapManager::Instance())
-        minimap->CreateMarker(hud::kTargetMarkerType, position, glm::vec3(1.0f), TargetMarkerColor, true,
+        minimap->CreateMarker(hud::kTargetMarkerType, position, glm::vec3(1.0f), targetMarkerColor, true,
                               false);
 }
 
@@ -339,11 +339,11 @@ void MissionsManager::AddTargetMarker(const glm::vec3& position) {
 bool MissionsManager::IsMissionDeliverable() const {
     const MissionData* mission = GetCurrentActiveMission();
     if (mission == nullptr || mission->ElectedTargetLocationTransform == nullptr ||
-        ActiveVehicleTransform == nullptr)
+        activeVehicleTransform_ == nullptr)
         return false;
-    const float distance = glm::distance(ActiveVehicleTransform->position(),
+    const float distance = glm::distance(activeVehicleTransform_->position(),
                                          mission->ElectedTargetLocationTransform->transform().position());
-    if (distance >= ProximityThreshold) return false;
+    if (distance >= proximityThreshold) return false;
     const core::GameManager* game = core::GameManager::Instance();
     return game != nullptr && game->IsTrailerInsideTheDropOffZone();
 }
@@ -374,15 +374,15 @@ void MissionsManager::TakeDamage(float damageAmount) {
 }
 
 void MissionsManager::KillMissionSilently() {
-    if (!CurrentActiveMission) return;
+    if (!currentActiveMission_) return;
     StopMissionCheck();
     SetRoaming(core::RoamingState::FreeRoam);
     HighlightYard();
     ClearTargetMarkers();
     HideZone();
-    CurrentActiveMission.reset();
+    currentActiveMission_.reset();
     activeTrailer_ = nullptr;
-    if (Timer != nullptr) Timer->Show(false);
+    if (timer != nullptr) timer->Show(false);
 }
 
 void MissionsManager::MissionTimerEnded() {
@@ -393,12 +393,12 @@ Routine MissionsManager::TimeoutRoutine() {
     co_await EndOfFrame{};
     const MissionData* mission = GetCurrentActiveMission();
     if (mission == nullptr) co_return;
-    const std::shared_ptr<MissionData> timedOut = CurrentActiveMission;
+    const std::shared_ptr<MissionData> timedOut = currentActiveMission_;
     CustomEnd(*mission);
     StopMissionCheck();
     co_await WaitForSecondsRealtime{2.0f};
     // A job dropped or swapped during the wait is not the one that ran out.
-    if (CurrentActiveMission != timedOut) co_return;
+    if (currentActiveMission_ != timedOut) co_return;
     EndMission(false);
 }
 

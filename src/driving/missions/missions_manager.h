@@ -71,32 +71,24 @@ public:
     static constexpr const char* kMissileTimeoutNotice = "Too late! The missile went off.\nDelivery failed.";
 
     // --- Scene configuration ---
-    std::string DefaultDeliveryMissionsName = "RegularDeliveryMission";
-    std::vector<MissionData> AllMissionsIndex;
+    std::string defaultDeliveryMissionsName = "RegularDeliveryMission";
+    std::vector<MissionData> allMissionsIndex;
     // A single zone marker moved to the destination; destinations that carry their own "Drop-off
     // Marker" and "Drop-off Zone" children use those instead.
-    GameObject* TargetHighlighter = nullptr;
-    BoxCollider* DropOffTargetBoxCollider = nullptr;
-    TimerBehaviour* Timer = nullptr;
-    glm::vec4 TargetMarkerColor{0.18f, 0.76f, 0.49f, 1.0f};
-    float ProximityThreshold = 95.0f;  // metres from the truck to the destination
-    core::ButtonFlashSeam* LinkButtonTween = nullptr;
-    core::ButtonFlashSeam* UnlinkButtonTween = nullptr;
+    GameObject* targetHighlighter = nullptr;
+    BoxCollider* dropOffTargetBoxCollider = nullptr;
+    TimerBehaviour* timer = nullptr;
+    glm::vec4 targetMarkerColor{0.18f, 0.76f, 0.49f, 1.0f};
+    float proximityThreshold = 95.0f;  // metres from the truck to the destination
+    core::ButtonFlashSeam* linkButtonTween = nullptr;
+    core::ButtonFlashSeam* unlinkButtonTween = nullptr;
     // Lifetime earnings for special jobs; by default the currency manager's.
-    std::function<int()> TotalEarned;
+    std::function<int()> totalEarned;
     // Brings up the rating prompt (repeated: the second kind); without one the choice is only logged.
-    std::function<void(bool repeated)> OfferRatingPrompt;
+    std::function<void(bool repeated)> offerRatingPrompt;
 
-    // --- State ---
-    std::shared_ptr<MissionData> CurrentActiveMission;
-    std::shared_ptr<MissionData> LastMission;
-    GameObject* LastUsedTarget = nullptr;
-    Transform* ActiveVehicleTransform = nullptr;
-    float NotificationTimer = 30.0f;
-    bool CurrentLocationIsYard = false;
-    bool LinkButtonFlashing = false;
-    bool UnlinkButtonFlashing = false;
-    bool RadioButtonFlashing = false;
+    // The running job (shared with the trailer that carries it); empty between jobs.
+    std::shared_ptr<MissionData> ActiveMission() const { return currentActiveMission_; }
 
     ~MissionsManager() override;
 
@@ -123,7 +115,7 @@ public:
     void SetLinkButtonFlashState(bool isFlashing);
     void SetUnlinkButtonFlashState(bool isFlashing);
     void SetRadioButtonFlashState(bool isFlashing);
-    void ResetNotificationTimer() { NotificationTimer = 70.0f; }
+    void ResetNotificationTimer() { notificationTimer_ = 70.0f; }
 
     // Counts the cargo in the zone and fills LoadPercent, TimeReward and RelativeReward; returns the
     // cargo pay.
@@ -163,6 +155,15 @@ private:
     Routine ReturnToYardNag();
     Routine AtYardCheck();
 
+    std::shared_ptr<MissionData> currentActiveMission_;
+    std::shared_ptr<MissionData> lastMission_;
+    GameObject* lastUsedTarget_ = nullptr;
+    Transform* activeVehicleTransform_ = nullptr;
+    float notificationTimer_ = 30.0f;
+    bool isCurrentLocationYard_ = false;
+    bool isLinkButtonFlashing_ = false;
+    bool isUnlinkButtonFlashing_ = false;
+    bool isRadioButtonFlashing_ = false;
     RoutineHandle missionCheck_;
     RoutineHandle nag_;
     RoutineHandle yardCheck_;

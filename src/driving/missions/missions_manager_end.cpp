@@ -49,7 +49,7 @@ void MissionsManager::CalculateRemainingCargoAtTheTargetComparedToStartingItemsP
     mission.CargoItemsAtTheEnd.clear();
     const std::optional<core::Bounds> zone = TargetHighlighterBounds();
     core::VehicleSeam* truck = ActiveTruck();
-    const Transform* truckTransform = truck != nullptr ? truck->VehicleTransform() : ActiveVehicleTransform;
+    const Transform* truckTransform = truck != nullptr ? truck->VehicleTransform() : activeVehicleTransform_;
     for (GameObject* item : mission.CargoItemsAtStart) {
         if (item == nullptr) {
             log::Debug("!!! this is an item destroyed on the way ");
@@ -88,12 +88,12 @@ int MissionsManager::CalculateRelativeReward(MissionData& mission) {
 }
 
 void MissionsManager::EndMission(bool successState) {
-    if (!CurrentActiveMission) return;
-    std::shared_ptr<MissionData> mission = CurrentActiveMission;
+    if (!currentActiveMission_) return;
+    std::shared_ptr<MissionData> mission = currentActiveMission_;
     CalculateRelativeReward(*mission);
     mission->Success = successState;
-    LastMission = mission;
-    CurrentActiveMission.reset();
+    lastMission_ = mission;
+    currentActiveMission_.reset();
     activeTrailer_ = nullptr;
     core::GameManager* game = core::GameManager::Instance();
     if (game != nullptr) game->Flow().SetRoaming(core::RoamingState::FreeRoam);
@@ -115,7 +115,7 @@ void MissionsManager::EndMission(bool successState) {
     }
     if (core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance()) roster->UnlinkTrailer();
     if (core::YardDepotManagerSeam* yard = core::YardDepotManagerSeam::Instance()) yard->ResetYard();
-    if (Timer != nullptr) Timer->Show(false);
+    if (timer != nullptr) timer->Show(false);
     MaybeOfferRatingPrompt();
     if (core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance())
         screens->SetScreen(core::ScreenType::LevelCompleted, true);
@@ -143,8 +143,8 @@ void MissionsManager::MaybeOfferRatingPrompt() {
     in.hasSubmittedHighRating = PrefFlag("has_submitted_high_rating");
     const RatingPromptKind kind = RatingPromptToOffer(in);
     if (kind == RatingPromptKind::None) return;
-    if (OfferRatingPrompt)
-        OfferRatingPrompt(kind == RatingPromptKind::Repeated);
+    if (offerRatingPrompt)
+        offerRatingPrompt(kind == RatingPromptKind::Repeated);
     else
         log::Debug("A rating prompt is due ({}) but no rating prompt is in the scene",
                    kind == RatingPromptKind::Repeated ? "repeated" : "first");
@@ -184,27 +184,27 @@ void MissionsManager::ShowAfterMissionRewardNotification() {
 }
 
 void MissionsManager::SetLinkButtonFlashState(bool isFlashing) {
-    if (isFlashing == LinkButtonFlashing) return;
-    LinkButtonFlashing = isFlashing;
-    if (LinkButtonTween == nullptr) return;
+    if (isFlashing == isLinkButtonFlashing_) return;
+    isLinkButtonFlashing_ = isFlashing;
+    if (linkButtonTween == nullptr) return;
     if (isFlashing)
-        LinkButtonTween->PlayForward();
+        linkButtonTween->PlayForward();
     else
-        LinkButtonTween->ResetAndDisable();
+        linkButtonTween->ResetAndDisable();
 }
 
 void MissionsManager::SetUnlinkButtonFlashState(bool isFlashing) {
-    if (isFlashing == UnlinkButtonFlashing) return;
-    UnlinkButtonFlashing = isFlashing;
-    if (UnlinkButtonTween == nullptr) return;
+    if (isFlashing == isUnlinkButtonFlashing_) return;
+    isUnlinkButtonFlashing_ = isFlashing;
+    if (unlinkButtonTween == nullptr) return;
     if (isFlashing)
-        UnlinkButtonTween->PlayForward();
+        unlinkButtonTween->PlayForward();
     else
-        UnlinkButtonTween->ResetAndDisable();
+        unlinkButtonTween->ResetAndDisable();
 }
 
 void MissionsManager::SetRadioButtonFlashState(bool isFlashing) {
-    RadioButtonFlashing = isFlashing;
+    isRadioButtonFlashing_ = isFlashing;
     if (core::IngameRadioMessageManagerSeam* radio = core::IngameRadioMessageManagerSeam::Instance())
         radio->SetIngameRadioButtonFlashState(isFlashing);
 }
@@ -212,15 +212,15 @@ void MissionsManager::SetRadioButtonFlashState(bool isFlashing) {
 Routine MissionsManager::ReturnToYardNag() {
     for (;;) {
         if (!TruckIsCoupled()) {
-            NotificationTimer -= time().deltaTime;
-            if (NotificationTimer < 0.0f) {
-                NotificationTimer = 70.0f;
+            notificationTimer_ -= time().deltaTime;
+            if (notificationTimer_ < 0.0f) {
+                notificationTimer_ = 70.0f;
                 Notice(core::TouchOrKeys("New work at the yard!\nTap jobs to get new work!",
                                          "New work at the yard!\nClick jobs to get new work!"),
                        4.0f, 0.3f, "UI-load");
             }
         } else {
-            NotificationTimer = 70.0f;
+            notificationTimer_ = 70.0f;
         }
         co_await NextFrame{};
     }
@@ -235,12 +235,12 @@ Routine MissionsManager::AtYardCheck() {
                 SetLinkButtonFlashState(true);
             } else {
                 SetLinkButtonFlashState(false);
-                if (GetCurrentActiveMission() == nullptr && !CurrentLocationIsYard)
+                if (GetCurrentActiveMission() == nullptr && !isCurrentLocationYard_)
                     Notice("Load The Truck", 3.0f, 0.1f, "UI-load");
-                CurrentLocationIsYard = true;
+                isCurrentLocationYard_ = true;
             }
         } else {
-            CurrentLocationIsYard = false;
+            isCurrentLocationYard_ = false;
             SetLinkButtonFlashState(false);
         }
     }

@@ -86,11 +86,11 @@ MissionsObjects AddMissionsManager(World& world, const content::LoadedContent& c
     GameObject& managerObject = world.CreateObject("MissionsManager");
     managerObject.SetActive(false);  // Awake runs once the templates are in
     auto& manager = managerObject.AddComponent<MissionsManager>();
-    manager.DefaultDeliveryMissionsName = content.defaultDeliveryMission;
-    manager.AllMissionsIndex = MissionTemplatesFrom(content, options.destinations);
-    manager.ProximityThreshold = options.proximityThreshold;
-    manager.TargetMarkerColor = options.targetMarkerColour;
-    manager.Timer = &timer;
+    manager.defaultDeliveryMissionsName = content.defaultDeliveryMission;
+    manager.allMissionsIndex = MissionTemplatesFrom(content, options.destinations);
+    manager.proximityThreshold = options.proximityThreshold;
+    manager.targetMarkerColor = options.targetMarkerColour;
+    manager.timer = &timer;
     managerObject.SetActive(true);
     out.manager = &manager;
     return out;

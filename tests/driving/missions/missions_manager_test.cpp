@@ -103,10 +103,10 @@ protected:
         GameObject& o = world_.CreateObject("Missions");
         o.SetActive(false);
         auto& m = o.AddComponent<MissionsManager>();
-        m.ProximityThreshold = 20.0f;
-        m.Timer = timer_;
-        m.TotalEarned = [this] { return earned_; };
-        m.AllMissionsIndex.push_back(std::move(job));
+        m.proximityThreshold = 20.0f;
+        m.timer = timer_;
+        m.totalEarned = [this] { return earned_; };
+        m.allMissionsIndex.push_back(std::move(job));
         o.SetActive(true);
         return m;
     }
@@ -333,7 +333,7 @@ TEST_F(MissionsTest, SpecialJobsNeedEarningsStrictlyAboveTheirThreshold) {
     special.MissionTitle = "BalloonMission";
     special.TotalCurrencyEarnedThreshold = 20000;
     MissionsManager& m = Manager(Job(destinations_));
-    m.AllMissionsIndex.push_back(special);
+    m.allMissionsIndex.push_back(special);
     earned_ = 20000;
     EXPECT_EQ(m.PickSpecialMission(), std::nullopt) << "the default job is never special";
     earned_ = 20001;
