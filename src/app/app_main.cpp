@@ -42,6 +42,7 @@
 #include "engine/platform/headless_device_info.h"
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/sqlite_preference_store.h"
+#include "services/debug_console/debug_console.h"
 #include "engine/ui/painted_image_cache.h"
 #include "engine/ui/ui_system.h"
 
@@ -152,6 +153,12 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     }
     // Once the renderer has named its device and the world its layers.
     controls::StartGraphics(&store, controls::ParseGraphicsPreset(options.graphics));
+    // The debug console's pictures are the platform's last drawn frame.
+    if (auto* console = world.FindObjectOfType<debug_console::DebugConsole>(true)) {
+        Platform* shots = platform.platform.get();
+        console->SetScreenshotWriter(
+            [shots](const std::filesystem::path& file) { return shots->SaveScreenshot(file); });
+    }
     startup.Mark("scene");
     // Registered last, so the first frame counts as shown once everything has drawn it.
     world.AddSystem(&startup);
