@@ -1,10 +1,12 @@
 #include "core/game/game_manager.h"
+#include "core/game/ground_probe.h"
 #include "core/game/rig_shift.h"
 #include "core/seams/camera_manager_seam.h"
 #include "core/seams/missions_manager_seam.h"
-#include "core/seams/physics_query_seam.h"
 #include "core/seams/vehicle_manager_seam.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace hv::core {
 
@@ -17,11 +19,10 @@ Routine GameManager::SeamlessTeleport(glm::vec3 movementAmount) {
     Transform* truckTransform = truck->VehicleTransform();
     if (truckTransform == nullptr) co_return;
     const glm::vec3 start = truckTransform->position();
-    if (const PhysicsQuerySeam* physics = PhysicsQuerySeam::Instance()) {
-        const glm::vec3 target = start + movementAmount;
-        if (const auto hit = physics->Raycast(target + glm::vec3(0, 10, 0), glm::vec3(0, -1, 0)))
-            movementAmount = *hit - start;
-    }
+    // Across the edge the ground may lie higher or lower: the rig lands on it instead of keeping its
+    // height and sinking into a rise or dropping onto a dip.
+    if (const PhysicsWorld* physics = PhysicsWorld::Of(world()))
+        movementAmount = LandOnGround(*physics, start, movementAmount);
     // Truck, trailer and load in the same step, bodies left moving: they keep their speeds and their
     // places on each other, where a kinematic pause would stop the rig while its load slid on.
     ShiftRig(*truck, movementAmount);

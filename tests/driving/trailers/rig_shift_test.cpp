@@ -1,7 +1,9 @@
 // The wrap-around at a map's edge moves the whole rig: truck, coupled trailer and its load, keeping
 // their speeds and their places on each other.
 #include "core/game/rig_shift.h"
+#include "core/game/ground_probe.h"
 #include "core/seams/vehicle_manager_seam.h"
+#include "engine/physics/layers.h"
 #include "trailer_fixture.h"
 
 namespace hv::testing {
@@ -77,6 +79,56 @@ TEST_F(RigShiftTest, ABrokenOffTrailerStaysBehind) {
     const glm::vec3 at = Trailer().transform().position();
     core::ShiftRig(seam, kShift);
     EXPECT_EQ(Trailer().transform().position(), at);
+}
+
+// The far side of the edge lies higher or lower than the near side: the rig lands on the ground
+// there, keeping its height above the ground, instead of sinking into a rise or dropping onto a dip.
+struct RigLandsAcrossTheEdge : RigShiftTest, ::testing::WithParamInterface<float> {
+    static constexpr int kTerrain = 13;
+    std::string before{LayerNames::Name(kTerrain)};
+    void SetUp() override {
+        RigShiftTest::SetUp();
+        LayerNames::Set(kTerrain, "Terrain");
+        world.Find("Ground")->SetLayer(kTerrain);
+        world.Find("Far ground")->SetActive(false);  // the flat far side makes way for the row's own
+    }
+    void TearDown() override { LayerNames::Set(kTerrain, before); }
+};
+
+TEST_P(RigLandsAcrossTheEdge, OnTheGroundThereWithItsTrailer) {
+    const float rise = GetParam();
+    GameObject& far = world.CreateObject("Far ground of another height");
+    far.SetLayer(kTerrain);
+    auto& box = far.AddComponent<BoxCollider>();
+    box.SetSize({400.0f, 1.0f, 400.0f});
+    box.SetCenter(kShift + glm::vec3(0.0f, rise - 0.5f, 0.0f));
+    Couple();
+    Frames(30);
+    ASSERT_NE(hitch->SelfJoint(), nullptr);
+    const float truckHeight = truck->transform().position().y;
+    const float trailerHeight = Trailer().transform().position().y;
+
+    const glm::vec3 shift = core::LandOnGround(*physics, truck->transform().position(), kShift);
+    EXPECT_NEAR(shift.y, rise, 0.01f);
+    core::ShiftRig(seam, shift);
+    for (int f = 0; f < 60; ++f) {
+        Frames(1);
+        // Never sunk into the ground nor dropping onto it on the way.
+        ASSERT_NEAR(truck->transform().position().y, truckHeight + rise, 0.05f) << "frame " << f;
+        ASSERT_NEAR(Trailer().transform().position().y, trailerHeight + rise, 0.05f) << "frame " << f;
+    }
+    EXPECT_NE(hitch->SelfJoint(), nullptr);
+    EXPECT_EQ(breaks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(HigherAndLower, RigLandsAcrossTheEdge, ::testing::Values(2.5f, -3.0f));
+
+TEST_F(RigShiftTest, WithoutGroundAcrossTheEdgeTheShiftKeepsItsHeight) {
+    LayerNames::Set(13, "Terrain");
+    world.Find("Ground")->SetLayer(13);
+    EXPECT_EQ(core::LandOnGround(*physics, truck->transform().position(), kShift), kShift)
+        << "the far ground is on no layer wheels drive on";
+    LayerNames::ResetToDefaults();
 }
 
 }  // namespace
