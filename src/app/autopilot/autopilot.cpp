@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/autopilot/autopilot_ad_paths.h"
+#include "app/autopilot/autopilot_rating.h"
 #include "app/autopilot/autopilot_refuel.h"
 #include "app/autopilot/rig_state.h"
 #include "app/autopilot/screen_tap.h"
@@ -1120,6 +1121,12 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
         refuel = &world.CreateObject("RefuelRider").AddComponent<RefuelRider>();
         refuel->step = [](const std::string& s) { std::printf("autopilot: %s\n", s.c_str()); };
     }
+    RatingRider* rater = nullptr;
+    if (options.autoplayRateStars > 0) {
+        rater = &world.CreateObject("RatingRider").AddComponent<RatingRider>();
+        rater->stars = options.autoplayRateStars;
+        rater->step = [](const std::string& s) { std::printf("autopilot: %s\n", s.c_str()); };
+    }
     pilot.printSteps = true;
     AppOptions run = options;
     // Map 1's jobs run kilometres across the city and back: 45 minutes of game time each at most.
@@ -1138,6 +1145,7 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
             if (wanted.empty()) wanted = name;
         };
         if (refuel != nullptr) refuel->takePicture = pilot.takePicture;
+        if (rater != nullptr) rater->takePicture = pilot.takePicture;
     pilot.touchControls = options.autoplayControls;
     pilot.leftHanded = options.autoplayLeftHanded;
     }

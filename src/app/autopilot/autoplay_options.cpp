@@ -44,6 +44,7 @@ bool ParseAutoplay(const std::string& value, AppOptions& options, std::string& e
         const std::size_t comma = count.find(',');
         bool x5 = false;
         bool refuel = false;
+        int rateStars = 0;
         std::string controls;
         bool leftHanded = false;
         if (comma != std::string::npos) {
@@ -54,6 +55,14 @@ bool ParseAutoplay(const std::string& value, AppOptions& options, std::string& e
                 const std::string path = rest.substr(0, next);
                 more = next != std::string::npos;
                 rest = more ? rest.substr(next + 1) : std::string();
+                if (path.rfind("rate=", 0) == 0) {
+                    if (!WholeNumber(path.substr(5), rateStars) || rateStars < 1 || rateStars > 5) {
+                        error = "--autoplay deliveries=N,rate= takes a number of stars from 1 to 5, got \"" +
+                                path.substr(5) + "\"";
+                        return false;
+                    }
+                    continue;
+                }
                 if (path == "x5" || path == "refuel") {
                     if (x5 || refuel) {
                         error = "--autoplay deliveries=N takes one of x5 and refuel";
@@ -93,6 +102,7 @@ bool ParseAutoplay(const std::string& value, AppOptions& options, std::string& e
         options.autoplayDeliveries = n;
         options.autoplayX5 = x5;
         options.autoplayRefuel = refuel;
+        options.autoplayRateStars = rateStars;
         options.autoplayControls = controls;
         options.autoplayLeftHanded = leftHanded;
         return true;

@@ -13,6 +13,7 @@ struct AppOptions;
 //                                refuel: run the tank dry on the haul, refuel and watch the interstitial
 //   deliveries=N,controls=M[,left-handed]   drive by touch with the on-screen controls of M (buttons,
 //                                wheel or tilt; tilt from simulated accelerometer readings)
+//   deliveries=N,rate=S          say yes to the rating prompt after a delivery and give S stars (1 to 5)
 //   tour
 //   chaos=SEED[,minutes=M]       M minutes of game time, more than 0 (2 by default)
 //   gift                         on the menu, take the free-cash gift and watch its advert

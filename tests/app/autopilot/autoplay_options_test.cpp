@@ -48,6 +48,20 @@ TEST(AutoplayOptions, TouchControlsWithTheHandAndTheAdPaths) {
     }
 }
 
+TEST(AutoplayOptions, RatingStarsFromOneToFive) {
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseAutoplay("deliveries=1,rate=4,controls=wheel", o, error)) << error;
+    EXPECT_EQ(o.autoplayRateStars, 4);
+    EXPECT_EQ(o.autoplayControls, "wheel");
+    for (const char* bad :
+         {"deliveries=1,rate=0", "deliveries=1,rate=6", "deliveries=1,rate=", "deliveries=1,rate=x"}) {
+        AppOptions refused;
+        EXPECT_FALSE(ParseAutoplay(bad, refused, error)) << bad;
+        EXPECT_EQ(refused.autoplayRateStars, 0) << bad;
+    }
+}
+
 TEST(AutoplayOptions, RefusesWhatItCannotPlay) {
     for (const char* value : {"", "deliveries=0", "deliveries=-1", "deliveries=x", "tours", "chaos", "chaos=",
                               "chaos=-3", "chaos=1,minutes=0", "chaos=1,minutes=-2", "chaos=1,minutes=nan",
