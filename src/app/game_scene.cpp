@@ -195,7 +195,7 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     debug_console::AddDebugConsole(world, Application::persistentDataPath, menuTitle);
     if (deliveries.missions != nullptr && ratingObjects.prompt != nullptr) {
         rating::RatingPopupManager* prompt = ratingObjects.prompt;
-        deliveries.missions->OfferRatingPrompt = [prompt](bool repeated) {
+        deliveries.missions->offerRatingPrompt = [prompt](bool repeated) {
             prompt->ShowRatePrompt(repeated);
         };
     }
