@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/game/interface_fitting.h"
+#include "core/screens/interface_root.h"
 #include "core/seams/ad_manager_seam.h"
 #include "core/seams/click_lock_manager_seam.h"
 #include "core/seams/native_bridge_seam.h"
@@ -58,7 +59,7 @@ void InterfaceFitting::UpdateSafeArea(float avoidTopBanner, float avoidBottomBan
     top = clamp(top);
     bottom = clamp(bottom);
     lastInsets_ = {left, right, top, bottom};
-    if (UiLayoutSeam* ui = UiLayoutSeam::Instance())
+    if (InterfaceRoot* ui = InterfaceRoot::Instance())
         ui->AnchorSafeAreaPanel(left, bottom, 1.0f - right, 1.0f - top);
     ForceUIReload(false, true);
 }
@@ -94,23 +95,23 @@ Routine InterfaceFitting::ReloadUIRoutine(bool notchedUIReload) {
         for (SmartBannerSizeMatcherSeam* matcher : smartBannerMatchers_)
             if (matcher != nullptr && !matcher->isDestroyed()) matcher->ForceUpdate();
     co_await NextFrame{};
-    if (UiLayoutSeam* ui = UiLayoutSeam::Instance()) {
+    if (InterfaceRoot* ui = InterfaceRoot::Instance()) {
         ui->UpdateRootScale();
         ui->RefreshSafeAreaPanel();
     }
     co_await NextFrame{};
     // One child per frame keeps a re-layout from costing a visible hitch.
     for (int i = 0;; ++i) {
-        UiLayoutSeam* ui = UiLayoutSeam::Instance();
+        InterfaceRoot* ui = InterfaceRoot::Instance();
         if (ui == nullptr || i >= ui->SafeAreaChildPanelCount()) break;
         ui->RelayoutChildPanel(i);
         co_await NextFrame{};
-        if (UiLayoutSeam* again = UiLayoutSeam::Instance();
+        if (InterfaceRoot* again = InterfaceRoot::Instance();
             again != nullptr && i < again->SafeAreaChildPanelCount())
             again->RelayoutPanelsBelowChild(i);
         co_await NextFrame{};
     }
-    if (UiLayoutSeam* ui = UiLayoutSeam::Instance()) ui->ResetAndUpdateAllAnchors();
+    if (InterfaceRoot* ui = InterfaceRoot::Instance()) ui->ResetAndUpdateAllAnchors();
     co_await NextFrame{};
     if (ClickLockManagerSeam* lock = ClickLockManagerSeam::Instance()) lock->HideClickLock();
     isReloadingUI_ = false;

@@ -7,17 +7,12 @@
 
 namespace hv::core {
 
-InterfaceRoot::~InterfaceRoot() {
-    if (registered_) UiLayoutSeam::Unregister(this);
-}
-
 void InterfaceRoot::Awake() {
-    registered_ = UiLayoutSeam::RegisterFirst(this);
+    registration_.KeepFirst<InterfaceRoot>(this);
 }
 
 void InterfaceRoot::OnDestroy() {
-    if (registered_) UiLayoutSeam::Unregister(this);
-    registered_ = false;
+    registration_.Release();
 }
 
 void InterfaceRoot::AnchorSafeAreaPanel(float left, float bottom, float right, float top) {
@@ -25,7 +20,7 @@ void InterfaceRoot::AnchorSafeAreaPanel(float left, float bottom, float right, f
     const glm::vec2 min{std::clamp(left, 0.0f, 1.0f), std::clamp(1.0f - top, 0.0f, 1.0f)};
     const glm::vec2 max =
         glm::max(min, glm::vec2{std::clamp(right, 0.0f, 1.0f), std::clamp(1.0f - bottom, 0.0f, 1.0f)});
-    for (ui::UiRect* panel : SafeAreaPanels) {
+    for (ui::UiRect* panel : safeAreaPanels) {
         panel->placement.anchorMin = min;
         panel->placement.anchorMax = max;
         panel->placement.offsetMin = panel->placement.offsetMax = glm::vec2(0.0f);
@@ -33,7 +28,7 @@ void InterfaceRoot::AnchorSafeAreaPanel(float left, float bottom, float right, f
 }
 
 int InterfaceRoot::SafeAreaChildPanelCount() const {
-    return static_cast<int>(SafeAreaPanels.size());
+    return static_cast<int>(safeAreaPanels.size());
 }
 
 }  // namespace hv::core

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/seams/ui_layout_seam.h"
+#include "core/game/game_context.h"
 #include "engine/core/component.h"
 
 namespace hv::ui {
@@ -12,26 +12,30 @@ class UiRect;
 namespace hv::core {
 
 // The interface's canvas and the safe-area panels: each screen's backdrop covers the whole screen and its
-// widgets sit in its safe-area panel, which the game manager anchors around notches and the banner ad. Our
-// layout runs every frame, so the re-layout calls only need the new anchors.
-class InterfaceRoot : public Component, public UiLayoutSeam {
+// widgets sit in its safe-area panel, which the interface fitting anchors around notches and the banner
+// ad. Our layout runs every frame, so the re-layout steps only need the new anchors.
+class InterfaceRoot : public Component, public WorldInstance<InterfaceRoot> {
 public:
-    std::vector<ui::UiRect*> SafeAreaPanels;
+    // One per screen, filled by the screen builder.
+    std::vector<ui::UiRect*> safeAreaPanels;
 
-    ~InterfaceRoot() override;
     void Awake() override;
     void OnDestroy() override;
 
-    void AnchorSafeAreaPanel(float left, float bottom, float right, float top) override;
-    void UpdateRootScale() override {}
-    void RefreshSafeAreaPanel() override {}
-    int SafeAreaChildPanelCount() const override;
-    void RelayoutChildPanel(int) override {}
-    void RelayoutPanelsBelowChild(int) override {}
-    void ResetAndUpdateAllAnchors() override {}
+    // Relative anchors of the safe-area panels to the interface root (fractions of the screen).
+    void AnchorSafeAreaPanel(float left, float bottom, float right, float top);
+    int SafeAreaChildPanelCount() const;
+    // The steps of a re-layout, kept as the points where a layout that does not run every frame would
+    // rebuild: the root's scale, the safe-area panel, one child panel and the panels below it, and
+    // every widget's anchors.
+    void UpdateRootScale() {}
+    void RefreshSafeAreaPanel() {}
+    void RelayoutChildPanel(int) {}
+    void RelayoutPanelsBelowChild(int) {}
+    void ResetAndUpdateAllAnchors() {}
 
 private:
-    bool registered_ = false;
+    ManagerRegistration registration_;
 };
 
 }  // namespace hv::core

@@ -237,7 +237,7 @@ ScreenManager& BuildInterface(World& world, const std::vector<ScreenDef>& screen
                                          def != screens.end() ? *def : FallbackScreen(info.type));
         manager.ScreenObj[static_cast<std::size_t>(info.type)] = &screen;
         if (GameObject* safe = FindWidget(screen, "safe area"))
-            root.SafeAreaPanels.push_back(safe->GetComponent<UiRect>());
+            root.safeAreaPanels.push_back(safe->GetComponent<UiRect>());
         if (info.type == ScreenType::Ingame) {
             if (GameObject* bar = FindWidget(screen, "top_bar"))
                 manager.IngameTopContainer = bar->GetComponent<UiRect>();
