@@ -2,6 +2,8 @@
 
 #include "controls/bindings_file.h"
 #include "controls/camera_manager.h"
+#include "controls/effects/backdrop_grey.h"
+#include "controls/effects/limit_render_distance.h"
 #include "controls/input_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
@@ -33,6 +35,10 @@ ControlsManagers AddControlsManagers(World& world, const std::filesystem::path& 
     // world's origin, miles away, and fades to nothing.
     if (mainCamera->gameObject().GetComponent<AudioListener>() == nullptr)
         mainCamera->gameObject().AddComponent<AudioListener>();
+    // Per-layer draw distances from content, and the black-and-white world behind the pause screens.
+    AddDrawDistances(world, contentDir);
+    if (mainCamera->gameObject().GetComponent<BackdropGrey>() == nullptr)
+        mainCamera->gameObject().AddComponent<BackdropGrey>();
     GameObject& cameraObject = world.CreateObject("CameraManager");
     cameraObject.SetActive(false);
     CameraManager& camera = cameraObject.AddComponent<CameraManager>();

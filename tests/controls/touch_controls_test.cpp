@@ -6,12 +6,15 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "controls/effects/limit_render_distance.h"
 #include "controls/touch/drag_joystick.h"
 #include "controls/touch/pedal_button.h"
 #include "controls/touch/steering_wheel.h"
 #include "controls/touch/tilt_steering.h"
 #include "controls/touch/touch_axes.h"
 #include "controls_fixture.h"
+#include "engine/render/camera.h"
+#include "engine/render/layers.h"
 #include "engine/render/ui_frame.h"
 #include "engine/ui/ui_system.h"
 
@@ -295,6 +298,28 @@ TEST_F(TouchControlsTest, StalledJoystickTakesNoDownwardDragAndStopsAtTheRim) {
     second.AddComponent<DragJoystick>();
     Frame();
     EXPECT_TRUE(second.isDestroyed() || world_.FindObjectsOfType<DragJoystick>(true).size() == 1u);
+}
+
+TEST_F(TouchControlsTest, LayerDrawDistancesGoToTheirLayersAndTheRestKeepTheFarPlane) {
+    Layers::SetName(15, "Props");
+    GameObject& eye = world_.CreateObject("eye");
+    Camera& camera = eye.AddComponent<Camera>();
+    auto& limit = eye.AddComponent<LimitRenderDistance>();
+    limit.RenderLimitData = {{"Props", 650.0f}, {"NoSuchLayer", 10.0f}, {"Props", -5.0f}};
+    LayerRenderLimitData unset;
+    unset.LayerName = "Props";
+    EXPECT_EQ(unset.RenderDistance, 200.0f);  // an entry without a distance
+    limit.Apply();
+    EXPECT_EQ(camera.layerCullDistances[15], 650.0f);  // the bad entries after it are skipped
+    for (int layer = 0; layer < kLayerCount; ++layer)
+        if (layer != 15) {
+            EXPECT_EQ(camera.layerCullDistances[static_cast<std::size_t>(layer)], 0.0f) << layer;
+        }
+    // Without a camera it says so and does nothing.
+    GameObject& bare = world_.CreateObject("no camera");
+    auto& lonely = bare.AddComponent<LimitRenderDistance>();
+    lonely.Apply();
+    EXPECT_EQ(lonely.SelfCamera, nullptr);
 }
 
 }  // namespace

@@ -23,6 +23,17 @@ IGNORED_PAIRS = [
 ]
 
 
+def draw_distances():
+    """How far each game camera draws the layers that need not reach its far plane (metres along the
+    view); a layer without an entry is drawn to the far plane, an entry without a distance uses 200."""
+    return {"schemaVersion": SCHEMA,
+            "cameras": {
+                # Street furniture and trees thin out well before the horizon, and the loose cargo on a
+                # trailer is too small to see past a few hundred metres.
+                "Main Camera": [{"layerName": "Props", "renderDistance": 1200},
+                                {"layerName": "CargoItems", "renderDistance": 300}]}}
+
+
 def layers():
     return {"schemaVersion": SCHEMA,
             "layers": [{"number": n, "name": name} for n, name in LAYERS],

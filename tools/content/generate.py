@@ -30,6 +30,7 @@ def main():
     write(os.path.join(out, "maps", "map0.json"), m0)
     write(os.path.join(out, "maps", "map1.json"), m1)
     write(os.path.join(out, "physics_layers.json"), catalogues.layers())
+    write(os.path.join(out, "controls", "draw_distances.json"), catalogues.draw_distances())
     write(os.path.join(out, "trucks.json"), catalogues.trucks())
     write(os.path.join(out, "trailers.json"), catalogues.trailers())
     write(os.path.join(out, "traffic_cars.json"), catalogues.traffic_cars())

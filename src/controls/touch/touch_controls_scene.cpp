@@ -10,9 +10,11 @@
 #include "core/game/game_manager.h"
 #include "core/screens/icon_painter.h"
 #include "core/screens/interface_theme.h"
+#include "core/screens/screen_builder.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
+#include "hud/layout/adjust_at_min_distance.h"
 
 namespace hv::controls {
 namespace {
@@ -149,6 +151,17 @@ TouchControls* AddTouchControls(World& world, Transform* ingameParent, GameObjec
         "wheel_controls", [&](Transform& layout, const Sides& sides) { Wheel(world, layout, sides); });
     touch.TiltContainer->SetActive(false);
     touch.WheelContainer->SetActive(false);
+
+    // On narrow screens the job banner at the top would run into the minimap: it keeps clear of it.
+    GameObject* objective = core::FindWidget(ingameParent->gameObject(), "objective");
+    GameObject* minimap = core::FindWidget(ingameParent->gameObject(), "hud_minimap");
+    if (objective != nullptr && minimap != nullptr) {
+        auto& apart = objective->AddComponent<hud::AdjustAtMinDistance>();
+        apart.TargetWidget = minimap->GetComponent<ui::UiRect>();
+        apart.MarginDistance = 12.0f;
+        apart.SelfSideToAdjust = hud::Sides::Left;
+        apart.SelectedRunOn = hud::RunOn::EveryFrame;
+    }
 
     if (controlSelect != nullptr) {
         std::vector<core::ButtonHandler*> handlers;

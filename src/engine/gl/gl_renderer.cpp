@@ -888,6 +888,14 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
 
+    if (camera.stencilGrey && camera.stencilGrey->enabled) {
+        std::vector<std::size_t> visible = opaque;
+        visible.insert(visible.end(), transparent.begin(), transparent.end());
+        ApplyStencilGrey(camera, target, visible, false);
+        ApplyPostEffects(camera, target);
+        ApplyStencilGrey(camera, target, visible, true);
+        return;
+    }
     ApplyPostEffects(camera, target);
 }
 

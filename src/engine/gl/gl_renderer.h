@@ -13,11 +13,13 @@
 #include "engine/core/engine_system.h"
 #include "engine/gl/gl_mesh_cache.h"
 #include "engine/gl/gl_shader.h"
+#include "engine/gl/gl_stencil_grey.h"
 #include "engine/gl/gl_texture_registry.h"
 #include "engine/render/culling.h"
 #include "engine/render/material_look.h"
 #include "engine/render/post_effect.h"
 #include "engine/render/render_surface.h"
+#include "engine/render/stencil_grey.h"
 #include "engine/render/ui_frame.h"
 
 namespace hv {
@@ -136,6 +138,13 @@ private:
     void ApplyPostEffects(const Camera& camera, const Target& target);
     Program* PostProgram(const PostEffect& effect);
     void DrawFullscreen();
+    // The stencil black-and-white effect (gl_stencil_grey.cpp): the command-list form runs before the
+    // post effects, the direct form after them; `visible` are the camera's drawn items.
+    enum class StencilStep { ClearMarks, MarkColourObjects, CopyPicture, GreyUnmarked };
+    void ApplyStencilGrey(const Camera& camera, const Target& target, const std::vector<std::size_t>& visible,
+                          bool afterPostEffects);
+    void RunStencilStep(StencilStep step, const Camera& camera, const Target& target,
+                        const std::vector<std::size_t>& visible);
 
     RenderSurface& surface_;
     std::unique_ptr<GlTextureRegistry> textures_;
@@ -170,6 +179,8 @@ private:
     OffscreenTarget final_;
     OffscreenTarget post_[2];
     std::unordered_map<std::uint32_t, OffscreenTarget> renderTextureTargets_;
+    std::unordered_map<const StencilGreyEffect*, std::vector<StencilStep>> stencilLists_;
+    StencilGreyResources stencilGrey_;
     bool frameRendered_ = false;
 
     std::vector<DrawItem> items_;

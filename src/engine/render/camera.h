@@ -10,6 +10,7 @@
 #include "engine/physics/layers.h"
 #include "engine/render/post_effect.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/stencil_grey.h"
 
 namespace hv {
 
@@ -47,6 +48,7 @@ public:
     bool renderShadows = true;
     bool renderFog = true;  // off for map cameras high above the ground
     std::vector<PostEffectPtr> postEffects;
+    StencilGreyEffectPtr stencilGrey;  // null: none (see stencil_grey.h)
 
     void OnEnable() override;
     void OnDisable() override;
