@@ -5,6 +5,7 @@
 #include "core/buttons/button_handler.h"
 #include "core/screens/button_flash.h"
 #include "core/screens/cover_image.h"
+#include "core/screens/house_ad_spot.h"
 #include "core/screens/icon_painter.h"
 #include "core/screens/interface_root.h"
 #include "core/screens/interface_theme.h"
@@ -69,6 +70,7 @@ struct BuildState {
     World& world;
     std::vector<ScreenButtons> buttons;
     std::vector<GameObject*> touchOnly;
+    std::vector<HouseAdSpot*> houseAds;
 };
 
 void BuildWidget(BuildState& state, Transform& parent, const WidgetDef& def);
@@ -127,12 +129,31 @@ void BuildButton(BuildState& state, GameObject& holder, const WidgetDef& def) {
     if (def.navigable) state.buttons.push_back({&image, &handler, nullptr, nullptr, fill});
 }
 
+// A house-ad picture that is also a button; empty (and skipped by controller navigation in the
+// television edition) until the house-ad layer shows an ad in it.
+void BuildHouseAd(BuildState& state, GameObject& o, const WidgetDef& def) {
+    UiImage& picture = AddImage(o, Sprite{}, def.color.value_or(glm::vec4(1.0f)), false, true);
+    picture.SetEnabled(false);
+    auto& spot = o.AddComponent<HouseAdSpot>();
+    spot.Slot = def.houseAdSlot;
+    spot.Offset = def.houseAdOffset;
+    spot.Picture = &picture;
+    spot.Button = &o.AddComponent<UiButton>();
+    spot.Button->targetGraphic = &picture;
+    if (def.navigable) {
+        spot.ButtonIndex = static_cast<int>(state.buttons.size());
+        state.buttons.push_back({nullptr, nullptr, &picture, nullptr, picture.color});
+    }
+    state.houseAds.push_back(&spot);
+}
+
 void BuildWidget(BuildState& state, Transform& parent, const WidgetDef& def) {
     World& world = state.world;
-    const char* kindName = def.kind == WidgetKind::Button  ? "button"
-                           : def.kind == WidgetKind::Label ? "label"
-                           : def.kind == WidgetKind::Icon  ? "icon"
-                                                           : "panel";
+    const char* kindName = def.kind == WidgetKind::Button    ? "button"
+                           : def.kind == WidgetKind::Label   ? "label"
+                           : def.kind == WidgetKind::Icon    ? "icon"
+                           : def.kind == WidgetKind::HouseAd ? "house ad"
+                                                             : "panel";
     GameObject& o = Node(world, def.name.empty() ? kindName : def.name, parent, def.placement);
     const StyleLook look = LookOf(def.style);
     switch (def.kind) {
@@ -152,6 +173,9 @@ void BuildWidget(BuildState& state, Transform& parent, const WidgetDef& def) {
             break;
         case WidgetKind::Button:
             BuildButton(state, o, def);
+            break;
+        case WidgetKind::HouseAd:
+            BuildHouseAd(state, o, def);
             break;
     }
     if (def.kind != WidgetKind::Button)
@@ -179,7 +203,7 @@ void AttachScreenBehaviour(GameObject& screen, const ScreenDef& def) {
 }  // namespace
 
 GameObject& BuildWidgetUnder(World& world, Transform& parent, const WidgetDef& def) {
-    BuildState state{world, {}, {}};
+    BuildState state{world, {}, {}, {}};
     BuildWidget(state, parent, def);
     return parent.children().back()->gameObject();
 }
@@ -207,10 +231,12 @@ GameObject& BuildScreen(World& world, Transform& parent, const ScreenDef& def) {
         scene.AddComponent<CoverImage>();
     }
     GameObject& safe = Node(world, "safe area", screen.transform(), RectPlacement::Fill());
-    BuildState state{world, {}, {}};
+    BuildState state{world, {}, {}, {}};
     for (const WidgetDef& widget : def.widgets) BuildWidget(state, safe.transform(), widget);
     if (def.navigable && !state.buttons.empty()) {
         auto& highlight = screen.AddComponent<ScreenOptionHighlightHandler>();
+        for (HouseAdSpot* spot : state.houseAds)
+            if (spot->ButtonIndex >= 0) spot->Highlight = &highlight;
         highlight.Buttons = std::move(state.buttons);
         highlight.ScreenType = def.type;
         highlight.StartingSelection = std::clamp(def.startingSelection, 0, int(highlight.Buttons.size()) - 1);

@@ -13,7 +13,7 @@
 
 namespace hv::core {
 
-enum class WidgetKind { Panel, Label, Button, Icon };
+enum class WidgetKind { Panel, Label, Button, Icon, HouseAd };
 
 // The look of a panel or button; colours come from the interface theme.
 enum class WidgetStyle { Card, Bar, Dim, Primary, Secondary, Danger, Round, Tile, Plain };
@@ -41,6 +41,9 @@ struct WidgetDef {
     bool navigable = true;  // controller navigation may land on it
     bool startsHidden = false;
     bool touchOnly = false;  // shown only while a touchscreen is attached
+    // House ads only: the slot (1 square, 2 tall) and which of its ads (0 main, 1.. back-screen ones).
+    int houseAdSlot = 1;
+    int houseAdOffset = 0;
     std::vector<WidgetDef> children;
 };
 

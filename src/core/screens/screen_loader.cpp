@@ -21,10 +21,12 @@ using nlohmann::json;
 template <class E, std::size_t N>
 using Names = std::array<std::pair<std::string_view, E>, N>;
 
-constexpr Names<WidgetKind, 4> kKinds{{{"panel", WidgetKind::Panel},
+constexpr Names<WidgetKind, 5> kKinds{{{"panel", WidgetKind::Panel},
                                        {"label", WidgetKind::Label},
                                        {"button", WidgetKind::Button},
-                                       {"icon", WidgetKind::Icon}}};
+                                       {"icon", WidgetKind::Icon},
+                                       {"houseAd", WidgetKind::HouseAd}}};
+constexpr Names<int, 2> kHouseAdSlots{{{"Square", 1}, {"Tall", 2}}};
 constexpr Names<WidgetStyle, 9> kStyles{{{"card", WidgetStyle::Card},
                                          {"bar", WidgetStyle::Bar},
                                          {"dim", WidgetStyle::Dim},
@@ -54,10 +56,10 @@ constexpr Names<Backdrop, 3> kBackdrops{
     {{"none", Backdrop::None}, {"dim", Backdrop::Dim}, {"scene", Backdrop::Scene}}};
 
 const std::set<std::string_view> kWidgetKeys{
-    "type",      "name",      "anchor",    "size",          "pos",      "fill",  "anchorMin",
-    "anchorMax", "offsetMin", "offsetMax", "style",         "color",    "text",  "fontSize",
-    "align",     "valign",    "icon",      "iconPlacement", "action",   "event", "param",
-    "haptic",    "navigable", "hidden",    "children",      "touchOnly"};
+    "type",      "name",      "anchor",    "size",          "pos",       "fill",  "anchorMin",
+    "anchorMax", "offsetMin", "offsetMax", "style",         "color",     "text",  "fontSize",
+    "align",     "valign",    "icon",      "iconPlacement", "action",    "event", "param",
+    "haptic",    "navigable", "hidden",    "children",      "touchOnly", "slot",  "offset"};
 const std::set<std::string_view> kScreenKeys{"schemaVersion",     "screen",    "backdrop",
                                              "startingSelection", "navigable", "widgets"};
 
@@ -157,6 +159,17 @@ WidgetDef ReadWidget(const json& element, const JsonFields& f) {
     } else {
         for (const char* key : {"action", "event", "param", "haptic", "navigable"})
             if (f.Has(key)) f.Problem(key, "only buttons take this key");
+    }
+    if (w.kind == WidgetKind::HouseAd) {
+        ReadName(f, "slot", kHouseAdSlots, w.houseAdSlot, true);
+        f.Read("offset", w.houseAdOffset);
+        if (w.houseAdOffset < 0 || w.houseAdOffset > 8) {
+            f.Problem("offset", "must be between 0 (the main ad) and 8");
+            w.houseAdOffset = 0;
+        }
+    } else {
+        for (const char* key : {"slot", "offset"})
+            if (f.Has(key)) f.Problem(key, "only house ads take this key");
     }
     if (w.kind == WidgetKind::Icon && w.icon.empty() && !f.Has("icon"))
         f.Problem("icon", "an icon widget needs an icon");

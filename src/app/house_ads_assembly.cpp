@@ -1,0 +1,39 @@
+#include "app/house_ads_assembly.h"
+
+#include "app/platform_factory.h"
+#include "core/screens/screen_manager.h"
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/url_opener.h"
+#include "houseads/houseads_scene.h"
+#include "services/analytics/analytics_manager.h"
+
+namespace hv::app {
+
+houseads::HouseAdManager* AddHouseAdsToScene(World& world, core::ScreenManager& screens,
+                                             const AppOptions& options,
+                                             services::AnalyticsManager& analytics) {
+    houseads::HouseAdEnvironment environment;
+    services::AnalyticsManager* facade = &analytics;
+    environment.logError = [facade](std::string_view message) { facade->LogError(message); };
+    environment.setUserProperty = [facade](std::string_view name, std::string_view value) {
+        facade->SetUserProperty(name, value);
+    };
+    environment.openUrl = [](std::string_view url) {
+        UrlOpener* opener = UrlOpener::Instance();
+        return opener != nullptr && opener->OpenUrl(url);
+    };
+    houseads::HouseAdsSceneOptions houseOptions;
+    houseOptions.contentDir = Application::contentPath;
+    houseOptions.dataDir = Application::persistentDataPath;
+    houseOptions.serverOverride = options.houseAdsServer;
+    houseOptions.caFileOverride = options.houseAdsCa;
+    houseads::HouseAdManager* manager = houseads::AddHouseAds(
+        world, screens.gameObject(), std::move(environment),
+        [](const HttpClientSettings& settings) { return MakeHttpClient(settings); }, houseOptions);
+    // The build's store is known from its settings at once; the catalogue choice follows in 20 frames.
+    if (manager) manager->OnStoreStartupFinished();
+    return manager;
+}
+
+}  // namespace hv::app

@@ -1,0 +1,278 @@
+// The house-ad pictures: loading a slot's ads from the cache or the server, and turning an animated
+// PNG into frame textures (rebuilding its frame files when they are missing).
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+#include "engine/core/routine.h"
+#include "engine/render/apng.h"
+#include "engine/render/image_decode.h"
+#include "engine/render/texture_registry.h"
+#include "houseads/house_ad_files.h"
+#include "houseads/house_ad_manager.h"
+
+namespace hv::houseads {
+namespace {
+
+constexpr int kMaxPictureSide = 2048;
+constexpr std::size_t kMaxPictureBytes = 8u << 20;
+
+bool IsPowerOfTwo(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file, std::string* reason) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (reason) *reason = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        if (reason) *reason = "read error";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// Beside the target, then renamed over it: a crash mid-write never leaves half a picture cached.
+bool WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
+                std::string* reason) {
+    std::filesystem::path partial = file;
+    partial += ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            if (reason) *reason = std::strerror(errno);
+            std::error_code ec;
+            std::filesystem::remove(partial, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(partial, file, ec);
+    if (ec && reason) *reason = ec.message();
+    return !ec;
+}
+
+std::uint32_t MakeTexture(const Image& image) {
+    TextureRegistry* registry = TextureRegistry::Instance();
+    return registry ? registry->Create(image.width, image.height, image.rgba.data(), true) : 0;
+}
+
+}  // namespace
+
+Routine HouseAdManager::LoadSlotImages(AdSize size) {
+    co_await NextFrame{};
+    const int number = static_cast<int>(size);
+    const int extra = BackscreenCount(size);
+    const AdSlotData* slot = advertData_.Slot(number);
+    if (!slot) co_return;
+    const int count = static_cast<int>(slot->advert.size());
+    Diagnostic(std::string(size == AdSize::Tall ? "Tall" : "Square") + " slot will load " +
+               std::to_string(extra) + " extra ads - found " + std::to_string(count) + " total ads");
+    for (int offset = 0; offset <= extra && offset < count; ++offset) {
+        const char letter = GetSlotChar(size, offset);
+        Diagnostic("Request to load " + std::to_string(number) + std::string(1, letter ? letter : '?'));
+        AdData* ad = letter ? advertData_.Ad(number, letter) : nullptr;
+        if (!ad) {
+            log::Error("Failed to get ad data for char {}",
+                       letter ? std::string(1, letter) : std::string("(none)"));
+            continue;
+        }
+        // Several views refresh at once when a screen opens: one fetch per picture is enough.
+        const std::pair<int, char> key{number, letter};
+        if (picturesInFlight_.count(key)) continue;
+        const bool skip =
+            (ad->isTextureReady && ad->lastUpdated >= ad->newUpdateTime) || ad->isSelf || !ad->isActive;
+        if (!skip) {
+            ad->isDownloading = true;
+            ad->lastUpdated = ad->newUpdateTime;
+            const std::string name = std::to_string(number) + std::string(1, letter);
+            int textureId = -1;
+            if (ad->isTextureFileCached) {
+                std::string reason;
+                const std::filesystem::path file = CachePath(ad->fileName);
+                std::error_code ec;
+                if (!std::filesystem::exists(file, ec)) {
+                    ad->isTextureFileCached = false;
+                } else if (auto bytes = ReadBytes(file, &reason)) {
+                    if (auto image = DecodeImage(*bytes, &reason, kMaxPictureSide)) {
+                        textureId = AddTexture(MakeTexture(*image));
+                    } else {
+                        log::Error(
+                            "IAS Failed to load cached ad {} from cache (Corrupted?) - Ad will be "
+                            "re-downloaded",
+                            name);
+                        ad->isTextureFileCached = false;
+                    }
+                } else {
+                    log::Error("IAS Failed to load cached ad {} - {} - Ad will be re-downloaded", name,
+                               reason);
+                    ad->isTextureFileCached = false;
+                }
+            }
+            if (textureId < 0) {
+                HttpRequest request;
+                request.url = ad->imgUrl;
+                request.maxBytes = kMaxPictureBytes;
+                auto response = std::make_shared<HttpResponse>();
+                picturesInFlight_.insert(key);
+                WaitUntil arrived{Fetch(request, response)};
+                co_await arrived;
+                picturesInFlight_.erase(key);
+                ad = advertData_.Ad(number, letter);
+                if (!ad) continue;
+                if (!response->Succeeded()) {
+                    log::Error(
+                        "IAS image download error - {}",
+                        response->ok ? "HTTP status " + std::to_string(response->status) : response->error);
+                    co_await NextFrame{};
+                    continue;  // not ready; the view keeps what it showed
+                }
+                std::string reason;
+                auto image = DecodeImage(response->body, &reason, kMaxPictureSide);
+                if (!image) {
+                    log::Error("IAS image download error - {} is not a usable picture: {}", name, reason);
+                    co_await NextFrame{};
+                    continue;
+                }
+                textureId = AddTexture(MakeTexture(*image));
+                co_await NextFrame{};
+                ad = advertData_.Ad(number, letter);
+                if (!ad) continue;
+                const bool pot = IsPowerOfTwo(image->width) && IsPowerOfTwo(image->height);
+                const bool animated = ad->hasAnimatedImage && settings_.enableAnimatedAdSupport;
+                bool written = false;
+                if (pot || animated) {
+                    written = WriteBytes(CachePath(ad->fileName), response->body, &reason);
+                    if (!written) log::Error("IAS failed to create cache file - {}", reason);
+                }
+                if (animated) DeleteAnimationFrames(std::string(kCachePrefix) + ad->fileName);
+                ad->isTextureFileCached = written;
+            }
+            ad->isDownloading = false;
+            ad->isTextureReady = true;
+            ad->adTextureId = textureId;
+        }
+        Diagnostic("Finished loading ad for " + ad->packageName);
+        OnIASImageDownloaded.Raise(number);
+        co_await NextFrame{};
+    }
+    SaveIASData(false);
+}
+
+bool HouseAdManager::IsAnimatedTextureAlreadyInLoadQueue(int adTextureId) const {
+    for (const AnimationRequest& r : animatedTextureLoadQueue_)
+        if (r.adTextureId == adTextureId) return true;
+    return false;
+}
+
+void HouseAdManager::LoadAnimatedTextures(int adTextureId, AdSize size, int offset) {
+    if (adTextureId < 0 || adTextureId >= static_cast<int>(advertTextures_.size())) return;
+    if (advertTextures_[static_cast<std::size_t>(adTextureId)].animationFrames > 0) {
+        OnAnimatedTexturesReady.Raise(adTextureId);
+        return;
+    }
+    if (IsAnimatedTextureAlreadyInLoadQueue(adTextureId)) return;
+    const AdData* ad = GetAdData(size, offset);
+    if (!ad) return;
+    animatedTextureLoadQueue_.push_back({adTextureId, std::string(kCachePrefix) + ad->fileName});
+    if (animatedTextureLoadQueue_.size() == 1)
+        activeAnimatedTextureLoadRoutine_ = StartRoutine(AnimationWorker());
+}
+
+Routine HouseAdManager::AnimationWorker() {
+    while (!animatedTextureLoadQueue_.empty()) {
+        const AnimationRequest request = animatedTextureLoadQueue_.front();
+        const std::filesystem::path file = env_.dataDir / request.fileName;
+        std::vector<AnimatedFrame> frames;
+        std::string reason;
+        std::error_code ec;
+        std::optional<std::vector<std::uint8_t>> bytes;
+        if (!std::filesystem::exists(file, ec)) {
+            log::Error("Animated IAS texture {} doesn't exist on disk!", request.fileName);
+        } else if (!(bytes = ReadBytes(file, &reason))) {
+            log::Error("Failed to read cached IAS texture {} - {}", request.fileName, reason);
+        } else if (bytes->empty()) {
+            log::Error("Failed to read animated IAS texture {} from disk!", request.fileName);
+            bytes.reset();
+        }
+        std::optional<ApngSplitter> splitter;
+        if (bytes) {
+            co_await NextFrame{};
+            splitter = ApngSplitter::Open(*bytes, &reason);
+            // A file that cannot be split keeps its still picture: no animation is better than a broken one.
+            if (!splitter)
+                log::Error("Failed to read animated IAS texture {} - {}", request.fileName, reason);
+        }
+        if (splitter) {
+            const std::vector<float> delays = splitter->FrameDelays();
+            bool allCached = true;
+            for (std::size_t n = 1; n <= delays.size() && allCached; ++n)
+                allCached = std::filesystem::exists(
+                    env_.dataDir / FrameFileName(request.fileName, static_cast<int>(n)), ec);
+            if (allCached) {
+                for (std::size_t n = 1; n <= delays.size(); ++n) {
+                    const auto frameFile =
+                        env_.dataDir / FrameFileName(request.fileName, static_cast<int>(n));
+                    auto frameBytes = ReadBytes(frameFile, &reason);
+                    co_await NextFrame{};
+                    auto image =
+                        frameBytes ? DecodeImage(*frameBytes, &reason, kMaxPictureSide) : std::nullopt;
+                    if (!image || image->width != static_cast<int>(splitter->Width()) ||
+                        image->height != static_cast<int>(splitter->Height())) {
+                        log::Error(
+                            "Failed to load animation frame from cache into a Texture2D! ({}), rebuilding",
+                            frameFile.filename().string());
+                        allCached = false;
+                        break;
+                    }
+                    frames.push_back({MakeTexture(*image), delays[n - 1]});
+                }
+            }
+            if (!allCached) {
+                if (TextureRegistry* registry = TextureRegistry::Instance())
+                    for (const AnimatedFrame& f : frames) registry->Destroy(f.texture);
+                frames.clear();
+                DeleteAnimationFrames(request.fileName);
+                for (int n = 1; !splitter->Done(); ++n) {
+                    co_await NextFrame{};
+                    auto frame = splitter->NextFrame(&reason);
+                    if (!frame) {
+                        log::Error("Failed to build animation frame {} of {} - {}", n, request.fileName,
+                                   reason);
+                        if (TextureRegistry* registry = TextureRegistry::Instance())
+                            for (const AnimatedFrame& f : frames) registry->Destroy(f.texture);
+                        frames.clear();
+                        break;
+                    }
+                    frames.push_back({MakeTexture(frame->image), frame->delaySeconds});
+                    // Packing and writing the frame file is the slow half: it goes off the main thread.
+                    const std::filesystem::path target = env_.dataDir / FrameFileName(request.fileName, n);
+                    frameWrites_.push_back(
+                        std::async(std::launch::async, [image = std::move(frame->image), target] {
+                            const bool ok = SavePng(target, image, PngPacking::Fast);
+                            if (!ok)
+                                log::Error("IAS failed to create cached frame texture - {}", target.string());
+                            return ok;
+                        }));
+                }
+            }
+        }
+        if (request.adTextureId < static_cast<int>(advertTextures_.size())) {
+            HouseAdTexture& texture = advertTextures_[static_cast<std::size_t>(request.adTextureId)];
+            texture.animatedTextureFrames = std::move(frames);
+            texture.animationFrames = static_cast<int>(texture.animatedTextureFrames.size());
+            if (texture.animationFrames > 0) OnAnimatedTexturesReady.Raise(request.adTextureId);
+        }
+        animatedTextureLoadQueue_.pop_front();
+    }
+    activeAnimatedTextureLoadRoutine_ = {};
+}
+
+}  // namespace hv::houseads

@@ -1,0 +1,244 @@
+// The house-ad manager over a scripted HTTP client: the catalogue's course from start-up to pictures on
+// screen, the cache across launches, tracking, link opening and what hostile answers do.
+#include "houseads/house_ad_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "engine/render/headless_texture_registry.h"
+#include "engine/render/image.h"
+#include "support/temp_dir.h"
+
+namespace hv::houseads {
+namespace {
+
+using nlohmann::json;
+
+// Answers GETs from a table on the poll after the request (or holds them while `hold` is set).
+class ScriptedHttp final : public HttpClient {
+public:
+    std::map<std::string, HttpResponse> answers;
+    std::vector<std::string> requested;
+    bool hold = false;
+
+    void Get(HttpRequest request, Done done) override {
+        requested.push_back(request.url);
+        pending_.push_back({request.url, std::move(done)});
+    }
+    void Poll() override {
+        if (hold) return;
+        auto ready = std::move(pending_);
+        pending_.clear();
+        for (auto& [url, done] : ready) {
+            auto it = answers.find(url);
+            HttpResponse r;
+            if (it != answers.end())
+                r = it->second;
+            else
+                r.error = "Could not connect to server";
+            done(r);
+        }
+    }
+    int InFlight() const override { return static_cast<int>(pending_.size()); }
+    int Count(const std::string& url) const {
+        return static_cast<int>(std::count(requested.begin(), requested.end(), url));
+    }
+
+private:
+    std::vector<std::pair<std::string, Done>> pending_;
+};
+
+HttpResponse Ok(const std::string& body) {
+    HttpResponse r;
+    r.ok = true;
+    r.status = 200;
+    r.body.assign(body.begin(), body.end());
+    return r;
+}
+
+std::string Png(int w, int h, std::uint8_t shade) {
+    Image image(w, h);
+    for (auto& b : image.rgba) b = shade;
+    const auto bytes = EncodePng(image);
+    return std::string(bytes->begin(), bytes->end());
+}
+
+const std::string kServer = "https://ads.test";
+
+json Entry(const std::string& slotId, int adId, const std::string& image, const std::string& animated = "") {
+    return {{"slotid", slotId},
+            {"adid", adId},
+            {"updatetime", 100},
+            {"active", true},
+            {"adurl", "https://play.google.com/store/apps/details?id=com.torvik.game" + slotId},
+            {"imgurl", kServer + "/uploads/adverts/" + image},
+            {"animated_imgurl", animated.empty() ? "" : kServer + "/uploads/adverts/" + animated}};
+}
+
+struct Launch {
+    World world;
+    ScriptedHttp* http = nullptr;
+    HouseAdManager* manager = nullptr;
+    std::vector<std::string> errors, opened;
+    bool online = true;
+
+    Launch(const std::filesystem::path& dataDir, const std::function<void(ScriptedHttp&)>& script) {
+        auto client = std::make_unique<ScriptedHttp>();
+        http = client.get();
+        script(*http);
+        HouseAdEnvironment env;
+        env.http = std::move(client);
+        env.dataDir = dataDir;
+        env.networkReachable = [this] { return online; };
+        env.logError = [this](std::string_view e) { errors.emplace_back(e); };
+        env.openUrl = [this](std::string_view url) {
+            opened.emplace_back(url);
+            return true;
+        };
+        HouseAdSettings settings;
+        settings.primaryServer = settings.secondaryServer = kServer;
+        manager = &world.CreateObject("house ads").AddComponent<HouseAdManager>();
+        manager->Configure(settings, std::move(env));
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame(1.0 / 60.0);
+    }
+    void Run() {
+        manager->OnStoreStartupFinished();
+        Frames(40);
+        manager->RefreshActiveAdSlots();
+        Frames(40);
+    }
+};
+
+class HouseAdManagerTest : public ::testing::Test {
+protected:
+    MemoryPreferenceStore prefs_;
+    ScopedInstance<PreferenceStore> prefsScope_{&prefs_};
+    HeadlessTextureRegistry textures_;
+    ScopedInstance<TextureRegistry> texturesScope_{&textures_};
+    test::TempDir data_{"houseads"};
+
+    static void Catalogue(ScriptedHttp& http, const std::vector<json>& slots) {
+        http.answers[kServer + "/ad/4.json"] = Ok(json{{"slots", slots}}.dump());
+    }
+};
+
+TEST_F(HouseAdManagerTest, CatalogueToPicturesAndTheCacheOfTheNextLaunch) {
+    const auto script = [](ScriptedHttp& http) {
+        Catalogue(http, {Entry("1a", 11, "1a.png"), Entry("1b", 12, "1b.png"), Entry("2a", 21, "2a.png"),
+                         Entry("1c", 13, "odd.png")});
+        http.answers[kServer + "/uploads/adverts/1a.png"] = Ok(Png(64, 64, 10));
+        http.answers[kServer + "/uploads/adverts/1b.png"] = Ok(Png(300, 250, 20));  // not a power of two
+        http.answers[kServer + "/uploads/adverts/2a.png"] = Ok(Png(32, 64, 30));
+        http.answers[kServer + "/uploads/adverts/odd.png"] = Ok("not a picture at all");
+    };
+    {
+        Launch first(data_.path(), script);
+        first.Run();
+        EXPECT_TRUE(first.manager->StoreSupportsIAS());
+        EXPECT_EQ(first.manager->ActiveCatalogueUrl(), kServer + "/ad/4.json");
+        EXPECT_TRUE(first.manager->IsAdReady(AdSize::Tall, 0));
+        EXPECT_TRUE(std::filesystem::exists(data_ / "IAS_1a.png"));
+        EXPECT_FALSE(std::filesystem::exists(data_ / "IAS_1b.png"));     // shown, never cached
+        EXPECT_FALSE(first.manager->Data().Ad(1, 'c')->isTextureReady);  // a broken picture is not shown
+        // Each picture is fetched once however many views refresh.
+        first.manager->RefreshActiveAdSlots();
+        first.manager->RefreshActiveAdSlots();
+        first.Frames(20);
+        EXPECT_EQ(first.http->Count(kServer + "/uploads/adverts/1a.png"), 1);
+        // One report per ad per launch, then the link opens.
+        first.manager->OnImpression(11);
+        first.manager->OnImpression(11);
+        first.manager->OnClick(11);
+        first.manager->OpenURL("https://play.google.com/store/apps/details?id=com.torvik.game1a");
+        first.Frames(10);
+        EXPECT_EQ(first.http->Count(kServer + "/track/4/11"), 1);
+        EXPECT_EQ(first.http->Count(kServer + "/click/4/11"), 1);
+        EXPECT_EQ(first.opened.size(), 1u);
+        EXPECT_EQ(first.manager->FailedPings().size(), 2u);  // the script has no tracking answers
+    }
+    ASSERT_TRUE(prefs_.HasKey(HouseAdManager::kStoreKey));  // saved at quit
+    // Second launch, offline: the cache gives the ads; the cached picture is read from disk.
+    Launch second(data_.path(), [](ScriptedHttp&) {});
+    second.online = false;
+    second.Run();
+    EXPECT_TRUE(second.manager->IsAdReady(AdSize::Square, 0) ||
+                second.manager->Data().Ad(1, 'a')->isTextureReady);
+    EXPECT_EQ(second.http->Count(kServer + "/uploads/adverts/1a.png"), 0);
+    // The network comes back: the first slot-less refresh reloads once.
+    second.online = true;
+    second.manager->RefreshBanners(0);
+    second.manager->RefreshBanners(0);
+    second.Frames(5);
+    EXPECT_EQ(second.http->Count(kServer + "/ad/4.json"), 1);
+}
+
+TEST_F(HouseAdManagerTest, HostileAnswersAreReportedAndNothingLeavesTheDataFolder) {
+    Launch launch(data_.path(), [](ScriptedHttp& http) {
+        Catalogue(http, {Entry("1/../../a", 1, "escape.png"), Entry("1b", 2, "1b.png")});
+        http.answers[kServer + "/uploads/adverts/1b.png"] = Ok(Png(16, 16, 1));
+    });
+    launch.Run();
+    ASSERT_TRUE(launch.manager->Data().Slot(1));
+    EXPECT_EQ(launch.manager->Data().Slot(1)->advert.size(), 1u);  // the name that climbs out is skipped
+    EXPECT_FALSE(launch.errors.empty());
+    for (const auto& entry : std::filesystem::directory_iterator(data_.path().parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find("escape"), std::string::npos);
+
+    Launch broken(data_.path(), [](ScriptedHttp& http) {
+        http.answers[kServer + "/ad/4.json"] = Ok("There was an error");
+    });
+    prefs_.SetString(HouseAdManager::kStoreKey, "%%% not base64");
+    broken.Run();
+    ASSERT_FALSE(broken.errors.empty());
+    EXPECT_EQ(broken.errors.back(), "IAS JSON download error! Serverside system error!");
+    EXPECT_EQ(prefs_.GetString(HouseAdManager::kStoreKey), "%%% not base64");  // nothing stored is lost
+}
+
+TEST_F(HouseAdManagerTest, AnimatedAdBuildsItsFramesOnceAndRebuildsAMissingOne) {
+    std::ifstream in(std::string(HAULVANE_TESTS_DIR) +
+                         "/../tools/houseads/sample_catalogue/uploads/adverts/2c_animated.png",
+                     std::ios::binary);
+    const std::string apng((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(apng.empty());
+    const auto script = [&](ScriptedHttp& http) {
+        Catalogue(http, {Entry("2a", 5, "2a.png", "2a_anim.png")});
+        http.answers[kServer + "/uploads/adverts/2a_anim.png"] = Ok(apng);
+    };
+    std::vector<int> ready;
+    const auto animate = [&](Launch& l) {
+        Subscription<int> s(l.manager->OnAnimatedTexturesReady, [&](int id) { ready.push_back(id); });
+        const AdData* ad = l.manager->GetAdData(AdSize::Tall, 0);
+        ASSERT_TRUE(ad && ad->isTextureReady);
+        l.manager->LoadAnimatedTextures(ad->adTextureId, AdSize::Tall, 0);
+        l.Frames(120);
+        l.world.Frame(1.0 / 60.0);
+        ASSERT_FALSE(ready.empty());
+        const auto* frames = l.manager->GetAdTextureFrames(ready.back());
+        ASSERT_TRUE(frames);
+        EXPECT_EQ(frames->size(), 24u);
+    };
+    {
+        Launch first(data_.path(), script);
+        first.Run();
+        animate(first);
+    }
+    EXPECT_TRUE(std::filesystem::exists(data_ / "IAS_2a_animated_frame_24.png"));
+    std::filesystem::remove(data_ / "IAS_2a_animated_frame_24.png");
+    {
+        Launch second(data_.path(), script);
+        second.Run();
+        animate(second);
+    }  // frame files are written off the main thread; the manager waits for them when it goes
+    EXPECT_TRUE(std::filesystem::exists(data_ / "IAS_2a_animated_frame_24.png"));
+}
+
+}  // namespace
+}  // namespace hv::houseads
