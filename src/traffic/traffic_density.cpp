@@ -58,7 +58,8 @@ int TrafficLaneManager::CarsNearPlayer(float radius) const {
     for (int lane = 0; lane < LaneCount(); ++lane) {
         const LaneCurve& curve = lanes_[lane].curve;
         for (const AIVehicleLaneData& v : laneCars_[lane]) {
-            const glm::vec3 d = curve.GetPosition(v.VehicleProgress, false) - CachedPlayerPosition;
+            const glm::vec3 d =
+                NearestCopy(curve.GetPosition(v.VehicleProgress, false)) - CachedPlayerPosition;
             if (d.x * d.x + d.z * d.z < r2) ++near;
         }
     }
@@ -80,7 +81,7 @@ void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
             // Junction lanes fill from their approaches; a car put inside a junction could block it.
             if (ActiveMapTrafficData->RoadData[hot.road].IntersectionID >= 0) continue;
             for (float t : {0.0f, 0.5f, 1.0f}) {
-                const glm::vec3 d = hot.curve.GetPosition(t, false) - CachedPlayerPosition;
+                const glm::vec3 d = NearestCopy(hot.curve.GetPosition(t, false)) - CachedPlayerPosition;
                 if (d.x * d.x + d.z * d.z < reach2) {
                     lanesNearPlayer_.push_back(lane);
                     break;
@@ -117,7 +118,7 @@ void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
             const AIVehicleLaneData& v = records[i];
             if (v.CalculationMode != kModeParked || !cars_.isOnRoad[v.VehicleID]) continue;
             const glm::vec3 d =
-                lanes_[lane].curve.GetPosition(v.VehicleProgress, false) - CachedPlayerPosition;
+                NearestCopy(lanes_[lane].curve.GetPosition(v.VehicleProgress, false)) - CachedPlayerPosition;
             if (d.x * d.x + d.z * d.z < take2) continue;
             MoveParkedCar(lane, i, true);
             return;
@@ -138,9 +139,9 @@ bool TrafficLaneManager::MoveParkedCar(int fromLane, int fromIndex, bool nearPla
         if (lane == fromLane) continue;
         const float progress = densityRandom_.Value();
         const glm::vec3 at = lanes_[lane].curve.GetPosition(progress);
-        const glm::vec3 d = at - CachedPlayerPosition;
+        const glm::vec3 d = NearestCopy(at) - CachedPlayerPosition;
         const float d2 = d.x * d.x + d.z * d.z;
-        if (d2 < inner2 || (nearPlayer && d2 > outer2) || InSight(at)) continue;
+        if (d2 < inner2 || (nearPlayer && d2 > outer2) || InSight(NearestCopy(at))) continue;
         const float room = DistanceBetweenVehicles + std::max(0.0f, longestCar_ - kTypicalCarLength);
         const float gap = room / lanes_[lane].length;
         // Not at either end of the lane: a car on a lane leading here may be about to join it.

@@ -33,6 +33,9 @@ constexpr float kStopLineGap = 0.5f;         // m from a waiting car's front bum
 constexpr float kMovingTruck = 1.0f;         // m/s above which the truck's path ahead counts
 constexpr float kTruckLookAhead[] = {0.5f, 1.0f, 1.5f};  // s of the truck's travel that cars keep clear of
 constexpr float kTrailerWidth = 2.6f;                    // m, the widest trailer bed with a little to spare
+constexpr float kWrapJumpSq = 1000.0f * 1000.0f;  // m²: a step longer than this is a jump over an edge
+constexpr float kSweepSetback =
+    6.0f;  // m further back a car waits while a long car swings past its stop line
 constexpr float kJunctionTruckMargin = 0.4f;  // m kept between a car's side and the rig in a junction
 }  // namespace
 
@@ -77,11 +80,13 @@ void TrafficLaneManager::SetActiveMap(int mapId) {
         if (mapId >= 0) log::Error("Traffic: no lane data for map {}; this map will have no traffic", mapId);
         CachedActiveMap = -1;
         ActiveMapTrafficData = nullptr;
+        wrapSize_ = 0.0f;
         RebuildLaneTable();
         return;
     }
     CachedActiveMap = mapId;
     ActiveMapTrafficData = &TrafficData[mapId];
+    wrapSize_ = static_cast<std::size_t>(mapId) < WrapSizes.size() ? std::max(0.0f, WrapSizes[mapId]) : 0.0f;
     RebuildLaneTable();
     ResetAllClosedRoads();
 }
@@ -142,6 +147,7 @@ void TrafficLaneManager::RebuildLaneTable() {
         lane.ActiveAIVehicles.clear();
         laneCars_[i].reserve(8);
     }
+    ListSweptStopLines();
 }
 
 int TrafficLaneManager::LaneIndex(const JointLaneData& lane) const {
@@ -290,8 +296,8 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int forceRoad, int forceLane)
                 progress >= gap && progress <= 1.0f - gap &&
                 IsVehicleInProgress(lane, progress - gap, 0, 2.0f * room / DistanceBetweenVehicles) ==
                     BlockageType::None;
-            const bool farEnough =
-                glm::distance(lanes_[lane].curve.points[0], CachedPlayerPosition) >= kMinSpawnDistance;
+            const bool farEnough = glm::distance(NearestCopy(lanes_[lane].curve.points[0]),
+                                                 CachedPlayerPosition) >= kMinSpawnDistance;
             if (clear && farEnough && !CarTemplates.empty()) {
                 const int id = static_cast<int>(CarObjects.size());
                 if (CreateCarObject(lane, progress) == id) {
@@ -520,10 +526,14 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
             // Into a junction a car waits with its front bumper at the lane's end, not with half of
             // it in the way of the cars turning across.
             if (hot.entersJunction && v.VehicleProgress < 1.0f) {
-                const float stopLine =
-                    std::max(0.3f, 1.0f - (0.5f * cars_.length[id] + kStopLineGap) / length);
+                float stopLine = std::max(0.3f, 1.0f - (0.5f * cars_.length[id] + kStopLineGap) / length);
+                // While a bus or box truck turns past the end of this lane, its tail swings over the
+                // stop line: the car waits further back.
+                const bool swept =
+                    v.VehicleProgress >= stopLine - kSweepSetback / length && StopLineSwept(lane);
+                if (swept) stopLine = std::max(0.3f, stopLine - kSweepSetback / length);
                 BlockageType why = BlockageType::AI;
-                if (v.VehicleProgress >= stopLine && !AllFollowingAccept(lane, v, &why)) {
+                if (v.VehicleProgress >= stopLine && (swept || !AllFollowingAccept(lane, v, &why))) {
                     v.VehicleProgress = stopLine;
                     v.VehicleSpeed = 0.0f;
                     if (why == BlockageType::Player) v.LastBlockageReason = why;
@@ -569,6 +579,25 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
     }
 }
 
+bool TrafficLaneManager::QueueWaitsForTruck(int lane) const {
+    const auto waitsForTruck = [this](int l) {
+        for (const AIVehicleLaneData& r : laneCars_[l])
+            if (r.LastBlockageReason == BlockageType::Player) return true;
+        return false;
+    };
+    if (waitsForTruck(lane)) return true;
+    // A junction lane: any car standing in the junction for the truck holds it.
+    const LaneHot& hot = lanes_[lane];
+    if (ActiveMapTrafficData->RoadData[hot.road].IntersectionID < 0) return false;
+    const int first = roadFirstLane_[hot.road];
+    const int count = static_cast<int>(ActiveMapTrafficData->RoadData[hot.road].Lanes.size());
+    for (int i = first; i < first + count; ++i)
+        if (waitsForTruck(i)) return true;
+    for (int j = hot.jointBegin; j < hot.jointBegin + hot.jointCount; ++j)
+        if (waitsForTruck(joints_[j])) return true;
+    return false;
+}
+
 bool TrafficLaneManager::AllFollowingAccept(int lane, const AIVehicleLaneData& v, BlockageType* why) const {
     const LaneHot& hot = lanes_[lane];
     // A truck nosing into the junction (or about to) keeps the cars near it at the stop line: pulling
@@ -584,7 +613,11 @@ bool TrafficLaneManager::AllFollowingAccept(int lane, const AIVehicleLaneData& v
     }
     for (int j = 0; j < hot.jointCount; ++j) {
         const int next = joints_[hot.jointBegin + j];
-        if (!CanJoinLane(next, v, DistanceBetweenVehicles / lanes_[next].length, true)) return false;
+        if (!CanJoinLane(next, v, DistanceBetweenVehicles / lanes_[next].length, true)) {
+            // Held by a queue that waits for the truck: this car waits for it too.
+            if (why && QueueWaitsForTruck(next)) *why = BlockageType::Player;
+            return false;
+        }
     }
     return true;
 }
@@ -613,8 +646,12 @@ void TrafficLaneManager::FixedUpdate() {
     for (std::size_t id = 0; id < n; ++id) {
         if (cars_.calcMode[id] > 2 || !cars_.isOnRoad[id]) continue;
         glm::vec3& at = cars_.bodyPosition[id];
-        const glm::vec3& target = cars_.lastTargetPosition[id];
-        at = at == DespawnCarPosition ? target : at + (target - at) * follow;
+        const glm::vec3 target = NearestCopy(cars_.lastTargetPosition[id]);
+        // A car whose nearest copy moved to the other side of the map (the truck went over an edge, or
+        // the car is half a map away) is put there, not slid across the map.
+        const glm::vec3 d = target - at;
+        const bool jump = at == DespawnCarPosition || glm::dot(d, d) > kWrapJumpSq;
+        at = jump ? target : at + d * follow;
         if (GameObject* obj = CarObjects[id].VehicleObj)
             obj->transform().SetPositionAndRotation(at, cars_.rotation[id]);
     }

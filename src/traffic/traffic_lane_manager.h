@@ -46,6 +46,9 @@ public:
     // --- Scene configuration ------------------------------------------------------------------------
     bool CarsStopWhenHit = true;
     std::vector<MapTrafficData> TrafficData;  // by map id
+    // By map id: the size of a map that wraps around at its edges (a car over one edge is on the far
+    // side), 0 for a map with hard edges.
+    std::vector<float> WrapSizes;
     std::vector<TrafficCarTemplate> CarTemplates;
     float DistanceBetweenVehicles = 15.0f;  // m
     LayerMask RoadLayer = 0, PlayerLayer = 0, AILayer = 0, DynamicAILayer = 0;
@@ -116,6 +119,19 @@ public:
     void AlignToRoad(int vehicleId, int lane, const AIVehicleLaneData& car, const glm::vec3& wantedPosition,
                      float deltaTime, bool forceRaycast);
     void UpdateAIMovement(int roadId, float deltaTime);
+
+    // Where a point of the map shows for the player: on a map that wraps around, the copy of it across
+    // the edges nearest the truck. A car crossing an edge drives on out of sight beyond it (and one
+    // coming over comes in from beyond the edge) instead of jumping to the far side in plain view.
+    glm::vec3 NearestCopy(const glm::vec3& p) const {
+        if (!(wrapSize_ > 0.0f)) return p;
+        const float half = 0.5f * wrapSize_;
+        glm::vec3 c = p;
+        const float dx = p.x - CachedPlayerPosition.x, dz = p.z - CachedPlayerPosition.z;
+        c.x += dx > half ? -wrapSize_ : (dx < -half ? wrapSize_ : 0.0f);
+        c.z += dz > half ? -wrapSize_ : (dz < -half ? wrapSize_ : 0.0f);
+        return c;
+    }
 
     static glm::vec2 GetVector2NoY(const glm::vec3& v) { return {v.x, v.z}; }
     static glm::vec3 GetVector3CustomY(const glm::vec2& v, float y) { return {v.x, y, v.y}; }
@@ -196,17 +212,28 @@ private:
     // Whether every following lane of `lane` would take the car now; when not, `why` says whether the
     // truck is in the way.
     bool AllFollowingAccept(int lane, const AIVehicleLaneData& car, BlockageType* why = nullptr) const;
+    // Whether cars on a lane (or in its junction, or on its way out) stand waiting for the truck.
+    bool QueueWaitsForTruck(int lane) const;
     // Whether a lane holds a car too long to share a junction with crossing traffic.
     bool HoldsLongCar(int lane) const;
     bool IsLongCar(int vehicleId) const;
 
     std::vector<LaneHot> lanes_;
+    float wrapSize_ = 0.0f;           // of the active map, 0: hard edges
     std::vector<int> roadFirstLane_;  // flat index of each road's lane 0
     std::vector<int> joints_;         // flat following-lane indices, lanes_[i].jointBegin...
     // Per junction lane: the lanes of its junction whose paths come near its own (a long car turning
     // on one sweeps across the other).
     std::vector<std::vector<int>> crossing_;
     void ListCrossingLanes();
+    // Per junction lane: the lanes into its junction whose stop lines lie where a long car turning on it
+    // swings its tail or nose; and per such lane, those junction lanes.
+    std::vector<std::vector<int>> sweepsStops_, stopSweptBy_;
+    void ListSweptStopLines();
+    // Whether a long car is on a junction lane that swings over this lane's stop line.
+    bool StopLineSwept(int lane) const;
+    // Whether a car stands at (or is coming up to) a stop line that a long car on `junctionLane` swings over.
+    bool SweptStopLineTaken(int junctionLane) const;
     // Moves a car's record to a free spot out of sight (near the truck, or anywhere), parked there;
     // false when none.
     bool MoveParkedCar(int fromLane, int fromIndex, bool nearPlayer);

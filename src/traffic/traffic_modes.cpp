@@ -66,15 +66,16 @@ void TrafficLaneManager::Unpark(int id) {
 void TrafficLaneManager::ShowAtTarget(int id) {
     // Waiting for the next physics step would leave the car at the parking spot for this frame's
     // drawing and collisions, every returning car on the same spot.
-    cars_.bodyPosition[id] = cars_.lastTargetPosition[id];
+    cars_.bodyPosition[id] = NearestCopy(cars_.lastTargetPosition[id]);
     if (GameObject* obj = CarObjects[id].VehicleObj)
-        obj->transform().SetPositionAndRotation(cars_.lastTargetPosition[id], cars_.rotation[id]);
+        obj->transform().SetPositionAndRotation(cars_.bodyPosition[id], cars_.rotation[id]);
 }
 
 float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane, const glm::vec3& position) {
     const int id = v.VehicleID;
     const float k = ModeScale();
-    const glm::vec3 offset = position - CachedPlayerPosition;
+    const glm::vec3 seen = NearestCopy(position);
+    const glm::vec3 offset = seen - CachedPlayerPosition;
     const float d2 = glm::dot(offset, offset);
     const bool onRoad = cars_.isOnRoad[id] != 0;
     const auto setMode = [&](int mode) {
@@ -85,7 +86,7 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
     // Far cars are parked only out of sight: behind the camera, beyond its far view, or beyond the
     // ring that is drawn wherever the camera looks. A car that would vanish or appear in plain view
     // stays drawn in the cheap mode instead.
-    if (d2 >= kFarSq * k && (d2 >= kShowNearSq * k || !onRoad) && !InSight(position)) {
+    if (d2 >= kFarSq * k && (d2 >= kShowNearSq * k || !onRoad) && !InSight(seen)) {
         const float recheck = sight_.valid && d2 < sight_.farSq ? 0.25f : 0.5f;
         if (v.CalculationMode == 3) return recheck;
         setMode(3);

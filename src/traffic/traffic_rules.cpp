@@ -17,6 +17,8 @@ constexpr float kPathStep = 1.5f;        // m between the path points tested aga
 constexpr int kMaxPathSamples = 24;      // points on one path test
 constexpr float kSideMargin = 0.4f;      // m kept between a passing car's side and the truck
 constexpr float kLongCar = 6.0f;         // m: longer cars sweep across the next lane in a turn
+constexpr float kSweepReach = 3.8f;      // m from a long car's turn at which a stop line is swung over
+constexpr float kStopZone = 10.0f;       // m before a lane's end where a car counts as at its stop line
 constexpr float kBeforeStart = -0.002f;  // progress from which a joining car looks: the blockage test
                                          // starts a hair after the progress it is given
 constexpr float kCrossingDistance =
@@ -91,7 +93,7 @@ bool TrafficLaneManager::PathNear(int lane, float from, float to, const RigFootp
     const int steps = std::clamp(static_cast<int>(std::ceil(span / kPathStep)), 1, kMaxPathSamples);
     for (int i = 0; i <= steps; ++i) {
         const float t = a + (b - a) * static_cast<float>(i) / static_cast<float>(steps);
-        if (boxes.DistanceTo(Flat(hot.curve.GetPosition(t, true))) < clearance) return true;
+        if (boxes.DistanceTo(Flat(NearestCopy(hot.curve.GetPosition(t, true)))) < clearance) return true;
     }
     return false;
 }
@@ -145,6 +147,55 @@ void TrafficLaneManager::ListCrossingLanes() {
     }
 }
 
+void TrafficLaneManager::ListSweptStopLines() {
+    sweepsStops_.assign(lanes_.size(), {});
+    stopSweptBy_.assign(lanes_.size(), {});
+    if (!ActiveMapTrafficData) return;
+    constexpr int kSamples = 16;
+    std::vector<int> junctionLanes, approaches;
+    for (int l = 0; l < LaneCount(); ++l) {
+        if (ActiveMapTrafficData->RoadData[lanes_[l].road].IntersectionID >= 0)
+            junctionLanes.push_back(l);
+        else if (lanes_[l].entersJunction)
+            approaches.push_back(l);
+    }
+    for (int j : junctionLanes) {
+        const LaneCurve& turn = lanes_[j].curve;
+        const glm::vec2 middle = Flat(turn.GetPosition(0.5f));
+        for (int a : approaches) {
+            const glm::vec2 stop = Flat(lanes_[a].curve.GetPosition(1.0f));
+            if (glm::distance(stop, middle) > lanes_[j].length + kSweepReach) continue;
+            // Its own approach: the cars there are the turn's own queue.
+            if (glm::distance(stop, Flat(turn.GetPosition(0.0f))) < 1.0f) continue;
+            float closest = 1e30f;
+            for (int i = 0; i <= kSamples; ++i)
+                closest = std::min(closest, glm::distance(stop, Flat(turn.GetPosition(float(i) / kSamples))));
+            if (closest < kSweepReach) {
+                sweepsStops_[j].push_back(a);
+                stopSweptBy_[a].push_back(j);
+            }
+        }
+    }
+}
+
+bool TrafficLaneManager::StopLineSwept(int lane) const {
+    for (int j : stopSweptBy_[lane])
+        if (HoldsLongCar(j)) return true;
+    return false;
+}
+
+bool TrafficLaneManager::SweptStopLineTaken(int junctionLane) const {
+    for (int a : sweepsStops_[junctionLane]) {
+        const float zone = 1.0f - kStopZone / lanes_[a].length;
+        const auto& records = laneCars_[a];
+        // Front car first: only the front one can be at the stop line.
+        if (!records.empty() && records.front().VehicleProgress >= zone &&
+            cars_.isOnRoad[records.front().VehicleID])
+            return true;
+    }
+    return false;
+}
+
 bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, float carDistance,
                                      bool isRoadChange) const {
     if (newLane < 0 || newLane >= LaneCount()) return false;
@@ -184,6 +235,8 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
     const bool longCar = IsLongCar(car.VehicleID);
     for (int other : crossing_[newLane])
         if (holdsCar(other) && (longCar || HoldsLongCar(other))) return false;
+    // Nor does it turn while a car stands at a stop line its tail or nose swings over.
+    if (longCar && SweptStopLineTaken(newLane)) return false;
     if (lane.waitForClear) {
         for (int i = first; i < first + count; ++i)
             if (i != newLane && !lanes_[i].dontWait && holdsCar(i)) return false;

@@ -40,6 +40,7 @@ TrafficLaneManager& AddTrafficManager(World& world, const content::LoadedContent
         traffic.CarTemplates.push_back(TemplateOf(model, content.trafficColours));
     if (traffic.CarTemplates.empty())
         log::Error("Traffic: no traffic car models in the content; roads stay empty");
+    for (const auto& map : content.maps) traffic.WrapSizes.push_back(map.wrapsAround ? map.size : 0.0f);
     if (!builtMaps.empty()) {
         traffic.TrafficData = std::move(builtMaps);
     } else {

@@ -87,8 +87,11 @@ bool TrafficLaneManager::ClearWreck(int lane, int index, float dt) {
     const glm::vec2 f = Flat(facing), a = Flat(along);
     if (glm::length(f) < 1e-3f || glm::dot(glm::normalize(f), glm::normalize(a)) < kDriveOnHeading)
         return false;
+    // Nor with the truck in the gap ahead: it would stand there at once as a wall the truck cannot shove
+    // aside, waiting for the truck that waits for it.
     const float halfLength = 0.5f * cars_.length[id] / hot.length;
-    if (PathNear(lane, t - halfLength, t + halfLength, rig_, 0.5f * cars_.width[id] + kClearOfTruck))
+    const float ahead = DistanceBetweenVehicles / hot.length;
+    if (PathNear(lane, t - halfLength, t + halfLength + ahead, rig_, 0.5f * cars_.width[id] + kClearOfTruck))
         return false;
     const float room = (DistanceBetweenVehicles * 0.5f) / hot.length;
     if (BlockerOnLane(lane, t - room, t + halfLength + room) != BlockageType::None) return false;

@@ -2,6 +2,8 @@
 // far away onto the roads round the truck, on the real lanes of the town map.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/content/content_loader.h"
@@ -98,6 +100,41 @@ TEST_F(DensityTest, AJamOutOfSightIsBrokenUpByMovingItsCarsAway) {
     EXPECT_EQ(LaneOf(stuck), 0) << "a short wait is no jam";
     Frames(60 * 20);
     EXPECT_NE(LaneOf(stuck), 0) << "still standing in the same spot after 40 s out of sight";
+}
+
+TEST_F(DensityTest, ACarOverTheWrappingMapsEdgeDrivesOnBeyondItInsteadOfJumpingToTheFarSide) {
+    const float size = Content().maps[0].size;
+    ASSERT_TRUE(Content().maps[0].wrapsAround);
+    traffic->WrapSizes = {size};
+    traffic->SetActiveMap(0);
+    // The westbound lane that ends on the map's west edge (its next lane starts on the east edge).
+    int lane = -1;
+    for (int l = 0; l < traffic->LaneCount() && lane < 0; ++l) {
+        const LaneCurve& shape = traffic->LaneShape(l);
+        if (std::abs(shape.GetPosition(1.0f).x + 0.5f * size) < 1.0f &&
+            shape.GetPosition(0.0f).x > shape.GetPosition(1.0f).x)
+            lane = l;
+    }
+    ASSERT_GE(lane, 0) << "no road crosses the west edge of map 0";
+    LaneCurve shape = traffic->LaneShape(lane);
+    const glm::vec3 edge = shape.GetPosition(1.0f);
+    // The truck 400 m in from the edge on the same road, the camera behind it looking at the edge.
+    const glm::vec3 at = edge + glm::vec3(400, 0, 0);
+    PutTruck(at);
+    LookFrom(at + glm::vec3(12, 5, 0), edge);
+    const int car = traffic->PlaceCar(lane, 0.8f, 1.0f);
+    GameObject* body = traffic->CarObjects[car].VehicleObj;
+    float farthestWest = 1e30f;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        Frames(1);
+        ASSERT_TRUE(body->activeSelf()) << "the car vanished in view at frame " << frame;
+        const glm::vec3 p = body->transform().position();
+        ASSERT_LT(glm::distance(p, at), 600.0f)
+            << "the car jumped to the far side of the map at frame " << frame;
+        farthestWest = std::min(farthestWest, p.x);
+    }
+    EXPECT_NE(LaneOf(car), lane) << "the car should have gone over the edge";
+    EXPECT_LT(farthestWest, edge.x - 30.0f) << "drawn driving on beyond the edge";
 }
 
 }  // namespace

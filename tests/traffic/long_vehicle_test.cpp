@@ -2,6 +2,8 @@
 // waits for cars on them, and cars wait for it, where a car may turn freely.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/content/content_loader.h"
 #include "traffic/traffic_content.h"
 #include "traffic_fixture.h"
@@ -79,6 +81,72 @@ TEST_F(TrafficFixture, LongCarsOnDontWaitTurnsShareTheJunctionWithNoCarAcrossThe
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(traffic->CanJoinLane(turn, *record, 0.15f, true), c.expected) << c.name;
     }
+}
+
+TEST_F(TrafficFixture, ABusTurningTightlyWaitsForTheCarAtTheStopLineItsTailSwingsOverAndCarsWaitBack) {
+    content::ContentIssues issues;
+    const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
+    UseMap(RoadLayoutsOf(content.maps[0]));
+    const MapTrafficData& map = *traffic->ActiveMapTrafficData;
+    // A tight turn of a town junction (about 11 m round a corner) whose end lies beside the stop line
+    // of the lane coming the other way into the same junction, 3.5 m over.
+    std::vector<int> onJunction(traffic->LaneCount(), 0);
+    for (std::size_t r = 0, lane = 0; r < map.RoadData.size(); ++r)
+        for (std::size_t k = 0; k < map.RoadData[r].Lanes.size(); ++k, ++lane)
+            onJunction[lane] = map.RoadData[r].IntersectionID >= 0;
+    int turn = -1, beside = -1;
+    for (int j = 0; j < traffic->LaneCount() && turn < 0; ++j) {
+        LaneCurve shape = traffic->LaneShape(j);
+        const float length = shape.GetLength(LaneCurve::kTrafficAccuracy);
+        if (!onJunction[j] || length > 12.0f) continue;
+        for (int a = 0; a < traffic->LaneCount(); ++a) {
+            if (onJunction[a]) continue;
+            const glm::vec3 stop = traffic->LaneShape(a).GetPosition(1.0f);
+            if (glm::distance(stop, shape.GetPosition(1.0f)) < 3.7f &&
+                glm::distance(stop, shape.GetPosition(0.0f)) > 5.0f) {
+                turn = j, beside = a;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(turn, 0) << "map 0 has no tight turn ending beside another lane's stop line";
+    int approach = -1;  // the lane the turn is taken from
+    for (int a = 0; a < traffic->LaneCount() && approach < 0; ++a)
+        if (!onJunction[a] && glm::distance(traffic->LaneShape(a).GetPosition(1.0f),
+                                            traffic->LaneShape(turn).GetPosition(0.0f)) < 0.5f)
+            approach = a;
+    ASSERT_GE(approach, 0);
+
+    TrafficCarTemplate sedan, bus;
+    bus.name = "bus";
+    bus.length = 11.5f;
+    bus.width = 2.55f;
+    const auto place = [&](const TrafficCarTemplate& kind, int lane, float progress, float speed) {
+        traffic->CarTemplates = {kind};
+        return traffic->PlaceCar(lane, progress, speed);
+    };
+    LaneCurve besideShape = traffic->LaneShape(beside);
+    const float besideLength = besideShape.GetLength(LaneCurve::kTrafficAccuracy);
+
+    // A car standing at that stop line holds the bus back; with the stop line clear it turns.
+    const int waiting = place(sedan, beside, 1.0f - 2.8f / besideLength, 0.0f);
+    const int busId = place(bus, approach, 1.0f, 0.0f);
+    EXPECT_FALSE(traffic->CanJoinLane(turn, *traffic->FindCar(busId), 0.15f, true))
+        << "the bus swung its tail over the car at the stop line";
+    traffic->RemoveAllTrafficNow();
+    const int alone = place(bus, approach, 1.0f, 0.0f);
+    EXPECT_TRUE(traffic->CanJoinLane(turn, *traffic->FindCar(alone), 0.15f, true));
+    (void)waiting;
+
+    // A bus in the turn: a car coming up to that stop line waits well back from it until the bus is out.
+    traffic->RemoveAllTrafficNow();
+    const int turning = place(bus, turn, 0.3f, 0.0f);
+    traffic->MutableCarsOnLane(turn)[0].TimeUntilNextProgressCheck = 1000.0f;  // it stays in the turn
+    const int coming = place(sedan, beside, std::max(0.0f, 1.0f - 40.0f / besideLength), 1.0f);
+    Frames(6 * 60);
+    const float gapToEnd = (1.0f - traffic->FindCar(coming)->VehicleProgress) * besideLength;
+    EXPECT_GT(gapToEnd, 8.0f) << "the car rolled up to the stop line the bus's tail swings over";
+    (void)turning;
 }
 
 }  // namespace
