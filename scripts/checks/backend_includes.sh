@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fails when a game folder includes a backend header: game code reaches SDL, GL, Bullet, OpenAL, curl and
-# the developer UI only through src/engine/ interfaces, so the game runs on the headless backends too.
+# Fails when a game folder includes a backend header: game code reaches SDL, GL, Bullet, OpenAL, curl,
+# D-Bus and the developer UI only through src/engine/ interfaces, so the game runs on the headless
+# backends too.
 #
 #   bash scripts/checks/backend_includes.sh [ROOT]   ROOT is the checkout (default: this one)
 set -euo pipefail
@@ -20,7 +21,7 @@ allowed=(src/app/platform_factory.cpp src/app/input_systems.cpp)
 # Library headers, then our own backend folders under src/engine/.
 backend='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
 backend+='(SDL[^/]*\.h|SDL2/|GL/|GLES[0-9]*/|epoxy/|EGL/|btBullet|bullet/|LinearMath/|Bullet[A-Za-z]*/|AL/|curl/'
-backend+='|imgui|backends/imgui|engine/(sdl|sdl_input|gl|bullet|openal|imgui)/)'
+backend+='|systemd/|imgui|backends/imgui|engine/(sdl|sdl_input|gl|bullet|openal|imgui|dbus)/)'
 
 status=0
 for folder in "${game_folders[@]}"; do

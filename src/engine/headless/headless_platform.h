@@ -12,6 +12,8 @@ public:
     bool IsHeadless() const override { return true; }
     bool PumpEvents(World&) override { return !quitRequested_; }
     double Now() override { return frames_++ * fixedDelta_; }
+    // No display: the nominal density at which one density-independent unit is one pixel.
+    float DisplayDpi() const override { return 160.0f; }
     void RequestQuit() { quitRequested_ = true; }
 
 private:

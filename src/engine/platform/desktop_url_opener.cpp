@@ -3,7 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cctype>
+#include <array>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -13,14 +13,18 @@ extern char** environ;
 namespace hv {
 namespace {
 
-// Starts xdg-open and reaps it on a thread of its own, so neither a slow browser start nor a missing
-// handler can hold the frame.
-bool SpawnXdgOpen(const std::string& url) {
+// Starts the opener with the address as one argument (no shell sees it) and reaps it on a thread of its
+// own, so neither a slow browser start nor a missing handler can hold the frame.
+bool SpawnOpener(const std::vector<std::string>& command, const std::string& url) {
+    if (command.empty() || command.front().empty()) return false;
+    std::vector<std::string> arguments = command;
+    arguments.push_back(url);
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+    if (posix_spawnp(&pid, arguments.front().c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
     std::thread([pid] {
         int status = 0;
         waitpid(pid, &status, 0);
@@ -28,21 +32,39 @@ bool SpawnXdgOpen(const std::string& url) {
     return true;
 }
 
+// '&', '=', '?' and '#' stay: store and web queries need them, and no shell reads the address. These
+// would mean something to a shell or a terminal if the address ever reached one, and no link of ours
+// has them.
+bool IsRefusedCharacter(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7F) return true;  // spaces, control characters, anything not plain ASCII
+    constexpr std::string_view kRefused = "\"'`\\$;|<>(){}^";
+    return kRefused.find(c) != std::string_view::npos;
+}
+
 }  // namespace
 
 bool DesktopUrlOpener::IsOpenableUrl(std::string_view url) {
-    const bool web = url.starts_with("https://") || url.starts_with("http://");
-    const bool store =
-        url.starts_with("market://") || url.starts_with("amzn://") || url.starts_with("samsungapps://");
-    if (!web && !store) return false;
+    if (url.empty() || url.size() > kMaxUrlLength) return false;
+    constexpr std::array<std::string_view, 4> kSchemes = {"https://", "market://", "amzn://",
+                                                          "samsungapps://"};
+    std::string_view rest;
+    for (const std::string_view scheme : kSchemes)
+        if (url.starts_with(scheme)) rest = url.substr(scheme.size());
+    if (rest.empty() || rest.front() == '/') return false;  // no scheme we open, or no host or page
     for (const char c : url)
-        if (std::isspace(static_cast<unsigned char>(c)) || c == '"' || c == '\'' || c == '`') return false;
+        if (IsRefusedCharacter(c)) return false;
     return true;
 }
 
 bool DesktopUrlOpener::OpenUrl(std::string_view url) {
     if (!IsOpenableUrl(url)) {
-        log::Warn("Not opening \"{}\": not a web or store address", url);
+        // An over-long address is not written out whole: it may be most of a message.
+        const std::string_view shown = url.substr(0, 120);
+        log::Warn(
+            "Not opening \"{}{}\": only https and store addresses without spaces, quotes or shell "
+            "characters, at most {} characters, are opened",
+            shown, shown.size() < url.size() ? "..." : "", kMaxUrlLength);
         return false;
     }
     if (!launchAllowed_) {
@@ -51,8 +73,9 @@ bool DesktopUrlOpener::OpenUrl(std::string_view url) {
     }
     log::Info("Opening {}", url);
     const std::string address(url);
-    const bool started = Launch ? Launch(address) : SpawnXdgOpen(address);
-    if (!started) log::Warn("Could not start xdg-open for {}", url);
+    const bool started = Launch ? Launch(address) : SpawnOpener(command_, address);
+    if (!started)
+        log::Warn("Could not start the opener \"{}\" for {}", command_.empty() ? "" : command_.front(), url);
     return started;
 }
 

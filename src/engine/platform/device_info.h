@@ -28,6 +28,8 @@ public:
     virtual int ScreenHeight() const = 0;
     // The part of the screen no notch or rounded corner covers; the navigation bar is not avoided.
     virtual ScreenRect SafeArea() const = 0;
+    // Dots per inch of the screen; 0 when the system cannot tell.
+    virtual float ScreenDpi() const { return 0.0f; }
     virtual DeviceOrientation Orientation() const = 0;
     virtual bool IsInternetReachable() const = 0;
 

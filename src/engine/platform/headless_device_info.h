@@ -16,6 +16,7 @@ public:
     ScreenRect SafeArea() const override {
         return safeArea.value_or(ScreenRect{0, 0, static_cast<float>(width), static_cast<float>(height)});
     }
+    float ScreenDpi() const override { return dpi; }
     DeviceOrientation Orientation() const override { return orientation; }
     bool IsInternetReachable() const override { return online; }
     void SetScreenNeverSleeps(bool neverSleeps) override { screenNeverSleeps = neverSleeps; }
@@ -26,6 +27,7 @@ public:
     int height;
     bool online;
     std::optional<ScreenRect> safeArea;  // the whole screen when empty
+    float dpi = 0.0f;                    // the platform's answer; 0 when it has none
     DeviceOrientation orientation = DeviceOrientation::LandscapeLeft;
     bool screenNeverSleeps = false;
     bool runInBackground = false;

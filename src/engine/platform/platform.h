@@ -26,6 +26,8 @@ public:
     virtual bool SaveScreenshot(const std::filesystem::path& /*file*/) { return false; }
     // Whether frames are rendered that SaveScreenshot could write at all.
     virtual bool CanSaveScreenshots() const { return false; }
+    // Dots per inch of the display the game shows on; 0 when the platform cannot tell.
+    virtual float DisplayDpi() const { return 0.0f; }
 };
 
 }  // namespace hv

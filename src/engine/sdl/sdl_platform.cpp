@@ -239,6 +239,14 @@ float SdlPlatform::PixelsPerPoint() const {
     return w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
 }
 
+float SdlPlatform::DisplayDpi() const {
+    // The offscreen driver has no display and answers nothing: 0, and the game falls back.
+    const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : -1;
+    float diagonal = 0.0f;
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0.0f;
+    return diagonal;
+}
+
 void SdlPlatform::SetFullscreen(bool fullscreen) {
     if (offscreen_) return;
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)

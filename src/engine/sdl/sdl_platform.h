@@ -49,6 +49,7 @@ public:
     void Present() override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
     bool CanSaveScreenshots() const override { return capture_ != nullptr; }
+    float DisplayDpi() const override;
 
     glm::ivec2 DrawableSize() const override;
     float PixelsPerPoint() const override;
