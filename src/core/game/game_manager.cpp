@@ -2,6 +2,7 @@
 
 #include "core/buttons/button_actions.h"
 #include "core/save/save_data_manager.h"
+#include "core/screens/button_flash.h"
 #include "core/seams/ad_manager_seam.h"
 #include "core/seams/camera_manager_seam.h"
 #include "core/seams/ingame_message_manager_seam.h"
@@ -9,7 +10,6 @@
 #include "core/seams/message_popup_manager_seam.h"
 #include "core/seams/rating_manager_seam.h"
 #include "core/seams/screen_manager_seam.h"
-#include "core/seams/ui_layout_seam.h"
 #include "core/seams/vehicle_manager_seam.h"
 #include "engine/core/frame_time.h"
 #include "engine/core/game_object.h"
@@ -237,7 +237,7 @@ void GameManager::SetControllerUIMode() {
     for (GameObject* o : config.ControllerInputToggleObjects) SetActive(o, false);
 }
 
-void GameManager::SetFlash(ButtonFlashSeam* flash, bool state) {
+void GameManager::SetFlash(ButtonFlash* flash, bool state) {
     if (flash == nullptr) return;
     if (state)
         flash->PlayForward();

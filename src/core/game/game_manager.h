@@ -19,7 +19,7 @@
 
 namespace hv::core {
 
-class ButtonFlashSeam;
+class ButtonFlash;
 
 // The game's spine, one per World. It owns the flow (menus or map, pause, back screen, entering a map),
 // the session's pacing, the interface fitting and the free-gift history, and runs them from its hooks;
@@ -92,7 +92,7 @@ public:
 private:
     void OnSaveDataReady();
     void HandleControllerButtons();
-    void SetFlash(ButtonFlashSeam* flash, bool state);
+    void SetFlash(ButtonFlash* flash, bool state);
     void OpenStoreLink(const std::string& url, std::string_view title, std::string_view body);
 
     // Declared after config: the parts read it.

@@ -10,7 +10,7 @@ class Transform;
 
 namespace hv::core {
 
-class ButtonFlashSeam;
+class ButtonFlash;
 
 // What the scene assembly sets on the game manager before its first frame: the maps and their spawn
 // points, the build's flavour, the interface objects it switches, and tunings. Plain data; the game
@@ -33,10 +33,10 @@ struct GameManagerConfig {
     std::vector<GameObject*> ControllerInputToggleObjects;
     std::vector<GameObject*> RightHandedObjects;
     std::vector<GameObject*> LeftHandedObjects;
-    ButtonFlashSeam* TruckSelectFlash = nullptr;
-    ButtonFlashSeam* RespawnButtonFlash = nullptr;
-    ButtonFlashSeam* UnlinkTrailerButtonFlash = nullptr;
-    ButtonFlashSeam* RepairTrailerButtonFlash = nullptr;
+    ButtonFlash* TruckSelectFlash = nullptr;
+    ButtonFlash* RespawnButtonFlash = nullptr;
+    ButtonFlash* UnlinkTrailerButtonFlash = nullptr;
+    ButtonFlash* RepairTrailerButtonFlash = nullptr;
     // Traffic pre-fill targets per map id; maps without an entry get none.
     std::vector<int> TrafficPrefillTargets = {100, 200};
     // Spawn attempts per car wanted before the pre-fill gives up, so a map whose count cannot be reached

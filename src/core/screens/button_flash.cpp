@@ -20,7 +20,7 @@ void ButtonFlash::Ensure() {
     tween_ = &gameObject().AddComponent<ui::UiTween>();
     tween_->property = ui::TweenProperty::Color;
     tween_->from = restColour_;
-    tween_->to = Accent;
+    tween_->to = accent;
     tween_->duration = 0.45f;
     tween_->loop = ui::TweenLoop::PingPong;
     tween_->easing = ui::Easing::SineInOut;
@@ -30,7 +30,7 @@ void ButtonFlash::Ensure() {
 
 void ButtonFlash::PlayForward() {
     Ensure();
-    tween_->to = Accent;
+    tween_->to = accent;
     tween_->SetEnabled(true);
     tween_->Play(true);
 }

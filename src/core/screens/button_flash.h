@@ -2,7 +2,6 @@
 
 #include <glm/glm.hpp>
 
-#include "core/seams/ui_layout_seam.h"
 #include "engine/core/component.h"
 
 namespace hv::ui {
@@ -14,14 +13,14 @@ namespace hv::core {
 
 // An attention flash on a button's face: its colour pulses towards the accent until turned off. Put
 // on the face object, whose graphic it tints.
-class ButtonFlash : public Component, public ButtonFlashSeam {
+class ButtonFlash : public Component {
 public:
-    glm::vec4 Accent{1.0f, 0.82f, 0.29f, 1.0f};
+    glm::vec4 accent{1.0f, 0.82f, 0.29f, 1.0f};
 
     void Awake() override;
-    void PlayForward() override;
+    void PlayForward();
     // Back to the face's own colour (not white: our faces are coloured), still.
-    void ResetAndDisable() override;
+    void ResetAndDisable();
     bool IsFlashing() const;
 
 private:

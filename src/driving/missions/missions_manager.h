@@ -26,7 +26,7 @@ class GameObject;
 class Transform;
 }  // namespace hv
 namespace hv::core {
-class ButtonFlashSeam;
+class ButtonFlash;
 }
 
 namespace hv::driving {
@@ -80,8 +80,8 @@ public:
     TimerBehaviour* timer = nullptr;
     glm::vec4 targetMarkerColor{0.18f, 0.76f, 0.49f, 1.0f};
     float proximityThreshold = 95.0f;  // metres from the truck to the destination
-    core::ButtonFlashSeam* linkButtonTween = nullptr;
-    core::ButtonFlashSeam* unlinkButtonTween = nullptr;
+    core::ButtonFlash* linkButtonTween = nullptr;
+    core::ButtonFlash* unlinkButtonTween = nullptr;
     // Lifetime earnings for special jobs; by default the currency manager's.
     std::function<int()> totalEarned;
     // Brings up the rating prompt (repeated: the second kind); without one the choice is only logged.

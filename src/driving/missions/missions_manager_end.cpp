@@ -1,11 +1,11 @@
 
 #include "core/game/game_manager.h"
 #include "core/game/input_words.h"
+#include "core/screens/button_flash.h"
 #include "core/seams/currency_manager_seam.h"
 #include "core/seams/ingame_message_manager_seam.h"
 #include "core/seams/ingame_radio_message_manager_seam.h"
 #include "core/seams/screen_manager_seam.h"
-#include "core/seams/ui_layout_seam.h"
 #include "core/seams/vehicle_manager_screens_seam.h"
 #include "core/seams/vehicle_manager_seam.h"
 #include "core/seams/yard_depot_manager_screens_seam.h"
