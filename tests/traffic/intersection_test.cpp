@@ -90,6 +90,22 @@ TEST_F(IntersectionTest, CarWaitsAtTheJunctionUntilItClears) {
     EXPECT_EQ(LaneOf(arriving), kWaits) << "enters once the junction is clear";
 }
 
+TEST_F(IntersectionTest, ACarHeldAtTheStopLineByACarWaitingForTheTruckWaitsForTheTruckToo) {
+    for (BlockageType inJunction : {BlockageType::Player, BlockageType::AI}) {
+        traffic->RemoveAllTrafficNow();
+        traffic->PlaceCar(kPlain, 0.5f, 0.0f);
+        traffic->MutableCarsOnLane(kPlain)[0].LastBlockageReason = inJunction;
+        traffic->MutableCarsOnLane(kPlain)[0].TimeUntilNextProgressCheck = 1000.0f;  // it stays
+        const int arriving = traffic->PlaceCar(0, 0.9f, 1.0f);
+        Frames(60);
+        ASSERT_EQ(LaneOf(arriving), 0);
+        EXPECT_EQ(Car(arriving).LastBlockageReason == BlockageType::Player,
+                  inJunction == BlockageType::Player)
+            << "the car in the junction waits for "
+            << (inJunction == BlockageType::Player ? "the truck" : "a car");
+    }
+}
+
 // A lane end with two following lanes: the car waits while either is taken near its start, then takes
 // either with even odds.
 struct ForkTest : TrafficFixture {

@@ -148,16 +148,19 @@ TEST_F(WreckTest, AWreckInSightDrivesOnOnlyFromStraightOnItsLaneWithRoomRoundIt)
         float offset, turn;  // m to the lane's right, degrees off its direction
         bool truckBeside;
         bool drivesOn;
+        float truckAhead = 0.0f;  // m along the lane, 0: not there
     };
     const Case cases[] = {
         {"lying straight on its lane", 0.5f, 10.0f, false, true},
         {"turned across the lane", 0.5f, 60.0f, false, false},
         {"pushed off the lane", 2.5f, 0.0f, false, false},
         {"with the truck's side poking into its lane", 0.5f, 10.0f, true, false},
+        {"with the truck standing in the lane ahead of it", 0.5f, 10.0f, false, false, 9.0f},
     };
     for (const Case& c : cases) {
         traffic->RemoveAllTrafficNow();
-        const glm::vec3 truckAt = c.truckBeside ? lies + right * 2.5f : lies + glm::vec3(0, 0, 25);
+        glm::vec3 truckAt = c.truckBeside ? lies + right * 2.5f : lies + glm::vec3(0, 0, 25);
+        if (c.truckAhead > 0.0f) truckAt = shape.GetPosition(0.6f + c.truckAhead / shape.cachedLength);
         truck.transform().SetRotation(glm::angleAxis(std::atan2(along.x, along.z), glm::vec3(0, 1, 0)));
         PutTruck(truckAt);
         LookFrom(lies - along * 20.0f + glm::vec3(0, 5, 0), lies);
