@@ -11,24 +11,24 @@
 namespace hv::app {
 namespace {
 
-template <class T> bool ParseNumber(const std::string &text, T &out) {
-  const char *end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
 }
 
-bool ParseDouble(const std::string &text, double &out) {
-  if (text.empty())
-    return false;
-  char *end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size();
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
 }
 
-} // namespace
+}  // namespace
 
 std::string UsageText() {
-  return R"(Usage: haulvane [options]
+    return R"(Usage: haulvane [options]
        haulvane prefs list | get KEY | set KEY VALUE | delete KEY | decode RECORD
        haulvane analytics list [--tail N] [--event NAME]
        haulvane houseads serve DIR [--host H] [--port N] [--cert C --key K | --plain-http]
@@ -82,209 +82,177 @@ Options:
 )";
 }
 
-bool ParseCommandLine(const std::vector<std::string> &args, Command &command,
-                      std::string &error) {
-  AppOptions &o = command.options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string &a = args[i];
-    auto value = [&](std::string &out) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      // An empty value is most often an unset variable in a script; taking it
-      // as "not given" would quietly fall back to the defaults (for --data-dir:
-      // the player's real profile).
-      if (out.empty()) {
-        error = a + " needs a value, got an empty one";
-        return false;
-      }
-      return true;
-    };
-    std::string v;
-    if (a == "prefs") {
-      // Options before the word apply ("haulvane --data-dir X prefs list"); the
-      // rest is the subcommand's.
-      command.kind = CommandKind::Prefs;
-      command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1,
-                                    args.end());
-      break;
-    } else if (a == "analytics") {
-      command.kind = CommandKind::Analytics;
-      command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1,
-                                    args.end());
-      break;
-    } else if (a == "houseads") {
-      command.kind = CommandKind::HouseAds;
-      command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1,
-                                    args.end());
-      break;
-    } else if (a == "content") {
-      if (i + 1 >= args.size() || args[i + 1] != "check" ||
-          i + 2 != args.size()) {
-        error = "usage: haulvane [--content-dir DIR] content check";
-        return false;
-      }
-      command.kind = CommandKind::ContentCheck;
-      break;
-    } else if (a == "--help" || a == "-h") {
-      command.kind = CommandKind::Help;
-    } else if (a == "--version") {
-      command.kind = CommandKind::Version;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--no-render") {
-      o.noRender = true;
-    } else if (a == "--sim-ads") {
-      if (!value(v))
-        return false;
-      adsdk::SimAdsConfig check;
-      if (v != "on") {
-        if (auto why = adsdk::ApplySimAdsOverrides(v, check)) {
-          error = *why;
-          return false;
+bool ParseCommandLine(const std::vector<std::string>& args, Command& command, std::string& error) {
+    AppOptions& o = command.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            // An empty value is most often an unset variable in a script; taking it as "not given"
+            // would quietly fall back to the defaults (for --data-dir: the player's real profile).
+            if (out.empty()) {
+                error = a + " needs a value, got an empty one";
+                return false;
+            }
+            return true;
+        };
+        std::string v;
+        if (a == "prefs") {
+            // Options before the word apply ("haulvane --data-dir X prefs list"); the rest is the
+            // subcommand's.
+            command.kind = CommandKind::Prefs;
+            command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        } else if (a == "analytics") {
+            command.kind = CommandKind::Analytics;
+            command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        } else if (a == "houseads") {
+            command.kind = CommandKind::HouseAds;
+            command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        } else if (a == "content") {
+            if (i + 1 >= args.size() || args[i + 1] != "check" || i + 2 != args.size()) {
+                error = "usage: haulvane [--content-dir DIR] content check";
+                return false;
+            }
+            command.kind = CommandKind::ContentCheck;
+            break;
+        } else if (a == "--help" || a == "-h") {
+            command.kind = CommandKind::Help;
+        } else if (a == "--version") {
+            command.kind = CommandKind::Version;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--no-render") {
+            o.noRender = true;
+        } else if (a == "--sim-ads") {
+            if (!value(v)) return false;
+            adsdk::SimAdsConfig check;
+            if (v != "on") {
+                if (auto why = adsdk::ApplySimAdsOverrides(v, check)) {
+                    error = *why;
+                    return false;
+                }
+            }
+            o.simAds = v;
+        } else if (a == "--no-traffic") {
+            o.traffic = false;
+        } else if (a == "--state-hash") {
+            o.stateHash = true;
+        } else if (a == "--startup-report") {
+            o.startupReport = true;
+        } else if (a == "--houseads-server") {
+            if (!value(o.houseAdsServer)) return false;
+            if (o.houseAdsServer.rfind("https://", 0) != 0) {
+                error = "--houseads-server needs an https address, like https://localhost:8443";
+                return false;
+            }
+        } else if (a == "--houseads-ca") {
+            if (!value(v)) return false;
+            std::error_code ec;
+            o.houseAdsCa = std::filesystem::absolute(v, ec).string();
+        } else if (a == "--graphics") {
+            if (!value(v)) return false;
+            if (!controls::ParseGraphicsPreset(v)) {
+                error = "--graphics must be low or high, got \"" + v + "\"";
+                return false;
+            }
+            o.graphics = v;
+        } else if (a == "--render-stats") {
+            o.renderStats = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--no-vsync") {
+            o.vsync = false;
+        } else if (a == "--frames") {
+            std::uint64_t n = 0;
+            if (!value(v) || !ParseNumber(v, n)) {
+                if (error.empty()) error = "--frames needs a whole number, got \"" + v + "\"";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--fixed-dt") {
+            double dt = 0;
+            if (!value(v) || !ParseDouble(v, dt) || !(dt > 0.0) || dt > 1.0) {
+                if (error.empty()) error = "--fixed-dt needs seconds between 0 and 1, got \"" + v + "\"";
+                return false;
+            }
+            o.fixedDt = dt;
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed)) {
+                if (error.empty()) error = "--seed needs a whole number, got \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--input") {
+            if (!value(v)) return false;
+            o.inputScript = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshot = v;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            o.dataDir = v;
+        } else if (a == "--content-dir") {
+            if (!value(v)) return false;
+            o.contentDir = v;
+        } else if (a == "--map") {
+            if (!value(v) || !ParseNumber(v, o.map) || o.map < 0) {
+                if (error.empty()) error = "--map needs a map number from 0, got \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--autoplay") {
+            if (!value(v) || !ParseAutoplay(v, o, error)) return false;
+        } else if (a == "--autoplay-shots") {
+            if (!value(v)) return false;
+            o.autoplayShots = v;
+        } else if (a == "--screen") {
+            if (!value(v)) return false;
+            o.screen = v;
+        } else if (a == "--traffic-report") {
+            if (!value(v) || !ParseNumber(v, command.trafficReportSeconds) ||
+                !(command.trafficReportSeconds > 0.0) || command.trafficReportSeconds > 86400.0) {
+                if (error.empty())
+                    error = "--traffic-report needs seconds of game time above 0, got \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--truck-at") {
+            if (!value(v)) return false;
+            command.truckAt = v;
+        } else if (a == "--camera-at") {
+            if (!value(v)) return false;
+            command.cameraAt = v;
+        } else if (a == "--demo") {
+            if (!value(v)) return false;
+            o.demo = v;
+        } else if (a == "--log-level") {
+            if (!value(v)) return false;
+            if (v != "trace" && v != "debug" && v != "info" && v != "warn" && v != "error") {
+                error = "--log-level must be trace, debug, info, warn or error";
+                return false;
+            }
+            o.logLevel = v;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            const auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "--size needs WIDTHxHEIGHT, e.g. 1920x1080";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
+        } else {
+            error = "unknown option \"" + a + "\" (see --help)";
+            return false;
         }
-      }
-      o.simAds = v;
-    } else if (a == "--no-traffic") {
-      o.traffic = false;
-    } else if (a == "--state-hash") {
-      o.stateHash = true;
-    } else if (a == "--startup-report") {
-      o.startupReport = true;
-    } else if (a == "--houseads-server") {
-      if (!value(o.houseAdsServer))
-        return false;
-      if (o.houseAdsServer.rfind("https://", 0) != 0) {
-        error = "--houseads-server needs an https address, like "
-                "https://localhost:8443";
-        return false;
-      }
-    } else if (a == "--houseads-ca") {
-      if (!value(v))
-        return false;
-      std::error_code ec;
-      o.houseAdsCa = std::filesystem::absolute(v, ec).string();
-    } else if (a == "--graphics") {
-      if (!value(v))
-        return false;
-      if (!controls::ParseGraphicsPreset(v)) {
-        error = "--graphics must be low or high, got \"" + v + "\"";
-        return false;
-      }
-      o.graphics = v;
-    } else if (a == "--render-stats") {
-      o.renderStats = true;
-    } else if (a == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (a == "--no-vsync") {
-      o.vsync = false;
-    } else if (a == "--frames") {
-      std::uint64_t n = 0;
-      if (!value(v) || !ParseNumber(v, n)) {
-        if (error.empty())
-          error = "--frames needs a whole number, got \"" + v + "\"";
-        return false;
-      }
-      o.frames = n;
-    } else if (a == "--fixed-dt") {
-      double dt = 0;
-      if (!value(v) || !ParseDouble(v, dt) || !(dt > 0.0) || dt > 1.0) {
-        if (error.empty())
-          error = "--fixed-dt needs seconds between 0 and 1, got \"" + v + "\"";
-        return false;
-      }
-      o.fixedDt = dt;
-    } else if (a == "--seed") {
-      if (!value(v) || !ParseNumber(v, o.seed)) {
-        if (error.empty())
-          error = "--seed needs a whole number, got \"" + v + "\"";
-        return false;
-      }
-    } else if (a == "--input") {
-      if (!value(v))
-        return false;
-      o.inputScript = v;
-    } else if (a == "--screenshot") {
-      if (!value(v))
-        return false;
-      o.screenshot = v;
-    } else if (a == "--data-dir") {
-      if (!value(v))
-        return false;
-      o.dataDir = v;
-    } else if (a == "--content-dir") {
-      if (!value(v))
-        return false;
-      o.contentDir = v;
-    } else if (a == "--map") {
-      if (!value(v) || !ParseNumber(v, o.map) || o.map < 0) {
-        if (error.empty())
-          error = "--map needs a map number from 0, got \"" + v + "\"";
-        return false;
-      }
-    } else if (a == "--autoplay") {
-      if (!value(v) || !ParseAutoplay(v, o, error))
-        return false;
-    } else if (a == "--autoplay-shots") {
-      if (!value(v))
-        return false;
-      o.autoplayShots = v;
-    } else if (a == "--screen") {
-      if (!value(v))
-        return false;
-      o.screen = v;
-    } else if (a == "--traffic-report") {
-      if (!value(v) || !ParseNumber(v, command.trafficReportSeconds) ||
-          !(command.trafficReportSeconds > 0.0) ||
-          command.trafficReportSeconds > 86400.0) {
-        if (error.empty())
-          error =
-              "--traffic-report needs seconds of game time above 0, got \"" +
-              v + "\"";
-        return false;
-      }
-    } else if (a == "--truck-at") {
-      if (!value(v))
-        return false;
-      command.truckAt = v;
-    } else if (a == "--camera-at") {
-      if (!value(v))
-        return false;
-      command.cameraAt = v;
-    } else if (a == "--demo") {
-      if (!value(v))
-        return false;
-      o.demo = v;
-    } else if (a == "--log-level") {
-      if (!value(v))
-        return false;
-      if (v != "trace" && v != "debug" && v != "info" && v != "warn" &&
-          v != "error") {
-        error = "--log-level must be trace, debug, info, warn or error";
-        return false;
-      }
-      o.logLevel = v;
-    } else if (a == "--size") {
-      if (!value(v))
-        return false;
-      const auto x = v.find('x');
-      int w = 0, h = 0;
-      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
-          !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 ||
-          h > 16384) {
-        error = "--size needs WIDTHxHEIGHT, e.g. 1920x1080";
-        return false;
-      }
-      o.width = w;
-      o.height = h;
-    } else {
-      error = "unknown option \"" + a + "\" (see --help)";
-      return false;
     }
-  }
-  return true;
+    return true;
 }
 
-} // namespace hv::app
+}  // namespace hv::app

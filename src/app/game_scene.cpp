@@ -12,9 +12,9 @@
 #include "controls/controls_scene.h"
 #include "controls/input_manager.h"
 #include "controls/options_screen_behaviour.h"
-#include "controls/touch/touch_controls_scene.h"
 #include "core/core_scene.h"
 #include "core/game/game_context.h"
+#include "controls/touch/touch_controls_scene.h"
 #include "core/game/game_manager.h"
 #include "core/save/save_data_manager.h"
 #include "core/screens/screen_builder.h"
@@ -52,209 +52,176 @@
 namespace hv::app {
 namespace {
 
-GameObject *FindInTree(Transform &root, std::string_view name) {
-  if (root.gameObject().name() == name)
-    return &root.gameObject();
-  for (Transform *child : root.children())
-    if (GameObject *found = FindInTree(*child, name))
-      return found;
-  return nullptr;
+GameObject* FindInTree(Transform& root, std::string_view name) {
+    if (root.gameObject().name() == name) return &root.gameObject();
+    for (Transform* child : root.children())
+        if (GameObject* found = FindInTree(*child, name)) return found;
+    return nullptr;
 }
 
-// The in-game screen's link and unlink buttons show one at a time, and the
-// arrow that says a trailer is in reach points at the link button.
-void WireTrailerButtons(driving::VehicleManager *trucks, Transform *ingame) {
-  if (trucks == nullptr || ingame == nullptr)
-    return;
-  trucks->repairTrailerButton = FindInTree(*ingame, "link_trailer");
-  trucks->unlinkTrailerButton = FindInTree(*ingame, "unlink_trailer");
-  trucks->linkButtonIndicatorArrow = FindInTree(*ingame, "link_indicator");
-  trucks->ShowTrailerUnlinkedButtons();
-  trucks->HideIndicatorArrow();
+// The in-game screen's link and unlink buttons show one at a time, and the arrow that says a trailer is
+// in reach points at the link button.
+void WireTrailerButtons(driving::VehicleManager* trucks, Transform* ingame) {
+    if (trucks == nullptr || ingame == nullptr) return;
+    trucks->repairTrailerButton = FindInTree(*ingame, "link_trailer");
+    trucks->unlinkTrailerButton = FindInTree(*ingame, "unlink_trailer");
+    trucks->linkButtonIndicatorArrow = FindInTree(*ingame, "link_indicator");
+    trucks->ShowTrailerUnlinkedButtons();
+    trucks->HideIndicatorArrow();
 }
 
-// The top bar's cash and fuel range follow the real balance and tank (the
-// screen file holds samples).
-void WireTopBarReadouts(Transform *ingame) {
-  if (ingame == nullptr)
-    return;
-  const auto label = [&](std::string_view name) -> ui::UiLabel * {
-    GameObject *widget = FindInTree(*ingame, name);
-    return widget != nullptr ? widget->GetComponent<ui::UiLabel>() : nullptr;
-  };
-  auto &readouts = ingame->gameObject().AddComponent<driving::IngameReadouts>();
-  readouts.CashLabel = label("cash");
-  readouts.FuelRangeLabel = label("fuel_range");
-}
-
-} // namespace
-
-void CheckRequiredManagers(const World &world) {
-  const std::vector<std::string> missing = core::MissingManagers<
-      core::GameManager, core::SaveDataManager, core::ScreenManager,
-      controls::InputManager, controls::CameraManager, driving::VehicleManager,
-      driving::CurrencyManager, driving::FuelManager, driving::TrailersManager,
-      driving::TrailerCouplingManager, driving::YardDepotManager,
-      driving::MissionsManager, hud::SoundManager, hud::MessagePopupManager,
-      hud::IngameRadioMessageManager, hud::IngameMessageManager,
-      hud::MinimapManager>(world);
-  if (missing.empty())
-    return;
-  std::string names;
-  for (const std::string &name : missing)
-    names += (names.empty() ? "" : ", ") + name;
-  log::Error("The game scene lacks managers it cannot run without: {}", names);
-  throw core::MissingManager("the game scene lacks " + names);
-}
-
-GameScene AssembleGameScene(World &world, const AppOptions &options,
-                            const content::LoadedContent &content) {
-  GameScene scene;
-  GameObject &services = world.CreateObject("Services");
-  services.AddComponent<MainThreadDispatcher>();
-  // Analytics starts with the scene so the calls of the first frames wait in
-  // its queue.
-  hv::services::AnalyticsManager &analytics = core::AddAnalytics(
-      services, services.GetComponent<MainThreadDispatcher>(),
-      Application::contentPath, Application::persistentDataPath);
-  const core::CoreManagers core =
-      core::AddCoreManagers(world, Application::contentPath);
-  controls::AddControlsManagers(world, Application::contentPath);
-  core::ScreenManager &screens = core::BuildInterface(
-      world, core::LoadScreensLogged(Application::contentPath));
-  // The options screen works the input and camera managers, which the interface
-  // layer cannot see.
-  if (GameObject *options =
-          screens
-              .ScreenObj[static_cast<std::size_t>(core::ScreenType::Options)])
-    controls::AttachOptionsScreen(*options);
-  hud::HudOptions hudOptions;
-  hudOptions.contentDir = Application::contentPath;
-  // The driving widgets live in the in-game screen, so overlays (pause,
-  // results) cover them.
-  const auto ingameIndex = static_cast<std::size_t>(core::ScreenType::Ingame);
-  if (ingameIndex < screens.ScreenObj.size() &&
-      screens.ScreenObj[ingameIndex] != nullptr)
-    hudOptions.ingameParent = &screens.ScreenObj[ingameIndex]->transform();
-  scene.hud = hud::AddHud(world, hudOptions);
-  // Ads run over the desktop's simulated SDKs when asked for; the autopilot
-  // does not take the ad paths yet, so runs without --sim-ads keep the game as
-  // it was.
-  if (!options.simAds.empty()) {
-    controls::AddTouchControls(world, hudOptions.ingameParent,
-                               screens.ScreenObj[static_cast<std::size_t>(
-                                   core::ScreenType::ControlSelect)],
-                               core.gameManager);
-    ads::AdsSceneOptions adsOptions;
-    adsOptions.contentDir = Application::contentPath;
-    adsOptions.seed = options.seed;
-    adsOptions.simAdsOverrides = options.simAds == "on" ? "" : options.simAds;
-    const ads::AdsObjects adsObjects = ads::AddAds(
-        world, services.GetComponent<MainThreadDispatcher>(), adsOptions);
-    hv::services::AnalyticsManager *facade = &analytics;
-    adsObjects.ads->SetAnalytics([facade](const std::string &event,
-                                          const std::string &label,
-                                          float value) {
-      facade->LogEvent(event, label, static_cast<double>(value));
-    });
-    adsObjects.consent->SetAnalytics([facade](const std::string &event,
-                                              const std::string &label,
-                                              const std::string &value) {
-      facade->LogEvent(event, label, std::string_view(value));
-    });
-  } else {
-    log::Info("Ads: off for this run (--sim-ads on, or --sim-ads "
-              "KEY=VALUE,..., runs the simulated ads SDK)");
-  }
-  // The HUD's radio button is the flashing ring drawn over the in-game screen's
-  // own radio button; let clicks through to the one that carries the action.
-  if (scene.hud.radioButton != nullptr) {
-    std::vector<ui::UiGraphic *> graphics;
-    scene.hud.radioButton->gameObject().GetComponentsInChildren<ui::UiGraphic>(
-        graphics, true);
-    for (ui::UiGraphic *g : graphics)
-      g->raycastTarget = false;
-    scene.hud.radioButton->interactable = false;
-  }
-
-  WorldBuildOptions build;
-  build.meshes = !options.noRender;
-  scene.world = BuildWorld(world, content, build);
-  if (!content.maps.empty())
-    ApplyLighting(world, content.maps.front().Lighting(""));
-
-  if (core.gameManager != nullptr) {
-    for (const BuiltMap &map : scene.world.maps) {
-      core.gameManager->config.MapObjects.push_back(map.root);
-      core.gameManager->config.SpawnPositions.push_back(map.spawnPoint);
-    }
-  }
-  driving::DrivingSceneOptions drivingOptions;
-  drivingOptions.meshes = !options.noRender;
-  const driving::DrivingManagers driving =
-      driving::AddDrivingManagers(world, content, drivingOptions);
-  WireTrailerButtons(driving.vehicleManager, hudOptions.ingameParent);
-  WireTopBarReadouts(hudOptions.ingameParent);
-  driving::AttachTruckSelectUpdater(
-      world,
-      screens
-          .ScreenObj[static_cast<std::size_t>(core::ScreenType::TruckSelect)],
-      content.trucks);
-
-  std::vector<driving::YardMapInput> yards;
-  if (driving.vehicleManager != nullptr)
-    driving.vehicleManager->ingameTotalDriveDistanceLabel =
-        scene.hud.odometerLabel;
-  for (std::size_t id = 0; id < scene.world.maps.size(); ++id) {
-    const BuiltMap &map = scene.world.maps[id];
-    yards.push_back({static_cast<int>(id), map.yardCenter, map.showroomCamera,
-                     map.trailerSpots, map.podium, map.yardGate});
-  }
-  driving::AddTrailersAndYard(world, content, yards, !options.noRender);
-  const DeliveryManagers deliveries =
-      AddDeliveryManagers(world, content, scene.world, hudOptions.ingameParent);
-  const rating::RatingObjects ratingObjects = rating::AddRating(
-      world,
-      screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::Rating)],
-      services.GetComponent<MainThreadDispatcher>(), &analytics,
-      rating::LoadRatingSettings(Application::contentPath));
-  GameObject *menuTitle = nullptr;
-  if (GameObject *menu =
-          screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::Menu)])
-    menuTitle = core::FindWidget(*menu, "title");
-  debug_console::AddDebugConsole(world, Application::persistentDataPath,
-                                 menuTitle);
-  AddHouseAdsToScene(world, screens, options, analytics);
-  if (deliveries.missions != nullptr && ratingObjects.prompt != nullptr) {
-    rating::RatingPopupManager *prompt = ratingObjects.prompt;
-    deliveries.missions->offerRatingPrompt = [prompt](bool repeated) {
-      prompt->ShowRatePrompt(repeated);
+// The top bar's cash and fuel range follow the real balance and tank (the screen file holds samples).
+void WireTopBarReadouts(Transform* ingame) {
+    if (ingame == nullptr) return;
+    const auto label = [&](std::string_view name) -> ui::UiLabel* {
+        GameObject* widget = FindInTree(*ingame, name);
+        return widget != nullptr ? widget->GetComponent<ui::UiLabel>() : nullptr;
     };
-  }
-
-  if (options.traffic) {
-    std::vector<MapTrafficData> lanes;
-    for (const BuiltMap &map : scene.world.maps)
-      lanes.push_back(map.traffic);
-    AddTrafficManager(world, content, std::move(lanes));
-  }
-
-  if (options.map >= 0)
-    services.AddComponent<LaunchIntoMap>(options.map);
-  CheckRequiredManagers(world);
-  return scene;
+    auto& readouts = ingame->gameObject().AddComponent<driving::IngameReadouts>();
+    readouts.CashLabel = label("cash");
+    readouts.FuelRangeLabel = label("fuel_range");
 }
 
-std::optional<GameScene> StartGameScene(World &world, const AppOptions &options,
-                                        const content::LoadedContent &content) {
-  try {
-    return AssembleGameScene(world, options, content);
-  } catch (const core::MissingManager &e) {
-    // Logged where it was found, with the names; this says the game stops
-    // because of it.
-    log::Error("The game cannot start: {}", e.what());
-    return std::nullopt;
-  }
+}  // namespace
+
+void CheckRequiredManagers(const World& world) {
+    const std::vector<std::string> missing =
+        core::MissingManagers<core::GameManager, core::SaveDataManager, core::ScreenManager,
+                              controls::InputManager, controls::CameraManager, driving::VehicleManager,
+                              driving::CurrencyManager, driving::FuelManager, driving::TrailersManager,
+                              driving::TrailerCouplingManager, driving::YardDepotManager,
+                              driving::MissionsManager, hud::SoundManager, hud::MessagePopupManager,
+                              hud::IngameRadioMessageManager, hud::IngameMessageManager, hud::MinimapManager>(
+            world);
+    if (missing.empty()) return;
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    log::Error("The game scene lacks managers it cannot run without: {}", names);
+    throw core::MissingManager("the game scene lacks " + names);
 }
 
-} // namespace hv::app
+GameScene AssembleGameScene(World& world, const AppOptions& options, const content::LoadedContent& content) {
+    GameScene scene;
+    GameObject& services = world.CreateObject("Services");
+    services.AddComponent<MainThreadDispatcher>();
+    // Analytics starts with the scene so the calls of the first frames wait in its queue.
+    hv::services::AnalyticsManager& analytics =
+        core::AddAnalytics(services, services.GetComponent<MainThreadDispatcher>(), Application::contentPath,
+                           Application::persistentDataPath);
+    const core::CoreManagers core = core::AddCoreManagers(world, Application::contentPath);
+    controls::AddControlsManagers(world, Application::contentPath);
+    core::ScreenManager& screens =
+        core::BuildInterface(world, core::LoadScreensLogged(Application::contentPath));
+    // The options screen works the input and camera managers, which the interface layer cannot see.
+    if (GameObject* options = screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::Options)])
+        controls::AttachOptionsScreen(*options);
+    hud::HudOptions hudOptions;
+    hudOptions.contentDir = Application::contentPath;
+    // The driving widgets live in the in-game screen, so overlays (pause, results) cover them.
+    const auto ingameIndex = static_cast<std::size_t>(core::ScreenType::Ingame);
+    if (ingameIndex < screens.ScreenObj.size() && screens.ScreenObj[ingameIndex] != nullptr)
+        hudOptions.ingameParent = &screens.ScreenObj[ingameIndex]->transform();
+    scene.hud = hud::AddHud(world, hudOptions);
+    // Ads run over the desktop's simulated SDKs when asked for; the autopilot does not take the ad
+    // paths yet, so runs without --sim-ads keep the game as it was.
+    if (!options.simAds.empty()) {
+    controls::AddTouchControls(world, hudOptions.ingameParent,
+                               screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::ControlSelect)],
+                               core.gameManager);
+        ads::AdsSceneOptions adsOptions;
+        adsOptions.contentDir = Application::contentPath;
+        adsOptions.seed = options.seed;
+        adsOptions.simAdsOverrides = options.simAds == "on" ? "" : options.simAds;
+        const ads::AdsObjects adsObjects =
+            ads::AddAds(world, services.GetComponent<MainThreadDispatcher>(), adsOptions);
+        hv::services::AnalyticsManager* facade = &analytics;
+        adsObjects.ads->SetAnalytics(
+            [facade](const std::string& event, const std::string& label, float value) {
+                facade->LogEvent(event, label, static_cast<double>(value));
+            });
+        adsObjects.consent->SetAnalytics(
+            [facade](const std::string& event, const std::string& label, const std::string& value) {
+                facade->LogEvent(event, label, std::string_view(value));
+            });
+    } else {
+        log::Info(
+            "Ads: off for this run (--sim-ads on, or --sim-ads KEY=VALUE,..., runs the simulated ads SDK)");
+    }
+    // The HUD's radio button is the flashing ring drawn over the in-game screen's own radio button; let
+    // clicks through to the one that carries the action.
+    if (scene.hud.radioButton != nullptr) {
+        std::vector<ui::UiGraphic*> graphics;
+        scene.hud.radioButton->gameObject().GetComponentsInChildren<ui::UiGraphic>(graphics, true);
+        for (ui::UiGraphic* g : graphics) g->raycastTarget = false;
+        scene.hud.radioButton->interactable = false;
+    }
+
+    WorldBuildOptions build;
+    build.meshes = !options.noRender;
+    scene.world = BuildWorld(world, content, build);
+    if (!content.maps.empty()) ApplyLighting(world, content.maps.front().Lighting(""));
+
+    if (core.gameManager != nullptr) {
+        for (const BuiltMap& map : scene.world.maps) {
+            core.gameManager->config.MapObjects.push_back(map.root);
+            core.gameManager->config.SpawnPositions.push_back(map.spawnPoint);
+        }
+    }
+    driving::DrivingSceneOptions drivingOptions;
+    drivingOptions.meshes = !options.noRender;
+    const driving::DrivingManagers driving = driving::AddDrivingManagers(world, content, drivingOptions);
+    WireTrailerButtons(driving.vehicleManager, hudOptions.ingameParent);
+    WireTopBarReadouts(hudOptions.ingameParent);
+    driving::AttachTruckSelectUpdater(
+        world, screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::TruckSelect)], content.trucks);
+
+    std::vector<driving::YardMapInput> yards;
+    if (driving.vehicleManager != nullptr)
+        driving.vehicleManager->ingameTotalDriveDistanceLabel = scene.hud.odometerLabel;
+    for (std::size_t id = 0; id < scene.world.maps.size(); ++id) {
+        const BuiltMap& map = scene.world.maps[id];
+        yards.push_back({static_cast<int>(id), map.yardCenter, map.showroomCamera, map.trailerSpots,
+                         map.podium, map.yardGate});
+    }
+    driving::AddTrailersAndYard(world, content, yards, !options.noRender);
+    const DeliveryManagers deliveries =
+        AddDeliveryManagers(world, content, scene.world, hudOptions.ingameParent);
+    const rating::RatingObjects ratingObjects =
+        rating::AddRating(world, screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::Rating)],
+                          services.GetComponent<MainThreadDispatcher>(), &analytics,
+                          rating::LoadRatingSettings(Application::contentPath));
+    GameObject* menuTitle = nullptr;
+    if (GameObject* menu = screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::Menu)])
+        menuTitle = core::FindWidget(*menu, "title");
+    debug_console::AddDebugConsole(world, Application::persistentDataPath, menuTitle);
+    AddHouseAdsToScene(world, screens, options, analytics);
+    if (deliveries.missions != nullptr && ratingObjects.prompt != nullptr) {
+        rating::RatingPopupManager* prompt = ratingObjects.prompt;
+        deliveries.missions->offerRatingPrompt = [prompt](bool repeated) {
+            prompt->ShowRatePrompt(repeated);
+        };
+    }
+
+    if (options.traffic) {
+        std::vector<MapTrafficData> lanes;
+        for (const BuiltMap& map : scene.world.maps) lanes.push_back(map.traffic);
+        AddTrafficManager(world, content, std::move(lanes));
+    }
+
+    if (options.map >= 0) services.AddComponent<LaunchIntoMap>(options.map);
+    CheckRequiredManagers(world);
+    return scene;
+}
+
+std::optional<GameScene> StartGameScene(World& world, const AppOptions& options,
+                                        const content::LoadedContent& content) {
+    try {
+        return AssembleGameScene(world, options, content);
+    } catch (const core::MissingManager& e) {
+        // Logged where it was found, with the names; this says the game stops because of it.
+        log::Error("The game cannot start: {}", e.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace hv::app

@@ -14,22 +14,20 @@ class World;
 
 namespace hv::app {
 
-// The platform the options ask for and the engine systems that come with it
-// (renderer, audio, input devices), already registered with the world. Systems
-// are destroyed before the platform.
+// The platform the options ask for and the engine systems that come with it (renderer, audio, input
+// devices), already registered with the world. Systems are destroyed before the platform.
 struct PlatformBundle {
-  std::unique_ptr<Platform> platform;
-  std::vector<std::unique_ptr<EngineSystem>> systems;
-  ~PlatformBundle();
-  PlatformBundle() = default;
-  PlatformBundle(PlatformBundle &&) = default;
-  PlatformBundle &operator=(PlatformBundle &&) = default;
+    std::unique_ptr<Platform> platform;
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+    ~PlatformBundle();
+    PlatformBundle() = default;
+    PlatformBundle(PlatformBundle&&) = default;
+    PlatformBundle& operator=(PlatformBundle&&) = default;
 };
 
-PlatformBundle CreatePlatform(const AppOptions &options, World &world);
+PlatformBundle CreatePlatform(const AppOptions& options, World& world);
 
-// The HTTPS client where the build has libcurl; null otherwise (house ads then
-// stay off).
-std::unique_ptr<HttpClient> MakeHttpClient(const HttpClientSettings &settings);
+// The HTTPS client where the build has libcurl; null otherwise (house ads then stay off).
+std::unique_ptr<HttpClient> MakeHttpClient(const HttpClientSettings& settings);
 
-} // namespace hv::app
+}  // namespace hv::app
