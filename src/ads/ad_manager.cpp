@@ -1,84 +1,53 @@
 #include "ads/ad_manager.h"
 
+#include <array>
+
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "services/dispatcher/main_thread_dispatcher.h"
+#include "services/store/store_manager.h"
 
 namespace hv::ads {
 namespace {
 
 using adsdk::AdFormat;
 
-const char* DebugName(AdFormat f) {
-    switch (f) {
-        case AdFormat::Interstitial:
-            return "Interstitial";
-        case AdFormat::Banner:
-            return "Banner";
-        case AdFormat::Rewarded:
-            return "Reward";
-        case AdFormat::RewardedInterstitial:
-            return "Rewarded Interstitial";
-    }
-    return "?";
-}
+// What differs between the formats: the names in debug lines, analytics and error texts.
+struct FormatTexts {
+    const char* debugName;
+    const char* firstLoadLabel;  // "admob_ttl" label of the first good load since launch
+    const char* retryEnding;     // after "Waiting N"
+    const char* invalidRef;      // after the ref id
+    const char* failedEvent;     // analytics event of a failed load
+};
 
-const char* FirstLoadLabel(AdFormat f) {
-    switch (f) {
-        case AdFormat::Interstitial:
-            return "first_int_load";
-        case AdFormat::Banner:
-            return "first_ban_load";
-        case AdFormat::Rewarded:
-            return "first_rw_load";
-        case AdFormat::RewardedInterstitial:
-            return "first_rwint_load";
-    }
-    return "?";
-}
+constexpr std::array<FormatTexts, 4> kFormatTexts{{
+    // AdFormat::Interstitial
+    {"Interstitial", "first_int_load", " seconds to retry interstitial ad loading..",
+     " is an invalid interstitial ref id, increase the size of the interstitialId array to increase how "
+     "many interstitials can be loaded at once.",
+     "interstitial_ad_load_failed"},
+    // AdFormat::Banner
+    {"Banner", "first_ban_load", " seconds to retry banner ad loading..",
+     " is an invalid banner ad ref id, increase the size of the bannerId array to increase how many banner "
+     "ads can be loaded at once.",
+     "banner_ad_load_failed"},
+    // AdFormat::Rewarded
+    {"Reward", "first_rw_load", " seconds to retry reward ad loading..",
+     " is an invalid reward ad ref id, increase the size of the rewardId array to increase how many reward "
+     "ads can be loaded at once.",
+     "reward_ad_load_failed"},
+    // AdFormat::RewardedInterstitial
+    {"Rewarded Interstitial", "first_rwint_load", " seconds to retry rewarded interstitial ad loading..",
+     " is an invalid rewarded interstitial ad ref id, increase the size of the rewardedIntId array to "
+     "increase how many rewarded interstitial ads can be loaded at once.",
+     "reward_ad_load_failed"},
+}};
 
-const char* RetryEnding(AdFormat f) {
-    switch (f) {
-        case AdFormat::Interstitial:
-            return " seconds to retry interstitial ad loading..";
-        case AdFormat::Banner:
-            return " seconds to retry banner ad loading..";
-        case AdFormat::Rewarded:
-            return " seconds to retry reward ad loading..";
-        case AdFormat::RewardedInterstitial:
-            return " seconds to retry rewarded interstitial ad loading..";
-    }
-    return "";
-}
-
-const char* InvalidRefText(AdFormat f) {
-    switch (f) {
-        case AdFormat::Interstitial:
-            return " is an invalid interstitial ref id, increase the size of the interstitialId array to "
-                   "increase "
-                   "how many interstitials can be loaded at once.";
-        case AdFormat::Banner:
-            return " is an invalid banner ad ref id, increase the size of the bannerId array to increase how "
-                   "many "
-                   "banner ads can be loaded at once.";
-        case AdFormat::Rewarded:
-            return " is an invalid reward ad ref id, increase the size of the rewardId array to increase how "
-                   "many "
-                   "reward ads can be loaded at once.";
-        case AdFormat::RewardedInterstitial:
-            return " is an invalid rewarded interstitial ad ref id, increase the size of the rewardedIntId "
-                   "array "
-                   "to increase how many rewarded interstitial ads can be loaded at once.";
-    }
-    return "";
-}
-
-const char* FailedEvent(AdFormat f) {
-    return f == AdFormat::Interstitial ? "interstitial_ad_load_failed"
-           : f == AdFormat::Banner     ? "banner_ad_load_failed"
-                                       : "reward_ad_load_failed";
+const FormatTexts& Texts(AdFormat f) {
+    return kFormatTexts[static_cast<std::size_t>(f)];
 }
 
 bool IsRewarded(AdFormat f) {
@@ -99,6 +68,7 @@ void AdManager::Configure(const AdSettings& settings, adsdk::AdsSdk* sdk,
                           const adsdk::NetworkReachability* reachability, PreferenceStore* prefs,
                           MainThreadDispatcher* dispatcher) {
     settings_ = settings;
+    cachedPlatformData_ = nullptr;
     sdk_ = sdk;
     reachability_ = reachability;
     prefs_ = prefs;
@@ -116,6 +86,15 @@ void AdManager::Configure(const AdSettings& settings, adsdk::AdsSdk* sdk,
     Mut(AdFormat::Rewarded).slots = SlotsFrom(data.rewardFloorData);
     Mut(AdFormat::RewardedInterstitial).slots = SlotsFrom(data.rewardedInterstitialFloorData);
     SetUpBannerSlots();
+}
+
+const PlatformAdData& AdManager::GetPlatformAdData() const {
+    if (cachedPlatformData_ != nullptr) return *cachedPlatformData_;
+    const bool googlePlay = store_ == nullptr || store_->ActiveStore() == services::StoreKind::GooglePlay;
+    const PlatformAdData& data = googlePlay ? settings_.platformAdData.AndroidAdData
+                                            : settings_.platformAdData.ThirdPartyAndroidAdData;
+    if (store_ != nullptr && store_->hasInitialized()) cachedPlatformData_ = &data;
+    return data;
 }
 
 void AdManager::Awake() {
@@ -159,7 +138,7 @@ void AdManager::Post(std::function<void(AdManager&)> task) {
 
 bool AdManager::ValidRef(AdFormat format, int ref) const {
     if (ref >= 0 && ref < SlotCount(format)) return true;
-    log::Error("{}{}", ref, InvalidRefText(format));
+    log::Error("{}{}", ref, Texts(format).invalidRef);
     return false;
 }
 
@@ -231,6 +210,7 @@ Routine AdManager::DelayedInitialisationCompletion(adsdk::InitializationStatus s
     isAdMobInitialized_ = true;
     Analytics("admob_ttl", "init_full", static_cast<float>(world().time().unscaledTime - startTime_));
     OnAdMobReady.Raise();
+    StartRoutine(WatchNetwork());
     if (SlotCount(AdFormat::Rewarded) > 0) LoadRewardAd(false);
     for (int i = 0; i < SlotCount(AdFormat::RewardedInterstitial); ++i) LoadRewardedInterstitialAd(false, i);
     if (!adsDisabled_) {
@@ -262,18 +242,13 @@ void AdManager::LoadFullScreen(AdFormat format, bool displayImmediately, int ref
     AdSlot& slot = Mut(format).slots[ref];
     if (slot.Busy()) {
         if (displayImmediately) {
-            if (format == AdFormat::Interstitial)
-                ShowInterstitialAd(true, ref);
-            else if (format == AdFormat::Rewarded)
-                ShowRewardAd(ref);
-            else
-                ShowRewardedInterstitialAd(ref);
+            ShowWanted(format, ref);
         } else {
-            Debug(std::string(DebugName(format)) + " ad already pending/ready!");
+            Debug(std::string(Texts(format).debugName) + " ad already pending/ready!");
         }
         return;
     }
-    Debug(std::string(DebugName(format)) + " ad loading!");
+    Debug(std::string(Texts(format).debugName) + " ad loading!");
     slot.isLoading = true;
     slot.wantedVisible = displayImmediately;
     Post([format, ref](AdManager& self) { self.SendLoadRequest(format, ref); });
@@ -314,7 +289,7 @@ void AdManager::ShowFullScreenNow(AdFormat format, int ref) {
     if (IsRewarded(format)) {
         onReward = [post = MakePoster(), format, ref](const adsdk::Reward& reward) {
             post([=](AdManager& self) {
-                self.Debug(std::string(DebugName(format)) + " ad rewarded");
+                self.Debug(std::string(Texts(format).debugName) + " ad rewarded");
                 OnAdRewarded.Raise(format, ref, reward);
             });
         };
@@ -473,22 +448,25 @@ void AdManager::AdLoaded(AdFormat format, int ref, adsdk::AdId ad) {
     if (!isAdMobInitialized_ || ref >= SlotCount(format)) return;
     AdSlot& slot = Mut(format).slots[ref];
     if (slot.ad != ad) return;  // an answer for an ad object the slot has let go of
-    Debug(std::string(DebugName(format)) + " ad loaded");
+    Debug(std::string(Texts(format).debugName) + " ad loaded");
     if (!Slots(format).hasLoadedAny) {
         Mut(format).hasLoadedAny = true;
-        Analytics("admob_ttl", FirstLoadLabel(format), static_cast<float>(world().time().unscaledTime));
+        Analytics("admob_ttl", Texts(format).firstLoadLabel, static_cast<float>(world().time().unscaledTime));
     }
     slot.isReady = true;
     slot.isLoading = false;
     slot.floorGroupAttemptedRetries = 0;
     Mut(format).wantedFloorId = 0;
     OnAdReady.Raise(format, ref);
-    if (!slot.wantedVisible) return;
+    if (slot.wantedVisible) ShowWanted(format, ref);
+}
+
+void AdManager::ShowWanted(AdFormat format, int ref) {
     if (format == AdFormat::Interstitial)
         ShowInterstitialAd(true, ref);
     else if (format == AdFormat::Rewarded)
         ShowRewardAd(ref);
-    else
+    else if (format == AdFormat::RewardedInterstitial)
         ShowRewardedInterstitialAd(ref);
 }
 
@@ -496,7 +474,7 @@ void AdManager::AdFailedToLoad(AdFormat format, int ref, const adsdk::AdError& e
     if (!isAdMobInitialized_ || ref >= SlotCount(format)) return;
     AdSlot& slot = Mut(format).slots[ref];
     if (settings_.debugLogging) {
-        log::Error("AdMob Debug - Failed to load {} ad! {}", DebugName(format), error.message);
+        log::Error("AdMob Debug - Failed to load {} ad! {}", Texts(format).debugName, error.message);
         log::Error("AdMob Debug - Error: {}", error.ToString());
         if (IsRewarded(format) && error.mediationResponse)
             log::Error("AdMob Debug - Mediation Response: {}", *error.mediationResponse);
@@ -505,20 +483,20 @@ void AdManager::AdFailedToLoad(AdFormat format, int ref, const adsdk::AdError& e
     slot.isLoading = false;
     slot.ad = 0;
     OnAdFailedToLoad.Raise(format, ref, error);
-    Analytics(FailedEvent(format), "error", static_cast<float>(error.code));
+    Analytics(Texts(format).failedEvent, "error", static_cast<float>(error.code));
     AttemptRetry(format, ref);
 }
 
 void AdManager::AdOpened(AdFormat format, int ref) {
     if (!isAdMobInitialized_ || ref >= SlotCount(format)) return;
-    Debug(std::string(DebugName(format)) + " ad visible");
+    Debug(std::string(Texts(format).debugName) + " ad visible");
     Mut(format).slots[ref].isVisible = true;
     OnAdShown.Raise(format, ref);
 }
 
 void AdManager::AdClosed(AdFormat format, int ref) {
     if (!isAdMobInitialized_ || ref >= SlotCount(format)) return;
-    Debug(std::string(DebugName(format)) + " ad closed");
+    Debug(std::string(Texts(format).debugName) + " ad closed");
     AdSlot& slot = Mut(format).slots[ref];
     slot.isReady = slot.isVisible = false;
     if (IsRewarded(format)) slot.isLoading = false;
@@ -550,6 +528,37 @@ Routine AdManager::DelayedReload(AdFormat format, int ref) {
         LoadRewardedInterstitialAd(false, ref, true);
 }
 
+// --- Network return -------------------------------------------------------------------------------
+
+Routine AdManager::WatchNetwork() {
+    bool wasReachable = reachability_ == nullptr || reachability_->IsReachable();
+    for (;;) {
+        co_await WaitForSecondsRealtime{kNetworkCheckSeconds};
+        const bool reachable = reachability_ == nullptr || reachability_->IsReachable();
+        if (reachable && !wasReachable) RequestAgainAfterNetworkReturn();
+        wasReachable = reachable;
+    }
+}
+
+void AdManager::RequestAgainAfterNetworkReturn() {
+    // Loads that failed while offline were not retried: every idle slot is asked for again. Nothing
+    // comes up on screen for it but a banner the game still wants there.
+    Debug("Network reachable again; requesting the adverts that failed while offline");
+    for (int i = 0; i < SlotCount(AdFormat::Rewarded); ++i)
+        if (!Slots(AdFormat::Rewarded).slots[i].Busy()) LoadRewardAd(false, i);
+    for (int i = 0; i < SlotCount(AdFormat::RewardedInterstitial); ++i)
+        if (!Slots(AdFormat::RewardedInterstitial).slots[i].Busy()) LoadRewardedInterstitialAd(false, i);
+    if (adsDisabled_) return;
+    for (int i = 0; i < SlotCount(AdFormat::Interstitial); ++i)
+        if (!Slots(AdFormat::Interstitial).slots[i].Busy()) LoadInterstitialAd(false, true, i);
+    for (int i = 0; i < SlotCount(AdFormat::Banner); ++i) {
+        const AdSlot& slot = Slots(AdFormat::Banner).slots[i];
+        const BannerMemory& memory = banners_[i];
+        if (!slot.Busy() && memory.size && memory.placement)
+            LoadBannerAt(*memory.size, *memory.placement, slot.wantedVisible, i);
+    }
+}
+
 // --- The load-retry waterfall -----------------------------------------------------------------------
 
 void AdManager::AttemptRetry(AdFormat format, int ref) {
@@ -566,7 +575,7 @@ Routine AdManager::RetryLoad(AdFormat format, int ref) {
     const float delay = RetryDelaySeconds(settings_.timeBetweenAdLoadRetry,
                                           Slots(format).slots[ref].floorGroupAttemptedRetries);
     if (delay > 0.0f) {
-        Debug("Waiting " + std::to_string(delay) + RetryEnding(format));
+        Debug("Waiting " + std::to_string(delay) + Texts(format).retryEnding);
         co_await WaitForSecondsRealtime{delay};
     }
     AdSlot& slot = Mut(format).slots[ref];
@@ -587,7 +596,10 @@ Routine AdManager::RetryLoad(AdFormat format, int ref) {
                 self.LoadRewardedInterstitialAd(wanted, ref);
                 break;
             case AdFormat::Banner:
-                break;  // banners reload from their placement (not yet on this manager)
+                // Again from the slot's last size and placement (the retry routine checked both).
+                if (const BannerMemory& memory = self.banners_[ref]; memory.size && memory.placement)
+                    self.LoadBannerAt(*memory.size, *memory.placement, wanted, ref);
+                break;
         }
     });
 }

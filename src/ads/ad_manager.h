@@ -18,6 +18,9 @@
 namespace hv {
 class MainThreadDispatcher;
 class PreferenceStore;
+namespace services {
+class StoreManager;
+}
 }  // namespace hv
 
 namespace hv::ads {
@@ -50,7 +53,11 @@ public:
     void InitializeAdMob();
     bool hasAdMobInitializeBeenCalled() const { return hasAdMobInitializeBeenCalled_; }
     bool isAdMobInitialized() const { return isAdMobInitialized_; }
-    const PlatformAdData& GetPlatformAdData() const { return settings_.platformAdData.AndroidAdData; }
+    // The ad configuration of the store this build is for: Google Play's Android data, or the data for
+    // every other store. Chosen again on every call until store detection has settled, then kept.
+    const PlatformAdData& GetPlatformAdData() const;
+    // Before Configure, which sizes the slots from the chosen data. Without a store: Google Play's.
+    void UseStore(const services::StoreManager* store) { store_ = store; }
     const AdSettings& Settings() const { return settings_; }
 
     void SetPersonalisationGranted(bool granted);
@@ -140,6 +147,8 @@ private:
     void LoadFullScreen(Format format, bool displayImmediately, int ref);
     void SendLoadRequest(Format format, int ref);
     void ShowFullScreenNow(Format format, int ref);
+    // The full-screen format's show call, for a slot the game wants on screen.
+    void ShowWanted(Format format, int ref);
 
     // SDK answers, on the main thread.
     void AdLoaded(Format format, int ref, adsdk::AdId ad);
@@ -153,6 +162,11 @@ private:
     Routine ShowInterstitialAdAfterDelay(int ref);
     void ConsentAndShowInterstitial(int ref);
     Routine DelayedInitialisationCompletion(adsdk::InitializationStatus status);
+    // Once started, reachability is looked at every few seconds; coming back online re-requests what
+    // failed while offline (no automatic retry runs then).
+    static constexpr float kNetworkCheckSeconds = 2.0f;
+    Routine WatchNetwork();
+    void RequestAgainAfterNetworkReturn();
 
     // Banners: the last requested placement of each slot and what to preload after start-up.
     struct BannerMemory {
@@ -179,6 +193,8 @@ private:
     AdSettings settings_;
     adsdk::AdsSdk* sdk_ = nullptr;
     const adsdk::NetworkReachability* reachability_ = nullptr;
+    const services::StoreManager* store_ = nullptr;
+    mutable const PlatformAdData* cachedPlatformData_ = nullptr;
     PreferenceStore* prefs_ = nullptr;
     MainThreadDispatcher* dispatcher_ = nullptr;
     AnalyticsSink analytics_;

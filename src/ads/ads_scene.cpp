@@ -67,6 +67,7 @@ AdsObjects AddAds(World& world, MainThreadDispatcher* dispatcher, const AdsScene
     GameObject& root = world.CreateObject("Ads");
     out.clickLock = &root.AddComponent<ClickLockManager>();
     out.ads = &root.AddComponent<AdManager>();
+    out.ads->UseStore(options.store);
     out.consent = &root.AddComponent<PersonalisationManager>();
     adsdk::SimulatedAdsSdk* simAds = nullptr;
     adsdk::SimulatedConsentSdk* simConsent = nullptr;

@@ -11,6 +11,9 @@
 namespace hv {
 class World;
 class MainThreadDispatcher;
+namespace services {
+class StoreManager;
+}
 }  // namespace hv
 
 namespace hv::ads {
@@ -40,6 +43,8 @@ struct AdsSceneOptions {
     std::uint64_t seed = 1;
     std::string simAdsOverrides;   // --sim-ads KEY=VALUE,...
     bool startConsentFlow = true;  // run the consent flow at launch (which then starts the ads SDK)
+    // The store this build is for picks the ad configuration; none: Google Play's.
+    const services::StoreManager* store = nullptr;
 };
 
 struct AdsObjects {

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "ads_fixture.h"
+#include "services/store/store_manager.h"
 
 namespace hv::ads {
 namespace {
@@ -56,6 +57,26 @@ TEST_F(AdsFixture, NoAutomaticRetryWhileOffline) {
     for (const auto& load : sdk->loads) interstitialLoads += load.unit.rfind("int-", 0) == 0;
     EXPECT_EQ(interstitialLoads, 1);
     EXPECT_FALSE(manager->SlotState(AdFormat::Interstitial, 0).Busy());
+}
+
+TEST_F(AdsFixture, NetworkReturnRequestsWhatFailedWhileOfflineWithoutShowingIt) {
+    Build(Instant("all"));
+    sim->Reachability().SetOnline(false);
+    StartAds();
+    Run(10.0);
+    ASSERT_FALSE(manager->SlotState(AdFormat::Rewarded, 0).Busy());
+    ASSERT_FALSE(manager->SlotState(AdFormat::Interstitial, 0).Busy());
+    sim->Reachability().SetOnline(true);
+    Run(3.0);
+    for (AdFormat format : {AdFormat::Rewarded, AdFormat::Interstitial}) {
+        const AdSlot slot = manager->SlotState(format, 0);
+        EXPECT_TRUE(slot.isReady) << adsdk::AdFormatName(format);
+        EXPECT_FALSE(slot.isVisible || slot.wantedVisible) << adsdk::AdFormatName(format);
+    }
+    // Staying online asks for nothing more.
+    const std::size_t loads = sdk->loads.size();
+    Run(10.0);
+    EXPECT_EQ(sdk->loads.size(), loads);
 }
 
 TEST_F(AdsFixture, AGoodLoadResetsTheCursorAndThePassCounter) {
@@ -205,6 +226,27 @@ TEST_F(AdsFixture, AdsOffStopsInterstitialsButNotRewardedAds) {
     Run(1.0);
     EXPECT_FALSE(manager->SlotState(AdFormat::Interstitial, 0).Busy());
     EXPECT_TRUE(manager->SlotState(AdFormat::Rewarded, 0).isReady);
+}
+
+TEST_F(AdsFixture, TheStoreOfTheBuildPicksItsAdConfiguration) {
+    AdSettings settings = ThreeFloorSettings();
+    settings.platformAdData.ThirdPartyAndroidAdData.interstitialFloorData = {{{"store-int"}}};
+    for (const auto& [target, unit] : {std::pair{services::TargetStore::GooglePlay, "int-high"},
+                                       std::pair{services::TargetStore::NotSpecified, "int-high"},
+                                       std::pair{services::TargetStore::AmazonAppStore, "store-int"},
+                                       std::pair{services::TargetStore::Portal, "store-int"}}) {
+        World other;
+        services::StoreSettings storeSettings;
+        storeSettings.targetStore = target;
+        auto& store = other.CreateObject("Services").AddComponent<services::StoreManager>();
+        store.Configure(storeSettings, ".", nullptr, nullptr, nullptr);
+        auto& ads = other.CreateObject("ads").AddComponent<AdManager>();
+        ads.UseStore(&store);
+        ads.Configure(settings, nullptr, nullptr, &prefs);
+        ASSERT_EQ(ads.SlotCount(AdFormat::Interstitial), 1);
+        EXPECT_EQ(ads.Slots(AdFormat::Interstitial).slots[0].floors.front(), unit)
+            << services::TargetStoreName(target);
+    }
 }
 
 }  // namespace

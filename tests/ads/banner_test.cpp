@@ -77,5 +77,24 @@ TEST_F(BannerFixture, OnlyTheActiveSlotIsShown) {
     EXPECT_FALSE(manager->bannerWantedVisible(0));
 }
 
+// A banner whose first floor does not fill is loaded again from its own size and placement one floor
+// down, and shows there.
+TEST_F(AdsFixture, AFailedBannerReloadsFromItsPlacementOneFloorDown) {
+    AdSettings settings = ThreeFloorSettings();
+    settings.platformAdData.AndroidAdData.bannerFloorData = {{{"ban-high", "ban-all"}}};
+    adsdk::SimAdsConfig config = Instant("all");
+    config.unitFill["ban-high"] = adsdk::FillRule{adsdk::FillRule::Kind::None, 0, {}};
+    Build(config, settings);
+    StartAds();
+    manager->LoadBannerAd(AdSize::Smart(), BannerPosition::Bottom, true, 0);
+    Run(1.0);
+    EXPECT_TRUE(manager->SlotState(AdFormat::Banner, 0).isVisible);
+    bool shownFromLowerFloor = false;
+    for (const auto& v : sim->Ads().Banners())
+        shownFromLowerFloor |=
+            v.loaded && v.shown && v.adUnitId == "ban-all" && v.placement.position == BannerPosition::Bottom;
+    EXPECT_TRUE(shownFromLowerFloor);
+}
+
 }  // namespace
 }  // namespace hv::ads
