@@ -15,7 +15,8 @@ struct AppOptions {
     bool headless = false;                // --headless: no window; fixed clock
     bool noRender = false;                // --no-render: no GL at all, pure simulation
     bool traffic = true;                  // --no-traffic: roads without traffic cars
-    std::string simAds;                   // --sim-ads KEY=VALUE,...: ads on, over the simulated SDKs
+    std::string simAds;                   // --sim-ads on|KEY=VALUE,...: the simulated SDKs; empty: no ads
+                                          // (the command line starts with "on"; --sim-ads off clears it)
     std::string houseAdsServer;           // --houseads-server URL: the house-ad server for this run
     std::string houseAdsCa;               // --houseads-ca FILE: a certificate authority it may use
     std::optional<std::uint64_t> frames;  // --frames N: stop after N frames

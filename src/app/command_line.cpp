@@ -42,9 +42,11 @@ Options:
   --no-traffic          roads without traffic cars
   --houseads-server URL the house-ad server to read catalogues from (see `houseads serve`)
   --houseads-ca FILE    trust this certificate (PEM) for the house-ad server too
-  --sim-ads SETTINGS    ads on, over the simulated ads and consent SDKs: "on" for the defaults of
-                        content/settings/sim_ads.json, or KEY=VALUE,... (fill=all|none|RATE|SEQUENCE,
-                        latency, consent=required|not-required|silent, network=offline; see README)
+  --sim-ads SETTINGS    the simulated ads and consent SDKs (on by default, off for --autoplay,
+                        --traffic-report and --camera-at runs; no ad network is contacted):
+                        "off" for no ads, "on" for the defaults of content/settings/sim_ads.json, or
+                        KEY=VALUE,... (fill=all|none|RATE|SEQUENCE, latency, consent=required|
+                        not-required|silent, network=offline; see README)
   --frames N            stop after N frames
   --fixed-dt SECONDS    frame length of the headless clock (default 0.0166667)
   --seed N              seed of the game's random numbers (default 1)
@@ -84,6 +86,9 @@ Options:
 
 bool ParseCommandLine(const std::vector<std::string>& args, Command& command, std::string& error) {
     AppOptions& o = command.options;
+    // The game as shipped shows its simulated adverts, honestly labelled; --sim-ads off plays without.
+    o.simAds = "on";
+    bool simAdsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -132,7 +137,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
             o.noRender = true;
         } else if (a == "--sim-ads") {
             if (!value(v)) return false;
+            simAdsGiven = true;
             adsdk::SimAdsConfig check;
+            if (v == "off") {
+                o.simAds.clear();
+                continue;
+            }
             if (v != "on") {
                 if (auto why = adsdk::ApplySimAdsOverrides(v, check)) {
                     error = *why;
@@ -252,6 +262,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
             return false;
         }
     }
+    // Runs that play or measure by themselves keep to the game without adverts unless a --sim-ads
+    // says otherwise, so their routes, timings and figures do not move with the ads' settings.
+    if (!simAdsGiven && (o.autoplayMode != AutoplayMode::None || command.trafficReportSeconds > 0.0 ||
+                         !command.cameraAt.empty()))
+        o.simAds.clear();
     return true;
 }
 

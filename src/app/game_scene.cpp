@@ -47,6 +47,8 @@
 #include "services/rating/rating_popup_manager.h"
 #include "services/rating/rating_scene.h"
 #include "services/rating/rating_settings.h"
+#include "services/store/store_manager.h"
+#include "services/store/store_scene.h"
 #include "traffic/traffic_scene.h"
 
 namespace hv::app {
@@ -108,6 +110,11 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     hv::services::AnalyticsManager& analytics =
         core::AddAnalytics(services, services.GetComponent<MainThreadDispatcher>(), Application::contentPath,
                            Application::persistentDataPath);
+    // Store detection reads the portal's store-information file at creation; the ads pick their
+    // configuration by the store it settles on.
+    const hv::services::StoreManager& store =
+        hv::services::AddStoreDetection(services, Application::contentPath, Application::persistentDataPath,
+                                        &analytics, services.GetComponent<MainThreadDispatcher>());
     const core::CoreManagers core = core::AddCoreManagers(world, Application::contentPath);
     controls::AddControlsManagers(world, Application::contentPath);
     core::ScreenManager& screens =
@@ -122,8 +129,8 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     if (ingameIndex < screens.ScreenObj.size() && screens.ScreenObj[ingameIndex] != nullptr)
         hudOptions.ingameParent = &screens.ScreenObj[ingameIndex]->transform();
     scene.hud = hud::AddHud(world, hudOptions);
-    // Ads run over the desktop's simulated SDKs when asked for; the autopilot does not take the ad
-    // paths yet, so runs without --sim-ads keep the game as it was.
+    // Ads run over the desktop's simulated SDKs unless the run turns them off (--sim-ads off; a game
+    // assembled in a test or benchmark process has them off unless it asks).
     if (!options.simAds.empty()) {
     controls::AddTouchControls(world, hudOptions.ingameParent,
                                screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::ControlSelect)],
@@ -132,6 +139,7 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
         adsOptions.contentDir = Application::contentPath;
         adsOptions.seed = options.seed;
         adsOptions.simAdsOverrides = options.simAds == "on" ? "" : options.simAds;
+        adsOptions.store = &store;
         const ads::AdsObjects adsObjects =
             ads::AddAds(world, services.GetComponent<MainThreadDispatcher>(), adsOptions);
         hv::services::AnalyticsManager* facade = &analytics;
@@ -144,8 +152,7 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
                 facade->LogEvent(event, label, std::string_view(value));
             });
     } else {
-        log::Info(
-            "Ads: off for this run (--sim-ads on, or --sim-ads KEY=VALUE,..., runs the simulated ads SDK)");
+        log::Info("Ads: off for this run (--sim-ads off); without it the simulated ads SDK runs");
     }
     // The HUD's radio button is the flashing ring drawn over the in-game screen's own radio button; let
     // clicks through to the one that carries the action.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "run_game_binary.h"
@@ -28,6 +29,25 @@ TEST(SimAdsOption, AcceptedOrRefusedWithTheReason) {
         std::string error;
         EXPECT_FALSE(ParseCommandLine({"--sim-ads", bad}, c, error)) << bad;
         EXPECT_NE(error.find(bad), std::string::npos) << error;
+    }
+}
+
+TEST(SimAdsOption, OnByDefaultOffWhenAskedAndForRunsThatPlayByThemselves) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* simAds;
+    };
+    for (const Case& k : {Case{{}, "on"}, Case{{"--headless", "--frames", "10"}, "on"},
+                          Case{{"--sim-ads", "off"}, ""}, Case{{"--autoplay", "deliveries=1"}, ""},
+                          Case{{"--autoplay", "tour"}, ""}, Case{{"--map", "0", "--traffic-report", "5"}, ""},
+                          Case{{"--autoplay", "deliveries=1,x5", "--sim-ads", "fill=all"}, "fill=all"},
+                          Case{{"--autoplay", "gift", "--sim-ads", "on"}, "on"}}) {
+        Command c;
+        std::string error;
+        ASSERT_TRUE(ParseCommandLine(k.args, c, error)) << error;
+        std::string line;
+        for (const std::string& a : k.args) line += a + " ";
+        EXPECT_EQ(c.options.simAds, k.simAds) << line;
     }
 }
 
