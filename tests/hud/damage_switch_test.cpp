@@ -1,6 +1,7 @@
 // The one damage read-out: missions reach it through the damage seam, the screen manager's switch gates it.
 #include <gtest/gtest.h>
 
+#include "core/game/game_context.h"
 #include "core/screens/screen_manager.h"
 #include "core/seams/hud_widgets_seam.h"
 #include "engine/core/world.h"
@@ -34,7 +35,7 @@ struct DamageScene {
 TEST(DamageSwitch, MissionDamageReachesTheHudReadOutUnlessTheScreenManagerTurnsItOff) {
     DamageScene scene;
     ASSERT_EQ(core::DamageIndicatorSeam::Instance(), scene.indicator);
-    ASSERT_EQ(core::ScreenManagerHudSeam::Instance(), scene.screens);
+    ASSERT_EQ(core::GameContext(scene.world).Find<core::ScreenManager>(), scene.screens);
     EXPECT_FLOAT_EQ(scene.widget->alpha, 0.0f);
 
     scene.screens->ShowDamage = false;
@@ -53,7 +54,7 @@ TEST(DamageSwitch, AGoneScreenManagerLeavesTheReadOutOn) {
     scene.screens->ShowDamage = false;
     scene.world.Destroy(scene.screens->gameObject());
     scene.world.Frame(0.0);
-    EXPECT_EQ(core::ScreenManagerHudSeam::Instance(), nullptr);
+    EXPECT_EQ(core::GameContext(scene.world).Find<core::ScreenManager>(), nullptr);
     scene.indicator->ShowDamage(3.0f, 3.0f);
     EXPECT_EQ(scene.label->text(), "3/3");
 }

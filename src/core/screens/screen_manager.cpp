@@ -17,7 +17,7 @@ namespace hv::core {
 ScreenManager::~ScreenManager() = default;
 
 void ScreenManager::Awake() {
-    registration_.KeepFirstEverywhere<ScreenManager, ScreenManagerSeam, ScreenManagerHudSeam>(this);
+    registration_.KeepFirstEverywhere<ScreenManager, ScreenManagerSeam>(this);
 }
 
 void ScreenManager::OnDestroy() {

@@ -4,7 +4,6 @@
 
 #include "core/game/game_context.h"
 #include "core/screens/screen_table.h"
-#include "core/seams/screen_manager_hud_seam.h"
 #include "core/seams/screen_manager_seam.h"
 #include "engine/core/component.h"
 #include "engine/core/static_instance.h"
@@ -20,10 +19,7 @@ namespace hv::core {
 
 // Shows and hides the full-screen panels, remembers the order they were last shown in, reports each
 // shown screen to analytics and moves the banner ad (bottom, top in game, or hidden) for it.
-class ScreenManager : public Component,
-                      public ScreenManagerSeam,
-                      public ScreenManagerHudSeam,
-                      public WorldInstance<ScreenManager> {
+class ScreenManager : public Component, public ScreenManagerSeam, public WorldInstance<ScreenManager> {
 public:
     using WorldInstance<ScreenManager>::Instance;
     using WorldInstance<ScreenManager>::HasInstance;
@@ -35,7 +31,8 @@ public:
     // Every screen shown so far, each once, the most recently shown last.
     std::vector<ScreenType> ActiveScreens;
     bool ShowDamage = true;
-    bool ShowDamageEnabled() const override { return ShowDamage; }
+    // Whether the damage indicator may show at all.
+    bool ShowDamageEnabled() const { return ShowDamage; }
 
     ~ScreenManager() override;
     void Awake() override;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "core/seams/screen_manager_hud_seam.h"
+#include "core/game/game_context.h"
+#include "core/screens/screen_manager.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
@@ -23,7 +24,7 @@ void DamageIndicatorBehaviourSingleton::OnDestroy() {
 
 void DamageIndicatorBehaviourSingleton::ShowDamage(float damage, float totalDamage) {
     // Without a screen manager there is no switch to read: the indicator shows.
-    const core::ScreenManagerHudSeam* screens = core::ScreenManagerHudSeam::Instance();
+    const core::ScreenManager* screens = core::GameContext::Of(*this).Find<core::ScreenManager>();
     if (screens != nullptr && !screens->ShowDamageEnabled()) return;
     if (Label != nullptr) Label->SetText(GroupedWhole(damage) + "/" + GroupedWhole(totalDamage));
     if (DamageWidget != nullptr) DamageWidget->alpha = 2.0f;
