@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <random>
+#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -186,39 +187,36 @@ void AnalyticsManager::LogEvent(std::string_view eventName) {
     sdk_->LogEvent(name, {});
 }
 
-void AnalyticsManager::LogEvent(std::string_view category, std::string_view label, std::string_view value) {
+template <class Value>
+void AnalyticsManager::LogOneParameter(std::string_view category, std::string_view label,
+                                       const Value& value) {
     const std::string name = FixFormatting(category, FormatType::EventName);
     const std::string parameter = FixFormatting(label, FormatType::EventParameterName);
-    const std::string text = FixFormatting(value, FormatType::EventParameterValue);
-    if (name.empty() || parameter.empty() || text.empty()) return;
-    if (!ReadyOrDefer([this, c = std::string(category), l = std::string(label), v = std::string(value)] {
-            LogEvent(c, l, std::string_view(v));
+    if (name.empty() || parameter.empty()) return;
+    Parameter sent{parameter, value};
+    if constexpr (std::is_same_v<Value, std::string>) {
+        sent.value = FixFormatting(value, FormatType::EventParameterValue);
+        if (std::get<std::string>(sent.value).empty()) return;
+    }
+    // The queued call keeps the caller's own texts: it is normalised again when it replays.
+    if (!ReadyOrDefer([this, c = std::string(category), l = std::string(label), value] {
+            LogOneParameter(c, l, value);
         }))
         return;
     if (IsReservedName(name, options_.debugMode)) return;
-    sdk_->LogEvent(name, {Parameter{parameter, text}});
+    sdk_->LogEvent(name, {std::move(sent)});
+}
+
+void AnalyticsManager::LogEvent(std::string_view category, std::string_view label, std::string_view value) {
+    LogOneParameter(category, label, std::string(value));
 }
 
 void AnalyticsManager::LogEvent(std::string_view category, std::string_view label, std::int64_t value) {
-    const std::string name = FixFormatting(category, FormatType::EventName);
-    const std::string parameter = FixFormatting(label, FormatType::EventParameterName);
-    if (name.empty() || parameter.empty()) return;
-    if (!ReadyOrDefer(
-            [this, c = std::string(category), l = std::string(label), value] { LogEvent(c, l, value); }))
-        return;
-    if (IsReservedName(name, options_.debugMode)) return;
-    sdk_->LogEvent(name, {Parameter{parameter, value}});
+    LogOneParameter(category, label, value);
 }
 
 void AnalyticsManager::LogEvent(std::string_view category, std::string_view label, double value) {
-    const std::string name = FixFormatting(category, FormatType::EventName);
-    const std::string parameter = FixFormatting(label, FormatType::EventParameterName);
-    if (name.empty() || parameter.empty()) return;
-    if (!ReadyOrDefer(
-            [this, c = std::string(category), l = std::string(label), value] { LogEvent(c, l, value); }))
-        return;
-    if (IsReservedName(name, options_.debugMode)) return;
-    sdk_->LogEvent(name, {Parameter{parameter, value}});
+    LogOneParameter(category, label, value);
 }
 
 void AnalyticsManager::LogEvent(std::string_view category, const std::vector<Parameter>& parameters) {

@@ -77,6 +77,9 @@ private:
     // True when the call may go on now; otherwise `repeat` waits in the queue.
     void LoadOrCreateUserId();
     bool ReadyOrDefer(std::function<void()> repeat);
+    // The one body of the three one-parameter LogEvent forms (text, whole number, real number).
+    template <class Value>
+    void LogOneParameter(std::string_view category, std::string_view label, const Value& value);
     void OnCheckAnswered(analytics::DependencyStatus status);  // SDK thread
     void CallbackInitDone();                                   // SDK thread
     void PostToMain(std::function<void()> task);               // any thread
