@@ -521,19 +521,22 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
 
             cars_.waited[id] = v.VehicleSpeed > 0.0f ? 0.0f : cars_.waited[id] + dt;
             if (v.CalculationMode <= 2 && v.VehicleSpeed > 0.0f) AlignToRoad(id, lane, v, p, dt, false);
+            const float before = v.VehicleProgress;
             v.VehicleProgress += v.VehicleSpeed * progressPerSecond * dt;
 
             // Into a junction a car waits with its front bumper at the lane's end, not with half of
             // it in the way of the cars turning across.
             if (hot.entersJunction && v.VehicleProgress < 1.0f) {
-                float stopLine = std::max(0.3f, 1.0f - (0.5f * cars_.length[id] + kStopLineGap) / length);
-                // While a bus or box truck turns past the end of this lane, its tail swings over the
-                // stop line: the car waits further back.
-                const bool swept =
-                    v.VehicleProgress >= stopLine - kSweepSetback / length && StopLineSwept(lane);
-                if (swept) stopLine = std::max(0.3f, stopLine - kSweepSetback / length);
+                const float atEnd = std::max(0.3f, 1.0f - (0.5f * cars_.length[id] + kStopLineGap) / length);
+                // Where a bus or box truck turning past the end of this lane swings its tail or nose
+                // over it, the stop line is further back (a car already past it stops at the end), and
+                // while one turns there no car rolls past it.
+                const float setBack = std::max(0.3f, atEnd - kSweepSetback / length);
+                const bool sweptHere = hot.sweptStop && before <= setBack;
+                const float stopLine = sweptHere ? setBack : atEnd;
+                const bool holdBack = sweptHere && v.VehicleProgress >= setBack && StopLineSwept(lane);
                 BlockageType why = BlockageType::AI;
-                if (v.VehicleProgress >= stopLine && (swept || !AllFollowingAccept(lane, v, &why))) {
+                if (v.VehicleProgress >= stopLine && (holdBack || !AllFollowingAccept(lane, v, &why))) {
                     v.VehicleProgress = stopLine;
                     v.VehicleSpeed = 0.0f;
                     if (why == BlockageType::Player) v.LastBlockageReason = why;

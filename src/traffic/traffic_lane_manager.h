@@ -186,6 +186,7 @@ private:
         bool waitForClear = false;
         bool dontWait = false;
         bool entersJunction = false;  // a following lane is on a junction road: cars wait at a stop line
+        bool sweptStop = false;       // a long car's tight turn swings over that stop line
     };
 
     Random& Rng();
@@ -226,14 +227,12 @@ private:
     // on one sweeps across the other).
     std::vector<std::vector<int>> crossing_;
     void ListCrossingLanes();
-    // Per junction lane: the lanes into its junction whose stop lines lie where a long car turning on it
-    // swings its tail or nose; and per such lane, those junction lanes.
-    std::vector<std::vector<int>> sweepsStops_, stopSweptBy_;
+    // Per lane into a junction: the junction lanes whose tight turns swing a long car's tail or nose
+    // over its stop line.
+    std::vector<std::vector<int>> stopSweptBy_;
     void ListSweptStopLines();
     // Whether a long car is on a junction lane that swings over this lane's stop line.
     bool StopLineSwept(int lane) const;
-    // Whether a car stands at (or is coming up to) a stop line that a long car on `junctionLane` swings over.
-    bool SweptStopLineTaken(int junctionLane) const;
     // Moves a car's record to a free spot out of sight (near the truck, or anywhere), parked there;
     // false when none.
     bool MoveParkedCar(int fromLane, int fromIndex, bool nearPlayer);

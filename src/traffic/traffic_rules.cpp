@@ -18,7 +18,6 @@ constexpr int kMaxPathSamples = 24;      // points on one path test
 constexpr float kSideMargin = 0.4f;      // m kept between a passing car's side and the truck
 constexpr float kLongCar = 6.0f;         // m: longer cars sweep across the next lane in a turn
 constexpr float kSweepReach = 3.8f;      // m from a long car's turn at which a stop line is swung over
-constexpr float kStopZone = 10.0f;       // m before a lane's end where a car counts as at its stop line
 constexpr float kBeforeStart = -0.002f;  // progress from which a joining car looks: the blockage test
                                          // starts a hair after the progress it is given
 constexpr float kCrossingDistance =
@@ -148,7 +147,6 @@ void TrafficLaneManager::ListCrossingLanes() {
 }
 
 void TrafficLaneManager::ListSweptStopLines() {
-    sweepsStops_.assign(lanes_.size(), {});
     stopSweptBy_.assign(lanes_.size(), {});
     if (!ActiveMapTrafficData) return;
     constexpr int kSamples = 16;
@@ -171,8 +169,8 @@ void TrafficLaneManager::ListSweptStopLines() {
             for (int i = 0; i <= kSamples; ++i)
                 closest = std::min(closest, glm::distance(stop, Flat(turn.GetPosition(float(i) / kSamples))));
             if (closest < kSweepReach) {
-                sweepsStops_[j].push_back(a);
                 stopSweptBy_[a].push_back(j);
+                lanes_[a].sweptStop = true;
             }
         }
     }
@@ -181,18 +179,6 @@ void TrafficLaneManager::ListSweptStopLines() {
 bool TrafficLaneManager::StopLineSwept(int lane) const {
     for (int j : stopSweptBy_[lane])
         if (HoldsLongCar(j)) return true;
-    return false;
-}
-
-bool TrafficLaneManager::SweptStopLineTaken(int junctionLane) const {
-    for (int a : sweepsStops_[junctionLane]) {
-        const float zone = 1.0f - kStopZone / lanes_[a].length;
-        const auto& records = laneCars_[a];
-        // Front car first: only the front one can be at the stop line.
-        if (!records.empty() && records.front().VehicleProgress >= zone &&
-            cars_.isOnRoad[records.front().VehicleID])
-            return true;
-    }
     return false;
 }
 
@@ -235,8 +221,6 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
     const bool longCar = IsLongCar(car.VehicleID);
     for (int other : crossing_[newLane])
         if (holdsCar(other) && (longCar || HoldsLongCar(other))) return false;
-    // Nor does it turn while a car stands at a stop line its tail or nose swings over.
-    if (longCar && SweptStopLineTaken(newLane)) return false;
     if (lane.waitForClear) {
         for (int i = first; i < first + count; ++i)
             if (i != newLane && !lanes_[i].dontWait && holdsCar(i)) return false;

@@ -83,7 +83,7 @@ TEST_F(TrafficFixture, LongCarsOnDontWaitTurnsShareTheJunctionWithNoCarAcrossThe
     }
 }
 
-TEST_F(TrafficFixture, ABusTurningTightlyWaitsForTheCarAtTheStopLineItsTailSwingsOverAndCarsWaitBack) {
+TEST_F(TrafficFixture, StopLinesATightBusTurnSwingsOverAreSetBackAndKeptClearWhileOneTurns) {
     content::ContentIssues issues;
     const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
     UseMap(RoadLayoutsOf(content.maps[0]));
@@ -128,15 +128,12 @@ TEST_F(TrafficFixture, ABusTurningTightlyWaitsForTheCarAtTheStopLineItsTailSwing
     LaneCurve besideShape = traffic->LaneShape(beside);
     const float besideLength = besideShape.GetLength(LaneCurve::kTrafficAccuracy);
 
-    // A car standing at that stop line holds the bus back; with the stop line clear it turns.
-    const int waiting = place(sedan, beside, 1.0f - 2.8f / besideLength, 0.0f);
+    // The bus turns with a car waiting at that stop line, which is set back out of its swing: a bus
+    // waiting for such a car deadlocked junctions where two long cars stood at each other's stop lines.
+    const float setBack = 1.0f - (2.8f + 6.0f) / besideLength;
+    place(sedan, beside, setBack, 0.0f);
     const int busId = place(bus, approach, 1.0f, 0.0f);
-    EXPECT_FALSE(traffic->CanJoinLane(turn, *traffic->FindCar(busId), 0.15f, true))
-        << "the bus swung its tail over the car at the stop line";
-    traffic->RemoveAllTrafficNow();
-    const int alone = place(bus, approach, 1.0f, 0.0f);
-    EXPECT_TRUE(traffic->CanJoinLane(turn, *traffic->FindCar(alone), 0.15f, true));
-    (void)waiting;
+    EXPECT_TRUE(traffic->CanJoinLane(turn, *traffic->FindCar(busId), 0.15f, true));
 
     // A bus in the turn: a car coming up to that stop line waits well back from it until the bus is out.
     traffic->RemoveAllTrafficNow();
