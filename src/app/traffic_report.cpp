@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -54,8 +55,53 @@ bool FootprintOfCar(const CarData& car, FootprintBox& out) {
     return false;
 }
 
-// Puts the truck on the ground at a camera point of the map, facing where the camera looks.
-bool PutTruckAt(InProcessGame& game, const std::string& name, int map) {
+// Where a truck parked across a lane's edge stands: beside the lane nearest `near` on its kerb side
+// (away from the other lanes), nose turned into it, so its front corner pokes well into the lane.
+bool LaneEdgePose(const TrafficLaneManager& traffic, const glm::vec3& near, glm::vec3& at, glm::vec3& look) {
+    const auto flat = [](const glm::vec3& v) { return glm::vec2(v.x, v.z); };
+    int bestLane = -1;
+    float bestT = 0.0f, bestDistance = 1e30f;
+    for (int lane = 0; lane < traffic.LaneCount(); ++lane) {
+        const LaneCurve& shape = traffic.LaneShape(lane);
+        if (shape.cachedLength < 40.0f) continue;  // junction lanes and short links: not a kerb to park at
+        for (int i = 1; i < 20; ++i) {
+            const float t = static_cast<float>(i) / 20.0f;
+            const float d = glm::distance(flat(shape.GetPosition(t)), flat(near));
+            if (d < bestDistance) bestDistance = d, bestLane = lane, bestT = t;
+        }
+    }
+    if (bestLane < 0) return false;
+    const LaneCurve& shape = traffic.LaneShape(bestLane);
+    const glm::vec3 centre = shape.GetPosition(bestT);
+    const glm::vec3 along = shape.GetDirection(bestT) * glm::vec3(0, 0, 1);
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
+    // The kerb is the side whose ground is farther from every other lane.
+    const auto clearance = [&](const glm::vec3& p) {
+        float nearest = 1e30f;
+        for (int lane = 0; lane < traffic.LaneCount(); ++lane) {
+            if (lane == bestLane) continue;
+            const LaneCurve& other = traffic.LaneShape(lane);
+            for (int i = 0; i <= 16; ++i)
+                nearest = std::min(nearest, glm::distance(flat(other.GetPosition(i / 16.0f)), flat(p)));
+        }
+        return nearest;
+    };
+    const float side = clearance(centre + right * 3.0f) >= clearance(centre - right * 3.0f) ? 1.0f : -1.0f;
+    constexpr float kOffCentre = 2.6f;  // m from the lane's centre line to the truck's
+    constexpr float kTurnIn = glm::radians(15.0f);
+    at = centre + right * (side * kOffCentre);
+    look = glm::angleAxis(side * kTurnIn, glm::vec3(0, 1, 0)) * along;
+    log::Info("--truck-at: the truck stands across the edge of lane {} at {:.2f}, {:.0f},{:.0f}", bestLane,
+              bestT, at.x, at.z);
+    return true;
+}
+
+// Puts the truck on the ground at a camera point of the map, facing where the camera looks; with
+// ":lane-edge" after the name, across the edge of the lane nearest that point.
+bool PutTruckAt(InProcessGame& game, const std::string& spec, int map, const TrafficLaneManager& traffic) {
+    constexpr std::string_view kLaneEdge = ":lane-edge";
+    const bool laneEdge = spec.size() > kLaneEdge.size() && spec.ends_with(kLaneEdge);
+    const std::string name = laneEdge ? spec.substr(0, spec.size() - kLaneEdge.size()) : spec;
     content::ContentIssues issues;
     const content::LoadedContent content = content::LoadContent(Application::contentPath, issues);
     if (map < 0 || static_cast<std::size_t>(map) >= content.maps.size()) return false;
@@ -69,9 +115,13 @@ bool PutTruckAt(InProcessGame& game, const std::string& name, int map) {
     core::VehicleSeam* truck = ActiveTruck();
     if (truck == nullptr) return false;
     glm::vec3 at(point->position.x, 0.0f, point->position.z);
+    glm::vec3 look = point->lookAt - point->position;
+    if (laneEdge && !LaneEdgePose(traffic, at, at, look)) {
+        log::Error("--truck-at {}: map {} has no lane to park beside", spec, map);
+        return false;
+    }
     if (PhysicsWorld* physics = PhysicsWorld::Of(game.world))
         if (auto hit = physics->Raycast(at + glm::vec3(0, 500, 0), {0, -1, 0}, 1000.0f)) at.y = hit->point.y;
-    glm::vec3 look = point->lookAt - point->position;
     look.y = 0.0f;
     if (glm::length(look) < 1e-3f) look = {0, 0, 1};
     core::VehicleManagerSeam::Instance()->SpawnVehicle(
@@ -85,10 +135,15 @@ std::string Describe(const TrafficLaneManager& traffic, int id) {
     const AIVehicleLaneData* v = traffic.FindCar(id, &lane);
     if (v == nullptr) return "car " + std::to_string(id) + " (on no lane)";
     const int model = traffic.cars().model[id];
-    return fmt::format("car {} ({}, lane {} at {:.2f} of {:.0f} m, mode {}, speed {:.2f}, {})", id,
-                       model >= 0 ? traffic.CarTemplates[model].name : "?", lane, v->VehicleProgress,
-                       traffic.LaneShape(lane).cachedLength, v->CalculationMode, v->VehicleSpeed,
-                       traffic.cars().isOnRoad[id] ? "on the road" : "knocked off it");
+    const glm::vec3 onLane = traffic.LaneShape(lane).GetPosition(v->VehicleProgress);
+    const GameObject* body = traffic.CarObjects[id].VehicleObj;
+    const glm::vec3 drawn = body ? body->transform().position() : glm::vec3(0.0f);
+    return fmt::format(
+        "car {} ({}, lane {} at {:.2f} of {:.0f} m ({:.1f},{:.1f}), drawn at {:.1f},{:.1f}, mode {}, "
+        "speed {:.2f}, {})",
+        id, model >= 0 ? traffic.CarTemplates[model].name : "?", lane, v->VehicleProgress,
+        traffic.LaneShape(lane).cachedLength, onLane.x, onLane.z, drawn.x, drawn.z, v->CalculationMode,
+        v->VehicleSpeed, traffic.cars().isOnRoad[id] ? "on the road" : "knocked off it");
 }
 
 struct CarWatch {
@@ -132,7 +187,7 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
         log::Error("--traffic-report: map {} could not be entered", options.map);
         return 1;
     }
-    if (!truckAt.empty() && !PutTruckAt(game, truckAt, options.map)) return 2;
+    if (!truckAt.empty() && !PutTruckAt(game, truckAt, options.map, *traffic)) return 2;
     Autopilot* pilot = nullptr;
     if (options.autoplayMode == AutoplayMode::Deliveries) {
         pilot = &game.world.CreateObject("Autopilot").AddComponent<Autopilot>();
