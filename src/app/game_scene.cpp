@@ -165,6 +165,9 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
 
     WorldBuildOptions build;
     build.meshes = !options.noRender;
+    // Only the maps the player is shown are built: the one whose yard the start shows, the other once
+    // it is first picked.
+    build.sceneryWhenEntered = true;
     scene.world = BuildWorld(world, content, build);
     if (!content.maps.empty()) ApplyLighting(world, content.maps.front().Lighting(""));
 

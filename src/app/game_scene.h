@@ -20,7 +20,8 @@ struct GameScene {
 };
 
 // Creates the scene objects the game starts with: service helpers, the game's managers and the maps
-// built from content, handed to the managers that own them. The physics world must exist already.
+// built from content, handed to the managers that own them. The physics world must exist already, and
+// `content` must outlive the World: a map's scenery is built from it when the map is first entered.
 // Throws core::MissingManager when the scene lacks one of them.
 GameScene AssembleGameScene(World& world, const AppOptions& options, const content::LoadedContent& content);
 

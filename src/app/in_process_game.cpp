@@ -20,7 +20,7 @@ InProcessGame::InProcessGame(int map, std::uint64_t seed, const std::filesystem:
     world.AddSystem(&interface);
     world.AddSystem(&audio);
     content::ContentIssues issues;
-    const content::LoadedContent content = content::LoadContent(Application::contentPath, issues);
+    content = content::LoadContent(Application::contentPath, issues);
     physics = CreateGamePhysics(world, content.physicsLayers);
     AppOptions options;
     options.headless = true;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/content/content_defs.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
 #include "engine/core/static_instance.h"
@@ -44,6 +45,8 @@ public:
     ScopedInstance<PreferenceStore> prefsScope{&prefs};
     HeadlessDeviceInfo device{1280, 720, false};
     ScopedInstance<DeviceInfo> deviceScope{&device};
+    // Before the World, so it outlives it: a map's scenery is built from it when the map is entered.
+    content::LoadedContent content;
     World world;
     InputFrameSystem inputFrame{input};
     ui::UiSystem interface;

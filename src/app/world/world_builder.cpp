@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "app/world/map_scenery.h"
 #include "app/world/roadside_prop.h"
 #include "app/world/world_textures.h"
 #include "engine/core/game_object.h"
@@ -152,21 +153,26 @@ public:
         root.SetActive(false);
         root_ = &root.transform();
         out.root = &root;
+        Lanes(out);
+        Yard(out);
+        Destinations(out);
+        FuelStations(out);
+        Points(out);
+        return out;
+    }
+
+    // What only a player on the map sees or drives on, the bulk of a map's objects.
+    void BuildScenery() {
         Ground();
         Horizon();
         GroundPatches();
-        Roads(out);
+        RoadSurfaces();
         Paved();
         Water();
         Buildings();
         Trees();
         StreetLights();
         Signs();
-        Yard(out);
-        Destinations(out);
-        FuelStations(out);
-        Points(out);
-        return out;
     }
 
 private:
@@ -218,10 +224,10 @@ private:
         box.SetCenter({0, -0.5f, 0});
     }
 
-    void Roads(BuiltMap& out) {
+    // The roads' lane records and the lane markers traffic drives on; the surfaces come with the scenery.
+    void Lanes(BuiltMap& out) {
         GameObject& roads = Object("Roads", nullptr, {0, 0, 0}, 0, "Road");
-        std::map<std::pair<int, int>, MeshBuilder> strips;
-        MeshBuilder kerbs, sidewalks;
+        roads_ = &roads.transform();
         out.traffic.RoadCount = static_cast<int>(map_.roads.size());
         for (std::size_t ri = 0; ri < map_.roads.size(); ++ri) {
             const RoadDef& def = map_.roads[ri];
@@ -243,6 +249,16 @@ private:
                 rec.DontWaitForThisLane = lane.dontWaitForThisLane;
                 if (options_.laneMarkers) LaneMarkers(*road.RoadObj, li, lane, rec);
                 road.Lanes.push_back(std::move(rec));
+            }
+            out.traffic.RoadData.push_back(std::move(road));
+        }
+    }
+
+    void RoadSurfaces() {
+        std::map<std::pair<int, int>, MeshBuilder> strips;
+        MeshBuilder kerbs, sidewalks;
+        for (const RoadDef& def : map_.roads) {
+            for (const LaneDef& lane : def.lanes) {
                 if (lane.IsConnector()) continue;
                 const LaneCurve& c = lane.curve;
                 const int samples =
@@ -256,23 +272,23 @@ private:
                     Sidewalk(sidewalks, c, samples);
                 }
             }
-            out.traffic.RoadData.push_back(std::move(road));
         }
+        Transform& roads = *roads_;
         for (auto& [paint, builder] : strips) {
             if (builder.VertexCount() == 0) continue;
-            GameObject& o = Object("Road surface", &roads.transform(), {0, 0, 0}, 0, "Road");
+            GameObject& o = Object("Road surface", &roads, {0, 0, 0}, 0, "Road");
             MeshPtr mesh = builder.Build("road surface");
             Draw(o, mesh,
                  mats_.Lane(static_cast<LanePaint>(paint.first), static_cast<LanePaint>(paint.second)));
             AddMeshCollider(o, *mesh);
         }
         if (kerbs.VertexCount() > 0) {
-            GameObject& o = Object("Kerbs", &roads.transform(), {0, 0, 0}, 0, "Road");
+            GameObject& o = Object("Kerbs", &roads, {0, 0, 0}, 0, "Road");
             MeshPtr mesh = kerbs.Build("kerbs");
             Draw(o, mesh, mats_.kerb);
         }
         if (sidewalks.VertexCount() > 0) {
-            GameObject& o = Object("Sidewalks", &roads.transform(), {0, 0, 0}, 0, "Road");
+            GameObject& o = Object("Sidewalks", &roads, {0, 0, 0}, 0, "Road");
             Draw(o, sidewalks.Build("sidewalks"), mats_.sidewalk);
         }
         MeshBuilder pads;
@@ -281,7 +297,7 @@ private:
             pads.Append(*disc, glm::translate(glm::mat4(1.0f), pad.center + glm::vec3(0, -0.005f, 0)));
         }
         if (pads.VertexCount() > 0) {
-            GameObject& o = Object("Junctions", &roads.transform(), {0, 0, 0}, 0, "Road");
+            GameObject& o = Object("Junctions", &roads, {0, 0, 0}, 0, "Road");
             MeshPtr mesh = pads.Build("junctions");
             Draw(o, mesh, mats_.asphalt);
             AddMeshCollider(o, *mesh);
@@ -716,12 +732,18 @@ private:
     World& world_;
     const LoadedContent& content_;
     const MapDef& map_;
-    const WorldBuildOptions& options_;
+    const WorldBuildOptions options_;  // a copy: the scenery may be built long after BuildWorld returned
     Materials mats_;
     Transform* root_ = nullptr;
+    Transform* roads_ = nullptr;
     MeshPtr bayLine_ = meshes::Box({0.3f, 0.02f, 18.0f});
     MeshPtr bayEnd_ = meshes::Box({5.7f, 0.02f, 0.4f});
 };
+
+void LogMapBuilt(const MapDef& map) {
+    log::Info("world: map {} \"{}\" built: {} roads, {} buildings, {} trees", map.id, map.name,
+              map.roads.size(), map.buildings.size(), map.trees.size());
+}
 
 }  // namespace
 
@@ -737,9 +759,19 @@ BuiltWorld BuildWorld(World& world, const LoadedContent& content, const WorldBui
     CollisionMatrix unused;
     ApplyPhysicsLayers(content.physicsLayers, unused);
     for (const MapDef& map : content.maps) {
-        built.maps.push_back(MapAssembler(world, content, map, options).Build());
-        log::Info("world: map {} \"{}\" built: {} roads, {} buildings, {} trees", map.id, map.name,
-                  map.roads.size(), map.buildings.size(), map.trees.size());
+        auto assembler = std::make_shared<MapAssembler>(world, content, map, options);
+        built.maps.push_back(assembler->Build());
+        if (!options.sceneryWhenEntered) {
+            assembler->BuildScenery();
+            LogMapBuilt(map);
+            continue;
+        }
+        // The assembler goes with the first build: a map left and entered again keeps its scenery.
+        built.maps.back().root->AddComponent<app::MapScenery>([assembler, &map]() mutable {
+            assembler->BuildScenery();
+            assembler.reset();
+            LogMapBuilt(map);
+        });
     }
     return built;
 }

@@ -20,6 +20,10 @@ struct WorldBuildOptions {
     bool meshes = true;
     // Lane marker objects with their lane components (what traffic drives on).
     bool laneMarkers = true;
+    // Each map's scenery (ground, road surfaces, buildings, trees, street furniture, water) is built the
+    // first time its root becomes active instead of at once (app::MapScenery). The content must then
+    // outlive the World: the build reads it when the map is entered.
+    bool sceneryWhenEntered = false;
 };
 
 // What BuildWorld made, for the scene assembly to hand to the managers.
