@@ -61,6 +61,9 @@ public:
     void SetCrashlyticsEnabled(bool enabled);
 
     bool IsInitialised() const { return isInitialised_; }
+    // For the SDK's siblings (push messaging): true when the SDK is usable and the call may go on now;
+    // otherwise `repeat` waits in the facade's queue and replays, in order, once it is.
+    bool IsInitialisedOrQueue(std::function<void()> repeat) { return ReadyOrDefer(std::move(repeat)); }
     bool debugMode() const { return options_.debugMode; }
     const std::string& persistantUserId() const { return persistantUserId_; }
     bool isFirstSession() const { return isFirstSession_; }
