@@ -42,8 +42,8 @@ struct MapOneDrive {
         options.meshes = false;
         const BuiltWorld built = BuildWorld(world, content, options);
         for (const BuiltMap& map : built.maps) {
-            game.config.MapObjects.push_back(map.root);
-            game.config.SpawnPositions.push_back(map.spawnPoint);
+            game.config.mapObjects.push_back(map.root);
+            game.config.spawnPositions.push_back(map.spawnPoint);
         }
         driving::DrivingSceneOptions drivingOptions;
         drivingOptions.meshes = false;

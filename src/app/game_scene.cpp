@@ -173,8 +173,8 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
 
     if (core.gameManager != nullptr) {
         for (const BuiltMap& map : scene.world.maps) {
-            core.gameManager->config.MapObjects.push_back(map.root);
-            core.gameManager->config.SpawnPositions.push_back(map.spawnPoint);
+            core.gameManager->config.mapObjects.push_back(map.root);
+            core.gameManager->config.spawnPositions.push_back(map.spawnPoint);
         }
     }
     driving::DrivingSceneOptions drivingOptions;

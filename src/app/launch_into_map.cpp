@@ -20,8 +20,8 @@ Routine LaunchIntoMap::EnterAfterFirstFrame() {
         log::Error("--map {}: there is no game manager to enter the map with", mapId_);
         co_return;
     }
-    if (mapId_ >= static_cast<int>(game->config.MapObjects.size())) {
-        log::Error("--map {}: the game has {} maps", mapId_, game->config.MapObjects.size());
+    if (mapId_ >= static_cast<int>(game->config.mapObjects.size())) {
+        log::Error("--map {}: the game has {} maps", mapId_, game->config.mapObjects.size());
         co_return;
     }
     game->Flow().SetMap(mapId_);

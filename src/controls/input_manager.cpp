@@ -324,7 +324,7 @@ float InputManager::GetExtraAxisVal(std::string_view axisName) const {
 
 bool InputManager::IsAndroidTVBuild() const {
     const core::GameManager* game = core::GameManager::Instance();
-    return game != nullptr && game->config.IsAndroidTVBuild;
+    return game != nullptr && game->config.isAndroidTvBuild;
 }
 
 std::vector<std::string> InputManager::DeviceNames() const {

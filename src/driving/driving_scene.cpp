@@ -43,8 +43,8 @@ bool EnterMapWithSavedTruck(int mapId) {
         log::Error("Map {} cannot be entered: there is no game manager", mapId);
         return false;
     }
-    if (mapId < 0 || mapId >= static_cast<int>(game->config.MapObjects.size())) {
-        log::Error("Map {} cannot be entered: the game has {} maps", mapId, game->config.MapObjects.size());
+    if (mapId < 0 || mapId >= static_cast<int>(game->config.mapObjects.size())) {
+        log::Error("Map {} cannot be entered: the game has {} maps", mapId, game->config.mapObjects.size());
         return false;
     }
     if (VehicleManager* vehicles = VehicleManager::Instance()) vehicles->LoadSavedVehicleSelection();

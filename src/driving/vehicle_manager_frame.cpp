@@ -43,7 +43,7 @@ void VehicleManager::TickDriving(float deltaTime) {
 
     if (FuelManager* fuel = FuelManager::Instance()) {
         const core::GameManager* game = core::GameManager::Instance();
-        if (game != nullptr && (game->config.IsAndroidTVBuild || game->config.IsPremiumBuild))
+        if (game != nullptr && (game->config.isAndroidTvBuild || game->config.isPremiumBuild))
             fuel->ResetFuel();
         else
             fuel->DrainFuel(static_cast<float>(step));

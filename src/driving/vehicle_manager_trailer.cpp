@@ -139,9 +139,9 @@ Routine VehicleManager::SilentlyTeleportToYardRoutine() {
     VehicleData* truck = GetActiveVehicleData();
     const core::GameManager* game = core::GameManager::Instance();
     if (truck != nullptr && game != nullptr && game->Flow().ActiveMapId() >= 0 &&
-        game->Flow().ActiveMapId() < static_cast<int>(game->config.SpawnPositions.size()) &&
-        game->config.SpawnPositions[game->Flow().ActiveMapId()]) {
-        const Transform& spawn = *game->config.SpawnPositions[game->Flow().ActiveMapId()];
+        game->Flow().ActiveMapId() < static_cast<int>(game->config.spawnPositions.size()) &&
+        game->config.spawnPositions[game->Flow().ActiveMapId()]) {
+        const Transform& spawn = *game->config.spawnPositions[game->Flow().ActiveMapId()];
         SpawnVehicle(truck, spawn.position(), spawn.rotation());
     }
     if (core::TouchControlsSeam* touch = core::TouchControlsSeam::Instance()) touch->SetCalibrationAngle();

@@ -113,7 +113,7 @@ TEST_F(ControlsSceneTest, TheListenerFollowsTheMainCamera) {
 
 TEST_F(ControlsSceneTest, TheTelevisionEditionWarnsOnceWithoutAnInputDevice) {
     core::AddCoreManagers(world_, HAULVANE_CONTENT_DIR);
-    core::GameManager::Instance()->config.IsAndroidTVBuild = true;
+    core::GameManager::Instance()->config.isAndroidTvBuild = true;
     InputManager& m = CreateInput();
     Frames(3);
     EXPECT_EQ(popups_.titles, (std::vector<std::string>{"No Input Device Connected!"}));

@@ -263,7 +263,7 @@ TEST_F(GameManagerTest, MoreGamesAndRateOpenTheStorePageOrSayWhereToFindIt) {
     GameManager& gm = Create();
     gm.OpenMoreGamesLink();
     gm.OpenRateLink();
-    EXPECT_EQ(opener.opened, (std::vector<std::string>{gm.config.MoreGamesUrl, gm.config.RateUrl}));
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{gm.config.moreGamesUrl, gm.config.rateUrl}));
     EXPECT_FALSE(popup.visible);
 
     opener.works = false;  // a headless run starts no browser
@@ -292,7 +292,7 @@ TEST_F(GameManagerTest, LevelEntryRunsItsStepsInOrder) {
     GameManager& gm = Create();
     GameObject& spawn = world_.CreateObject("Spawn1");
     spawn.transform().SetPosition({5, 0, 7});
-    gm.config.SpawnPositions = {nullptr, &spawn.transform()};
+    gm.config.spawnPositions = {nullptr, &spawn.transform()};
     Frames(1);
     journal.clear();
     gm.Flow().SetMap(1);
@@ -464,10 +464,10 @@ TEST_F(GameManagerTest, AppliesStoredSettingsOnEveryLoad) {
     GameObject& left = w.CreateObject("Left");
     GameObject& tilt = w.CreateObject("Tilt");
     GameObject& buttons = w.CreateObject("Buttons");
-    gm.config.RightHandedObjects = {&right};
-    gm.config.LeftHandedObjects = {&left};
-    gm.config.TiltControlsContainer = &tilt;
-    gm.config.ButtonControlsContainer = &buttons;
+    gm.config.rightHandedObjects = {&right};
+    gm.config.leftHandedObjects = {&left};
+    gm.config.tiltControlsContainer = &tilt;
+    gm.config.buttonControlsContainer = &buttons;
     Frames(1);
     EXPECT_EQ(gm.SelectedControlMethod(), ControlMethods::Joystick);
     EXPECT_FALSE(tilt.activeSelf());
@@ -496,7 +496,7 @@ TEST_F(GameManagerTest, TelevisionEditionSwitchesAdsOff) {
     auto& save =
         world_.CreateObject("Save").AddComponent<SaveDataManager>(SaveCodecSettings{Utf8ToUtf16("key"), 500});
     GameManager& gm = Create();
-    gm.config.IsAndroidTVBuild = true;
+    gm.config.isAndroidTvBuild = true;
     Frames(1);
     EXPECT_TRUE(save.isSaveDataReady);
     EXPECT_TRUE(ads.adsDisabled);

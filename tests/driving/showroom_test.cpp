@@ -33,7 +33,7 @@ struct ShowroomScene : DrivingScene {
             Transform* camera = &world.CreateObject("Showroom Camera", &root).transform();
             Transform* centre = &world.CreateObject("Yard Center", &root).transform();
             inputs.push_back({id, centre, camera, {}, podiums[id]});
-            game->config.MapObjects.push_back(maps[id]);
+            game->config.mapObjects.push_back(maps[id]);
         }
         content::LoadedContent content;
         content.trucks = Trucks();

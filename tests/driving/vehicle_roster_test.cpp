@@ -128,7 +128,7 @@ TEST(Odometer, ReversingCountsLikeDrivingForwardAndTheLabelLagsOneFrame) {
 
 TEST(Odometer, PremiumBuildsNeverDrainTheTank) {
     DrivingScene scene({test::Truck("Starter", 0, 0)});
-    scene.game->config.IsPremiumBuild = true;
+    scene.game->config.isPremiumBuild = true;
     scene.vehicles().SpawnVehicle(nullptr, {0, 0, 0}, glm::quat(1, 0, 0, 0));
     scene.vehicles().ActiveController()->MirrorFromSimulation(30.0f, {});
     scene.vehicles().TickDriving(3600.0f);

@@ -175,11 +175,11 @@ TouchControls* AddTouchControls(World& world, Transform* ingameParent, GameObjec
         }
     }
     if (game != nullptr) {
-        game->config.ButtonControlsContainer = touch.ButtonContainer;
-        game->config.TiltControlsContainer = touch.TiltContainer;
-        game->config.WheelControlsContainer = touch.WheelContainer;
-        for (GameObject* o : rightLayouts) game->config.RightHandedObjects.push_back(o);
-        for (GameObject* o : leftLayouts) game->config.LeftHandedObjects.push_back(o);
+        game->config.buttonControlsContainer = touch.ButtonContainer;
+        game->config.tiltControlsContainer = touch.TiltContainer;
+        game->config.wheelControlsContainer = touch.WheelContainer;
+        for (GameObject* o : rightLayouts) game->config.rightHandedObjects.push_back(o);
+        for (GameObject* o : leftLayouts) game->config.leftHandedObjects.push_back(o);
     }
     managerObject.SetActive(true);
     return &touch;

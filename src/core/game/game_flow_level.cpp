@@ -24,13 +24,13 @@ namespace hv::core {
 
 void GameFlow::SetMap(int mapId) {
     activeMapId_ = mapId;
-    if (mapId < 0 || static_cast<std::size_t>(mapId) >= config_.MapObjects.size())
+    if (mapId < 0 || static_cast<std::size_t>(mapId) >= config_.mapObjects.size())
         log::Error("Map {} has no map object; check the scene's map list", mapId);
-    for (GameObject* map : config_.MapObjects)
+    for (GameObject* map : config_.mapObjects)
         if (map) map->SetActive(false);
-    if (mapId >= 0 && static_cast<std::size_t>(mapId) < config_.MapObjects.size() &&
-        config_.MapObjects[mapId])
-        config_.MapObjects[mapId]->SetActive(true);
+    if (mapId >= 0 && static_cast<std::size_t>(mapId) < config_.mapObjects.size() &&
+        config_.mapObjects[mapId])
+        config_.mapObjects[mapId]->SetActive(true);
     if (TrafficLaneManagerSeam* traffic = TrafficLaneManagerSeam::Instance()) traffic->SetActiveMap(mapId);
 }
 
@@ -41,10 +41,10 @@ void GameFlow::EnterGame() {
 void GameFlow::PrefillTraffic() {
     TrafficLaneManagerSeam* traffic = TrafficLaneManagerSeam::Instance();
     if (traffic == nullptr || activeMapId_ < 0 ||
-        static_cast<std::size_t>(activeMapId_) >= config_.TrafficPrefillTargets.size())
+        static_cast<std::size_t>(activeMapId_) >= config_.trafficPrefillTargets.size())
         return;
-    const int target = config_.TrafficPrefillTargets[activeMapId_];
-    const long maxAttempts = static_cast<long>(target) * std::max(config_.TrafficPrefillAttemptsPerCar, 1);
+    const int target = config_.trafficPrefillTargets[activeMapId_];
+    const long maxAttempts = static_cast<long>(target) * std::max(config_.trafficPrefillAttemptsPerCar, 1);
     long attempts = 0;
     while (traffic->TotalAIVehicles() < target && attempts++ < maxAttempts)
         traffic->SpawnRandomTrafficVehicle(-1, -1);
@@ -60,7 +60,7 @@ Routine GameFlow::LevelEnterRoutine() {
     co_await WaitForSecondsRealtime{0.5f};
 
     AdManagerSeam* ads = AdManagerSeam::Instance();
-    if (isInterstitialWanted_ && !config_.IsAndroidTVBuild && ads != nullptr) {
+    if (isInterstitialWanted_ && !config_.isAndroidTvBuild && ads != nullptr) {
         ads->LoadInterstitialAd(true, true);
         float waited = 0.0f;
         bool showing = true;
@@ -104,9 +104,9 @@ Routine GameFlow::LevelEnterRoutine() {
     VehicleManagerSeam* vehicles = VehicleManagerSeam::Instance();
     VehicleSeam* truck = vehicles != nullptr ? vehicles->GetActiveVehicle() : nullptr;
     if (truck != nullptr) {
-        if (activeMapId_ >= 0 && static_cast<std::size_t>(activeMapId_) < config_.SpawnPositions.size() &&
-            config_.SpawnPositions[activeMapId_]) {
-            const Transform& spawn = *config_.SpawnPositions[activeMapId_];
+        if (activeMapId_ >= 0 && static_cast<std::size_t>(activeMapId_) < config_.spawnPositions.size() &&
+            config_.spawnPositions[activeMapId_]) {
+            const Transform& spawn = *config_.spawnPositions[activeMapId_];
             vehicles->SpawnVehicle(*truck, spawn.position(), spawn.rotation());
         } else {
             log::Error("Map {} has no spawn position; check the scene's spawn list", activeMapId_);
@@ -129,8 +129,8 @@ Routine GameFlow::LevelEnterRoutine() {
     const bool hasSelected = save != nullptr && save->PlayerAnalytics.HasSelectedControls;
     // The control method and the hand that steers choose the touch layout: without a touchscreen the
     // player has keys or a controller and is not asked. While asked, the truck stands still.
-    if (TouchScreenPresent() && ((config_.AlwaysAskControlSelection && !controller) ||
-                                 (!config_.AlwaysAskControlSelection && !hasSelected))) {
+    if (TouchScreenPresent() && ((config_.alwaysAskControlSelection && !controller) ||
+                                 (!config_.alwaysAskControlSelection && !hasSelected))) {
         if (ScreenManagerSeam* s = ScreenManagerSeam::Instance())
             s->SetScreen(ScreenType::ControlSelect, false);
         SetPausedState(true);

@@ -93,9 +93,9 @@ void GameManager::Awake() {
         device->SetRunInBackground(true);
         device->SetTargetFrameRate(60);
     }
-    if (!config.ControllerInputToggleObjects.empty() &&
-        config.ControllerInputToggleObjects.front() != nullptr)
-        isTouchModeFirstObjectActive_ = config.ControllerInputToggleObjects.front()->activeSelf();
+    if (!config.controllerInputToggleObjects.empty() &&
+        config.controllerInputToggleObjects.front() != nullptr)
+        isTouchModeFirstObjectActive_ = config.controllerInputToggleObjects.front()->activeSelf();
     if (PreferenceStore* store = PreferenceStore::Instance())
         SetIsFirstSession(!store->HasKey("IsFirstSession"));
 }
@@ -130,7 +130,7 @@ void GameManager::OnSaveDataReady() {
     if (save == nullptr) return;
     SetControlMethod(save->PlayerSettings.ControlMethod);
     SetHandedMode(save->PlayerSettings.IsRightHanded, true);
-    if (config.IsAndroidTVBuild || config.IsPremiumBuild) DisableAds();
+    if (config.isAndroidTvBuild || config.isPremiumBuild) DisableAds();
 }
 
 void GameManager::Update() {
@@ -196,14 +196,14 @@ void GameManager::SetControlMethod(ControlMethods inMethod) {
         const bool buttons = inMethod == ControlMethods::Joystick;
         const bool tilt = inMethod == ControlMethods::Tilt;
         const bool wheel = inMethod == ControlMethods::Wheel;
-        for (GameObject* o : {config.ButtonControlsContainer, config.LeftButtonControlsPreviewContainer,
-                              config.RightButtonControlsPreviewContainer})
+        for (GameObject* o : {config.buttonControlsContainer, config.leftButtonControlsPreviewContainer,
+                              config.rightButtonControlsPreviewContainer})
             SetActive(o, buttons);
-        for (GameObject* o : {config.TiltControlsContainer, config.LeftTiltControlsPreviewContainer,
-                              config.RightTiltControlsPreviewContainer})
+        for (GameObject* o : {config.tiltControlsContainer, config.leftTiltControlsPreviewContainer,
+                              config.rightTiltControlsPreviewContainer})
             SetActive(o, tilt);
-        for (GameObject* o : {config.WheelControlsContainer, config.LeftWheelControlsPreviewContainer,
-                              config.RightWheelControlsPreviewContainer})
+        for (GameObject* o : {config.wheelControlsContainer, config.leftWheelControlsPreviewContainer,
+                              config.rightWheelControlsPreviewContainer})
             SetActive(o, wheel);
     }
     if (ScreenManagerSeam* screens = ScreenManagerSeam::Instance())
@@ -212,8 +212,8 @@ void GameManager::SetControlMethod(ControlMethods inMethod) {
 
 void GameManager::SetHandedMode(bool wantRightHandedMode, bool isUserAction) {
     isRightHandedMode_ = wantRightHandedMode;
-    for (GameObject* o : config.RightHandedObjects) SetActive(o, wantRightHandedMode);
-    for (GameObject* o : config.LeftHandedObjects) SetActive(o, !wantRightHandedMode);
+    for (GameObject* o : config.rightHandedObjects) SetActive(o, wantRightHandedMode);
+    for (GameObject* o : config.leftHandedObjects) SetActive(o, !wantRightHandedMode);
     if (!isUserAction) return;
     if (SaveDataManager* save = SaveDataManager::Instance()) {
         save->PlayerSettings.IsRightHanded = wantRightHandedMode;
@@ -222,19 +222,19 @@ void GameManager::SetHandedMode(bool wantRightHandedMode, bool isUserAction) {
 }
 
 void GameManager::SetTouchUIMode() {
-    if (config.ControllerInputToggleObjects.empty() || config.ControllerInputToggleObjects.front() == nullptr)
+    if (config.controllerInputToggleObjects.empty() || config.controllerInputToggleObjects.front() == nullptr)
         return;
-    if (config.ControllerInputToggleObjects.front()->activeSelf() == isTouchModeFirstObjectActive_) return;
-    for (GameObject* o : config.ControllerInputToggleObjects) SetActive(o, true);
+    if (config.controllerInputToggleObjects.front()->activeSelf() == isTouchModeFirstObjectActive_) return;
+    for (GameObject* o : config.controllerInputToggleObjects) SetActive(o, true);
     const SaveDataManager* save = SaveDataManager::Instance();
     SetControlMethod(save != nullptr ? save->PlayerSettings.ControlMethod : selectedControlMethod_);
 }
 
 void GameManager::SetControllerUIMode() {
-    if (config.ControllerInputToggleObjects.empty() || config.ControllerInputToggleObjects.front() == nullptr)
+    if (config.controllerInputToggleObjects.empty() || config.controllerInputToggleObjects.front() == nullptr)
         return;
-    if (config.ControllerInputToggleObjects.front()->activeSelf() != isTouchModeFirstObjectActive_) return;
-    for (GameObject* o : config.ControllerInputToggleObjects) SetActive(o, false);
+    if (config.controllerInputToggleObjects.front()->activeSelf() != isTouchModeFirstObjectActive_) return;
+    for (GameObject* o : config.controllerInputToggleObjects) SetActive(o, false);
 }
 
 void GameManager::SetFlash(ButtonFlash* flash, bool state) {
@@ -254,7 +254,7 @@ void GameManager::OpenMoreGamesLink() {
         rating->OpenMoreGamesLink();
         return;
     }
-    OpenStoreLink(config.MoreGamesUrl, "More Games!",
+    OpenStoreLink(config.moreGamesUrl, "More Games!",
                   "Search Haulvane on your app store to find more of our games!");
 }
 
@@ -263,7 +263,7 @@ void GameManager::OpenRateLink() {
         rating->OpenRateLink();
         return;
     }
-    OpenStoreLink(config.RateUrl, "Rate Us!",
+    OpenStoreLink(config.rateUrl, "Rate Us!",
                   "Search Haulvane Simulator on your app store to leave a rating!");
 }
 

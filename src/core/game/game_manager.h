@@ -65,13 +65,13 @@ public:
     void ToggleHandedMode() { SetHandedMode(!isRightHandedMode_, true); }
     void SetTouchUIMode();
     void SetControllerUIMode();
-    void SetIngameTruckSelectFlashState(bool state) { SetFlash(config.TruckSelectFlash, state); }
-    void SetIngameRespawnButtonFlashState(bool state) { SetFlash(config.RespawnButtonFlash, state); }
+    void SetIngameTruckSelectFlashState(bool state) { SetFlash(config.truckSelectFlash, state); }
+    void SetIngameRespawnButtonFlashState(bool state) { SetFlash(config.respawnButtonFlash, state); }
     void SetIngameUnlinkTrailerButtonFlashState(bool state) {
-        SetFlash(config.UnlinkTrailerButtonFlash, state);
+        SetFlash(config.unlinkTrailerButtonFlash, state);
     }
     void SetIngameRepairTrailerButtonFlashState(bool state) {
-        SetFlash(config.RepairTrailerButtonFlash, state);
+        SetFlash(config.repairTrailerButtonFlash, state);
     }
 
     // --- The wrap-around map and the truck ---

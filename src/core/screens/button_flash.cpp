@@ -65,10 +65,10 @@ ButtonFlash* FlashOn(GameObject& screen, ButtonType action) {
 void WireIngameButtonFlashes(GameObject& ingameScreen) {
     GameManager* game = GameManager::Instance();
     if (game == nullptr) return;
-    game->config.TruckSelectFlash = FlashOn(ingameScreen, ButtonType::ShowTruckSelect);
-    game->config.RespawnButtonFlash = FlashOn(ingameScreen, ButtonType::RespawnTrailerItems);
-    game->config.UnlinkTrailerButtonFlash = FlashOn(ingameScreen, ButtonType::UnlinkTrailer);
-    game->config.RepairTrailerButtonFlash = FlashOn(ingameScreen, ButtonType::RepairTrailer);
+    game->config.truckSelectFlash = FlashOn(ingameScreen, ButtonType::ShowTruckSelect);
+    game->config.respawnButtonFlash = FlashOn(ingameScreen, ButtonType::RespawnTrailerItems);
+    game->config.unlinkTrailerButtonFlash = FlashOn(ingameScreen, ButtonType::UnlinkTrailer);
+    game->config.repairTrailerButtonFlash = FlashOn(ingameScreen, ButtonType::RepairTrailer);
 }
 
 }  // namespace hv::core

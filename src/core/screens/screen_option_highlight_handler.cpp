@@ -107,7 +107,7 @@ void ScreenOptionHighlightHandler::ChangeSelection() {
     if (SelectedID >= static_cast<int>(Buttons.size())) SelectedID = Buttons.empty() ? -1 : 0;
     if (SelectedID >= 0) SelectedID = NextUsable(SelectedID, 1);
     const GameManager* game = GameManager::Instance();
-    if (game != nullptr && game->config.IsAndroidTVBuild && SelectedID >= 0 && !SkipUnloadedHouseAds()) {
+    if (game != nullptr && game->config.isAndroidTvBuild && SelectedID >= 0 && !SkipUnloadedHouseAds()) {
         SelectedID = -1;
         for (ScreenButtons& button : Buttons) {
             if (button.ButtonSprite != nullptr)

@@ -24,7 +24,7 @@ void SetTitleText::OnEnable() {
 void SetTitleText::ShowTitle() {
     if (SelfLabel == nullptr) return;
     const GameManager* game = GameManager::Instance();
-    SelfLabel->SetText(game != nullptr && game->config.IsPremiumBuild ? kPremiumTitle : kTitle);
+    SelfLabel->SetText(game != nullptr && game->config.isPremiumBuild ? kPremiumTitle : kTitle);
 }
 
 }  // namespace hv::core

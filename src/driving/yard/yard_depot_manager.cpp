@@ -114,8 +114,8 @@ void YardDepotManager::GotoYard() {
     // At start-up no map is shown yet, and the showroom stands in the active map's yard.
     if (core::GameManager* game = core::GameManager::Instance()) {
         const int map = game->Flow().ActiveMapId();
-        const bool known = map >= 0 && map < static_cast<int>(game->config.MapObjects.size());
-        GameObject* root = known ? game->config.MapObjects[static_cast<std::size_t>(map)] : nullptr;
+        const bool known = map >= 0 && map < static_cast<int>(game->config.mapObjects.size());
+        GameObject* root = known ? game->config.mapObjects[static_cast<std::size_t>(map)] : nullptr;
         if (root != nullptr && !root->activeSelf()) game->Flow().SetMap(map);
     }
     const core::VehicleManagerScreensSeam* roster = core::VehicleManagerScreensSeam::Instance();

@@ -20,12 +20,12 @@ TEST(ButtonFlashTest, GameManagerFlashesTheShippedIngameButtons) {
     World world;
     GameManager& game = world.CreateObject("game").AddComponent<GameManager>();
     ScreenManager& screens = BuildInterface(world, LoadScreensLogged(HAULVANE_CONTENT_DIR));
-    ASSERT_NE(game.config.TruckSelectFlash, nullptr);
-    EXPECT_NE(game.config.RespawnButtonFlash, nullptr);
-    EXPECT_NE(game.config.UnlinkTrailerButtonFlash, nullptr);
-    EXPECT_NE(game.config.RepairTrailerButtonFlash, nullptr);
+    ASSERT_NE(game.config.truckSelectFlash, nullptr);
+    EXPECT_NE(game.config.respawnButtonFlash, nullptr);
+    EXPECT_NE(game.config.unlinkTrailerButtonFlash, nullptr);
+    EXPECT_NE(game.config.repairTrailerButtonFlash, nullptr);
 
-    auto* garage = dynamic_cast<ButtonFlash*>(game.config.TruckSelectFlash);
+    auto* garage = dynamic_cast<ButtonFlash*>(game.config.truckSelectFlash);
     ASSERT_NE(garage, nullptr);
     EXPECT_EQ(garage->gameObject().GetComponent<ButtonHandler>()->ButtonActionType,
               ButtonType::ShowTruckSelect);

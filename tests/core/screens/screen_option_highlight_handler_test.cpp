@@ -190,7 +190,7 @@ TEST_F(HighlightTest, TelevisionSkipsHouseAdsWithoutPicturesAndGivesUpWhenAllAre
     World gameWorld;
     auto& game = gameWorld.CreateObject("game").AddComponent<GameManager>();
     ScopedInstance<GameManager> gameInstance(&game);
-    game.config.IsAndroidTVBuild = true;
+    game.config.isAndroidTvBuild = true;
 
     HouseAdSlot a, b;
     ui::UiImage& pa = screen_->AddComponent<ui::UiImage>();
