@@ -12,8 +12,8 @@
 #include "app/autopilot/rig_state.h"
 #include "app/autopilot/screen_tap.h"
 #include "app/autopilot/screen_walk.h"
-#include "app/game_loop.h"
 #include "app/autopilot/touch_hands.h"
+#include "app/game_loop.h"
 #include "core/game/game_manager.h"
 #include "core/seams/currency_manager_screens_seam.h"
 #include "core/seams/missions_manager_screens_seam.h"
@@ -193,6 +193,27 @@ void LogWheels(const Transform& truck) {
                           hit.point.y);
     log::Info("autopilot: truck up {:.2f},{:.2f},{:.2f} at height {:.2f}", truck.up().x, truck.up().y,
               truck.up().z, truck.position().y);
+}
+
+// The traffic cars round a stuck rig and what each waits for: a queue that waits for the rig reads
+// "waits for the truck" down its length.
+void LogTrafficAround(const World& world, const glm::vec3& at, float radius = 35.0f) {
+    for (const TrafficLaneManager* traffic : world.FindObjectsOfType<TrafficLaneManager>(true))
+        for (int lane = 0; lane < traffic->LaneCount(); ++lane)
+            for (const AIVehicleLaneData& car : traffic->CarsOnLane(lane)) {
+                const CarData& data = traffic->CarObjects[static_cast<std::size_t>(car.VehicleID)];
+                if (data.VehicleObj == nullptr || !data.VehicleObj->activeInHierarchy()) continue;
+                const glm::vec3 p = data.VehicleObj->transform().position();
+                if (glm::distance(Flat3(p), Flat3(at)) > radius) continue;
+                const char* why = car.LastBlockageReason == BlockageType::Player ? "waits for the truck"
+                                  : car.LastBlockageReason == BlockageType::AI   ? "waits for a car"
+                                  : car.LastBlockageReason == BlockageType::None ? "free"
+                                                                                 : "waits for a siren";
+                log::Info("autopilot: car {} at {:.1f},{:.1f} on lane {} at {:.2f}, {:.1f} m/s, {}{}",
+                          car.VehicleID, p.x, p.z, lane, car.VehicleProgress,
+                          car.VehicleSpeed * TrafficLaneManager::kUnitSpeed, why,
+                          traffic->IsCarOnRoad(car.VehicleID) ? "" : ", knocked off the road");
+            }
 }
 
 }  // namespace
@@ -387,7 +408,18 @@ Routine Autopilot::BackOffFromTraffic() {
     }
 }
 
+Autopilot::Autopilot() = default;
+Autopilot::~Autopilot() = default;
+
 void Autopilot::Apply(const DriveCommand& command) {
+    lastCommand_ = command;
+    if (hands_) {
+        const Transform* truck = TruckTransform();
+        const VehicleController* wheels =
+            truck != nullptr ? truck->gameObject().GetComponent<VehicleController>() : nullptr;
+        hands_->Apply(world(), command, wheels != nullptr ? wheels->input().steer : 0.0f);
+        return;
+    }
     InputState* input = InputState::Instance();
     if (input == nullptr) return;
     input->SetAxis(steerAxis, command.steer);
@@ -398,6 +430,14 @@ void Autopilot::Apply(const DriveCommand& command) {
 }
 
 void Autopilot::Start() {
+    if (const std::optional<AutopilotControls> method = AutopilotControlsNamed(touchControls)) {
+        // A touch player's device: a touchscreen, and for tilt an accelerometer held at rest, so the
+        // game offers the touch layouts and tilt calibrates on the attitude the hands keep.
+        hands_ = std::make_unique<TouchHands>(*method);
+        hands_->HoldDeviceAtRest();
+        if (InputState* input = InputState::Instance()) input->SetHasTouchScreen(true);
+        firstDriveAnswers = {ControlChoiceAction(*method), leftHanded ? "LeftHandedMode" : "RightHandedMode"};
+    }
     report.deliveriesWanted = deliveries;
     report.cashBefore = Cash();
     if (playOnStart) StartRoutine(Play());
@@ -409,18 +449,7 @@ void Autopilot::Update() {
 }
 
 // At or past this backwards speed (m/s) the controls hand either pedal to the engine as reverse drive.
-Autopilot::Autopilot() = default;
-Autopilot::~Autopilot() = default;
-
 constexpr float kControlsReverseSpeed = 1.0f;
-    lastCommand_ = command;
-    if (hands_) {
-        const Transform* truck = TruckTransform();
-        const VehicleController* wheels =
-            truck != nullptr ? truck->gameObject().GetComponent<VehicleController>() : nullptr;
-        hands_->Apply(world(), command, wheels != nullptr ? wheels->input().steer : 0.0f);
-        return;
-    }
 
 DriveCommand StoppingPedals(float speed) {
     // The engine brakes with throttle against the roll, and brake held below walking pace drives
@@ -431,14 +460,6 @@ DriveCommand StoppingPedals(float speed) {
     else if (speed < -0.3f)
         command.throttle = 1.0f;
     else if (speed > 0.3f)
-    if (const std::optional<AutopilotControls> method = AutopilotControlsNamed(touchControls)) {
-        // A touch player's device: a touchscreen, and for tilt an accelerometer held at rest, so the
-        // game offers the touch layouts and tilt calibrates on the attitude the hands keep.
-        hands_ = std::make_unique<TouchHands>(*method);
-        hands_->HoldDeviceAtRest();
-        if (InputState* input = InputState::Instance()) input->SetHasTouchScreen(true);
-        firstDriveAnswers = {ControlChoiceAction(*method), leftHanded ? "LeftHandedMode" : "RightHandedMode"};
-    }
         command.brake = 1.0f;
     return command;
 }
@@ -933,6 +954,7 @@ Routine Autopilot::Haul() {
                  std::to_string(lastCommand_.throttle) + ", steer " + std::to_string(lastCommand_.steer) +
                  "; in front: " + InFront(*truck));
             LogWheels(*truck);
+            LogTrafficAround(world(), truck->position());
             if (takePicture) takePicture("stuck");
         }
         co_await NextFrame{};
@@ -950,29 +972,6 @@ Routine Autopilot::Haul() {
     Apply(StoppingPedals(TruckSpeed()));
 }
 
-// The harmless answer first: a player who wants to drive on says no to a rating prompt.
-constexpr const char* kAnswers[] = {"NoContainer", "OkContainer", "YesContainer"};
-
-Routine Autopilot::AnswerQuestions(float waitFor) {
-    // A question shown now or within `waitFor` seconds is answered, and any that follows it; bounded, so a
-    // question that will not go away holds the run only a little.
-    int answered = 0;
-    for (float t = 0.0f; (t < waitFor || QuestionShown(world())) && answered < 5; t += time().deltaTime) {
-        bool tapped = false;
-        for (const char* answer : kAnswers) {
-            if (!AnswerShown(world(), answer)) continue;
-            co_await TapAnswer(world(), answer, &tapped);
-            if (tapped) Step(std::string("answered the question on screen with ") + answer);
-            break;
-        }
-        if (tapped) {
-            ++answered;
-            co_await WaitForSecondsRealtime{0.5f};
-        } else {
-            co_await NextFrame{};
-        }
-    }
-}
 Routine Autopilot::ChooseTouchControls() {
     const std::optional<AutopilotControls> method = AutopilotControlsNamed(touchControls);
     if (!method) {
@@ -1005,6 +1004,29 @@ Routine Autopilot::ChooseTouchControls() {
          "-handed");
 }
 
+// The harmless answer first: a player who wants to drive on says no to a rating prompt.
+constexpr const char* kAnswers[] = {"NoContainer", "OkContainer", "YesContainer"};
+
+Routine Autopilot::AnswerQuestions(float waitFor) {
+    // A question shown now or within `waitFor` seconds is answered, and any that follows it; bounded, so a
+    // question that will not go away holds the run only a little.
+    int answered = 0;
+    for (float t = 0.0f; (t < waitFor || QuestionShown(world())) && answered < 5; t += time().deltaTime) {
+        bool tapped = false;
+        for (const char* answer : kAnswers) {
+            if (!AnswerShown(world(), answer)) continue;
+            co_await TapAnswer(world(), answer, &tapped);
+            if (tapped) Step(std::string("answered the question on screen with ") + answer);
+            break;
+        }
+        if (tapped) {
+            ++answered;
+            co_await WaitForSecondsRealtime{0.5f};
+        } else {
+            co_await NextFrame{};
+        }
+    }
+}
 
 Routine Autopilot::Play() {
     // Wait for map entry: the game is in a map and a truck is out.
@@ -1030,6 +1052,7 @@ Routine Autopilot::Play() {
         }
         co_await NextFrame{};
     }
+    if (!touchControls.empty()) co_await ChooseTouchControls();
     co_await WaitForSeconds{1.0f};
     Step("truck out on the map");
     for (int done = 0; done < deliveries; ++done) {
@@ -1053,7 +1076,6 @@ Routine Autopilot::Play() {
         Step("coupled; job \"" + missions->GetCurrentActiveMission()->MissionTitle + "\"");
         co_await LeaveTheBay();
         const driving::MissionData* job = missions->GetCurrentActiveMission();
-    if (!touchControls.empty()) co_await ChooseTouchControls();
         co_await Haul();
         co_await StopTruck(0.5f);
         const driving::MissionData* last = missions->GetLastMission();
@@ -1116,6 +1138,8 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
     Autopilot& pilot = world.CreateObject("Autopilot").AddComponent<Autopilot>();
     pilot.deliveries = deliveries;
     pilot.takeX5 = options.autoplayX5;
+    pilot.touchControls = options.autoplayControls;
+    pilot.leftHanded = options.autoplayLeftHanded;
     RefuelRider* refuel = nullptr;
     if (options.autoplayRefuel) {
         refuel = &world.CreateObject("RefuelRider").AddComponent<RefuelRider>();
@@ -1146,8 +1170,6 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
         };
         if (refuel != nullptr) refuel->takePicture = pilot.takePicture;
         if (rater != nullptr) rater->takePicture = pilot.takePicture;
-    pilot.touchControls = options.autoplayControls;
-    pilot.leftHanded = options.autoplayLeftHanded;
     }
     // A headless run draws only the frames somebody will look at: a delivery is tens of thousands.
     const bool drawEveryFrame = !platform.IsHeadless();
