@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "ads/click_lock_manager.h"
+#include "core/seams/native_bridge_seam.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/ui_frame.h"
 #include "engine/ui/ui_graphic.h"
@@ -171,12 +173,26 @@ void SimulatedAdOverlay::Update() {
     if (ads_ != nullptr) {
         if (const UiFrame* frame = UiFrame::Instance())
             ads_->SetScreen(static_cast<float>(frame->screenSize.x), static_cast<float>(frame->screenSize.y),
-                            160.0f);
+                            ScreenDensity());
         if (ads_->DisplayVersion() != seenVersion_) RefreshAds();
         RefreshCountdown();
     }
     RefreshConsent();
     RefreshLock();
+}
+
+float SimulatedAdOverlay::ScreenDensity() {
+    // Read once, as the ad manager reads it at start-up: the banners are laid out in units of 160 dpi.
+    if (density_ > 0.0f) return density_;
+    const core::NativeBridgeSeam* bridge = core::NativeBridgeSeam::Instance();
+    const int dpi = bridge != nullptr ? bridge->Density() : 0;
+    if (dpi <= 0) {
+        log::Error("DPI checks failed! Falling back to default!");
+        density_ = 160.0f;
+    } else {
+        density_ = static_cast<float>(dpi);
+    }
+    return density_;
 }
 
 void SimulatedAdOverlay::RefreshAds() {

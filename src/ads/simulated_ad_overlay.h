@@ -51,6 +51,7 @@ private:
     void RefreshCountdown();
     void RefreshConsent();
     void RefreshLock();
+    float ScreenDensity();
 
     adsdk::SimulatedAdsSdk* ads_ = nullptr;
     adsdk::SimulatedConsentSdk* consent_ = nullptr;
@@ -74,6 +75,7 @@ private:
     GameObject* skip_ = nullptr;
 
     std::uint64_t seenVersion_ = ~0ull;
+    float density_ = 0.0f;  // dots per inch from the native bridge, read on the first frame
     int shownSeconds_ = -2;
     bool fullIsRewarded_ = false;
     int consentShown_ = -2;

@@ -2,6 +2,8 @@
 #include "ads/click_lock_manager.h"
 #include "ads/simulated_ad_overlay.h"
 #include "ads_fixture.h"
+#include "core/seams/native_bridge_seam.h"
+#include "engine/render/ui_frame.h"
 #include "engine/ui/ui_selectable.h"
 
 namespace hv::ads {
@@ -60,6 +62,33 @@ TEST_F(OverlayFixture, ClickLockLayerOffersItsSkip) {
     overlay->skipButton->onClick.Raise();
     world.Frame(kFrame);
     EXPECT_FALSE(Active("ClickLock"));
+}
+
+// Banners are laid out at the density the native bridge tells; a bridge that cannot tell counts as the
+// 160 dpi a density-independent unit is measured at.
+struct DensityBridge : core::NativeBridgeSeam {
+    int dpi = 0;
+    void HapticTap(int, bool) override {}
+    void ShowToast(std::string_view, float) override {}
+    int Density() const override { return dpi; }
+};
+
+struct OverlayDensityFixture : AdsFixture {};
+
+TEST_F(OverlayDensityFixture, BannersUseTheBridgesDensityOrTheDefault) {
+    Build(Instant("all"));
+    UiFrame frame;
+    ScopedInstance<UiFrame> frameScope(&frame);
+    for (const int dpi : {320, 0}) {
+        DensityBridge bridge;
+        bridge.dpi = dpi;
+        ScopedInstance<core::NativeBridgeSeam> bridgeScope(&bridge);
+        auto& overlay = world.CreateObject("overlay").AddComponent<SimulatedAdOverlay>();
+        overlay.Configure(&sim->Ads(), &sim->Consent(), nullptr);
+        world.Frame(kFrame);
+        EXPECT_FLOAT_EQ(sim->Ads().Density(), dpi > 0 ? 320.0f : 160.0f) << dpi;
+        overlay.gameObject().SetActive(false);
+    }
 }
 
 }  // namespace

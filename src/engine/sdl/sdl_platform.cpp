@@ -240,7 +240,9 @@ float SdlPlatform::PixelsPerPoint() const {
 }
 
 float SdlPlatform::DisplayDpi() const {
-    // The offscreen driver has no display and answers nothing: 0, and the game falls back.
+    // Offscreen there is no display: the nominal density, as on the headless platform. A real display
+    // that does not tell answers 0, and the game falls back.
+    if (offscreen_) return 160.0f;
     const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : -1;
     float diagonal = 0.0f;
     if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0.0f;
