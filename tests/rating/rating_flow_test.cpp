@@ -1,4 +1,5 @@
 #include "rating_fixture.h"
+#include "services/store/store_manager.h"
 
 namespace hv::rating::test {
 namespace {
@@ -177,9 +178,10 @@ TEST_F(Flow, StoresWithoutARatingPageAskThePlayerToSearch) {
     rating->OpenRateLinkURL();
     EXPECT_TRUE(opener.opened.empty());
     ASSERT_TRUE(Popup("RATE OUR GAME!"));
-    EXPECT_EQ(
-        body->text(),
-        "SEARCH Haulvane Simulator ON THE App Store TO LEAVE A RATING!\nYOUR RATINGS HELP US OUT A LOT!");
+    // The store's name is store detection's (none in this scene: the generic one).
+    const std::string storeName = services::StoreManager::GetCleanStoreName(true);
+    EXPECT_EQ(body->text(), "SEARCH Haulvane Simulator ON THE " + storeName +
+                                " TO LEAVE A RATING!\nYOUR RATINGS HELP US OUT A LOT!");
     // A high rating on such a store goes to the (missing) rating page, not to a review service.
     rating->ShowScreen(false);
     rating->SetStarLevel(5);
@@ -188,7 +190,8 @@ TEST_F(Flow, StoresWithoutARatingPageAskThePlayerToSearch) {
     EXPECT_TRUE(Popup("RATE OUR GAME!"));
     rating->OpenMoreGamesLink();
     EXPECT_TRUE(Popup("TRY MORE OF OUR GAMES!"));
-    EXPECT_EQ(body->text(), "SEARCH HAULVANE GAMES ON THE APP STORE TO FIND MORE OF OUR GAMES!");
+    EXPECT_EQ(body->text(),
+              "SEARCH HAULVANE GAMES ON THE " + UpperCase(storeName) + " TO FIND MORE OF OUR GAMES!");
 }
 
 TEST_F(Flow, AnAnswerAfterThePromptIsGoneIsDropped) {

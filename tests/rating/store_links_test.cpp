@@ -40,6 +40,30 @@ TEST(StoreLinks, EachStoresOwnAddresses) {
               "https://apps.example/x?mt=8&action=write-review");
 }
 
+TEST(StoreLinks, DetectedStoresPickTheLinks) {
+    using services::PortalStore;
+    using services::StoreKind;
+    struct Case {
+        StoreKind kind;
+        PortalStore portal;
+        RatingStore expected;
+    };
+    for (const Case& c : {Case{StoreKind::NotSpecified, PortalStore::UNKNOWN, RatingStore::GooglePlay},
+                          Case{StoreKind::GooglePlay, PortalStore::UNKNOWN, RatingStore::GooglePlay},
+                          Case{StoreKind::AmazonAppStore, PortalStore::UNKNOWN, RatingStore::AmazonAppStore},
+                          Case{StoreKind::Portal, PortalStore::SAMSUNGGALAXYSTORE, RatingStore::GalaxyStore},
+                          Case{StoreKind::Portal, PortalStore::UPTODOWN, RatingStore::Uptodown},
+                          Case{StoreKind::Portal, PortalStore::HUAWEI, RatingStore::OtherPortal},
+                          Case{StoreKind::Portal, PortalStore::UNKNOWN, RatingStore::OtherPortal},
+                          Case{StoreKind::AppleAppStore, PortalStore::UNKNOWN, RatingStore::Apple},
+                          Case{StoreKind::Fake, PortalStore::UNKNOWN, RatingStore::Unknown}})
+        EXPECT_EQ(RatingStoreFor(c.kind, c.portal), c.expected)
+            << static_cast<int>(c.kind) << " " << static_cast<int>(c.portal);
+    // Without store detection in the scene the game counts as a Google Play build; a chosen store wins.
+    EXPECT_EQ(ActiveRatingStore(std::nullopt), RatingStore::GooglePlay);
+    EXPECT_EQ(ActiveRatingStore(RatingStore::Uptodown), RatingStore::Uptodown);
+}
+
 TEST(StoreLinks, ConfiguredPagesStandInOnlyWhereTheStoreHasOne) {
     RatingLinkConfig config;
     config.rateUrlOverride = "https://www.haulvane.example/rate";
@@ -66,9 +90,9 @@ TEST(RatingSettings, BadFieldsKeepTheirDefaultsAndGoodOnesApply) {
 
     const RatingSettings bad =
         ParseRatingSettings(R"({"store": "Moon", "simulatedReview": "latency=-1"})", "x");
-    EXPECT_EQ(bad.rating.store, RatingStore::GooglePlay);
+    EXPECT_FALSE(bad.rating.store);
     EXPECT_DOUBLE_EQ(bad.review.latencySeconds, review::SimulatedReviewConfig{}.latencySeconds);
-    EXPECT_EQ(ParseRatingSettings("[1,", "x").rating.store, RatingStore::GooglePlay);
+    EXPECT_FALSE(ParseRatingSettings("[1,", "x").rating.store);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace hv::rating {
 
 StoreLinks RatingManager::Links() const {
     const PreferenceStore* store = PreferenceStore::Instance();
-    return LinksFor(config_.store, config_.links,
+    return LinksFor(ActiveRatingStore(config_.store), config_.links,
                     store != nullptr ? store->GetString(kAppleRateUrlKey) : std::string());
 }
 
@@ -21,19 +21,19 @@ void RatingManager::Tell(std::string_view title, std::string_view body) const {
 
 void RatingManager::OpenRateLink() {
     if (OpenStoreUrl(Links().rate)) return;
-    Tell("Rate Us!", "Search " + config_.links.productName + " on the " + config_.links.cleanStoreName +
+    Tell("Rate Us!", "Search " + config_.links.productName + " on the " + CleanStoreName(config_.links) +
                          " to leave a rating!");
 }
 
 void RatingManager::OpenAppStorePage() {
     if (OpenStoreUrl(Links().storePage)) return;
-    Tell("App Store", "Search " + config_.links.productName + " on the " + config_.links.cleanStoreName +
+    Tell("App Store", "Search " + config_.links.productName + " on the " + CleanStoreName(config_.links) +
                           " to visit our game page!");
 }
 
 void RatingManager::OpenMoreGamesLink() {
     if (OpenStoreUrl(Links().moreGames)) return;
-    Tell("More Games!", "Search " + config_.links.companyName + " on the " + config_.links.cleanStoreName +
+    Tell("More Games!", "Search " + config_.links.companyName + " on the " + CleanStoreName(config_.links) +
                             " to find more of our games!");
 }
 

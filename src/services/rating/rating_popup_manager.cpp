@@ -98,7 +98,7 @@ void RatingPopupManager::Log(std::string_view label, std::string_view value) con
 StoreLinks RatingPopupManager::Links() const {
     const PreferenceStore* store = PreferenceStore::Instance();
     const std::string appleUrl = store != nullptr ? store->GetString(kAppleRateUrlKey) : std::string();
-    return LinksFor(config_.store, config_.links, appleUrl);
+    return LinksFor(ActiveRatingStore(config_.store), config_.links, appleUrl);
 }
 
 void RatingPopupManager::ShowRatePrompt(bool isRepeatShow) {
@@ -143,7 +143,7 @@ void RatingPopupManager::ShowScreen(bool isRepeat) {
     if (core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance())
         screens->SetScreen(core::ScreenType::Rating, false);
     SetStarLevel(0);
-    if (config_.store == RatingStore::GooglePlay) RequestReviewTicket();
+    if (ActiveRatingStore(config_.store) == RatingStore::GooglePlay) RequestReviewTicket();
 }
 
 void RatingPopupManager::SetStarLevel(int selectedStars) {
@@ -195,7 +195,7 @@ void RatingPopupManager::HideScreen() {
 }
 
 void RatingPopupManager::StartReviewFlow() {
-    if (config_.store != RatingStore::GooglePlay || sdk_ == nullptr) {
+    if (ActiveRatingStore(config_.store) != RatingStore::GooglePlay || sdk_ == nullptr) {
         OpenRateLinkURL();
         return;
     }
@@ -284,7 +284,7 @@ void RatingPopupManager::PostToMain(std::function<void(RatingPopupManager&)> tas
 void RatingPopupManager::OpenRateLinkURL() {
     if (OpenStoreUrl(Links().rate)) return;
     const std::string body = "SEARCH " + config_.links.productName + " ON THE " +
-                             config_.links.cleanStoreName +
+                             CleanStoreName(config_.links) +
                              " TO LEAVE A RATING!\nYOUR RATINGS HELP US OUT A LOT!";
     if (hud::MessagePopupManager* popups = Popups())
         popups->ShowMessage("RATE OUR GAME!", body);
@@ -295,7 +295,7 @@ void RatingPopupManager::OpenRateLinkURL() {
 void RatingPopupManager::OpenAppStorePage() {
     if (OpenStoreUrl(Links().storePage)) return;
     const std::string body = "SEARCH " + ProductUpper() + " ON THE " +
-                             UpperCase(config_.links.cleanStoreName) + " TO VISIT OUR GAME PAGE!";
+                             UpperCase(CleanStoreName(config_.links)) + " TO VISIT OUR GAME PAGE!";
     if (hud::MessagePopupManager* popups = Popups())
         popups->ShowMessage("VISIT OUR GAME PAGE!", body);
     else
@@ -305,7 +305,7 @@ void RatingPopupManager::OpenAppStorePage() {
 void RatingPopupManager::OpenMoreGamesLink() {
     if (OpenStoreUrl(GetMoreGamesURL())) return;
     const std::string body = "SEARCH " + UpperCase(config_.links.companyName) + " ON THE " +
-                             UpperCase(config_.links.cleanStoreName) + " TO FIND MORE OF OUR GAMES!";
+                             UpperCase(CleanStoreName(config_.links)) + " TO FIND MORE OF OUR GAMES!";
     if (hud::MessagePopupManager* popups = Popups())
         popups->ShowMessage("TRY MORE OF OUR GAMES!", body);
     else

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,7 +33,7 @@ inline constexpr std::string_view kAppleRateUrlKey = "ios_rate_url";
 inline constexpr int kHavingFunBonus = 50000;
 
 struct RatingConfig {
-    RatingStore store = RatingStore::GooglePlay;
+    std::optional<RatingStore> store;  // empty: the store detection found
     RatingLinkConfig links;
 };
 

@@ -24,14 +24,13 @@ RatingObjects AddRating(World& world, GameObject* ratingScreen, MainThreadDispat
             analytics->SetUserProperty(name, value);
         };
     }
-    std::unique_ptr<review::InAppReviewSdk> sdk;
-    if (settings.rating.store == RatingStore::GooglePlay) {
-        sdk = std::make_unique<review::SimulatedReviewSdk>(settings.review);
-        log::Info(
-            "Rating: simulated in-app review on this desktop build (answers after {:.2f} s; no store is "
-            "contacted)",
-            settings.review.latencySeconds);
-    }
+    // Asked only on Google Play builds; which store that is, store detection says when it is asked.
+    std::unique_ptr<review::InAppReviewSdk> sdk =
+        std::make_unique<review::SimulatedReviewSdk>(settings.review);
+    log::Info(
+        "Rating: simulated in-app review on this desktop build (answers after {:.2f} s; no store is "
+        "contacted)",
+        settings.review.latencySeconds);
     out.prompt = &root.AddComponent<RatingPopupManager>();
     out.prompt->Configure(settings.rating, std::move(sdk), dispatcher, sink);
     if (ratingScreen != nullptr)

@@ -58,7 +58,10 @@ RatingSettings ParseRatingSettings(std::string_view json, std::string_view fileN
             log::Error("Rating settings {} at {}: {}; the default stays", fileName, k, why);
         };
         if (key == "store") {
-            if (!value.is_string() || !ParseRatingStore(value.get<std::string>(), out.rating.store))
+            RatingStore store = RatingStore::GooglePlay;
+            if (value.is_string() && ParseRatingStore(value.get<std::string>(), store))
+                out.rating.store = store;
+            else
                 bad("not one of GooglePlay, AmazonAppStore, GalaxyStore, Uptodown, OtherPortal, Apple, "
                     "Unknown");
             continue;

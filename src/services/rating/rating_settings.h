@@ -13,7 +13,8 @@ struct RatingSettings {
     review::SimulatedReviewConfig review;
 };
 
-// content/settings/rating.json: the store the rating links are for, the app's names and pages, and how
+// content/settings/rating.json: the app's names and pages, a store for the links in place of the one store
+// detection found ("store", for trying another store's links), and how
 // the desktop's simulated review service answers. A missing file keeps the defaults; an unreadable one,
 // an unknown field or a bad value is logged naming the field, and the defaults stay for what is wrong.
 RatingSettings ParseRatingSettings(std::string_view json, std::string_view fileName);

@@ -4,8 +4,42 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/url_opener.h"
+#include "services/store/store_manager.h"
 
 namespace hv::rating {
+
+RatingStore RatingStoreFor(services::StoreKind kind, services::PortalStore portal) {
+    using services::StoreKind;
+    switch (kind) {
+        case StoreKind::NotSpecified:
+        case StoreKind::GooglePlay:
+            return RatingStore::GooglePlay;
+        case StoreKind::AmazonAppStore:
+            return RatingStore::AmazonAppStore;
+        case StoreKind::Portal:
+            if (portal == services::PortalStore::SAMSUNGGALAXYSTORE) return RatingStore::GalaxyStore;
+            if (portal == services::PortalStore::UPTODOWN) return RatingStore::Uptodown;
+            return RatingStore::OtherPortal;
+        case StoreKind::MacAppStore:
+        case StoreKind::AppleAppStore:
+            return RatingStore::Apple;
+        case StoreKind::WinRT:
+        case StoreKind::Fake:
+            break;
+    }
+    return RatingStore::Unknown;
+}
+
+RatingStore ActiveRatingStore(const std::optional<RatingStore>& chosen) {
+    if (chosen) return *chosen;
+    return RatingStoreFor(services::StoreManager::GetActiveStore(),
+                          services::StoreManager::GetActivePortalStore());
+}
+
+std::string CleanStoreName(const RatingLinkConfig& config) {
+    if (!config.cleanStoreName.empty()) return config.cleanStoreName;
+    return services::StoreManager::GetCleanStoreName(true);
+}
 
 StoreLinks LinksFor(RatingStore store, const RatingLinkConfig& config, std::string_view storedAppleRateUrl) {
     StoreLinks links;

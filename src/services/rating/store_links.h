@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "services/store/store_kind.h"
 
 namespace hv::rating {
 
@@ -15,14 +18,13 @@ struct RatingLinkConfig {
     std::string companyName = "Haulvane Games";
     std::string packageId = "com.haulvane.simulator";
     std::string appleStoreId;
-    std::string cleanStoreName = "App Store";  // the store as the search popups name it
+    std::string cleanStoreName;  // the store as the search popups name it; empty: store detection's name
     std::string googlePlayDevUrl = "https://play.google.com/store/apps/dev?id=haulvane-games";
     std::string appleDevUrl;
     std::string uptodownDevUrl;
     std::string samsungDevUrl;
     std::string uptodownAppUrl;
-    // Until store detection tells the game its store, the game's own configured pages stand in for the
-    // store's (non-empty ones replace the table's links).
+    // Pages of the game's own that stand in for the store's (non-empty ones replace the table's links).
     std::string rateUrlOverride;
     std::string moreGamesUrlOverride;
 };
@@ -32,6 +34,14 @@ struct StoreLinks {
     std::string storePage;  // the game's page
     std::string moreGames;  // the maker's other games
 };
+
+// The rating links' store for what store detection found (Galaxy Store and Uptodown among the portals).
+RatingStore RatingStoreFor(services::StoreKind kind, services::PortalStore portal);
+// The store the links are for: `chosen` when set, else the current World's store detection (Google Play
+// when there is none).
+RatingStore ActiveRatingStore(const std::optional<RatingStore>& chosen);
+// The configured name, else store detection's name for the store.
+std::string CleanStoreName(const RatingLinkConfig& config);
 
 // The store's own addresses for this app. `storedAppleRateUrl` is the page an earlier lookup found
 // (empty before it).
