@@ -1,60 +1,11 @@
-#include <gtest/gtest.h>
+#include "core/game/game_manager_fixture.h"
 
-#include "core/counting_preference_store.h"
-#include "core/fake_managers.h"
-#include "core/game/game_manager.h"
-#include "core/save/save_data_manager.h"
-#include "core/save/utf16.h"
-#include "core/screens/screen_fakes.h"
-#include "engine/core/world.h"
-#include "engine/input/input_state.h"
-#include "engine/platform/headless_device_info.h"
-#include "engine/platform/url_opener.h"
-#include "support/test_context.h"
-
-namespace hv::core {
+namespace hv::core::testing {
 namespace {
 
-using test::Journal;
-
-class FakeTrailer : public TrailerControlSeam {
+class ShowsTruckSelectOnStart : public Component {
 public:
-    bool IsTrailerBroken() const override { return false; }
-    RigidBodySeam* SelfRigidbody() override { return nullptr; }
-    std::vector<Bounds> AllColliders() const override { return colliders; }
-    std::vector<Bounds> colliders;
-};
-
-class FakeTruck : public VehicleSeam {
-public:
-    Transform* VehicleTransform() override { return nullptr; }
-    RigidBodySeam* Body() override { return nullptr; }
-    bool HasHandler() const override { return true; }
-    void ResetVehicle() override {}
-    std::vector<Bounds> AllChildBoxColliders() const override { return colliders; }
-    void SetContainerActive(bool) override {}
-    Transform* Camera3rdPersonTransform() override { return nullptr; }
-    TrailerControlSeam* TrailerControl() override { return trailer; }
-    std::vector<Bounds> colliders;
-    FakeTrailer* trailer = nullptr;
-};
-
-class GameManagerTest : public ::testing::Test {
-protected:
-    GameManager& Create() {
-        gm_ = &world_.CreateObject("GameManager").AddComponent<GameManager>();
-        return *gm_;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world_.Frame(1.0 / 60.0);
-    }
-
-    test::CountingPreferenceStore store_;
-    ScopedInstance<PreferenceStore> storeScope_{&store_};
-    HeadlessDeviceInfo device_{1280, 720, true};
-    ScopedInstance<DeviceInfo> deviceScope_{&device_};
-    World world_;
-    GameManager* gm_ = nullptr;
+    void Start() override { ScreenManagerSeam::Instance()->SetScreen(ScreenType::TruckSelect, true); }
 };
 
 TEST_F(GameManagerTest, PausingTwiceAndResumingOnceRestoresTheTimeScaleAndMute) {
@@ -94,20 +45,6 @@ TEST_F(GameManagerTest, PauseOverAStoppedClockResumesAtNormalSpeed) {
     EXPECT_EQ(world_.time().timeScale, 1.0f);
 }
 
-TEST_F(GameManagerTest, InterstitialPacingCountsOnlyUnpausedTime) {
-    GameManager& gm = Create();
-    gm.Flow().SetPausedState(true);
-    Frames(200 * 60);
-    EXPECT_FALSE(gm.Pacing().IsItTimeToShowInterstitialAd());
-    gm.Flow().SetPausedState(false);
-    Frames(119 * 60);
-    EXPECT_FALSE(gm.Pacing().IsItTimeToShowInterstitialAd());
-    Frames(2 * 60);
-    EXPECT_TRUE(gm.Pacing().IsItTimeToShowInterstitialAd());
-    EXPECT_FALSE(gm.Pacing().IsItTimeToShowInterstitialAd()) << "restarted at 120 s";
-    EXPECT_FLOAT_EQ(gm.Pacing().InterstitialCountdown(), 120.0f);
-}
-
 TEST_F(GameManagerTest, BackKeyInGamePausesThenOpensAndClosesTheBackScreen) {
     Journal journal;
     test::FakeScreens screens(journal);
@@ -134,13 +71,6 @@ TEST_F(GameManagerTest, BackKeyInGamePausesThenOpensAndClosesTheBackScreen) {
     EXPECT_FALSE(screens.IsScreenActive(ScreenType::Backscreen));
     EXPECT_TRUE(gm.Flow().IsPaused()) << "closing the back screen leaves the game paused";
 }
-
-// Stands in for the camera manager, which sends the player to the yard's truck selection on its first
-// frame to set up the showroom behind the menu.
-class ShowsTruckSelectOnStart : public Component {
-public:
-    void Start() override { ScreenManagerSeam::Instance()->SetScreen(ScreenType::TruckSelect, true); }
-};
 
 TEST_F(GameManagerTest, StartScreenIsTheMenuOrTheConsentQuestionOverTheYard) {
     struct Case {
@@ -248,30 +178,6 @@ TEST_F(GameManagerTest, EscAndEnterAnswerAnOpenPopupAndNothingElse) {
     EXPECT_FALSE(gm.Flow().IsBackscreenOpen());
 }
 
-TEST_F(GameManagerTest, MoreGamesAndRateOpenTheStorePageOrSayWhereToFindIt) {
-    struct Opener : UrlOpener {
-        bool OpenUrl(std::string_view url) override {
-            opened.emplace_back(url);
-            return works;
-        }
-        std::vector<std::string> opened;
-        bool works = true;
-    } opener;
-    test::FakePopup popup;
-    ScopedInstance<UrlOpener> o(&opener);
-    ScopedInstance<MessagePopupManagerSeam> p(&popup);
-    GameManager& gm = Create();
-    gm.OpenMoreGamesLink();
-    gm.OpenRateLink();
-    EXPECT_EQ(opener.opened, (std::vector<std::string>{gm.config.moreGamesUrl, gm.config.rateUrl}));
-    EXPECT_FALSE(popup.visible);
-
-    opener.works = false;  // a headless run starts no browser
-    gm.OpenMoreGamesLink();
-    EXPECT_TRUE(popup.visible);
-    EXPECT_EQ(popup.title, "More Games!");
-}
-
 TEST_F(GameManagerTest, LevelEntryRunsItsStepsInOrder) {
     Journal journal;
     test::FakeScreens screens(journal);
@@ -377,130 +283,5 @@ TEST_F(GameManagerTest, InterstitialStillLoadingAfterTheWaitIsCancelled) {
     EXPECT_EQ(gm.Flow().State(), GameState::InMap);
 }
 
-TEST_F(GameManagerTest, FirstSessionFlagIsTrueOnTheFirstRunOnly) {
-    EXPECT_TRUE(Create().IsFirstSession());
-    EXPECT_GE(store_.saves, 1);
-    World second;
-    auto& later = second.CreateObject("GameManager").AddComponent<GameManager>();
-    EXPECT_FALSE(later.IsFirstSession());
-    EXPECT_FALSE(gm_->IsFirstSession());
-}
-
-TEST_F(GameManagerTest, PersistedCountersAreCreatedAndFlushed) {
-    GameManager& gm = Create();
-    const int before = store_.saves;
-    EXPECT_FALSE(gm.DontAskRatingAnymore());
-    EXPECT_TRUE(store_.HasKey("DontAskRatingAnymore"));
-    EXPECT_EQ(gm.CompletedMissionsSuccessfullyCount(), 0);
-    gm.SetCompletedMissionsSuccessfullyCount(gm.CompletedMissionsSuccessfullyCount() + 1);
-    EXPECT_EQ(store_.GetInt("CompletedMissionsCount"), 1);
-    EXPECT_EQ(store_.saves, before + 3);
-}
-
-TEST_F(GameManagerTest, FreeGiftFallsByHundredPerRecentGiftAndRingOverwritesTheOldest) {
-    GameManager& gm = Create();
-    LocalDateTime now = std::chrono::local_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours{9};
-    gm.Gifts().clock = [&] { return now; };
-    std::vector<int> amounts;
-    for (int gift = 0; gift < 7; ++gift) {
-        amounts.push_back(gm.Gifts().GiftAmount());
-        gm.Gifts().SaveRewardTime();
-        now += std::chrono::minutes{10};
-    }
-    EXPECT_EQ(amounts, (std::vector<int>{1000, 900, 800, 700, 600, 500, 500}));
-    EXPECT_EQ(store_.GetInt("RewardTimesLength"), 7);
-    // Seven gifts in a ring of five: slot 7 % 5 = 2 holds the newest, slot 1 the sixth.
-    EXPECT_EQ(store_.GetString("RewardTimes2"), "03/14/2026 10:00:00");
-    EXPECT_EQ(store_.GetString("RewardTimes1"), "03/14/2026 09:50:00");
-    EXPECT_EQ(store_.GetString("RewardTimes3"), "03/14/2026 09:20:00");
-
-    now += std::chrono::hours{12};
-    EXPECT_EQ(gm.Gifts().GiftAmount(), 1000) << "gifts older than 12 hours no longer count";
-    store_.SetString("RewardTimes0", "garbage");
-    gm.Gifts().LoadRewardTimes();
-    EXPECT_EQ(gm.Gifts().RewardTimes()[0], MinimumDateTime());
-}
-
-TEST_F(GameManagerTest, SafeAreaInsetsAreClampedToThirtyPercent) {
-    GameManager& gm = Create();
-    device_.safeArea = ScreenRect{640, 36, 600, 648};  // half the width lost on the left
-    gm.Fitting().UpdateSafeArea(0.0f, 0.1f);
-    const glm::vec4 insets = gm.Fitting().LastSafeAreaInsets();  // left, right, top, bottom
-    EXPECT_FLOAT_EQ(insets.x, 0.3f);
-    EXPECT_NEAR(insets.y, 40.0f / 1280.0f, 1e-6f);
-    EXPECT_NEAR(insets.z, 0.05f, 1e-6f);
-    EXPECT_NEAR(insets.w, 0.15f, 1e-6f);
-}
-
-TEST_F(GameManagerTest, ContainmentIsInclusiveAndAnEmptyListFits) {
-    const Bounds zone{{0, 0, 0}, {5, 2, 5}};
-    EXPECT_TRUE(GameManager::DoesBoxColFullyContainsTheColliders(zone, {}));
-    EXPECT_TRUE(GameManager::DoesBoxColFullyContainsTheColliders(zone, {{{4, 0, 0}, {1, 2, 1}}}));
-    EXPECT_FALSE(GameManager::DoesBoxColFullyContainsTheColliders(
-        zone, {{{0, 0, 0}, {1, 1, 1}}, {{4.5f, 0, 0}, {1, 1, 1}}}));
-
-    Journal journal;
-    test::FakeVehicles vehicles(journal);
-    ScopedInstance<VehicleManagerSeam> v(&vehicles);
-    GameManager& gm = Create();
-    EXPECT_FALSE(gm.IsTruckInsideTheBox(zone)) << "no active truck";
-    FakeTruck truck;
-    FakeTrailer trailer;
-    vehicles.active = &truck;
-    truck.colliders = {{{0, 0, 0}, {1, 1, 2}}};
-    EXPECT_TRUE(gm.IsTruckInsideTheBox(zone));
-    truck.trailer = &trailer;
-    trailer.colliders = {{{0, 0, 6}, {1, 1, 2}}};
-    EXPECT_FALSE(gm.IsTruckInsideTheBox(zone)) << "the trailer sticks out";
-    EXPECT_FALSE(gm.IsTrailerInsideTheDropOffZone()) << "no missions manager";
-}
-
-TEST_F(GameManagerTest, AppliesStoredSettingsOnEveryLoad) {
-    World& w = world_;
-    auto& save =
-        w.CreateObject("Save").AddComponent<SaveDataManager>(SaveCodecSettings{Utf8ToUtf16("key"), 500});
-    GameManager& gm = Create();
-    GameObject& right = w.CreateObject("Right");
-    GameObject& left = w.CreateObject("Left");
-    GameObject& tilt = w.CreateObject("Tilt");
-    GameObject& buttons = w.CreateObject("Buttons");
-    gm.config.rightHandedObjects = {&right};
-    gm.config.leftHandedObjects = {&left};
-    gm.config.tiltControlsContainer = &tilt;
-    gm.config.buttonControlsContainer = &buttons;
-    Frames(1);
-    EXPECT_EQ(gm.SelectedControlMethod(), ControlMethods::Joystick);
-    EXPECT_FALSE(tilt.activeSelf());
-    EXPECT_FALSE(left.activeSelf());
-
-    gm.ToggleHandedMode();
-    save.PlayerSettings.ControlMethod = ControlMethods::Tilt;
-    save.SaveData();
-    save.LoadData();
-    EXPECT_EQ(gm.SelectedControlMethod(), ControlMethods::Tilt);
-    EXPECT_TRUE(tilt.activeSelf());
-    EXPECT_FALSE(buttons.activeSelf());
-    EXPECT_FALSE(gm.IsRightHandedMode());
-    EXPECT_TRUE(left.activeSelf());
-    EXPECT_FALSE(right.activeSelf());
-
-    save.DeleteSaveData();
-    EXPECT_TRUE(gm.IsRightHandedMode());
-    EXPECT_EQ(gm.SelectedControlMethod(), ControlMethods::Joystick);
-}
-
-TEST_F(GameManagerTest, TelevisionEditionSwitchesAdsOff) {
-    Journal journal;
-    test::FakeAds ads(journal);
-    ScopedInstance<AdManagerSeam> a(&ads);
-    auto& save =
-        world_.CreateObject("Save").AddComponent<SaveDataManager>(SaveCodecSettings{Utf8ToUtf16("key"), 500});
-    GameManager& gm = Create();
-    gm.config.isAndroidTvBuild = true;
-    Frames(1);
-    EXPECT_TRUE(save.isSaveDataReady);
-    EXPECT_TRUE(ads.adsDisabled);
-}
-
 }  // namespace
-}  // namespace hv::core
+}  // namespace hv::core::testing
