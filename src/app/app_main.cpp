@@ -15,6 +15,7 @@
 #include "app/content_location.h"
 #include "app/game_loop.h"
 #include "app/game_scene.h"
+#include "app/paint_ahead.h"
 #include "app/input_systems.h"
 #include "app/platform_factory.h"
 #include "app/prefs_command.h"
@@ -86,6 +87,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     // Icons and the menu backdrop painted by an earlier launch of this build are read, not painted.
     ui::PaintedImageCache::Open(dataDir / "cache" / "painted-images.bin",
                                 ui::PaintedImageCache::ExecutableStamp());
+    PaintPicturesAhead();
     // With a window, content loads and is checked on a thread of its own while the preferences open and
     // the window and renderer start (a good part of a second on a software renderer); nothing is built
     // from it before it is known to be sound. Headless runs have nothing to overlap it with and load it

@@ -1,6 +1,8 @@
 #include "core/content/content_loader.h"
 
 #include <cmath>
+#include <future>
+#include <utility>
 
 #include "core/content/json_fields.h"
 #include "engine/core/file_text.h"
@@ -507,6 +509,33 @@ LoadedContent LoadContent(const std::filesystem::path& contentDir, ContentIssues
     LoadedContent content;
     const auto manifest = ReadContentFile(contentDir / "manifest.json", "manifest.json", issues);
     if (!manifest) return content;
+    // The maps are most of the content (map 1 alone is about two thirds of it): each is read and parsed
+    // on a thread of its own while the small files load here. Their problems are reported in the order
+    // a load one file after another gives.
+    struct MapLoad {
+        std::string issuePath;  // set when the manifest's entry is not a file name
+        std::future<std::pair<std::optional<MapDef>, ContentIssues>> loaded;
+    };
+    std::vector<MapLoad> mapLoads;
+    ContentIssues manifestMapIssues;
+    JsonFields(*manifest, "manifest.json", "", manifestMapIssues)
+        .Array(
+            "maps",
+            [&](const json& e, const std::string& path) {
+                MapLoad& load = mapLoads.emplace_back();
+                if (!e.is_string()) {
+                    load.issuePath = path;
+                    return;
+                }
+                load.loaded = std::async(std::launch::async, [file = contentDir / e.get<std::string>(),
+                                                              rel = e.get<std::string>()] {
+                    std::pair<std::optional<MapDef>, ContentIssues> out;
+                    if (auto root = ReadContentFile(file, rel, out.second))
+                        out.first = LoadMap(*root, rel, out.second);
+                    return out;
+                });
+            },
+            true);
     JsonFields f(*manifest, "manifest.json", "", issues);
     const auto load = [&](std::string_view key, auto&& loader) {
         std::string rel;
@@ -520,15 +549,17 @@ LoadedContent LoadContent(const std::filesystem::path& contentDir, ContentIssues
     load("trafficCars",
          [&](const json& j, const std::string& file) { LoadTrafficCars(j, file, issues, content); });
     load("missions", [&](const json& j, const std::string& file) { LoadMissions(j, file, issues, content); });
-    f.Array(
-        "maps",
-        [&](const json& e, const std::string& path) {
-            if (!e.is_string()) return issues.Add("manifest.json", path, "wrong type: expected a file name");
-            const std::string rel = e.get<std::string>();
-            if (auto root = ReadContentFile(contentDir / rel, rel, issues))
-                content.maps.push_back(LoadMap(*root, rel, issues));
-        },
-        true);
+    for (const ContentIssue& issue : manifestMapIssues.all())
+        issues.Add(issue.file, issue.path, issue.message);
+    for (MapLoad& load : mapLoads) {
+        if (!load.loaded.valid()) {
+            issues.Add("manifest.json", load.issuePath, "wrong type: expected a file name");
+            continue;
+        }
+        auto [map, mapIssues] = load.loaded.get();
+        for (const ContentIssue& issue : mapIssues.all()) issues.Add(issue.file, issue.path, issue.message);
+        if (map) content.maps.push_back(std::move(*map));
+    }
     log::Info("content: {} maps, {} trucks, {} trailers, {} car models, {} problems", content.maps.size(),
               content.trucks.size(), content.trailers.size(), content.trafficCars.size(), issues.size());
     return content;

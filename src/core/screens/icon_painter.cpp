@@ -345,14 +345,17 @@ ui::ShapeImage PaintIcon(std::string_view name, int pixels) {
     return image;
 }
 
+std::string CacheKey(std::string_view name) {
+    return "interface-icon/" + std::string(name) + "/" + std::to_string(kIconPixels);
+}
+
 ui::Sprite IconSprite(std::string_view name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     ui::Sprite sprite;
     // Painting every icon took a good part of each start; a launch reads them from the picture cache.
     const ui::ShapeImage image =
-        ui::PaintedImageCache::Get("interface-icon/" + std::string(name) + "/" + std::to_string(kIconPixels),
-                                   [&] { return PaintIcon(name, kIconPixels); });
+        ui::PaintedImageCache::Get(CacheKey(name), [&] { return PaintIcon(name, kIconPixels); });
     if (image.width == 0) return sprite;
     sprite.size = {float(image.width), float(image.height)};
     if (TextureRegistry* registry = TextureRegistry::Instance()) {
@@ -364,6 +367,13 @@ ui::Sprite IconSprite(std::string_view name) {
 
 void ResetIconCache() {
     Cache().clear();
+}
+
+std::vector<ui::PaintedImageCache::Painting> IconPaintings() {
+    std::vector<ui::PaintedImageCache::Painting> paintings;
+    for (std::string_view name : IconNames())
+        paintings.push_back({CacheKey(name), [name] { return PaintIcon(name, kIconPixels); }});
+    return paintings;
 }
 
 }  // namespace hv::core

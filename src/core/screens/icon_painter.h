@@ -2,7 +2,9 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "engine/ui/painted_image_cache.h"
 #include "engine/ui/ui_sprite.h"
 
 namespace hv::core {
@@ -17,5 +19,7 @@ ui::ShapeImage PaintIcon(std::string_view name, int pixels);
 ui::Sprite IconSprite(std::string_view name);
 // Forgets cached uploads (the texture registry changed).
 void ResetIconCache();
+// Every icon as the picture cache keys it, for painting ahead of the screens that show them.
+std::vector<ui::PaintedImageCache::Painting> IconPaintings();
 
 }  // namespace hv::core

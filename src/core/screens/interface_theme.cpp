@@ -75,8 +75,10 @@ ui::ShapeImage PaintSceneImage() {
 }
 
 // The backdrop is read from the picture cache when an earlier launch of this build painted it.
+constexpr const char* kBackdropKey = "menu-backdrop";
+
 ui::Sprite PaintScene() {
-    const ui::ShapeImage image = ui::PaintedImageCache::Get("menu-backdrop", PaintSceneImage);
+    const ui::ShapeImage image = ui::PaintedImageCache::Get(kBackdropKey, PaintSceneImage);
     ui::Sprite sprite;
     sprite.size = {float(image.width), float(image.height)};
     if (TextureRegistry* registry = TextureRegistry::Instance())
@@ -129,6 +131,10 @@ void ResetThemeSprites() {
     Rounded().reset();
     Round().reset();
     Scene().reset();
+}
+
+ui::PaintedImageCache::Painting SceneBackdropPainting() {
+    return {kBackdropKey, PaintSceneImage};
 }
 
 }  // namespace hv::core

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "core/screens/screen_definition.h"
+#include "engine/ui/painted_image_cache.h"
 #include "engine/ui/ui_sprite.h"
 
 namespace hv::core {
@@ -22,6 +23,8 @@ const ui::Sprite& CircleSprite();
 // A painted dusk sky over a road, for menus shown without the game world behind them.
 const ui::Sprite& SceneBackdropSprite();
 void ResetThemeSprites();
+// The backdrop as the picture cache keys it, for painting ahead of the menu.
+ui::PaintedImageCache::Painting SceneBackdropPainting();
 
 inline constexpr glm::vec2 kReferenceSize{1280.0f, 720.0f};
 

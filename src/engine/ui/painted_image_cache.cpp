@@ -4,8 +4,11 @@
 
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <map>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -16,6 +19,19 @@ namespace {
 constexpr char kMagic[8] = {'H', 'V', 'P', 'I', 'C', 'T', '0', '1'};
 // A stored picture larger than this is taken for damage, not read.
 constexpr std::uint32_t kMaxSide = 4096;
+
+// Workers painting ahead: each fills the promises of its share of the list, in order.
+struct PaintingAhead {
+    std::map<std::string, std::shared_future<ShapeImage>, std::less<>> pending;
+    std::vector<std::thread> workers;
+
+    ~PaintingAhead() { Join(); }
+    void Join() {
+        for (std::thread& worker : workers)
+            if (worker.joinable()) worker.join();
+        workers.clear();
+    }
+};
 
 struct CacheState {
     std::filesystem::path file;
@@ -30,6 +46,18 @@ struct CacheState {
 CacheState& State() {
     static CacheState state;
     return state;
+}
+
+PaintingAhead& Ahead() {
+    static PaintingAhead ahead;
+    return ahead;
+}
+
+// Waits for every worker and forgets what they painted that nobody asked for (not stored: a later
+// launch paints it when it is needed).
+void StopPaintingAhead() {
+    Ahead().Join();
+    Ahead().pending.clear();
 }
 
 template <class T>
@@ -84,6 +112,7 @@ std::map<std::string, ShapeImage, std::less<>> ReadFile(const std::filesystem::p
 }  // namespace
 
 void PaintedImageCache::Open(const std::filesystem::path& file, std::uint64_t buildStamp) {
+    StopPaintingAhead();
     CacheState& state = State();
     state = CacheState{};
     if (buildStamp == 0) return;
@@ -101,7 +130,17 @@ ShapeImage PaintedImageCache::Get(std::string_view name, const std::function<Sha
         return it->second;
     }
     ++state.misses;
-    ShapeImage image = paint();
+    ShapeImage image;
+    if (auto ahead = Ahead().pending.find(name); ahead != Ahead().pending.end()) {
+        try {
+            image = ahead->second.get();
+        } catch (...) {
+            image = paint();  // the worker's attempt failed; this one reports it as it always did
+        }
+        Ahead().pending.erase(ahead);
+    } else {
+        image = paint();
+    }
     // Pictures that cannot be stored (empty: an unknown icon) are painted each time; that is cheap.
     if (image.width > 0 && image.height > 0 &&
         image.rgba.size() == std::size_t(image.width) * image.height * 4 && name.size() <= 0xffff) {
@@ -111,8 +150,49 @@ ShapeImage PaintedImageCache::Get(std::string_view name, const std::function<Sha
     return image;
 }
 
+void PaintedImageCache::PaintAhead(std::vector<Painting> paintings) {
+    CacheState& state = State();
+    if (!state.open) return;
+    // Two workers: the menu backdrop alone is about as much work as all the icons together.
+    constexpr std::size_t kWorkers = 2;
+    std::vector<std::vector<std::pair<std::promise<ShapeImage>, std::function<ShapeImage()>>>> shares(
+        kWorkers);
+    std::size_t next = 0;
+    for (Painting& painting : paintings) {
+        if (state.images.contains(painting.name) || Ahead().pending.contains(painting.name)) continue;
+        auto& share = shares[next++ % kWorkers];
+        share.emplace_back(std::promise<ShapeImage>{}, std::move(painting.paint));
+        Ahead().pending.emplace(std::move(painting.name), share.back().first.get_future().share());
+    }
+    for (auto& share : shares) {
+        if (share.empty()) continue;
+        Ahead().workers.emplace_back([jobs = std::move(share)]() mutable {
+            for (auto& [promise, paint] : jobs) {
+                try {
+                    promise.set_value(paint());
+                } catch (...) {
+                    promise.set_exception(std::current_exception());
+                }
+            }
+        });
+    }
+}
+
 void PaintedImageCache::Store() {
     CacheState& state = State();
+    // What was painted ahead and never asked for is kept too, so the next launch does not paint it again.
+    Ahead().Join();
+    for (auto& [name, painted] : Ahead().pending) {
+        try {
+            ShapeImage image = painted.get();
+            if (image.width > 0 && image.height > 0 && name.size() <= 0xffff) {
+                state.images.insert_or_assign(name, std::move(image));
+                state.changed = true;
+            }
+        } catch (...) {
+        }
+    }
+    Ahead().pending.clear();
     if (!state.open || !state.changed) return;
     std::error_code ec;
     std::filesystem::create_directories(state.file.parent_path(), ec);
@@ -148,6 +228,7 @@ void PaintedImageCache::Store() {
 }
 
 void PaintedImageCache::Close() {
+    StopPaintingAhead();
     State() = CacheState{};
 }
 

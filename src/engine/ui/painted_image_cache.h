@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/ui_sprite.h"
 
@@ -18,8 +20,17 @@ class PaintedImageCache {
 public:
     // Reads `file` when it was written by a build with the same `buildStamp`.
     static void Open(const std::filesystem::path& file, std::uint64_t buildStamp);
-    // The stored picture of that name, or the one `paint` makes (kept for the next Store).
+    // The stored picture of that name, or the one `paint` makes (kept for the next Store). A picture
+    // being painted in the background is waited for rather than painted twice.
     static ShapeImage Get(std::string_view name, const std::function<ShapeImage()>& paint);
+    // Paints, on worker threads, the pictures of this list that the file lacks, while the launch does
+    // other work (reads the content); Get takes them from there. `paint` must touch nothing but its
+    // picture: no renderer, no scene. Needs Open; a name already asked for is skipped.
+    struct Painting {
+        std::string name;
+        std::function<ShapeImage()> paint;
+    };
+    static void PaintAhead(std::vector<Painting> paintings);
     // Writes the file when something was painted since it was read; atomically, so a crash leaves the
     // old file or the new one.
     static void Store();

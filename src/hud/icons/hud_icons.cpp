@@ -184,6 +184,33 @@ void PaintNeedle(IconCanvas& c, float degrees) {
     c.Circle({0.5f, 0.5f}, 0.03f, kDark);
 }
 
+namespace {
+
+int PixelsOf(std::string_view name) {
+    return name == "speed-dial" ? kIconPixels * 2 : kIconPixels;
+}
+
+std::string CacheKey(std::string_view name, int pixels) {
+    return "hud-icon/" + std::string(name) + "/" + std::to_string(pixels);
+}
+
+ui::ShapeImage Paint(std::string_view name, int pixels) {
+    IconCanvas canvas(pixels);
+    if (!PaintHudIcon(name, canvas)) return ui::ShapeImage{};
+    return ui::ShapeImage{pixels, pixels, canvas.rgba()};
+}
+
+}  // namespace
+
+std::vector<ui::PaintedImageCache::Painting> HudIconPaintings() {
+    std::vector<ui::PaintedImageCache::Painting> paintings;
+    for (const auto& [name, painter] : Painters()) {
+        const int pixels = PixelsOf(name);
+        paintings.push_back({CacheKey(name, pixels), [name = name, pixels] { return Paint(name, pixels); }});
+    }
+    return paintings;
+}
+
 ui::Sprite HudIconSprite(std::string_view name) {
     if (name.empty()) return {0, {0, 0}, {1, 1}, {0, 0}};
     TextureRegistry* registry = TextureRegistry::Instance();
@@ -191,14 +218,10 @@ ui::Sprite HudIconSprite(std::string_view name) {
     const std::string key = "hud-icon/" + std::string(name);
     if (registry != nullptr)
         if (const ui::Sprite* known = registry->issued().Find<ui::Sprite>(key)) return *known;
-    const int pixels = name == "speed-dial" ? kIconPixels * 2 : kIconPixels;
+    const int pixels = PixelsOf(name);
     // Read from the picture cache when an earlier launch of this build painted it.
     const ui::ShapeImage image =
-        ui::PaintedImageCache::Get("hud-icon/" + std::string(name) + "/" + std::to_string(pixels), [&] {
-            IconCanvas canvas(pixels);
-            if (!PaintHudIcon(name, canvas)) return ui::ShapeImage{};
-            return ui::ShapeImage{pixels, pixels, canvas.rgba()};
-        });
+        ui::PaintedImageCache::Get(CacheKey(name, pixels), [&] { return Paint(name, pixels); });
     if (image.width == 0) {
         log::Warn("HUD icon '{}' does not exist; the notice shows without an icon", name);
         const ui::Sprite none{0, {0, 0}, {1, 1}, {0, 0}};

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
+#include "engine/ui/painted_image_cache.h"
 #include "engine/ui/ui_sprite.h"
 #include "hud/icons/icon_canvas.h"
 
@@ -18,6 +20,8 @@ bool HasHudIcon(std::string_view name);
 bool PaintHudIcon(std::string_view name, IconCanvas& canvas);
 // The uploaded sprite; an unknown or empty name gives an empty sprite (texture 0, size 0).
 ui::Sprite HudIconSprite(std::string_view name);
+// Every HUD icon as the picture cache keys it, for painting ahead of the HUD.
+std::vector<ui::PaintedImageCache::Painting> HudIconPaintings();
 
 // The speedometer needle, pointing up at 0 degrees and turned clockwise by `degrees`.
 void PaintNeedle(IconCanvas& canvas, float degrees);

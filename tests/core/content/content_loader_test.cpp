@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/content/content_fixture.h"
 #include "core/content/content_loader.h"
 #include "core/content/content_validator.h"
+#include "support/temp_dir.h"
 
 namespace hv::content {
 namespace {
@@ -192,6 +198,45 @@ TEST(ContentLoader, UnreadableFilesAreReportedNotThrown) {
     const LoadedContent none = LoadContent("/nonexistent/content", issues);
     EXPECT_TRUE(none.maps.empty());
     EXPECT_TRUE(issues.Contains("cannot open"));
+}
+
+// The maps are read side by side; they still come out in the manifest's order, and their problems are
+// reported in it too, among the manifest's own.
+TEST(ContentLoader, MapsLoadInTheManifestsOrderWithTheirProblemsInIt) {
+    test::TempDir dir("content-order");
+    const auto write = [&](const std::string& name, const json& value) {
+        std::filesystem::create_directories((dir.path() / name).parent_path());
+        std::ofstream(dir.path() / name) << value.dump();
+    };
+    json a = testing::SmallMap();
+    a["name"] = "A";
+    json b = testing::SmallMap();
+    b["name"] = "B";
+    json broken = testing::SmallMap();
+    broken["size"] = "wide";
+    write("maps/a.json", a);
+    write("maps/b.json", b);
+    write("maps/broken.json", broken);
+    write("manifest.json",
+          {{"schemaVersion", 1},
+           {"maps", {"maps/a.json", 5, "maps/missing.json", "maps/broken.json", "maps/b.json"}}});
+
+    ContentIssues issues;
+    const LoadedContent content = LoadContent(dir.path(), issues);
+    ASSERT_EQ(content.maps.size(), 3u) << Describe(issues);
+    EXPECT_EQ(content.maps[0].name, "A");
+    EXPECT_EQ(content.maps[1].file, "maps/broken.json");
+    EXPECT_EQ(content.maps[2].name, "B");
+    std::vector<std::string> files;
+    for (const ContentIssue& issue : issues.all())
+        if (files.empty() || files.back() != issue.file + issue.path)
+            files.push_back(issue.file + issue.path);
+    const auto at = [&](const std::string& what) {
+        return std::find(files.begin(), files.end(), what) - files.begin();
+    };
+    EXPECT_LT(at("manifest.jsonmaps[1]"), at("maps/missing.json")) << Describe(issues);
+    EXPECT_LT(at("maps/missing.json"), at("maps/broken.jsonsize")) << Describe(issues);
+    EXPECT_LT(at("maps/broken.jsonsize"), static_cast<std::ptrdiff_t>(files.size())) << Describe(issues);
 }
 
 TEST(ContentLoader, WrongTypedFieldKeepsItsDefaultAndTheRestStillLoads) {

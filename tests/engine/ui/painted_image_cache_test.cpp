@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,7 +43,7 @@ protected:
 
     fs::path dir_;
     fs::path file_;
-    int paints_ = 0;
+    std::atomic<int> paints_ = 0;  // pictures painted ahead are painted on worker threads
 };
 
 TEST_F(PaintedImageCacheTest, ASecondLaunchOfTheSameBuildReadsWhatTheFirstPainted) {
@@ -57,6 +58,36 @@ TEST_F(PaintedImageCacheTest, ASecondLaunchOfTheSameBuildReadsWhatTheFirstPainte
 }
 
 // Another build may paint differently: its file is not used, and is replaced.
+// A first launch paints ahead on workers what the file lacks; the screens then take those pictures
+// instead of painting them again, and the ones nobody asked for are kept for the next launch too.
+TEST_F(PaintedImageCacheTest, PicturesPaintedAheadAreTakenNotPaintedAgainAndAreKept) {
+    EXPECT_EQ(Launch(7, 1).rgba.front(), 1);  // the file now holds the fuel icon
+    PaintedImageCache::Open(file_, 7);
+    PaintedImageCache::PaintAhead({{"icon/fuel/3", [&] { return Paint(2); }},
+                                   {"icon/road/3", [&] { return Paint(3); }},
+                                   {"icon/road/3", [&] { return Paint(4); }}});
+    EXPECT_EQ(PaintedImageCache::Get("icon/road/3", [&] { return Paint(9); }).rgba.front(), 3);
+    EXPECT_EQ(PaintedImageCache::Get("icon/fuel/3", [&] { return Paint(9); }).rgba.front(), 1);
+    PaintedImageCache::PaintAhead({{"icon/siren/3", [&] { return Paint(5); }}});
+    PaintedImageCache::Store();
+    EXPECT_EQ(paints_, 3) << "the stored fuel icon and the second road painting are never painted";
+
+    PaintedImageCache::Open(file_, 7);
+    EXPECT_EQ(PaintedImageCache::Get("icon/siren/3", [&] { return Paint(9); }).rgba.front(), 5);
+    EXPECT_EQ(PaintedImageCache::Get("icon/road/3", [&] { return Paint(9); }).rgba.front(), 3);
+    EXPECT_EQ(PaintedImageCache::Hits(), 2);
+    EXPECT_EQ(paints_, 3);
+}
+
+// Closing (or opening another file) waits for the workers and forgets what they painted.
+TEST_F(PaintedImageCacheTest, ClosingForgetsPicturesStillBeingPaintedAhead) {
+    PaintedImageCache::Open(file_, 7);
+    PaintedImageCache::PaintAhead({{"icon/road/3", [&] { return Paint(3); }}});
+    PaintedImageCache::Close();
+    PaintedImageCache::Open(file_, 7);
+    EXPECT_EQ(PaintedImageCache::Get("icon/road/3", [&] { return Paint(4); }).rgba.front(), 4);
+}
+
 TEST_F(PaintedImageCacheTest, AnotherBuildPaintsAfresh) {
     Launch(7, 1);
     EXPECT_EQ(Launch(8, 2).rgba.front(), 2);
