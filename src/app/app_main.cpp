@@ -8,17 +8,18 @@
 #include <sstream>
 
 #include "app/analytics_command.h"
-#include "app/houseads_command.h"
 #include "app/autopilot/autoplay.h"
 #include "app/command_line.h"
 #include "app/content_check/content_check.h"
 #include "app/content_location.h"
 #include "app/game_loop.h"
 #include "app/game_scene.h"
-#include "app/paint_ahead.h"
+#include "app/houseads_command.h"
 #include "app/input_systems.h"
+#include "app/paint_ahead.h"
 #include "app/platform_factory.h"
 #include "app/prefs_command.h"
+#include "app/push_command.h"
 #include "app/render_stats_report.h"
 #include "app/screen_preview_command.h"
 #include "app/screenshot.h"
@@ -40,12 +41,13 @@
 #include "engine/input/input_state.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/desktop_url_opener.h"
+#include "engine/platform/device_settings.h"
 #include "engine/platform/headless_device_info.h"
 #include "engine/prefs/data_directory.h"
 #include "engine/prefs/sqlite_preference_store.h"
-#include "services/debug_console/debug_console.h"
 #include "engine/ui/painted_image_cache.h"
 #include "engine/ui/ui_system.h"
+#include "services/debug_console/debug_console.h"
 
 #ifdef HAULVANE_HAS_DEMOS
 #include "app/demos/demo.h"
@@ -107,13 +109,18 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     startup.Mark("prefs");
     // Headless runs count as offline so they never depend on the network.
     HeadlessDeviceInfo device(options.width, options.height, !options.headless);
+    // device.json in the data folder may simulate a phone's notch, name the link opener and more.
+    DeviceSettings deviceSettings = LoadDeviceSettingsLogged(dataDir);
+    if (deviceSettings.safeArea) device.safeArea = deviceSettings.safeArea;
     ScopedInstance<DeviceInfo> deviceInstance(&device);
+    ScopedInstance<DeviceSettings> deviceSettingsInstance(&deviceSettings);
 
     bool scriptRead = true;
     std::optional<InputScript> script = LoadInputScriptLogged(options.inputScript, scriptRead);
     if (!scriptRead) return 2;
 
     PlatformBundle platform = CreatePlatform(options, world);
+    device.dpi = deviceSettings.density.value_or(platform.platform->DisplayDpi());
     startup.Mark("platform");
 
     // Broken content stops the game with the report before anything is built from it.
@@ -134,8 +141,10 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
         return 2;
     }
     const std::string platformName = platform.platform->PlatformName();
-    // Store pages open in the browser only from a real window, never from headless, offscreen or CI runs.
-    DesktopUrlOpener urls(platformName == "sdl" && std::getenv("CI") == nullptr);
+    // Store pages open in the browser only from a real window, never from headless, offscreen or CI runs,
+    // unless the device settings name the opener on purpose (a test's recording stub).
+    DesktopUrlOpener urls(deviceSettings.urlOpener || (platformName == "sdl" && std::getenv("CI") == nullptr),
+                          deviceSettings.urlOpener.value_or(std::vector<std::string>{"xdg-open"}));
     ScopedInstance<UrlOpener> urlInstance(&urls);
     InputSystems inputs(world, input, *platform.platform, std::move(script));
     // Headless runs stay silent and need no sound device.
@@ -237,6 +246,10 @@ int AppMain(int argc, char** argv) {
     if (command.kind == CommandKind::HouseAds) {
         log::Init(spdlog::level::warn);
         return RunHouseAdsSubcommand(command.subcommandArgs, std::cout, std::cerr);
+    }
+    if (command.kind == CommandKind::Push) {
+        log::Init(spdlog::level::warn);
+        return RunPushSubcommand(dataDir, command.subcommandArgs, std::cout, std::cerr);
     }
     if (command.kind == CommandKind::Analytics) {
         AppOptions quiet = options;

@@ -31,6 +31,7 @@ std::string UsageText() {
     return R"(Usage: haulvane [options]
        haulvane prefs list | get KEY | set KEY VALUE | delete KEY | decode RECORD
        haulvane analytics list [--tail N] [--event NAME]
+       haulvane push send --data-dir D --title T --body B [--link URL] [--store S] [--udp-store S] [--opened]
        haulvane houseads serve DIR [--host H] [--port N] [--cert C --key K | --plain-http]
        haulvane houseads stats DIR
        haulvane houseads split FILE.png OUTDIR
@@ -114,6 +115,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Command& command, st
             break;
         } else if (a == "analytics") {
             command.kind = CommandKind::Analytics;
+            command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        } else if (a == "push") {
+            command.kind = CommandKind::Push;
             command.subcommandArgs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
             break;
         } else if (a == "houseads") {

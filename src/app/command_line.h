@@ -7,7 +7,7 @@
 
 namespace hv::app {
 
-enum class CommandKind { RunGame, Prefs, Analytics, HouseAds, ContentCheck, Help, Version };
+enum class CommandKind { RunGame, Prefs, Analytics, HouseAds, Push, ContentCheck, Help, Version };
 
 struct Command {
     CommandKind kind = CommandKind::RunGame;

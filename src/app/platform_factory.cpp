@@ -7,9 +7,6 @@
 #include "engine/devtools/dev_tools.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/render/headless_render_system.h"
-#if defined(HAULVANE_HAS_CURL)
-#include "engine/curl/curl_http_client.h"
-#endif
 
 #if defined(HAULVANE_HAS_SDL) && defined(HAULVANE_HAS_GL)
 #include "engine/gl/gl_renderer.h"
@@ -17,6 +14,12 @@
 #endif
 #if defined(HAULVANE_HAS_IMGUI)
 #include "engine/imgui/imgui_dev_tools.h"
+#endif
+#if defined(HAULVANE_HAS_DBUS)
+#include "engine/dbus/dbus_notification_service.h"
+#endif
+#if defined(HAULVANE_HAS_CURL)
+#include "engine/curl/curl_http_client.h"
 #endif
 
 namespace hv::app {
@@ -107,6 +110,14 @@ PlatformBundle CreatePlatform(const AppOptions& options, World& world) {
 #endif
     UseHeadless(bundle, options, world);
     return bundle;
+}
+
+std::unique_ptr<NotificationService> ConnectNotificationService() {
+#if defined(HAULVANE_HAS_DBUS)
+    return dbus::DbusNotificationService::Connect();
+#else
+    return nullptr;
+#endif
 }
 
 std::unique_ptr<HttpClient> MakeHttpClient(const HttpClientSettings& settings) {

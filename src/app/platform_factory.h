@@ -6,6 +6,7 @@
 #include "app/app_options.h"
 #include "engine/core/engine_system.h"
 #include "engine/net/http_client.h"
+#include "engine/platform/notification_service.h"
 #include "engine/platform/platform.h"
 
 namespace hv {
@@ -26,6 +27,10 @@ struct PlatformBundle {
 };
 
 PlatformBundle CreatePlatform(const AppOptions& options, World& world);
+
+// The desktop's notification service where the build has one and the session offers it; null otherwise
+// (the game then shows its own toast).
+std::unique_ptr<NotificationService> ConnectNotificationService();
 
 // The HTTPS client where the build has libcurl; null otherwise (house ads then stay off).
 std::unique_ptr<HttpClient> MakeHttpClient(const HttpClientSettings& settings);
