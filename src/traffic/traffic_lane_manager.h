@@ -230,9 +230,13 @@ private:
     // Per lane into a junction: the junction lanes whose tight turns swing a long car's tail or nose
     // over its stop line.
     std::vector<std::vector<int>> stopSweptBy_;
+    std::vector<std::vector<int>> sweepsStops_;  // the other way round, per junction lane
     void ListSweptStopLines();
     // Whether a long car is on a junction lane that swings over this lane's stop line.
     bool StopLineSwept(int lane) const;
+    // Whether a car (not a long one) stands past the set-back line of a stop line a long car on
+    // `junctionLane` swings over: one that had pulled up to go and was held there.
+    bool SweptStopLineTaken(int junctionLane) const;
     // Moves a car's record to a free spot out of sight (near the truck, or anywhere), parked there;
     // false when none.
     bool MoveParkedCar(int fromLane, int fromIndex, bool nearPlayer);

@@ -18,6 +18,7 @@ constexpr int kMaxPathSamples = 24;      // points on one path test
 constexpr float kSideMargin = 0.4f;      // m kept between a passing car's side and the truck
 constexpr float kLongCar = 6.0f;         // m: longer cars sweep across the next lane in a turn
 constexpr float kSweepReach = 3.8f;      // m from a long car's turn at which a stop line is swung over
+constexpr float kHeldNearEnd = 7.0f;     // m from a lane's end: a car this near is past a set-back stop line
 constexpr float kBeforeStart = -0.002f;  // progress from which a joining car looks: the blockage test
                                          // starts a hair after the progress it is given
 constexpr float kCrossingDistance =
@@ -148,6 +149,7 @@ void TrafficLaneManager::ListCrossingLanes() {
 
 void TrafficLaneManager::ListSweptStopLines() {
     stopSweptBy_.assign(lanes_.size(), {});
+    sweepsStops_.assign(lanes_.size(), {});
     if (!ActiveMapTrafficData) return;
     constexpr int kSamples = 16;
     std::vector<int> junctionLanes, approaches;
@@ -170,6 +172,7 @@ void TrafficLaneManager::ListSweptStopLines() {
                 closest = std::min(closest, glm::distance(stop, Flat(turn.GetPosition(float(i) / kSamples))));
             if (closest < kSweepReach) {
                 stopSweptBy_[a].push_back(j);
+                sweepsStops_[j].push_back(a);
                 lanes_[a].sweptStop = true;
             }
         }
@@ -179,6 +182,20 @@ void TrafficLaneManager::ListSweptStopLines() {
 bool TrafficLaneManager::StopLineSwept(int lane) const {
     for (int j : stopSweptBy_[lane])
         if (HoldsLongCar(j)) return true;
+    return false;
+}
+
+bool TrafficLaneManager::SweptStopLineTaken(int junctionLane) const {
+    for (int a : sweepsStops_[junctionLane]) {
+        const auto& records = laneCars_[a];
+        if (records.empty()) continue;
+        // Only the front car can be that near the end. A long car there is left out: two of them held
+        // at each other's stop lines would wait for each other for good.
+        const AIVehicleLaneData& front = records.front();
+        const float pastSetBack = (1.0f - front.VehicleProgress) * lanes_[a].length;
+        if (pastSetBack < kHeldNearEnd && cars_.isOnRoad[front.VehicleID] && !IsLongCar(front.VehicleID))
+            return true;
+    }
     return false;
 }
 
@@ -221,6 +238,8 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
     const bool longCar = IsLongCar(car.VehicleID);
     for (int other : crossing_[newLane])
         if (holdsCar(other) && (longCar || HoldsLongCar(other))) return false;
+    // Nor does it turn over a car held past a set-back stop line its tail or nose swings over.
+    if (longCar && SweptStopLineTaken(newLane)) return false;
     if (lane.waitForClear) {
         for (int i = first; i < first + count; ++i)
             if (i != newLane && !lanes_[i].dontWait && holdsCar(i)) return false;

@@ -128,12 +128,26 @@ TEST_F(TrafficFixture, StopLinesATightBusTurnSwingsOverAreSetBackAndKeptClearWhi
     LaneCurve besideShape = traffic->LaneShape(beside);
     const float besideLength = besideShape.GetLength(LaneCurve::kTrafficAccuracy);
 
-    // The bus turns with a car waiting at that stop line, which is set back out of its swing: a bus
-    // waiting for such a car deadlocked junctions where two long cars stood at each other's stop lines.
-    const float setBack = 1.0f - (2.8f + 6.0f) / besideLength;
-    place(sedan, beside, setBack, 0.0f);
-    const int busId = place(bus, approach, 1.0f, 0.0f);
-    EXPECT_TRUE(traffic->CanJoinLane(turn, *traffic->FindCar(busId), 0.15f, true));
+    // A car waiting at the set-back stop line is out of the bus's swing: the bus turns. One held nearer
+    // the end (it had pulled up to go) is not: the bus waits for it. A bus or box truck held there does
+    // not hold the bus back, or two of them at each other's stop lines would wait for good.
+    struct Case {
+        const char* name;
+        float fromEnd;  // m from the lane's end to the waiting car's centre
+        bool waitingIsLong;
+        bool busTurns;
+    };
+    const Case cases[] = {
+        {"a car at the set-back stop line", 2.8f + 6.0f, false, true},
+        {"a car held at the lane's end", 2.8f, false, false},
+        {"a box truck held at the lane's end", 6.5f, true, true},
+    };
+    for (const Case& c : cases) {
+        traffic->RemoveAllTrafficNow();
+        place(c.waitingIsLong ? bus : sedan, beside, 1.0f - c.fromEnd / besideLength, 0.0f);
+        const int busId = place(bus, approach, 1.0f, 0.0f);
+        EXPECT_EQ(traffic->CanJoinLane(turn, *traffic->FindCar(busId), 0.15f, true), c.busTurns) << c.name;
+    }
 
     // A bus in the turn: a car coming up to that stop line waits well back from it until the bus is out.
     traffic->RemoveAllTrafficNow();
