@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/static_instance.h"
-
 namespace hv {
 
 // The desktop's notification service (the freedesktop notification daemon over D-Bus where the build
-// has it). Absent, or a call that fails, and the game shows its own toast instead.
-class NotificationService : public StaticInstance<NotificationService> {
+// has it), owned by the native bridge. Absent, or a call that fails, and the game shows its own toast
+// instead.
+class NotificationService {
 public:
     virtual ~NotificationService() = default;
     // Shows a notification; the service's id for it, or 0 when it could not be shown. `replaces` is an
