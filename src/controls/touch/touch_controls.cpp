@@ -9,6 +9,7 @@
 #include "engine/input/input_state.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_selectable.h"
+#include "hud/layout/adjust_at_min_distance.h"
 
 namespace hv::controls {
 
@@ -53,6 +54,13 @@ void TouchControls::Update() {
         if (touchMode == 1 && rootShown_ == 0) ShowMethodContainers();
         Root->SetActive(touchMode == 1);
         rootShown_ = touchMode;
+    }
+    if (SpeedometerApart != nullptr) {
+        ui::UiRect* shown = nullptr;
+        for (const Layout& layout : Layouts)
+            if (shown == nullptr && layout.object != nullptr && layout.object->activeInHierarchy())
+                shown = layout.leftCluster;
+        SpeedometerApart->TargetWidget = shown;
     }
     const InputState* state = InputState::Instance();
     const int sensor = state != nullptr && TiltSteering::Usable(state->acceleration()) ? 1 : 0;

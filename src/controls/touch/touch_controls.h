@@ -9,7 +9,12 @@
 namespace hv::ui {
 class UiButton;
 class UiLabel;
+class UiRect;
 }  // namespace hv::ui
+
+namespace hv::hud {
+class AdjustAtMinDistance;
+}
 
 namespace hv::controls {
 
@@ -33,6 +38,14 @@ public:
     ui::UiButton* TiltChoice = nullptr;      // the control-select screen's Tilt tile
     ui::UiLabel* TiltChoiceCaption = nullptr;
     TiltSteering* Tilt = nullptr;
+    // Each layout (method and hand) with its cluster in the bottom-left corner, which the speedometer
+    // keeps clear of.
+    struct Layout {
+        GameObject* object;
+        ui::UiRect* leftCluster;
+    };
+    std::vector<Layout> Layouts;
+    hud::AdjustAtMinDistance* SpeedometerApart = nullptr;
 
     static constexpr const char* kTiltCaption = "[b]Tilt[/b]\n[C9D3E6]Lean the phone[-]";
     static constexpr const char* kNoSensorCaption = "[b]Tilt[/b]\n[FFB0A0]No tilt sensor found[-]";

@@ -22,14 +22,19 @@ namespace {
 using ui::Anchor;
 using ui::RectPlacement;
 
-// Reference pixels (1280x720 canvas) from the screen's bottom corners.
+// Reference pixels (1280x720 canvas). Each layout has a cluster in each bottom corner: the pedals under
+// one thumb, the steering under the other.
 constexpr float kEdge = 24.0f;
 constexpr glm::vec2 kGasSize{120.0f, 180.0f};
 constexpr glm::vec2 kBrakeSize{120.0f, 120.0f};
-constexpr float kBrakeInset = kEdge + kGasSize.x + 16.0f;
-constexpr glm::vec2 kTurnSize{130.0f, 130.0f};
+constexpr float kPedalGap = 16.0f;
+constexpr glm::vec2 kPedalCluster{kGasSize.x + kPedalGap + kBrakeSize.x, kGasSize.y};
+constexpr glm::vec2 kTurnSize{110.0f, 110.0f};
 constexpr float kTurnGap = 16.0f;
-constexpr float kWheelSize = 230.0f;
+constexpr float kWheelSize = 200.0f;
+constexpr glm::vec2 kSteerCluster{kTurnSize.x * 2.0f + kTurnGap, kWheelSize};
+// Clusters on the left keep this far from the HUD's speed, damage and distance cards there.
+constexpr float kClearOfCards = 16.0f;
 const glm::vec4 kFaceColour{0.08f, 0.10f, 0.14f, 0.55f};
 const glm::vec4 kGasColour{0.20f, 0.62f, 0.30f, 0.80f};
 const glm::vec4 kBrakeColour{0.72f, 0.22f, 0.20f, 0.80f};
@@ -51,57 +56,56 @@ ui::UiImage& Image(GameObject& o, const ui::Sprite& sprite, glm::vec4 colour, bo
     return image;
 }
 
-// The corner on the pedal side and on the steering side of a layout.
-struct Sides {
-    Anchor pedals, steering;
-    bool rightHanded;
-};
-
-void Pedal(World& world, Transform& parent, const Sides& sides, PedalType type) {
-    const bool gas = type == PedalType::Accelerator;
-    const glm::vec2 size = gas ? kGasSize : kBrakeSize;
-    GameObject& o = Node(world, gas ? "accelerator" : "brake", parent,
-                         RectPlacement::At(sides.pedals, size, {gas ? kEdge : kBrakeInset, kEdge}));
-    ui::UiImage& face = Image(o, core::RoundedSprite(), gas ? kGasColour : kBrakeColour, true, true);
-    auto& button = o.AddComponent<PedalButton>();
-    button.ButtonType = static_cast<int>(type);
-    button.targetGraphic = &face;
-    GameObject& caption = Node(world, "caption", o.transform(), RectPlacement::Fill(6.0f));
-    auto& label = caption.AddComponent<ui::UiLabel>();
-    label.fontSize = 24.0f;
-    label.align = ui::HAlign::Center;
-    label.verticalAlign = ui::VAlign::Middle;
-    label.SetText(gas ? "[b]GAS[/b]" : "[b]BRAKE[/b]");
+// The outer corner of a cluster: the pedals' accelerator and the left turn button of a left cluster sit
+// there, and their mirror images in a right one.
+Anchor Outer(bool onLeft) {
+    return onLeft ? Anchor::BottomLeft : Anchor::BottomRight;
 }
 
-GameObject& TurnButtons(World& world, Transform& parent, const Sides& sides, const std::string& name) {
-    GameObject& group = Node(world, name, parent, RectPlacement::Fill());
+void Pedals(World& world, Transform& cluster, bool onLeft) {
+    for (const PedalType type : {PedalType::Accelerator, PedalType::Break}) {
+        const bool gas = type == PedalType::Accelerator;
+        GameObject& o = Node(world, gas ? "accelerator" : "brake", cluster,
+                             RectPlacement::At(Outer(onLeft), gas ? kGasSize : kBrakeSize,
+                                               {gas ? 0.0f : kGasSize.x + kPedalGap, 0.0f}));
+        ui::UiImage& face = Image(o, core::RoundedSprite(), gas ? kGasColour : kBrakeColour, true, true);
+        auto& button = o.AddComponent<PedalButton>();
+        button.ButtonType = static_cast<int>(type);
+        button.targetGraphic = &face;
+        GameObject& caption = Node(world, "caption", o.transform(), RectPlacement::Fill(6.0f));
+        auto& label = caption.AddComponent<ui::UiLabel>();
+        label.fontSize = 24.0f;
+        label.align = ui::HAlign::Center;
+        label.verticalAlign = ui::VAlign::Middle;
+        label.SetText(gas ? "[b]GAS[/b]" : "[b]BRAKE[/b]");
+    }
+}
+
+GameObject& TurnButtons(World& world, Transform& cluster, const std::string& name) {
+    GameObject& group = Node(world, name, cluster, RectPlacement::Fill());
     for (const PedalType type : {PedalType::LeftTurn, PedalType::RightTurn}) {
         // Left stays left of right on either side of the screen.
-        const bool outer = (type == PedalType::LeftTurn) == sides.rightHanded;
-        const float inset = outer ? kEdge : kEdge + kTurnSize.x + kTurnGap;
-        GameObject& o =
-            Node(world, type == PedalType::LeftTurn ? "steer_left" : "steer_right", group.transform(),
-                 RectPlacement::At(sides.steering, kTurnSize, {inset, kEdge + 6.0f}));
+        const bool left = type == PedalType::LeftTurn;
+        GameObject& o = Node(world, left ? "steer_left" : "steer_right", group.transform(),
+                             RectPlacement::At(Outer(left), kTurnSize, {0.0f, 6.0f}));
         ui::UiImage& face = Image(o, core::CircleSprite(), kFaceColour, true);
         auto& button = o.AddComponent<PedalButton>();
         button.ButtonType = static_cast<int>(type);
         button.targetGraphic = &face;
         GameObject& icon =
-            Node(world, "icon", o.transform(), RectPlacement::At(Anchor::Center, {64.0f, 64.0f}));
-        Image(icon, core::IconSprite(type == PedalType::LeftTurn ? "arrow-left" : "arrow-right"), kMarkColour,
-              false);
+            Node(world, "icon", o.transform(), RectPlacement::At(Anchor::Center, {56.0f, 56.0f}));
+        Image(icon, core::IconSprite(left ? "arrow-left" : "arrow-right"), kMarkColour, false);
     }
     return group;
 }
 
-void Wheel(World& world, Transform& parent, const Sides& sides) {
-    GameObject& o = Node(world, "steering_wheel", parent,
-                         RectPlacement::At(sides.steering, glm::vec2(kWheelSize), {kEdge, kEdge}));
+void Wheel(World& world, Transform& cluster, bool onLeft) {
+    GameObject& o = Node(world, "steering_wheel", cluster,
+                         RectPlacement::At(Outer(onLeft), glm::vec2(kWheelSize), {0.0f, 0.0f}));
     ui::UiImage& face = Image(o, core::CircleSprite(), kFaceColour, true);
     auto& wheel = o.AddComponent<SteeringWheel>();
     wheel.targetGraphic = &face;
-    wheel.WheelPosition = sides.rightHanded ? ScreenPosition::Left : ScreenPosition::Right;
+    wheel.WheelPosition = onLeft ? ScreenPosition::Left : ScreenPosition::Right;
     GameObject& icon = Node(world, "wheel_icon", o.transform(), RectPlacement::Fill(14.0f));
     auto& picture = icon.AddComponent<TurnedImage>();
     picture.sprite = core::IconSprite("wheel");
@@ -124,33 +128,53 @@ TouchControls* AddTouchControls(World& world, Transform* ingameParent, GameObjec
     GameObject& root = Node(world, "touch_controls", *ingameParent, RectPlacement::Fill());
     root.GetComponent<ui::UiRect>()->fitSafeArea = true;
     touch.Root = &root;
-    const Sides right{Anchor::BottomRight, Anchor::BottomLeft, true};
-    const Sides left{Anchor::BottomLeft, Anchor::BottomRight, false};
+    GameObject* cards = core::FindWidget(ingameParent->gameObject(), "SpeedPanel");
     std::vector<GameObject*> rightLayouts, leftLayouts;
-    auto container = [&](const char* name, auto&& fill) {
+    // `steering` fills the steering cluster of a layout (which is on the left when right-handed).
+    auto container = [&](const char* name, auto&& steering) {
         GameObject& c = Node(world, name, root.transform(), RectPlacement::Fill());
-        for (const Sides* sides : {&right, &left}) {
-            GameObject& layout = Node(world, sides->rightHanded ? "right_handed" : "left_handed",
-                                      c.transform(), RectPlacement::Fill());
-            Pedal(world, layout.transform(), *sides, PedalType::Accelerator);
-            Pedal(world, layout.transform(), *sides, PedalType::Break);
-            fill(layout.transform(), *sides);
-            (sides->rightHanded ? rightLayouts : leftLayouts).push_back(&layout);
-            if (!sides->rightHanded) layout.SetActive(false);
+        for (const bool rightHanded : {true, false}) {
+            GameObject& layout = Node(world, rightHanded ? "right_handed" : "left_handed", c.transform(),
+                                      RectPlacement::Fill());
+            const glm::vec2 leftSize = rightHanded ? kSteerCluster : kPedalCluster;
+            const glm::vec2 rightSize = rightHanded ? kPedalCluster : kSteerCluster;
+            GameObject& left = Node(world, "left_cluster", layout.transform(),
+                                    RectPlacement::At(Anchor::BottomLeft, leftSize, {kEdge, kEdge}));
+            GameObject& right = Node(world, "right_cluster", layout.transform(),
+                                     RectPlacement::At(Anchor::BottomRight, rightSize, {kEdge, kEdge}));
+            Pedals(world, (rightHanded ? right : left).transform(), !rightHanded);
+            steering((rightHanded ? left : right).transform(), rightHanded);
+            // The left cluster moves out from under the HUD's cards in that corner.
+            if (cards != nullptr) {
+                auto& apart = left.AddComponent<hud::AdjustAtMinDistance>();
+                apart.TargetWidget = cards->GetComponent<ui::UiRect>();
+                apart.MarginDistance = kClearOfCards;
+                apart.SelfSideToAdjust = hud::Sides::Left;
+            }
+            touch.Layouts.push_back({&layout, left.GetComponent<ui::UiRect>()});
+            (rightHanded ? rightLayouts : leftLayouts).push_back(&layout);
+            if (!rightHanded) layout.SetActive(false);
         }
         return &c;
     };
-    touch.ButtonContainer = container("button_controls", [&](Transform& layout, const Sides& sides) {
-        TurnButtons(world, layout, sides, "turn_buttons");
-    });
-    touch.TiltContainer = container("tilt_controls", [&](Transform& layout, const Sides& sides) {
+    touch.ButtonContainer = container(
+        "button_controls", [&](Transform& cluster, bool) { TurnButtons(world, cluster, "turn_buttons"); });
+    touch.TiltContainer = container("tilt_controls", [&](Transform& cluster, bool) {
         // Shown only while there is no accelerometer reading to steer by.
-        touch.TiltFallbacks.push_back(&TurnButtons(world, layout, sides, "tilt_fallback"));
+        touch.TiltFallbacks.push_back(&TurnButtons(world, cluster, "tilt_fallback"));
     });
-    touch.WheelContainer = container(
-        "wheel_controls", [&](Transform& layout, const Sides& sides) { Wheel(world, layout, sides); });
+    touch.WheelContainer =
+        container("wheel_controls", [&](Transform& cluster, bool onLeft) { Wheel(world, cluster, onLeft); });
     touch.TiltContainer->SetActive(false);
     touch.WheelContainer->SetActive(false);
+
+    // The speedometer at the bottom's middle keeps clear of the cluster on the left on narrow screens.
+    if (GameObject* speedometer = core::FindWidget(ingameParent->gameObject(), "Speedometer")) {
+        auto& apart = speedometer->AddComponent<hud::AdjustAtMinDistance>();
+        apart.MarginDistance = 12.0f;
+        apart.SelfSideToAdjust = hud::Sides::Left;
+        touch.SpeedometerApart = &apart;
+    }
 
     // On narrow screens the job banner at the top would run into the minimap: it keeps clear of it.
     GameObject* objective = core::FindWidget(ingameParent->gameObject(), "objective");

@@ -41,7 +41,14 @@ void AdjustAtMinDistance::LateUpdate() {
 }
 
 void AdjustAtMinDistance::Adjust() {
-    if (self_ == nullptr || TargetWidget == nullptr || TargetWidget->isDestroyed()) return;
+    if (self_ == nullptr) return;
+    // Nothing to keep away from (hidden, gone): back where it was laid out.
+    if (TargetWidget == nullptr || TargetWidget->isDestroyed() ||
+        !TargetWidget->gameObject().activeInHierarchy()) {
+        shift_ = glm::vec2(0.0f);
+        self_->translation = initialTranslation_;
+        return;
+    }
     const float scale = self_->canvasScale() > 0.0f ? self_->canvasScale() : 1.0f;
     // Where it would be without the shift given last time, from the last layout.
     ui::Rect base = self_->screenRect();

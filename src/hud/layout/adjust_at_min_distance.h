@@ -18,7 +18,7 @@ glm::vec2 MinDistanceShift(Sides side, const ui::Rect& self, const ui::Rect& tar
 
 // Keeps a HUD widget at least a margin away from another one, for narrow screens where anchored widgets
 // would overlap: the widget moves (keeping its size) just far enough. A widget that has grown since it
-// was first laid out is put back where it was instead.
+// was first laid out, or whose target is hidden or gone, is put back where it was instead.
 class AdjustAtMinDistance : public Component {
 public:
     ui::UiRect* TargetWidget = nullptr;
