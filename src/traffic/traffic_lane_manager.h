@@ -235,7 +235,7 @@ private:
     // Whether a long car is on a junction lane that swings over this lane's stop line.
     bool StopLineSwept(int lane) const;
     // Whether a car (not a long one) stands past the set-back line of a stop line a long car on
-    // `junctionLane` swings over: one that had pulled up to go and was held there.
+    // `junctionLane` swings over (one that had pulled up to go and was held there), or is coming up to it.
     bool SweptStopLineTaken(int junctionLane) const;
     // Moves a car's record to a free spot out of sight (near the truck, or anywhere), parked there;
     // false when none.

@@ -136,15 +136,17 @@ TEST_F(TrafficFixture, StopLinesATightBusTurnSwingsOverAreSetBackAndKeptClearWhi
         float fromEnd;  // m from the lane's end to the waiting car's centre
         bool waitingIsLong;
         bool busTurns;
+        float speed = 0.0f;
     };
     const Case cases[] = {
         {"a car at the set-back stop line", 2.8f + 6.0f, false, true},
         {"a car held at the lane's end", 2.8f, false, false},
         {"a box truck held at the lane's end", 6.5f, true, true},
+        {"a car coming up to the stop line", 20.0f, false, false, 1.0f},
     };
     for (const Case& c : cases) {
         traffic->RemoveAllTrafficNow();
-        place(c.waitingIsLong ? bus : sedan, beside, 1.0f - c.fromEnd / besideLength, 0.0f);
+        place(c.waitingIsLong ? bus : sedan, beside, 1.0f - c.fromEnd / besideLength, c.speed);
         const int busId = place(bus, approach, 1.0f, 0.0f);
         EXPECT_EQ(traffic->CanJoinLane(turn, *traffic->FindCar(busId), 0.15f, true), c.busTurns) << c.name;
     }
