@@ -8,6 +8,7 @@
 #include "app/autopilot/delivery_scene.h"
 #include "app/house_ads_assembly.h"
 #include "app/launch_into_map.h"
+#include "app/platform_services.h"
 #include "controls/camera_manager.h"
 #include "controls/controls_scene.h"
 #include "controls/input_manager.h"
@@ -110,6 +111,7 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     hv::services::AnalyticsManager& analytics =
         core::AddAnalytics(services, services.GetComponent<MainThreadDispatcher>(), Application::contentPath,
                            Application::persistentDataPath);
+    AddPlatformServices(services, services.GetComponent<MainThreadDispatcher>(), analytics);
     // Store detection reads the portal's store-information file at creation; the ads pick their
     // configuration by the store it settles on.
     const hv::services::StoreManager& store =
