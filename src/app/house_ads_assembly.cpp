@@ -7,6 +7,7 @@
 #include "engine/platform/url_opener.h"
 #include "houseads/houseads_scene.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/store/store_manager.h"
 
 namespace hv::app {
 
@@ -31,8 +32,22 @@ houseads::HouseAdManager* AddHouseAdsToScene(World& world, core::ScreenManager& 
     houseads::HouseAdManager* manager = houseads::AddHouseAds(
         world, screens.gameObject(), std::move(environment),
         [](const HttpClientSettings& settings) { return MakeHttpClient(settings); }, houseOptions);
-    // The build's store is known from its settings at once; the catalogue choice follows in 20 frames.
-    if (manager) manager->OnStoreStartupFinished();
+    if (manager == nullptr) return nullptr;
+    // The catalogue is chosen by the store the store detection settles on; without one in the scene the
+    // house-ad settings' own store serves.
+    if (services::StoreManager::Instance() == nullptr) {
+        manager->OnStoreStartupFinished();
+        return manager;
+    }
+    manager->WaitForStore([]() -> std::optional<houseads::HouseAdManager::StoreAnswer> {
+        const services::StoreManager* store = services::StoreManager::Instance();
+        if (store == nullptr || !store->hasFinished()) return std::nullopt;
+        return houseads::HouseAdManager::StoreAnswer{
+            services::StoreKindName(store->ActiveStore()),
+            store->ActivePortalStore() == services::PortalStore::UNKNOWN
+                ? std::string()
+                : services::PortalStoreName(store->ActivePortalStore())};
+    });
     return manager;
 }
 

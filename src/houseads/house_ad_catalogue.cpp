@@ -143,7 +143,7 @@ CatalogueChoice ChooseCatalogue(std::string_view store, std::string_view portalS
     }
     if (store == "AmazonAppStore") return {true, true, 2};
     if (store == "MacAppStore" || store == "AppleAppStore") return {true, makersOwn, makersOwn ? 3 : 9};
-    if (store == "UDP") {
+    if (store == "UDP" || store == "Portal") {
         struct Row {
             std::string_view name;
             int number;

@@ -57,7 +57,7 @@ struct CatalogueChoice {
     bool primaryServer = true;
     int number = 0;
 };
-// `store` is the store kind's name ("GooglePlay", "fake", "AmazonAppStore", "UDP", "MacAppStore",
+// `store` is the store kind's name ("GooglePlay", "fake", "AmazonAppStore", "UDP" or "Portal", "MacAppStore",
 // "AppleAppStore", "NotSpecified", "WinRT"), `portalStore` the portal store's ("HUAWEI", ...).
 CatalogueChoice ChooseCatalogue(std::string_view store, std::string_view portalStore,
                                 std::string_view packageId, Platform platform);

@@ -156,11 +156,12 @@ Routine HouseAdManager::DownloadCatalogue(bool cachePresent) {
     WaitUntil arrived{Fetch(request, response)};
     co_await arrived;
     if (!response->ok) {
-        ReportError("IAS JSON download error - " + response->error);
+        DownloadFailed("IAS JSON download error - " + response->error, cachePresent);
         co_return;
     }
     if (response->status != 200 && response->Text().find("There was an error") == std::string::npos) {
-        ReportError("IAS JSON download error - HTTP status " + std::to_string(response->status));
+        DownloadFailed("IAS JSON download error - HTTP status " + std::to_string(response->status),
+                       cachePresent);
         co_return;
     }
     ParseContext context;
@@ -171,10 +172,8 @@ Routine HouseAdManager::DownloadCatalogue(bool cachePresent) {
     ParseResult parsed = ParseCatalogue(response->Text(), context, cached ? &*cached : nullptr);
     for (const std::string& line : parsed.diagnostics) Diagnostic(line);
     if (!parsed.catalogue) {
-        if (parsed.error.rfind("IAS ", 0) == 0)
-            ReportError(parsed.error);
-        else
-            Diagnostic(parsed.error);
+        if (parsed.error.rfind("IAS ", 0) != 0) Diagnostic(parsed.error);
+        DownloadFailed(parsed.error.rfind("IAS ", 0) == 0 ? parsed.error : std::string(), cachePresent);
         co_return;
     }
     // Names from the server become file names in the data folder: none may leave it.
@@ -201,6 +200,17 @@ Routine HouseAdManager::DownloadCatalogue(bool cachePresent) {
     co_await NextFrame{};
     log::Info("IAS Done");
     FinishDownload();
+}
+
+void HouseAdManager::DownloadFailed(const std::string& error, bool cachePresent) {
+    if (!error.empty()) ReportError(error);
+    // The server may be back later: the next slot-less refresh (menu and map buttons) tries again.
+    hasStartedIASDataDownloadThisSession_ = false;
+    // Meanwhile the cached catalogue serves, as it would offline.
+    if (cachePresent) {
+        log::Info("IAS Done (Cached mode)");
+        FinishDownload();
+    }
 }
 
 void HouseAdManager::FinishDownload() {
@@ -428,6 +438,13 @@ void HouseAdManager::SaveIASData(bool now) {
 }
 
 void HouseAdManager::Update() {
+    if (!storeStartupSeen_ && storeSource_) {
+        if (std::optional<StoreAnswer> store = storeSource_()) {
+            settings_.store = store->kind;
+            settings_.portalStore = store->portal;
+            OnStoreStartupFinished();
+        }
+    }
     if (env_.http) env_.http->Poll();
     if (storeSupportsIAS_ && framesUntilIASSave_ > 0 && --framesUntilIASSave_ == 0) SaveIASData(true);
     // Frame files finished on the writer threads are simply let go; a failed write is logged there.

@@ -7,6 +7,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +63,15 @@ public:
 
     // The store start-up of the build has finished: the catalogue choice begins 20 frames later.
     void OnStoreStartupFinished();
+    // Where the store kind and portal store come from once the build's store detection has finished;
+    // asked each frame until it answers, then the start-up above follows with that store.
+    struct StoreAnswer {
+        std::string kind;    // "GooglePlay", "Portal" (or "UDP"), ...
+        std::string portal;  // "HUAWEI", ... or empty
+    };
+    void WaitForStore(std::function<std::optional<StoreAnswer>()> source) {
+        storeSource_ = std::move(source);
+    }
 
     // Views' queries; each gives its "none" value when house ads are off or the ad is missing.
     bool IsAdReady(AdSize size, int offset) const;
@@ -116,6 +126,7 @@ private:
     void UpdateInstalledPackages();
     bool LoadCache(Catalogue& out) const;
     void FinishDownload();
+    void DownloadFailed(const std::string& error, bool cachePresent);
     void DeleteStaleFiles() const;
     void DeleteAnimationFrames(const std::string& cacheFileName) const;
     void DestroyTextures();
@@ -128,6 +139,7 @@ private:
 
     HouseAdSettings settings_;
     HouseAdEnvironment env_;
+    std::function<std::optional<StoreAnswer>()> storeSource_;
     bool configured_ = false;
     bool storeStartupSeen_ = false;
     bool storeSupportsIAS_ = false;

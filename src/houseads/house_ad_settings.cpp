@@ -7,8 +7,9 @@
 namespace hv::houseads {
 namespace {
 
-const std::set<std::string, std::less<>> kStores = {
-    "NotSpecified", "GooglePlay", "AmazonAppStore", "UDP", "MacAppStore", "AppleAppStore", "WinRT", "fake"};
+const std::set<std::string, std::less<>> kStores = {"NotSpecified",  "GooglePlay", "AmazonAppStore",
+                                                    "UDP",           "Portal",     "MacAppStore",
+                                                    "AppleAppStore", "WinRT",      "fake"};
 
 void Server(SettingsFields& f, const char* key, std::string& url) {
     f.Text(key, url);

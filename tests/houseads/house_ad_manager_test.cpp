@@ -178,6 +178,14 @@ TEST_F(HouseAdManagerTest, CatalogueToPicturesAndTheCacheOfTheNextLaunch) {
     second.manager->RefreshBanners(0);
     second.Frames(5);
     EXPECT_EQ(second.http->Count(kServer + "/ad/4.json"), 1);
+
+    // Online but the server is down: the cache serves as offline, and a later refresh tries again.
+    Launch third(data_.path(), [](ScriptedHttp&) {});
+    third.Run();
+    EXPECT_TRUE(third.manager->Data().Ad(1, 'a') && third.manager->Data().Ad(1, 'a')->isTextureReady);
+    third.manager->RefreshBanners(0);
+    third.Frames(5);
+    EXPECT_EQ(third.http->Count(kServer + "/ad/4.json"), 2);
 }
 
 TEST_F(HouseAdManagerTest, HostileAnswersAreReportedAndNothingLeavesTheDataFolder) {
