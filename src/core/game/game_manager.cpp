@@ -30,10 +30,6 @@ void SetActive(GameObject* object, bool active) {
 
 }  // namespace
 
-GameManager::~GameManager() {
-    Unregister(this);
-}
-
 // --- Persisted flags ---
 
 bool GameManager::IsFirstSession() const {
@@ -85,8 +81,8 @@ void GameManager::SetCompletedMissionsSuccessfullyCount(int value) {
 // --- Lifecycle ---
 
 void GameManager::Awake() {
-    registered_ = RegisterFirst(this);
-    if (!registered_) log::Warn("A second game manager was created; the first one stays in charge");
+    if (!registration_.KeepFirst<GameManager>(this))
+        log::Warn("A second game manager was created; the first one stays in charge");
     fitting_.FindBannerMatchers();
     if (DeviceInfo* device = DeviceInfo::Instance()) {
         device->SetScreenNeverSleeps(true);

@@ -8,6 +8,7 @@
 
 #include "core/game/bounds.h"
 #include "core/game/free_gift_history.h"
+#include "core/game/game_context.h"
 #include "core/game/game_flow.h"
 #include "core/game/game_manager_config.h"
 #include "core/game/game_types.h"
@@ -27,8 +28,6 @@ class ButtonFlash;
 // flags, the store links and the wrap-around map's teleport.
 class GameManager : public Component, public WorldInstance<GameManager> {
 public:
-    ~GameManager() override;
-
     // What the scene assembly sets before the first frame.
     GameManagerConfig config;
 
@@ -105,7 +104,8 @@ private:
     // Whether the first controller-toggled object started active: the touch layout's state.
     bool isTouchModeFirstObjectActive_ = false;
     Subscription<> saveReady_;
-    bool registered_ = false;
+    // Released when the game manager is freed, as the hand-written unregister did.
+    ManagerRegistration registration_;
     bool startScreenShown_ = false;
 };
 
