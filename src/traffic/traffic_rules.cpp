@@ -13,17 +13,15 @@ glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
 }
 
-constexpr float kPathStep = 1.5f;         // m between the path points tested against the truck
-constexpr int kMaxPathSamples = 24;       // points on one path test
-constexpr float kSideMargin = 0.4f;       // m kept between a passing car's side and the truck
-constexpr float kLongCar = 6.0f;          // m: longer cars sweep across the next lane in a turn
-constexpr float kSweepReach = 3.8f;       // m from a long car's turn at which a stop line is swung over
-constexpr float kStandingSpeed = 0.2f;    // lane units (3 m/s): a queue this slow is standing
-constexpr float kRoomOnTheWayOut = 4.0f;  // m past a car's length it needs behind a standing queue
-constexpr float kComingUp = 25.0f;        // m from a lane's end: a moving car this near may pull up past it
-constexpr float kHeldNearEnd = 7.0f;      // m from a lane's end: a car this near is past a set-back stop line
-constexpr float kBeforeStart = -0.002f;   // progress from which a joining car looks: the blockage test
-                                          // starts a hair after the progress it is given
+constexpr float kPathStep = 1.5f;        // m between the path points tested against the truck
+constexpr int kMaxPathSamples = 24;      // points on one path test
+constexpr float kSideMargin = 0.4f;      // m kept between a passing car's side and the truck
+constexpr float kLongCar = 6.0f;         // m: longer cars sweep across the next lane in a turn
+constexpr float kSweepReach = 3.8f;      // m from a long car's turn at which a stop line is swung over
+constexpr float kComingUp = 25.0f;       // m from a lane's end: a moving car this near may pull up past it
+constexpr float kHeldNearEnd = 7.0f;     // m from a lane's end: a car this near is past a set-back stop line
+constexpr float kBeforeStart = -0.002f;  // progress from which a joining car looks: the blockage test
+                                         // starts a hair after the progress it is given
 constexpr float kCrossingDistance =
     3.8f;  // m: neighbouring junction lanes (3.5 m apart) are within a long car's turn
 
@@ -222,22 +220,6 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
     if (CachedActiveAIVehicle &&
         glm::distance(CachedActiveAIVehicle->position(), lane.curve.points[0]) < 100.0f)
         return false;
-    // Nor into a junction with no room on the way out: a car standing in the junction behind a queue
-    // keeps the crossing traffic out, and queues round a block then wait for each other for good.
-    const float ownLength = car.VehicleID >= 0 && static_cast<std::size_t>(car.VehicleID) < cars_.size()
-                                ? cars_.length[car.VehicleID]
-                                : kTypicalCarLength;
-    for (int j = lane.jointBegin; j < lane.jointBegin + lane.jointCount; ++j) {
-        const int exit = joints_[j];
-        const auto& queue = laneCars_[exit];
-        if (queue.empty()) continue;
-        const AIVehicleLaneData& rear = queue.back();
-        const float rearEnd =
-            rear.VehicleProgress * lanes_[exit].length - 0.5f * cars_.length[rear.VehicleID];
-        if (cars_.isOnRoad[rear.VehicleID] && rear.VehicleSpeed < kStandingSpeed &&
-            rearEnd < ownLength + kRoomOnTheWayOut)
-            return false;
-    }
     const int first = roadFirstLane_[lane.road];
     const int count = static_cast<int>(road.Lanes.size());
     const auto holdsCar = [this](int i) { return !laneCars_[i].empty(); };

@@ -90,28 +90,6 @@ TEST_F(IntersectionTest, CarWaitsAtTheJunctionUntilItClears) {
     EXPECT_EQ(LaneOf(arriving), kWaits) << "enters once the junction is clear";
 }
 
-TEST_F(IntersectionTest, NoCarEntersTheJunctionWithoutRoomOnTheWayOut) {
-    // The exit is 180 m long: a standing queue whose last car is 5 m in leaves no room for a car.
-    struct Case {
-        const char* name;
-        float rearAt;  // m along the exit of the queue's last car
-        float speed;
-        bool expected;
-    };
-    const Case cases[] = {
-        {"a standing queue reaching back to the junction", 5.0f, 0.0f, false},
-        {"a queue that is moving off", 5.0f, 0.5f, true},
-        {"a standing queue with room behind it", 15.0f, 0.0f, true},
-    };
-    for (const Case& c : cases) {
-        traffic->RemoveAllTrafficNow();
-        traffic->PlaceCar(kExit + 1, c.rearAt / 180.0f, c.speed);
-        const int arriving = traffic->PlaceCar(0, 1.0f, 0.0f);
-        EXPECT_EQ(traffic->CanJoinLane(kFree, *traffic->FindCar(arriving), 0.15f, true), c.expected)
-            << c.name;
-    }
-}
-
 TEST_F(IntersectionTest, ACarHeldAtTheStopLineByACarWaitingForTheTruckWaitsForTheTruckToo) {
     for (BlockageType inJunction : {BlockageType::Player, BlockageType::AI}) {
         traffic->RemoveAllTrafficNow();
