@@ -270,6 +270,18 @@ TEST(Tilt, BadReadingsAndALostSensorSteerStraightAndLeaveNoTrace) {
     EXPECT_TRUE(std::isfinite(tilt.SteeringFrom(rest, nan)));
 }
 
+TEST(Tilt, AScreenFacingDownStaysFiniteFrameAfterFrame) {
+    TiltSteering tilt;
+    tilt.SteeringFrom(glm::vec3(0.0f, -0.3f, -0.95f), 1.0f / 60.0f);
+    const glm::vec3 faceDown = glm::normalize(glm::vec3(0.2f, 0.3f, 0.9f));
+    for (int i = 0; i < 600; ++i) {
+        const float steer = tilt.SteeringFrom(faceDown, 1.0f / 60.0f);
+        ASSERT_TRUE(std::isfinite(steer)) << i;
+        ASSERT_LE(std::abs(steer), 1.0f);
+    }
+    EXPECT_LT(glm::length(tilt.RawSmoothedAngle), 1.01f);
+}
+
 TEST_F(TouchControlsTest, StalledJoystickTakesNoDownwardDragAndStopsAtTheRim) {
     InputManager& input = CreateInput();
     GameObject& knob = world_.CreateObject("knob");

@@ -26,10 +26,12 @@ bool TiltSteering::Usable(const std::optional<glm::vec3>& reading) {
 }
 
 glm::vec3 TiltSteering::Smooth(glm::vec3 a, float t) {
-    glm::vec3 s = RawSmoothedAngle + (a - RawSmoothedAngle) * std::clamp(t, 0.0f, 1.0f);
-    // Screen facing down: the forward reading is bent so tipping further still reads as more tilt.
+    RawSmoothedAngle += (a - RawSmoothedAngle) * std::clamp(t, 0.0f, 1.0f);
+    glm::vec3 s = RawSmoothedAngle;
+    // Screen facing down: the forward reading is bent so tipping further still reads as more tilt. Only
+    // the answer is bent: kept in the smoothed value, the bend would feed on itself every frame
+    // (2y + 1 of 2y + 1 ...) until the reading overflowed.
     if (s.z > 0.0f) s.y = s.y >= 0.0f ? 2.0f * s.y + 1.0f : -1.0f;
-    RawSmoothedAngle = s;
     return s;
 }
 
@@ -51,8 +53,7 @@ void TiltSteering::Calibrate() {
         calibrationWanted_ = true;
         return;
     }
-    GetAngle(true);
-    const glm::vec3 rest = glm::normalize(RawSmoothedAngle);
+    const glm::vec3 rest = glm::normalize(Smooth(*reading_, 1.0f));
     const glm::quat q = glm::rotation(glm::vec3(0.0f, 0.0f, -1.0f), rest);
     CalibrationMatrix = glm::inverse(glm::mat4_cast(q));
     calibrated_ = true;
