@@ -67,6 +67,9 @@ void ApplyGraphicsPreset(GraphicsPreset preset, RenderSettings& settings) {
     settings.shadows = low ? false : full.shadows;
     settings.msaaSamples = low ? 0 : full.msaaSamples;
     settings.renderScale = low ? 0.75f : full.renderScale;
+    // The minimap's picture is drawn at 512 pixels for a window of about 220 at 720p: a quarter of the
+    // pixels still shows every road, and it was a fifth of a software-rendered frame.
+    settings.renderTextureScale = low ? 0.5f : full.renderTextureScale;
     // Each point light is a loop turn for every pixel; the lamps' glow and pools still show them.
     settings.maxPointLights = low ? 0 : full.maxPointLights;
     settings.layerDrawDistanceCaps = full.layerDrawDistanceCaps;

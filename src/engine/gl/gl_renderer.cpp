@@ -241,15 +241,27 @@ GlRenderer::Target GlRenderer::TargetFor(const Camera& camera) {
     const RenderTexture& rt = *camera.targetTexture;
     const std::uint32_t id = rt.textureId();
     if (id == 0) return {};
+    // Drawn at the settings' fraction of its size (the low preset halves the minimap's side) into the
+    // same texture, reallocated smaller: whatever shows it samples it whole, so it is stretched back.
+    const glm::ivec2 size =
+        SceneSizeFor({rt.width(), rt.height()}, RenderSettings::Current().renderTextureScale);
     OffscreenTarget& t = renderTextureTargets_[id];
     const GLuint texture = textures_->Handle(id);
-    if (t.fbo == 0 || t.width != rt.width() || t.height != rt.height() || t.texture != texture) {
+    if (t.fbo == 0 || t.width != size.x || t.height != size.y || t.texture != texture) {
         if (t.fbo == 0) glGenFramebuffers(1, &t.fbo);
         if (t.depth == 0) glGenRenderbuffers(1, &t.depth);
-        t.width = rt.width();
-        t.height = rt.height();
+        t.width = size.x;
+        t.height = size.y;
         t.texture = texture;
         textures_->MarkRenderTarget(id);
+        const TextureRegistry::Size stored = textures_->SizeOf(id);
+        if (stored.width != t.width || stored.height != t.height) {
+            textures_->Update(id, t.width, t.height, nullptr);
+            // Reallocating sets the image defaults again; a picture drawn into keeps to its edges.
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);

@@ -46,6 +46,9 @@ struct RenderSettings {
     // The world is drawn at this fraction of the screen's pixel size (0.25 to 1) and stretched to fit;
     // the interface is always drawn at full size. Below 1 for machines that cannot fill every pixel.
     float renderScale = 1.0f;
+    // Cameras that draw into a render texture (the minimap) draw at this fraction of its size (0.25 to
+    // 1, as renderScale), and the picture is stretched where it is shown.
+    float renderTextureScale = 1.0f;
     // A cap on every perspective camera's per-layer draw distance (0: no cap); the nearer of this and
     // the camera's own distance applies. Orthographic cameras (maps from above) are not capped.
     std::array<float, kLayerCount> layerDrawDistanceCaps{};
