@@ -1,7 +1,7 @@
-#include "core/seams/hud_widgets_seam.h"
 #include "driving/siren_handler.h"
 #include "driving/vehicle_manager.h"
 #include "engine/vehicle/vehicle_audio.h"
+#include "hud/widgets/ingame_label_manager.h"
 
 namespace hv::driving {
 
@@ -21,8 +21,8 @@ SirenTypes VehicleManager::ActiveSirenType() const {
 }
 
 void VehicleManager::RefreshSirenLabel() {
-    if (core::IngameLabelManagerSeam* labels = core::IngameLabelManagerSeam::Instance())
-        labels->UpdateLabel(core::LabelType::Siren, "");
+    if (hud::IngameLabelManager* labels = core::GameContext::Of(*this).Find<hud::IngameLabelManager>())
+        labels->UpdateLabel(hud::LabelType::Siren, "");
 }
 
 void VehicleManager::ChangeSirenType(SirenTypes type) {

@@ -100,13 +100,13 @@ void BuildSpeedPanel(Builder& b, Transform& root, IngameLabelManager& labels) {
     b.Panel(panel, b.style.panelColor);
     b.Node("accent", panel.transform(), {{0, 0}, {0, 1}, {0, 8}, {6, -8}}).AddComponent<UiImage>().color =
         b.style.accent;
-    labels.SpeedLabel =
+    labels.speedLabel =
         &b.Text("SpeedLabel", panel.transform(), {{0, 0}, {1, 0.55f}, {18, 6}, {-10, 0}},
                 b.layout.FontSize("speed"), HAlign::Left, VAlign::Middle, "[b]Speed:[/b] 0 mph");
     b.Icon("SirenIcon", panel.transform(), {{0, 0.55f}, {0, 1}, {18, 0}, {44, -6}}, "siren");
-    labels.SirenLabel = &b.Text("SirenLabel", panel.transform(), {{0, 0.55f}, {1, 1}, {50, 0}, {-10, -6}},
+    labels.sirenLabel = &b.Text("SirenLabel", panel.transform(), {{0, 0.55f}, {1, 1}, {50, 0}, {-10, -6}},
                                 b.layout.FontSize("siren"), HAlign::Left, VAlign::Middle, "None");
-    labels.SirenLabel->color = b.style.mutedText;
+    labels.sirenLabel->color = b.style.mutedText;
 }
 
 // The odometer under the damage read-out: the vehicle manager writes the miles driven into its label.
@@ -193,10 +193,10 @@ void BuildDamage(Builder& b, Transform& root, DamageIndicatorBehaviourSingleton&
     GameObject& widget = b.Node("DamageWidget", root, b.layout.Widget("damage").ToPlacement(), 2);
     b.Panel(widget, b.style.damageColor);
     b.Icon("icon", widget.transform(), {{0, 0.5f}, {0, 0.5f}, {10, -18}, {46, 18}}, "damage");
-    damage.Label = &b.Text("Label", widget.transform(), {{0, 0}, {1, 1}, {52, 4}, {-12, -4}},
+    damage.label = &b.Text("Label", widget.transform(), {{0, 0}, {1, 1}, {52, 4}, {-12, -4}},
                            b.layout.FontSize("damage"), HAlign::Center, VAlign::Middle, "0/0");
-    damage.Label->wrap = false;
-    damage.DamageWidget = widget.GetComponent<UiRect>();
+    damage.label->wrap = false;
+    damage.damageWidget = widget.GetComponent<UiRect>();
 }
 
 void BuildSpeedometer(Builder& b, Transform& root, SpeedometerBehaviour& speedometer) {

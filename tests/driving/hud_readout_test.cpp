@@ -29,8 +29,8 @@ struct HudReadoutScene : test::DrivingScene {
         sirenLabel = &Label("siren");
         needle = &world.CreateObject("needle").transform();
         labels = &hud.AddComponent<hud::IngameLabelManager>();
-        labels->SpeedLabel = speedLabel;
-        labels->SirenLabel = sirenLabel;
+        labels->speedLabel = speedLabel;
+        labels->sirenLabel = sirenLabel;
         meter = &hud.AddComponent<hud::SpeedometerBehaviour>();
         meter->SpeedometerArrow = needle;
         meter->MaxSpeed = 44.704f;  // 100 mph in m/s, the shipped dial

@@ -3,7 +3,6 @@
 
 #include "core/game/game_context.h"
 #include "core/screens/screen_manager.h"
-#include "core/seams/hud_widgets_seam.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
@@ -25,8 +24,8 @@ struct DamageScene {
         label = &o.AddComponent<ui::UiLabel>();
         label->SetText("0/0");
         auto& component = world.CreateObject("damage").AddComponent<DamageIndicatorBehaviourSingleton>();
-        component.DamageWidget = widget;
-        component.Label = label;
+        component.damageWidget = widget;
+        component.label = label;
         component.Awake();  // the widget starts hidden once it is known
         indicator = &component;
     }
@@ -34,17 +33,17 @@ struct DamageScene {
 
 TEST(DamageSwitch, MissionDamageReachesTheHudReadOutUnlessTheScreenManagerTurnsItOff) {
     DamageScene scene;
-    ASSERT_EQ(core::DamageIndicatorSeam::Instance(), scene.indicator);
+    ASSERT_EQ(core::GameContext(scene.world).Find<DamageIndicatorBehaviourSingleton>(), scene.indicator);
     ASSERT_EQ(core::GameContext(scene.world).Find<core::ScreenManager>(), scene.screens);
     EXPECT_FLOAT_EQ(scene.widget->alpha, 0.0f);
 
     scene.screens->ShowDamage = false;
-    core::DamageIndicatorSeam::Instance()->ShowDamage(12.0f, 40.0f);
+    core::GameContext(scene.world).Find<DamageIndicatorBehaviourSingleton>()->ShowDamage(12.0f, 40.0f);
     EXPECT_EQ(scene.label->text(), "0/0");
     EXPECT_FLOAT_EQ(scene.widget->alpha, 0.0f);
 
     scene.screens->ShowDamage = true;
-    core::DamageIndicatorSeam::Instance()->ShowDamage(12.0f, 40.0f);
+    core::GameContext(scene.world).Find<DamageIndicatorBehaviourSingleton>()->ShowDamage(12.0f, 40.0f);
     EXPECT_EQ(scene.label->text(), "12/40");
     EXPECT_FLOAT_EQ(scene.widget->alpha, 2.0f);
 }

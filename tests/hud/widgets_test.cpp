@@ -58,11 +58,11 @@ TEST(Labels, ForcedTextWinsAndSirenFallsBackToNone) {
     auto& labels = world.CreateObject("labels").AddComponent<IngameLabelManager>();
     GameObject& o = world.CreateObject("siren");
     o.AddComponent<ui::UiRect>();
-    labels.SirenLabel = &o.AddComponent<ui::UiLabel>();
+    labels.sirenLabel = &o.AddComponent<ui::UiLabel>();
     labels.UpdateLabel(LabelType::Siren, std::string_view());
-    EXPECT_EQ(labels.SirenLabel->text(), "None");
+    EXPECT_EQ(labels.sirenLabel->text(), "None");
     labels.UpdateLabel(LabelType::Siren, "Yelp!");
-    EXPECT_EQ(labels.SirenLabel->text(), "Yelp!");
+    EXPECT_EQ(labels.sirenLabel->text(), "Yelp!");
     labels.UpdateLabel(LabelType::Speed, "ignored without a speed label");
 }
 
@@ -83,15 +83,15 @@ TEST(DamageIndicator, ShowsGroupedNumbersAtOpacityTwoAndFades) {
     World world;
     auto& indicator = world.CreateObject("damage").AddComponent<DamageIndicatorBehaviourSingleton>();
     GameObject& widget = world.CreateObject("widget");
-    indicator.DamageWidget = &widget.AddComponent<ui::UiRect>();
-    indicator.Label = &widget.AddComponent<ui::UiLabel>();
+    indicator.damageWidget = &widget.AddComponent<ui::UiRect>();
+    indicator.label = &widget.AddComponent<ui::UiLabel>();
     indicator.ShowDamage(1250.4f, 12400.0f);
-    EXPECT_EQ(indicator.Label->text(), "1,250/12,400");
-    EXPECT_FLOAT_EQ(indicator.DamageWidget->alpha, 2.0f);
+    EXPECT_EQ(indicator.label->text(), "1,250/12,400");
+    EXPECT_FLOAT_EQ(indicator.damageWidget->alpha, 2.0f);
     for (int i = 0; i < 15; ++i) indicator.Step(0.1f);
-    EXPECT_NEAR(indicator.DamageWidget->alpha, 0.5f, 1e-4f);
+    EXPECT_NEAR(indicator.damageWidget->alpha, 0.5f, 1e-4f);
     for (int i = 0; i < 10; ++i) indicator.Step(0.1f);
-    EXPECT_FLOAT_EQ(indicator.DamageWidget->alpha, 0.0f);
+    EXPECT_FLOAT_EQ(indicator.damageWidget->alpha, 0.0f);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/game/game_manager.h"
-#include "core/seams/hud_widgets_seam.h"
 #include "core/seams/ingame_message_manager_seam.h"
 #include "core/seams/ingame_radio_message_manager_seam.h"
 #include "core/seams/sound_manager_seam.h"
@@ -25,6 +24,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "hud/minimap/minimap_manager.h"
+#include "hud/widgets/damage_indicator.h"
 #include "hud/widgets/props.h"
 
 namespace hv::driving {
@@ -369,7 +369,7 @@ void MissionsManager::TakeDamage(float damageAmount) {
     mission->DamageAmountPercent = std::clamp(mission->DamageAmountPercent + damageAmount, 0.0f, 100.0f);
     log::Debug("!!! dmg total:{}", mission->DamageAmountPercent);
     log::Debug("!!! dmg new:{}", damageAmount);
-    if (core::DamageIndicatorSeam* indicator = core::DamageIndicatorSeam::Instance())
+    if (auto* indicator = core::GameContext::Of(*this).Find<hud::DamageIndicatorBehaviourSingleton>())
         indicator->ShowDamage(damageAmount, mission->DamageAmountPercent);
 }
 

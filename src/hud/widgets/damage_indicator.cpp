@@ -14,8 +14,8 @@ namespace hv::hud {
 DamageIndicatorBehaviourSingleton::~DamageIndicatorBehaviourSingleton() = default;
 
 void DamageIndicatorBehaviourSingleton::Awake() {
-    registration_.KeepFirst<DamageIndicatorBehaviourSingleton, core::DamageIndicatorSeam>(this);
-    if (DamageWidget != nullptr) DamageWidget->alpha = 0.0f;
+    registration_.KeepFirst<DamageIndicatorBehaviourSingleton>(this);
+    if (damageWidget != nullptr) damageWidget->alpha = 0.0f;
 }
 
 void DamageIndicatorBehaviourSingleton::OnDestroy() {
@@ -26,8 +26,8 @@ void DamageIndicatorBehaviourSingleton::ShowDamage(float damage, float totalDama
     // Without a screen manager there is no switch to read: the indicator shows.
     const core::ScreenManager* screens = core::GameContext::Of(*this).Find<core::ScreenManager>();
     if (screens != nullptr && !screens->ShowDamageEnabled()) return;
-    if (Label != nullptr) Label->SetText(GroupedWhole(damage) + "/" + GroupedWhole(totalDamage));
-    if (DamageWidget != nullptr) DamageWidget->alpha = 2.0f;
+    if (label != nullptr) label->SetText(GroupedWhole(damage) + "/" + GroupedWhole(totalDamage));
+    if (damageWidget != nullptr) damageWidget->alpha = 2.0f;
 }
 
 void DamageIndicatorBehaviourSingleton::Update() {
@@ -35,8 +35,8 @@ void DamageIndicatorBehaviourSingleton::Update() {
 }
 
 void DamageIndicatorBehaviourSingleton::Step(float dt) {
-    if (DamageWidget != nullptr && DamageWidget->alpha > 0.0f)
-        DamageWidget->alpha = std::max(0.0f, DamageWidget->alpha - dt);
+    if (damageWidget != nullptr && damageWidget->alpha > 0.0f)
+        damageWidget->alpha = std::max(0.0f, damageWidget->alpha - dt);
 }
 
 }  // namespace hv::hud

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/game/game_context.h"
-#include "core/seams/hud_widgets_seam.h"
 #include "engine/core/component.h"
 #include "engine/core/static_instance.h"
 
@@ -15,20 +14,19 @@ namespace hv::hud {
 // The damage read-out: "1,250/12,400" flashes up at opacity 2 when a mission takes damage and fades by
 // the frame time from there, so it stays fully visible for a second and is gone after two.
 class DamageIndicatorBehaviourSingleton : public Component,
-                                          public core::DamageIndicatorSeam,
                                           public WorldInstance<DamageIndicatorBehaviourSingleton> {
 public:
     using WorldInstance<DamageIndicatorBehaviourSingleton>::Instance;
 
-    ui::UiRect* DamageWidget = nullptr;
-    ui::UiLabel* Label = nullptr;
+    ui::UiRect* damageWidget = nullptr;
+    ui::UiLabel* label = nullptr;
 
     ~DamageIndicatorBehaviourSingleton() override;
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
-    void ShowDamage(float damage, float totalDamage) override;
+    void ShowDamage(float damage, float totalDamage);
     void Step(float deltaSeconds);
 
 private:

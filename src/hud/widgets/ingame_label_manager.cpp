@@ -13,7 +13,7 @@ namespace hv::hud {
 IngameLabelManager::~IngameLabelManager() = default;
 
 void IngameLabelManager::Awake() {
-    registration_.KeepFirst<IngameLabelManager, core::IngameLabelManagerSeam>(this);
+    registration_.KeepFirst<IngameLabelManager>(this);
 }
 
 void IngameLabelManager::OnDestroy() {
@@ -22,8 +22,8 @@ void IngameLabelManager::OnDestroy() {
 
 void IngameLabelManager::Update() {
     if (!IsIngameScreenShowing()) return;
-    if (!SpeedLabelManualUpdate && SpeedLabel != nullptr) UpdateLabel(LabelType::Speed, std::string_view());
-    if (!SirenLabelManualUpdate && SirenLabel != nullptr) UpdateLabel(LabelType::Siren, std::string_view());
+    if (!speedLabelManualUpdate && speedLabel != nullptr) UpdateLabel(LabelType::Speed, std::string_view());
+    if (!sirenLabelManualUpdate && sirenLabel != nullptr) UpdateLabel(LabelType::Siren, std::string_view());
 }
 
 std::string IngameLabelManager::SpeedText(float milesPerHour) {
@@ -48,21 +48,21 @@ std::string_view IngameLabelManager::SirenName(core::SirenTypes siren) {
 void IngameLabelManager::UpdateLabel(LabelType label, std::string_view forceLabel) {
     const core::VehicleManagerHudSeam* vehicles = core::VehicleManagerHudSeam::Instance();
     if (label == LabelType::Siren) {
-        if (SirenLabel == nullptr) return;
+        if (sirenLabel == nullptr) return;
         if (!forceLabel.empty()) {
-            SirenLabel->SetText(std::string(forceLabel));
+            sirenLabel->SetText(std::string(forceLabel));
         } else {
             const core::SirenTypes siren =
                 vehicles != nullptr ? vehicles->ActiveSirenType() : core::SirenTypes::None;
-            SirenLabel->SetText(std::string(SirenName(siren)));
+            sirenLabel->SetText(std::string(SirenName(siren)));
         }
         return;
     }
-    if (SpeedLabel == nullptr) return;
+    if (speedLabel == nullptr) return;
     if (!forceLabel.empty())
-        SpeedLabel->SetText(std::string(forceLabel));
+        speedLabel->SetText(std::string(forceLabel));
     else
-        SpeedLabel->SetText(SpeedText(vehicles != nullptr ? vehicles->GetSpeed() : 0.0f));
+        speedLabel->SetText(SpeedText(vehicles != nullptr ? vehicles->GetSpeed() : 0.0f));
     // Every frame while driving: debug level keeps the log readable.
     log::Debug("Speed updated!");
 }

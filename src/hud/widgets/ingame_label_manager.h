@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "core/game/game_context.h"
-#include "core/seams/hud_widgets_seam.h"
 #include "core/seams/vehicle_manager_screens_seam.h"
 #include "engine/core/component.h"
 #include "engine/core/static_instance.h"
@@ -15,30 +14,27 @@ class UiLabel;
 
 namespace hv::hud {
 
-using core::LabelType;
+// The labels the manager keeps; the truck roster asks for the siren label after a siren change.
+enum class LabelType { Speed = 0, Siren = 1 };
 
 // Keeps the speed read-out and the siren name of the driving HUD current while the in-game screen
 // shows; either label may be left to manual updates.
-class IngameLabelManager : public Component,
-                           public core::IngameLabelManagerSeam,
-                           public WorldInstance<IngameLabelManager> {
+class IngameLabelManager : public Component, public WorldInstance<IngameLabelManager> {
 public:
     using WorldInstance<IngameLabelManager>::Instance;
     using WorldInstance<IngameLabelManager>::HasInstance;
 
-    ui::UiLabel* SpeedLabel = nullptr;
-    ui::UiLabel* SirenLabel = nullptr;
-    bool SpeedLabelManualUpdate = false;
-    bool SirenLabelManualUpdate = true;
+    ui::UiLabel* speedLabel = nullptr;
+    ui::UiLabel* sirenLabel = nullptr;
+    bool speedLabelManualUpdate = false;
+    bool sirenLabelManualUpdate = true;
 
     ~IngameLabelManager() override;
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
-    void UpdateLabel(LabelType label, const char* forceLabel) override {
-        UpdateLabel(label, std::string_view(forceLabel != nullptr ? forceLabel : ""));
-    }
+    // A non-empty forceLabel is shown as it is.
     void UpdateLabel(LabelType label, std::string_view forceLabel);
 
     // "[b]Speed:[/b] 42 mph" for a signed speed in miles per hour.
