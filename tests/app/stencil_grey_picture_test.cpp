@@ -1,7 +1,9 @@
 // The stencil black-and-white effect in the GL renderer's pictures: things on the effect's colour layers
 // keep their colour, everything else (the sky included) turns grey, in both forms and on desktop GL and
 // GLES. Skips where no such context can be made.
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -100,6 +102,12 @@ TEST_P(StencilGreyPicture, MarkedThingsStayInColourAndTheRestTurnsGrey) {
     EXPECT_TRUE(Grey(scenery)) << scenery.x << "," << scenery.y << "," << scenery.z;
     EXPECT_GT(scenery.x, 80) << "the green box should be a mid grey";
     EXPECT_TRUE(Grey(sky)) << sky.x << "," << sky.y << "," << sky.z;
+    // HAULVANE_PICTURE_DIR keeps the picture (the one in docs/controls was taken so).
+    if (const char* dir = std::getenv("HAULVANE_PICTURE_DIR")) {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        SavePng(std::filesystem::path(dir) / ("stencil_grey_" + name + ".png"), image);
+    }
 
     // Switched off, the picture is in colour again.
     effect->enabled = false;
