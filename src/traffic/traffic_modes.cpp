@@ -95,6 +95,9 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
         return recheck;
     }
     const bool wasParked = v.CalculationMode >= 3;
+    // A parked car's place was worked out on the straight line between the lane's ends; drawn again, it
+    // goes where the curve puts it, or it shows off its lane (beside the one the other way on a bend).
+    const glm::vec3 shownAt = wasParked ? lanes_[lane].curve.GetPosition(v.VehicleProgress, true) : position;
     if (d2 >= kMiddleSq * k) {
         if (v.CalculationMode == 2) {
             if (onRoad) AlignToRoad(id, lane, v, position, 1.0f, false);
@@ -104,7 +107,7 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
         if (wasParked) Unpark(id);
         if (onRoad) {
             SetBodyState(id, true, false, false, false);
-            AlignToRoad(id, lane, v, position, 1.0f, true);
+            AlignToRoad(id, lane, v, shownAt, 1.0f, true);
             if (wasParked) ShowAtTarget(id);
         } else {
             SetBodyState(id, false, true, true, false);
@@ -117,7 +120,7 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
         if (wasParked) Unpark(id);
         if (onRoad) {
             SetBodyState(id, true, false, true, false);
-            AlignToRoad(id, lane, v, position, 1.0f, true);
+            AlignToRoad(id, lane, v, shownAt, 1.0f, true);
             if (wasParked) ShowAtTarget(id);
         } else {
             SetBodyState(id, false, true, true, false);
@@ -128,7 +131,7 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
     setMode(0);
     if (wasParked) Unpark(id);
     if (onRoad) {
-        AlignToRoad(id, lane, v, position, 1.0f, true);
+        AlignToRoad(id, lane, v, shownAt, 1.0f, true);
         if (wasParked) ShowAtTarget(id);
         // Near the player the car is drawn between the steps that move it along its lane.
         SetBodyState(id, true, false, true, true);

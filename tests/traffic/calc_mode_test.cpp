@@ -73,6 +73,27 @@ TEST_F(CalcModeTest, CarsAreReclassifiedAsTheTruckApproachesAndParkedCarsComeBac
     EXPECT_TRUE(car.Colliders.front()->enabled());
 }
 
+TEST_F(CalcModeTest, AParkedCarOnABendComesBackOnTheCurveNotOnTheStraightBetweenItsEnds) {
+    // A bend: 200 m from the start to the end, bowed 40 m to the side in the middle.
+    LaneLayout bend;
+    bend.curve = LaneCurve::Quadratic({0, 0, 0}, {80, 0, 100}, {0, 0, 200});
+    bend.curve.ComputeDirections();
+    bend.joints = {{0, 0}};
+    UseMap({{-1, {bend}}});
+    const int id = traffic->PlaceCar(0, 0.5f, 0.0f);
+    traffic->MutableCarsOnLane(0)[0].TimeUntilNextProgressCheck = 1000.0f;
+    PutTruck({0, 0, -300});
+    Frames(5);
+    ASSERT_EQ(Car(id).CalculationMode, kModeParked);
+    PutTruck({-80, 0, 100});  // about 120 m from the car
+    Frames(40);
+    ASSERT_LE(Car(id).CalculationMode, 2);
+    const glm::vec3 onCurve = traffic->LaneShape(0).GetPosition(0.5f, true);
+    const glm::vec3 drawn = traffic->CarObjects[id].VehicleObj->transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(drawn.x, drawn.z), glm::vec2(onCurve.x, onCurve.z)), 0.1f)
+        << "drawn at " << drawn.x << "," << drawn.z << " instead of on the bend";
+}
+
 TEST_F(CalcModeTest, RayCastBudgetGrowsWithTheTraffic) {
     for (int i = 0; i < 150; ++i) traffic->PlaceCar(0, i / 150.0f, 1.0f);
     EXPECT_EQ(traffic->MaxRaycastsPerFrame, 3);
