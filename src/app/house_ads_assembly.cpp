@@ -4,9 +4,11 @@
 #include "core/screens/screen_manager.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/platform/url_opener.h"
 #include "houseads/houseads_scene.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/native_bridge/native_bridge.h"
 #include "services/store/store_manager.h"
 
 namespace hv::app {
@@ -20,6 +22,11 @@ houseads::HouseAdManager* AddHouseAdsToScene(World& world, core::ScreenManager& 
     environment.setUserProperty = [facade](std::string_view name, std::string_view value) {
         facade->SetUserProperty(name, value);
     };
+    // The installed games come from the native bridge (the device's package list) when the scene has one.
+    if (const services::NativeBridge* bridge = world.FindObjectOfType<services::NativeBridge>(true))
+        environment.packageList = [bridge](const std::string& prefix) {
+            return bridge->GetPackageList(prefix);
+        };
     environment.openUrl = [](std::string_view url) {
         UrlOpener* opener = UrlOpener::Instance();
         return opener != nullptr && opener->OpenUrl(url);
