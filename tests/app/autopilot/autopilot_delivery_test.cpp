@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -42,22 +43,30 @@ INSTANTIATE_TEST_SUITE_P(BothMaps, AutopilotDelivery, ::testing::Values(0, 1),
                          [](const auto& info) { return "Map" + std::to_string(info.param); });
 
 // A touch player: the autopilot drives the whole delivery with fingers on the on-screen controls of each
-// method (tilt from simulated accelerometer readings), chosen on the control-select screens.
-class TouchDelivery : public ::testing::TestWithParam<const char*> {};
+// method (tilt from simulated accelerometer readings), chosen on the control-select screens; the wheel
+// also left-handed, where it sits on the right half of the screen with the link button.
+class TouchDelivery : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
 
 TEST_P(TouchDelivery, DeliversThroughTheOnScreenControls) {
-    const std::string controls = GetParam();
+    const std::string controls = GetParam().first;
+    const bool leftHanded = GetParam().second;
     const hv::test::TempDir data("touch-delivery-" + controls);
     const RunResult run =
         RunGame("--headless --no-render --no-traffic --map 0 --autoplay deliveries=1,controls=" + controls +
-                " --data-dir " + data.path().string());
+                (leftHanded ? ",left-handed" : "") + " --data-dir " + data.path().string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("driving with the on-screen " + controls + " controls"), std::string::npos)
+    EXPECT_NE(run.out.find("driving with the on-screen " + controls + " controls, " +
+                           (leftHanded ? "left" : "right") + "-handed"),
+              std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("deliveries 1 of 1"), std::string::npos) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachMethod, TouchDelivery, ::testing::Values("buttons", "wheel", "tilt"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(EachMethod, TouchDelivery,
+                         ::testing::Values(std::pair{"buttons", false}, std::pair{"wheel", false},
+                                           std::pair{"tilt", false}, std::pair{"wheel", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.first) + (info.param.second ? "LeftHanded" : "");
+                         });
 
 }  // namespace
