@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
@@ -445,6 +446,7 @@ void HouseAdManager::Update() {
             OnStoreStartupFinished();
         }
     }
+    for (const AdSize size : std::exchange(pendingRefreshes_, {})) RefreshBanners(size, false);
     if (env_.http) env_.http->Poll();
     if (storeSupportsIAS_ && framesUntilIASSave_ > 0 && --framesUntilIASSave_ == 0) SaveIASData(true);
     // Frame files finished on the writer threads are simply let go; a failed write is logged there.

@@ -85,6 +85,10 @@ public:
     void RefreshBanners(int slot) override;  // slot 0 only retries the catalogue download
     void RefreshBanners(AdSize size, bool forceChangeActive);
     void RefreshActiveAdSlots();
+    // A view's rotation when it is switched on, run at the manager's next frame step: the views a screen
+    // switches on together all pick their ad from the same rotation, so two offsets of one slot never
+    // land on the same ad because one view's rotation ran between them.
+    void RequestRefresh(AdSize size) { pendingRefreshes_.push_back(size); }
     void OnImpression(int adId);
     void OnClick(int adId);
     void OpenURL(std::string url);
@@ -156,6 +160,7 @@ private:
     int activePings_ = 0;
     std::deque<AnimationRequest> animatedTextureLoadQueue_;
     RoutineHandle activeAnimatedTextureLoadRoutine_;
+    std::vector<AdSize> pendingRefreshes_;
     std::vector<RoutineHandle> routines_;              // stopped on a full reload
     std::set<std::pair<int, char>> picturesInFlight_;  // (slot, letter) being fetched now
     std::vector<std::future<bool>> frameWrites_;       // frame PNGs written off the main thread

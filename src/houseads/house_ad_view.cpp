@@ -41,8 +41,8 @@ void HouseAdView::OnEnable() {
     if (Spot && Spot->Button) click_ = Subscription<>(Spot->Button->onClick, [this] { DoClick(); });
     SetupAdvert();
     // The picture shown is the one chosen before this rotation; the rotation prepares the next one.
-    Manager->RefreshBanners(AdSize::Square, false);
-    Manager->RefreshBanners(AdSize::Tall, false);
+    Manager->RequestRefresh(AdSize::Square);
+    Manager->RequestRefresh(AdSize::Tall);
 }
 
 void HouseAdView::OnDisable() {

@@ -13,109 +13,14 @@
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/render/headless_texture_registry.h"
 #include "engine/render/image.h"
+#include "houseads/scripted_launch.h"
 #include "support/temp_dir.h"
 
 namespace hv::houseads {
 namespace {
 
 using nlohmann::json;
-
-// Answers GETs from a table on the poll after the request (or holds them while `hold` is set).
-class ScriptedHttp final : public HttpClient {
-public:
-    std::map<std::string, HttpResponse> answers;
-    std::vector<std::string> requested;
-    bool hold = false;
-
-    void Get(HttpRequest request, Done done) override {
-        requested.push_back(request.url);
-        pending_.push_back({request.url, std::move(done)});
-    }
-    void Poll() override {
-        if (hold) return;
-        auto ready = std::move(pending_);
-        pending_.clear();
-        for (auto& [url, done] : ready) {
-            auto it = answers.find(url);
-            HttpResponse r;
-            if (it != answers.end())
-                r = it->second;
-            else
-                r.error = "Could not connect to server";
-            done(r);
-        }
-    }
-    int InFlight() const override { return static_cast<int>(pending_.size()); }
-    int Count(const std::string& url) const {
-        return static_cast<int>(std::count(requested.begin(), requested.end(), url));
-    }
-
-private:
-    std::vector<std::pair<std::string, Done>> pending_;
-};
-
-HttpResponse Ok(const std::string& body) {
-    HttpResponse r;
-    r.ok = true;
-    r.status = 200;
-    r.body.assign(body.begin(), body.end());
-    return r;
-}
-
-std::string Png(int w, int h, std::uint8_t shade) {
-    Image image(w, h);
-    for (auto& b : image.rgba) b = shade;
-    const auto bytes = EncodePng(image);
-    return std::string(bytes->begin(), bytes->end());
-}
-
-const std::string kServer = "https://ads.test";
-
-json Entry(const std::string& slotId, int adId, const std::string& image, const std::string& animated = "") {
-    return {{"slotid", slotId},
-            {"adid", adId},
-            {"updatetime", 100},
-            {"active", true},
-            {"adurl", "https://play.google.com/store/apps/details?id=com.torvik.game" + slotId},
-            {"imgurl", kServer + "/uploads/adverts/" + image},
-            {"animated_imgurl", animated.empty() ? "" : kServer + "/uploads/adverts/" + animated}};
-}
-
-struct Launch {
-    World world;
-    ScriptedHttp* http = nullptr;
-    HouseAdManager* manager = nullptr;
-    std::vector<std::string> errors, opened;
-    bool online = true;
-
-    Launch(const std::filesystem::path& dataDir, const std::function<void(ScriptedHttp&)>& script) {
-        auto client = std::make_unique<ScriptedHttp>();
-        http = client.get();
-        script(*http);
-        HouseAdEnvironment env;
-        env.http = std::move(client);
-        env.dataDir = dataDir;
-        env.networkReachable = [this] { return online; };
-        env.logError = [this](std::string_view e) { errors.emplace_back(e); };
-        env.openUrl = [this](std::string_view url) {
-            opened.emplace_back(url);
-            return true;
-        };
-        HouseAdSettings settings;
-        settings.primaryServer = settings.secondaryServer = kServer;
-        manager = &world.CreateObject("house ads").AddComponent<HouseAdManager>();
-        manager->Configure(settings, std::move(env));
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(1.0 / 60.0);
-    }
-    void Run() {
-        manager->OnStoreStartupFinished();
-        Frames(40);
-        manager->RefreshActiveAdSlots();
-        Frames(40);
-    }
-};
+using namespace scripted;
 
 class HouseAdManagerTest : public ::testing::Test {
 protected:
@@ -123,17 +28,13 @@ protected:
     ScopedInstance<PreferenceStore> prefsScope_{&prefs_};
     HeadlessTextureRegistry textures_;
     ScopedInstance<TextureRegistry> texturesScope_{&textures_};
-    test::TempDir data_{"houseads"};
-
-    static void Catalogue(ScriptedHttp& http, const std::vector<json>& slots) {
-        http.answers[kServer + "/ad/4.json"] = Ok(json{{"slots", slots}}.dump());
-    }
+    hv::test::TempDir data_{"houseads"};
 };
 
 TEST_F(HouseAdManagerTest, CatalogueToPicturesAndTheCacheOfTheNextLaunch) {
     const auto script = [](ScriptedHttp& http) {
-        Catalogue(http, {Entry("1a", 11, "1a.png"), Entry("1b", 12, "1b.png"), Entry("2a", 21, "2a.png"),
-                         Entry("1c", 13, "odd.png")});
+        ServeCatalogue(http, {Entry("1a", 11, "1a.png"), Entry("1b", 12, "1b.png"), Entry("2a", 21, "2a.png"),
+                              Entry("1c", 13, "odd.png")});
         http.answers[kServer + "/uploads/adverts/1a.png"] = Ok(Png(64, 64, 10));
         http.answers[kServer + "/uploads/adverts/1b.png"] = Ok(Png(300, 250, 20));  // not a power of two
         http.answers[kServer + "/uploads/adverts/2a.png"] = Ok(Png(32, 64, 30));
@@ -190,7 +91,7 @@ TEST_F(HouseAdManagerTest, CatalogueToPicturesAndTheCacheOfTheNextLaunch) {
 
 TEST_F(HouseAdManagerTest, HostileAnswersAreReportedAndNothingLeavesTheDataFolder) {
     Launch launch(data_.path(), [](ScriptedHttp& http) {
-        Catalogue(http, {Entry("1/../../a", 1, "escape.png"), Entry("1b", 2, "1b.png")});
+        ServeCatalogue(http, {Entry("1/../../a", 1, "escape.png"), Entry("1b", 2, "1b.png")});
         http.answers[kServer + "/uploads/adverts/1b.png"] = Ok(Png(16, 16, 1));
     });
     launch.Run();
@@ -217,7 +118,7 @@ TEST_F(HouseAdManagerTest, AnimatedAdBuildsItsFramesOnceAndRebuildsAMissingOne) 
     const std::string apng((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(apng.empty());
     const auto script = [&](ScriptedHttp& http) {
-        Catalogue(http, {Entry("2a", 5, "2a.png", "2a_anim.png")});
+        ServeCatalogue(http, {Entry("2a", 5, "2a.png", "2a_anim.png")});
         http.answers[kServer + "/uploads/adverts/2a_anim.png"] = Ok(apng);
     };
     std::vector<int> ready;
