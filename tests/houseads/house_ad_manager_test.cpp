@@ -151,3 +151,58 @@ TEST_F(HouseAdManagerTest, AnimatedAdBuildsItsFramesOnceAndRebuildsAMissingOne) 
 
 }  // namespace
 }  // namespace hv::houseads
+
+namespace hv::houseads {
+namespace {
+
+using namespace scripted;
+
+class HouseAdTrackingAndCacheTest : public ::testing::Test {
+protected:
+    MemoryPreferenceStore prefs_;
+    ScopedInstance<PreferenceStore> prefsScope_{&prefs_};
+    HeadlessTextureRegistry textures_;
+    ScopedInstance<TextureRegistry> texturesScope_{&textures_};
+    hv::test::TempDir data_{"houseads-cache"};
+};
+
+TEST_F(HouseAdTrackingAndCacheTest, FailedReportsAreSentAgainUntilTheyArrive) {
+    Launch launch(data_.path(),
+                  [](ScriptedHttp& http) { ServeCatalogue(http, {Entry("1a", 11, "1a.png")}); });
+    launch.Run();
+    launch.manager->OnImpression(11);
+    launch.manager->OnImpression(12);
+    launch.manager->OnClick(11);
+    launch.Frames(3);
+    EXPECT_EQ(launch.manager->FailedPings().size(), 3u);
+    EXPECT_EQ(launch.manager->ActivePings(), 0);
+
+    launch.http->answers[kServer + "/track/4/11"] = Ok("");
+    launch.manager->RetryFailedPings();
+    launch.Frames(3);
+    const std::map<std::string, int> left{{kServer + "/click/4/11", 1}, {kServer + "/track/4/12", 1}};
+    EXPECT_EQ(launch.manager->FailedPings(), left);  // a failed retry keeps its count
+    launch.manager->RetryFailedPings();
+    launch.Frames(3);
+    EXPECT_EQ(launch.http->Count(kServer + "/track/4/11"), 2);  // not sent again once it arrived
+    EXPECT_EQ(launch.http->Count(kServer + "/track/4/12"), 3);
+}
+
+TEST_F(HouseAdTrackingAndCacheTest, ADownloadDeletesCacheFilesNoAdUses) {
+    const std::vector<std::string> kept{"IAS_1a.png", "IAS_2a_animated.png", "IAS_2a_animated_frame_1.png",
+                                        "notes.txt"};
+    const std::vector<std::string> deleted{"IAS_old.png", "IAS_9z_animated_frame_1.png", "IAS_1a_frame_1.png",
+                                           "IAS_1a.png.partial"};
+    for (const auto& names : {kept, deleted})
+        for (const std::string& name : names) std::ofstream(data_ / name) << "x";
+    Launch launch(data_.path(), [](ScriptedHttp& http) {
+        ServeCatalogue(http, {Entry("1a", 11, "1a.png"), Entry("2a", 21, "2a.png", "2a_anim.png")});
+    });
+    launch.manager->OnStoreStartupFinished();
+    launch.Frames(30);
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(data_ / name)) << name;
+    for (const std::string& name : deleted) EXPECT_FALSE(std::filesystem::exists(data_ / name)) << name;
+}
+
+}  // namespace
+}  // namespace hv::houseads
