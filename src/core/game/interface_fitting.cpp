@@ -5,7 +5,6 @@
 #include "core/game/interface_fitting.h"
 #include "core/screens/interface_root.h"
 #include "core/seams/ad_manager_seam.h"
-#include "core/seams/click_lock_manager_seam.h"
 #include "core/seams/native_bridge_seam.h"
 #include "core/seams/screen_manager_seam.h"
 #include "core/seams/ui_layout_seam.h"
@@ -113,7 +112,10 @@ Routine InterfaceFitting::ReloadUIRoutine(bool notchedUIReload) {
     }
     if (InterfaceRoot* ui = InterfaceRoot::Instance()) ui->ResetAndUpdateAllAnchors();
     co_await NextFrame{};
-    if (ClickLockManagerSeam* lock = ClickLockManagerSeam::Instance()) lock->HideClickLock();
+    // The click lock is left alone: the re-layout never shows one, so any lock up now belongs to a wait
+    // that is still going on (consent, an ad, the review flow, a reward check). Releasing it here took the
+    // lock away on every screen change, before its skip control could appear, and the owner's own release
+    // later popped a lock it had not shown.
     isReloadingUI_ = false;
 }
 

@@ -1,4 +1,5 @@
 #include "core/game/game_manager_fixture.h"
+#include "core/seams/click_lock_manager_seam.h"
 
 namespace hv::core::testing {
 namespace {
@@ -12,6 +13,25 @@ TEST_F(GameManagerTest, SafeAreaInsetsAreClampedToThirtyPercent) {
     EXPECT_NEAR(insets.y, 40.0f / 1280.0f, 1e-6f);
     EXPECT_NEAR(insets.z, 0.05f, 1e-6f);
     EXPECT_NEAR(insets.w, 0.15f, 1e-6f);
+}
+
+// A lock shown by a wait the game is still on (the review flow, a reward check) outlives the re-layout a
+// screen change starts, so its skip control can still come up.
+TEST_F(GameManagerTest, UiReloadLeavesAnotherWaitsClickLockUp) {
+    struct CountingLock : ClickLockManagerSeam {
+        int depth = 0;
+        void ShowClickLock(std::string_view) override { ++depth; }
+        void HideClickLock() override { --depth; }
+    } lock;
+    test::TestContext context;
+    context.Provide<ClickLockManagerSeam>(&lock);
+    GameManager& gm = Create();
+    Frames(30);  // the start-up re-layout
+    lock.ShowClickLock("HOLD ON!");
+    gm.Fitting().UpdateSafeArea(0.0f, 0.1f);
+    Frames(30);
+    EXPECT_FALSE(gm.Fitting().IsReloadingUI());
+    EXPECT_EQ(lock.depth, 1);
 }
 
 }  // namespace
