@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/click_lock_manager.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_graphic.h"
 #include "hud/messages/message_popup_manager.h"
@@ -60,6 +61,13 @@ void RatingRider::Update() {
             stage_ = Stage::Result;
             break;
         case Stage::Result:
+            // While a slow review keeps the "HOLD ON!" lock up, a picture once its skip control shows.
+            if (const ads::ClickLockManager* lock = ads::ClickLockManager::Instance();
+                !lockPictured_ && lock != nullptr && lock->isVisible() && lock->SkipVisible()) {
+                lockPictured_ = true;
+                Picture("rating_click_lock");
+                break;
+            }
             // A high rating ends with the review's thanks once the service answered, a low one at once.
             if (title.rfind("THANKS FOR YOUR", 0) == 0) {
                 if (step) step("the rating ended with \"" + title + "\"");

@@ -16,7 +16,8 @@ class RatingRider : public Component {
 public:
     int stars = 5;
     StepLog step;
-    // Asks for a picture of the next frame: "rating_stars" once the stars are chosen.
+    // Asks for a picture of the next frame: "rating_stars" once the stars are chosen, "rating_click_lock"
+    // once the review's click lock offers its skip (a review that takes over 20 s).
     std::function<void(const std::string& name)> takePicture;
     bool rated = false;
 
@@ -27,6 +28,7 @@ private:
     enum class Stage { Waiting, Bonus, Stars, Submit, Result, Done };
     Stage stage_ = Stage::Waiting;
     int holdFrames_ = 0;  // frames left for a picture asked for to be drawn before anything changes
+    bool lockPictured_ = false;
     void Picture(const char* name);
 };
 
