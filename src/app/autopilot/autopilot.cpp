@@ -127,15 +127,27 @@ bool WayIsClear(const glm::vec3& a, const glm::vec3& b) {
     return true;
 }
 
-// A traffic car in a box ahead of the cab as long as the distance the rig needs to stop.
-bool TrafficAhead(const Transform& truck, float speed) {
+// The steering's aim as a direction on the ground: where the cab is about to go. Turning into a junction
+// the cars in the way stand off to the side of the nose, not straight ahead of it.
+glm::vec3 AimOf(const Transform& truck, float steer) {
+    const glm::vec3 ahead = Flat(truck.forward()), right(ahead.z, 0.0f, -ahead.x);
+    const float yaw = std::clamp(steer, -1.0f, 1.0f) * 0.6f;  // FollowPath steers full at 0.6 rad
+    return Flat(ahead * std::cos(yaw) + right * std::sin(yaw));
+}
+
+// A traffic car in a box ahead of the cab, along where it steers, as long as the distance the rig needs
+// to stop.
+bool TrafficAhead(const Transform& truck, float speed, float steer = 0.0f) {
     PhysicsWorld* physics = PhysicsWorld::Of(truck.gameObject().world());
     if (physics == nullptr) return false;
     const LayerMask traffic = TrafficLayers();
     if (traffic == 0) return false;
     const float length = std::clamp(6.0f + std::max(speed, 0.0f) * 2.2f, 8.0f, 40.0f);
-    const glm::vec3 centre = truck.position() + truck.forward() * (4.0f + length * 0.5f) + truck.up() * 1.2f;
-    return !physics->OverlapBox(centre, {1.3f, 1.0f, length * 0.5f}, truck.rotation(), traffic).empty();
+    const glm::vec3 aim = AimOf(truck, steer);
+    const glm::vec3 nose = truck.position() + Flat(truck.forward()) * 4.0f;
+    const glm::vec3 centre = nose + aim * (length * 0.5f) + truck.up() * 1.2f;
+    const glm::quat facing = glm::angleAxis(std::atan2(aim.x, aim.z), glm::vec3(0.0f, 1.0f, 0.0f));
+    return !physics->OverlapBox(centre, {1.3f, 1.0f, length * 0.5f}, facing, traffic).empty();
 }
 
 // A knocked car lies where it stopped until the truck is far away: no use waiting or backing off for it.
@@ -228,7 +240,6 @@ constexpr float kCornerLength = 20.0f;  // m of road over which a heading change
 // turn seen within kWideScan metres. Only a little left: oncoming cars stop for a rig whose side comes
 // within about a wide car's half-width and a margin of their lane's middle.
 constexpr float kKeepLeft = 0.15f;
-constexpr float kWideRight = 2.2f;
 constexpr float kWideScan = 35.0f;
 // Before a left turn the aim point, far along the bend, pulls the rig early over the centre line into the
 // lane of the cars coming out of the junction: held this far right (m) for a square left turn.
@@ -236,7 +247,7 @@ constexpr float kHoldBeforeLeft = 1.0f;
 
 DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3& position,
                         const glm::vec3& forward, float speed, float lookAhead, float cruise, bool reverse,
-                        bool onRoad) {
+                        bool onRoad, float wideRight) {
     DriveCommand command;
     // A route over a wrapping map's edge jumps to the far side: drive up to the edge, where the map
     // shifts under the truck and the route is planned again.
@@ -321,7 +332,7 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3&
     // trailer cuts inside the truck's line, over the kerb and into the lamp posts.
     if (onRoad) {
         const glm::vec3 leftOfHeading(-heading.z, 0.0f, heading.x);
-        target += leftOfHeading * (kKeepLeft + kWideRight * std::clamp(rightTurn / 1.2f, 0.0f, 1.0f) -
+        target += leftOfHeading * (kKeepLeft + wideRight * std::clamp(rightTurn / 1.2f, 0.0f, 1.0f) -
                                    kHoldBeforeLeft * std::clamp(leftTurn / 1.2f, 0.0f, 1.0f));
     }
     const glm::vec3 to = target - position;
@@ -349,6 +360,25 @@ void Autopilot::Step(std::string text) {
     report.steps.push_back(std::move(text));
 }
 
+// The middle of the oncoming lane, left of the rig's (m), and how far left of its lane's middle the rig may
+// swing within its own lane (m).
+constexpr float kOncomingLane = 3.5f;
+constexpr float kWideInOwnLane = 0.4f;
+
+float Autopilot::WideRoom(const Transform& truck) const {
+    // Swinging wide before a right turn puts the cab over the centre line: oncoming cars stop for it there
+    // and wait for the rig while it waits for them. With a car coming (counted where it will be a few
+    // seconds on) the rig keeps to its own lane.
+    const bool oncomingClear =
+        traffic_.BandClear(truck.position(), Flat(truck.forward()), -kOncomingLane, 2.0f, 5.0f, 45.0f, 4.0f);
+    return oncomingClear ? kWideRight : kWideInOwnLane;
+}
+
+// Creeping on past a car that waits for the rig: at most this fast (m/s), and never closer to a car in
+// front than this (m from the truck's origin; the nose is about 4 m ahead of it).
+constexpr float kCreepSpeed = 1.0f;
+constexpr float kCreepRoom = 9.0f;
+
 DriveCommand Autopilot::GiveWay(DriveCommand command) {
     Transform* truck = TruckTransform();
     const float speed = TruckSpeed();
@@ -360,8 +390,8 @@ DriveCommand Autopilot::GiveWay(DriveCommand command) {
                           traffic_.CrossingSoon(truck->position() + truck->forward() * 3.0f, body->velocity(),
                                                 truck->forward());
     // A car that waits for the rig while the rig waits for it would hold both for ever: after a while,
-    // creep on.
-    if (truck == nullptr || !going || !(crossing || TrafficAhead(*truck, speed))) {
+    // back off, then creep on where there is room.
+    if (truck == nullptr || !going || !(crossing || TrafficAhead(*truck, speed, command.steer))) {
         waitedForTraffic_ = 0.0f;
         return command;
     }
@@ -369,17 +399,21 @@ DriveCommand Autopilot::GiveWay(DriveCommand command) {
     if (waitedForTraffic_ > 5.0f) {
         // A car standing in front that long is mostly waiting for the rig itself (its nose pokes into the
         // car's lane or junction): room is what lets it go, pushing on only shoves it. Bounded: where
-        // backing off has not helped a few times, creep on as before.
+        // backing off has not helped a few times, creep on.
         const std::optional<TrafficWatch::CarAhead> inFront =
-            traffic_.NearestInBand(truck->position(), Flat(truck->forward()), 1.8f, 15.0f);
+            traffic_.NearestInBand(truck->position(), AimOf(*truck, command.steer), 1.8f, 15.0f);
         const bool wreck = inFront && IsWreck(world(), inFront->car);
         if (!crossing && !wreck && std::abs(speed) < 0.5f && backOffsHere_ < kBackOffsPerPlace) {
             backOffWanted_ = true;
             waitedForTraffic_ = 0.0f;
-        } else if (waitedForTraffic_ > 10.0f) {
-            waitedForTraffic_ = 0.0f;
+        } else if (!crossing && (!inFront || inFront->along > kCreepRoom)) {
+            // Creeping stops short of the car: one touched is knocked off the road and lies where it
+            // stopped, holding every queue through the place for a long while.
+            DriveCommand creep = command;
+            creep.throttle = speed < kCreepSpeed ? std::min(command.throttle, 0.3f) : 0.0f;
+            creep.brake = speed > kCreepSpeed + 0.5f ? 0.5f : 0.0f;
+            return creep;
         }
-        return command;
     }
     DriveCommand stop = StoppingPedals(speed);
     stop.steer = command.steer;
@@ -664,6 +698,7 @@ Routine Autopilot::ReturnToYard() {
                  std::to_string(input != nullptr ? input->GetAxis(brakeAxis) : 0.0f) + ", steer " +
                  std::to_string(input != nullptr ? input->GetAxis(steerAxis) : 0.0f) +
                  "; in front: " + InFront(*truck));
+            LogTrafficAround(world(), truck->position());
             co_await BackUp(10.0f);
             continue;
         }
@@ -674,7 +709,7 @@ Routine Autopilot::ReturnToYard() {
         const float far = glm::length(toGate);
         const glm::vec3 aim = far > 100.0f ? truck->position() + toGate * (100.0f / far) : at;
         Apply(GiveWay(route.size() >= 2 ? FollowPath(route, truck->position(), truck->forward(), TruckSpeed(),
-                                                     12.0f, cruiseSpeed, false, true)
+                                                     12.0f, cruiseSpeed, false, true, WideRoom(*truck))
                                         : FollowPath({truck->position(), aim}, truck->position(),
                                                      truck->forward(), TruckSpeed(), 10.0f, 6.0f)));
         if (backOffWanted_) {
@@ -704,6 +739,10 @@ Routine Autopilot::ReturnToYard() {
 constexpr float kParkingRange = 60.0f;
 constexpr float kLeadIn = 30.0f;
 
+// Reversing stops for a car standing this close behind the truck's origin (m): the rig's length and a
+// few metres.
+constexpr float kMirrorReach = 24.0f;
+
 // Reversing stops once the rig is bent this far (radians).
 constexpr float kReverseFoldLimit = 0.6f;
 
@@ -720,6 +759,13 @@ Routine Autopilot::BackUp(float metres) {
         if (const std::optional<float> fold = Articulation(*truck, hitchBehind);
             fold && std::abs(*fold) > kReverseFoldLimit)
             break;
+        // A look in the mirrors: never back into a car queued behind the rig (one touched is knocked off
+        // the road and lies there, holding the queue).
+        if (const std::optional<TrafficWatch::CarAhead> behind =
+                traffic_.NearestInBand(truck->position(), -Flat(truck->forward()), 1.8f, kMirrorReach)) {
+            log::Debug("autopilot: not backing further, a car stands {:.0f} m behind", behind->along);
+            break;
+        }
         DriveCommand command;
         if (-TruckSpeed() < 2.0f) command.brake = 0.6f;
         Apply(command);
@@ -737,6 +783,11 @@ constexpr float kPassScan = 30.0f;
 constexpr float kPullOutRoom = 14.0f;
 constexpr float kLaneWidth = 3.5f;
 constexpr float kRigBehind = 20.0f;
+// A car with another standing this close ahead of it (m) is queued; a queue is gone round only once it
+// has stood this long (s).
+constexpr float kQueueGap = 20.0f;
+constexpr float kQueueForGood = 60.0f;
+constexpr int kPassesPerPlace = 3;
 
 std::optional<TrafficWatch::CarAhead> Autopilot::CarToPass(const Transform& truck,
                                                            const std::vector<glm::vec3>& route,
@@ -751,7 +802,14 @@ std::optional<TrafficWatch::CarAhead> Autopilot::CarToPass(const Transform& truc
         return std::nullopt;
     // Only with the rig straight on a straight bit of road, not mid-turn at a junction; there only round
     // a knocked car or one that has not moved for long (waiting on it any longer is waiting for good).
-    const bool forGood = car->stillFor > kStillForGood || IsWreck(truck.gameObject().world(), car->car);
+    const bool wreck = IsWreck(truck.gameObject().world(), car->car);
+    // A car standing behind another is in a queue, waiting its turn at a junction as the rig would: going
+    // round it drives into the junction on the wrong side of the road. Only a queue that has not moved for
+    // long is waited on for good.
+    const std::optional<TrafficWatch::CarAhead> beyond =
+        traffic_.NearestInBand(car->position + road * 3.0f, road, 1.8f, kQueueGap);
+    if (!wreck && beyond && beyond->stillFor > 1.0f && car->stillFor < kQueueForGood) return std::nullopt;
+    const bool forGood = car->stillFor > kStillForGood || wreck;
     if (AngleDegrees(truck.forward(), road) > (forGood ? 35.0f : 15.0f) ||
         (fold && std::abs(*fold) > (forGood ? 0.5f : 0.25f)))
         return std::nullopt;
@@ -830,6 +888,8 @@ Routine Autopilot::Haul() {
     driving::MissionsManager* missions = driving::MissionsManager::Instance();
     bool parking = false, pictured = false, saidStuck = false;
     float hauled = 0.0f, stuckFor = 0.0f, planAt = 0.0f, passAgainIn = 0.0f;
+    glm::vec3 passedAt{1e9f};
+    int passesHere = 0;
     glm::vec3 inward{0.0f, 0.0f, 1.0f}, startOffset{0.0f};
     // Map 1's far jobs run ten kilometres and more across the city, held up at junctions on the way.
     for (float budget = 1800.0f; budget > 0.0f && missions->GetCurrentActiveMission() != nullptr;
@@ -914,7 +974,17 @@ Routine Autopilot::Haul() {
                     for (std::size_t i = 0; clear && i + 3 < line.size(); i += 3)
                         clear = glm::distance(line[i], car->position) > kRigBehind * 1.5f ||
                                 WayIsClear(line[i], line[i + 3]);
-                    if (clear) {
+                    // Bounded per place: where going round has not got the rig past a few times, it
+                    // waits behind like the traffic does.
+                    if (glm::distance(Flat3(truck->position()), Flat3(passedAt)) > 30.0f) {
+                        passedAt = truck->position();
+                        passesHere = 0;
+                    }
+                    if (clear && passesHere >= kPassesPerPlace) {
+                        clear = false;
+                        passAgainIn = 10.0f;
+                    } else if (clear) {
+                        ++passesHere;
                         Step("going round a car standing in the lane " +
                              std::to_string(static_cast<int>(car->along)) + " m ahead");
                         co_await PassStoppedCar(line, car->position);
@@ -922,13 +992,12 @@ Routine Autopilot::Haul() {
                         stuckFor = 0.0f;
                         continue;
                     }
-                    log::Debug("autopilot: a car stands {:.0f} m ahead; something solid beside it",
-                               car->along);
-                    passAgainIn = 1.0f;
+                    log::Debug("autopilot: a car stands {:.0f} m ahead; no going round it here", car->along);
+                    passAgainIn = std::max(passAgainIn, 1.0f);
                 }
             const DriveCommand command =
                 FollowPath(LanePart(minimap->CurrentRoute().points), truck->position(), truck->forward(),
-                           TruckSpeed(), 12.0f, cruiseSpeed, false, true);
+                           TruckSpeed(), 12.0f, cruiseSpeed, false, true, WideRoom(*truck));
             Apply(GiveWay(KeepFromFolding(command, Articulation(*truck, hitchBehind))));
             if (backOffWanted_) {
                 co_await BackOffFromTraffic();

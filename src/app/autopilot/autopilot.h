@@ -31,10 +31,12 @@ struct DriveCommand {
 
 // Follows a path of world points: aims at the point `lookAhead` metres further along from the one
 // nearest the truck and holds `cruise` m/s, slowing for the end of the path and braking ahead for its
-// corners. `reverse` backs along it; `onRoad` keeps left in the lane and swings wide for right turns.
+// corners. `reverse` backs along it; `onRoad` keeps left in the lane and swings wide for right turns, at
+// most `wideRight` metres (the default is the full swing; less while the lane it swings into is taken).
+inline constexpr float kWideRight = 2.2f;
 DriveCommand FollowPath(const std::vector<glm::vec3>& path, const glm::vec3& position,
                         const glm::vec3& forward, float speed, float lookAhead, float cruise,
-                        bool reverse = false, bool onRoad = false);
+                        bool reverse = false, bool onRoad = false, float wideRight = kWideRight);
 
 // The road `route` runs from the point on it nearest `from` onwards, sampled every couple of metres and
 // shifted `sideways` metres to the left around a car standing `carAlong` metres along it: out before the
@@ -123,6 +125,8 @@ private:
     DriveCommand lastCommand_;
     // Holds back while a traffic car is in the way ahead or about to cross the truck's path.
     DriveCommand GiveWay(DriveCommand command);
+    // How far the rig may swing out before a right turn now: into the oncoming lane only while it is free.
+    float WideRoom(const Transform& truck) const;
     // Round a car that stands still in the lane ahead at `car`, the road running along `road`: out into the
     // next lane on the left, past it by the rig's length, and back.
     Routine PassStoppedCar(std::vector<glm::vec3> line, glm::vec3 car);

@@ -43,6 +43,17 @@ TEST(AutopilotPath, BrakesBeforeASquareCornerButHoldsCruiseOnTheStraight) {
 
 // The shipped first truck on flat ground, rolling at `speed` along its nose, held by the stopping
 // pedals through the controls for a few seconds: it must come to rest, not drive off the other way.
+TEST(AutopilotPath, SwingsWideBeforeARightTurnOnlyAsFarAsAllowed) {
+    // Up +Z, then a square right turn (+X) 20 m ahead of the truck, which is in the middle of its lane.
+    const std::vector<glm::vec3> road = {{0, 0, 0}, {0, 0, 25}, {40, 0, 25}};
+    const DriveCommand full = FollowPath(road, {0, 0, 5}, {0, 0, 1}, 5.0f, 12.0f, 12.0f, false, true);
+    // With a car coming in the oncoming lane the swing stays within the rig's own lane.
+    const DriveCommand kept = FollowPath(road, {0, 0, 5}, {0, 0, 1}, 5.0f, 12.0f, 12.0f, false, true, 0.4f);
+    EXPECT_LT(full.steer, -0.2f);  // out to the left, over the centre line
+    EXPECT_GT(kept.steer, -0.1f);
+    EXPECT_LT(kept.steer, 0.0f);
+}
+
 TEST(AutopilotPedals, StoppingPedalsBringTheRealTruckToRestFromEitherDirection) {
     content::ContentIssues issues;
     const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
