@@ -9,11 +9,11 @@
 namespace hv::controls {
 
 void DisplayCameraTimeInfo::Awake() {
-    if (SelfUILabel == nullptr) SelfUILabel = gameObject().GetComponent<ui::UiLabel>();
+    if (label == nullptr) label = gameObject().GetComponent<ui::UiLabel>();
 }
 
 void DisplayCameraTimeInfo::Update() {
-    if (SelfUILabel != nullptr && Now) SelfUILabel->SetText(StampText(Now()));
+    if (label != nullptr && Now) label->SetText(StampText(Now()));
 }
 
 std::string DisplayCameraTimeInfo::StampText(core::LocalDateTime when) {

@@ -15,7 +15,7 @@ namespace hv::controls {
 // The camera-view label with the local date and time, like a dash-cam stamp.
 class DisplayCameraTimeInfo : public Component {
 public:
-    ui::UiLabel* SelfUILabel = nullptr;  // found on the same object on creation
+    ui::UiLabel* label = nullptr;  // found on the same object on creation
     std::function<core::LocalDateTime()> Now = core::LocalNow;
 
     void Awake() override;

@@ -8,7 +8,7 @@
 namespace hv::hud {
 
 void DisplayMilesDriven::Awake() {
-    SelfUILabel = gameObject().GetComponent<ui::UiLabel>();
+    label = gameObject().GetComponent<ui::UiLabel>();
 }
 
 std::string DisplayMilesDriven::MilesText(float totalMiles, float sessionMiles) {
@@ -18,8 +18,8 @@ std::string DisplayMilesDriven::MilesText(float totalMiles, float sessionMiles) 
 
 void DisplayMilesDriven::OnEnable() {
     const core::VehicleManagerSeam* vehicles = core::VehicleManagerSeam::Instance();
-    if (SelfUILabel == nullptr || vehicles == nullptr) return;
-    SelfUILabel->SetText(
+    if (label == nullptr || vehicles == nullptr) return;
+    label->SetText(
         MilesText(float(vehicles->TotalDriveDistance()), float(vehicles->TotalDriveDistanceSession())));
 }
 

@@ -13,7 +13,7 @@ namespace hv::hud {
 // The "total miles driven" text of the menus, written each time its object is shown.
 class DisplayMilesDriven : public Component {
 public:
-    ui::UiLabel* SelfUILabel = nullptr;  // found on the same object on creation
+    ui::UiLabel* label = nullptr;  // found on the same object on creation
 
     void Awake() override;
     void OnEnable() override;
