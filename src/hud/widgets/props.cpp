@@ -8,17 +8,17 @@
 namespace hv::hud {
 
 void BaloonBehaviour::Start() {
-    if (SelfMeshRenderer == nullptr || RandomColors.empty()) return;
+    if (selfMeshRenderer == nullptr || randomColors.empty()) return;
     Random* random = Random::Instance();
-    const int pick = random != nullptr ? random->Range(0, int(RandomColors.size())) : 0;
-    SelfMeshRenderer->tint = RandomColors[std::size_t(pick)];
+    const int pick = random != nullptr ? random->Range(0, int(randomColors.size())) : 0;
+    selfMeshRenderer->tint = randomColors[std::size_t(pick)];
 }
 
 // Physics steps are where continuous forces belong; per frame they would depend on the frame rate.
 void BaloonBehaviour::FixedUpdate() {
     const glm::vec3 up{0.0f, 1.0f, 0.0f};
-    if (SelfRB != nullptr) SelfRB->AddForce(up * float(UpwardForce));
-    if (MeshRB != nullptr) MeshRB->AddForce(up * float(MeshRBUpwardForce));
+    if (selfBody != nullptr) selfBody->AddForce(up * float(upwardForce));
+    if (meshBody != nullptr) meshBody->AddForce(up * float(meshUpwardForce));
 }
 
 void AutoSelfDestruct::Start() {

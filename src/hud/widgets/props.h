@@ -17,12 +17,12 @@ namespace hv::hud {
 // A helium balloon prop: a random colour on start, then a steady upward push on both bodies.
 class BaloonBehaviour : public Component {
 public:
-    RigidBody* SelfRB = nullptr;
-    RigidBody* MeshRB = nullptr;
-    int UpwardForce = 0;
-    int MeshRBUpwardForce = 0;
-    MeshRenderer* SelfMeshRenderer = nullptr;
-    std::vector<glm::vec4> RandomColors;
+    RigidBody* selfBody = nullptr;
+    RigidBody* meshBody = nullptr;
+    int upwardForce = 0;
+    int meshUpwardForce = 0;
+    MeshRenderer* selfMeshRenderer = nullptr;
+    std::vector<glm::vec4> randomColors;
 
     void Start() override;
     void FixedUpdate() override;
