@@ -300,7 +300,7 @@ void MinimapManager::LayoutPass(const glm::vec3& p, float headingDegrees, int ca
     PlaceCamera(p, headingDegrees, cameraAngle);
 
     if (MarkerCount(kPlayerMarkerType) == 0 && markers.size() > static_cast<std::size_t>(kPlayerMarkerType)) {
-        CreateMarker(kPlayerMarkerType, {p.x, 0.0f, p.z}, glm::vec3(1.0f), PlayerMarkerColour, true, false,
+        CreateMarker(kPlayerMarkerType, {p.x, 0.0f, p.z}, glm::vec3(1.0f), playerMarkerColour, true, false,
                      false, "Player", "Player");
     } else if (MarkerData* player = Marker(kPlayerMarkerType, 0)) {
         SetMarkerLocation(kPlayerMarkerType, 0, {p.x, 0.0f, p.z});
@@ -337,8 +337,8 @@ void MinimapManager::LayoutMarker(MarkerData& marker, const glm::vec3& p, float 
     if (!onMap) {
         const glm::vec2 v = TurnIntoMapFrame({dx, dz}, cameraYaw_, zoomLevel);
         towards = v;
-        position = PinnedPosition(PushOntoUnitSquare(v), cachedMinimapBounds, CenterToEdgeDistance,
-                                  MarkerXOffset, MarkerYOffset);
+        position = PinnedPosition(PushOntoUnitSquare(v), cachedMinimapBounds, centerToEdgeDistance,
+                                  markerXOffset, markerYOffset);
     }
     if (marker.isColourDirty && marker.miniSpriteComponent != nullptr) {
         marker.isColourDirty = false;

@@ -35,15 +35,15 @@ public:
     // --- Scene configuration ---
     std::vector<MarkerType> markerTypes;
     GameObject* minimapContainer = nullptr;  // needs a UiRect; markers become its children
-    float CenterToEdgeDistance = 80.0f;
-    float MarkerXOffset = 10.0f;
-    float MarkerYOffset = 48.0f;
+    float centerToEdgeDistance = 80.0f;
+    float markerXOffset = 10.0f;
+    float markerYOffset = 48.0f;
     float forcedY = 500.0f;
     float minimapCameraBaseOrthoSize = 600.0f;
     bool doMinimapRotation = true;
     Camera* minimapCamera = nullptr;
     float iconScaleAdjustment = 0.75f;
-    glm::vec4 PlayerMarkerColour{1.0f, 0.85f, 0.2f, 1.0f};
+    glm::vec4 playerMarkerColour{1.0f, 0.85f, 0.2f, 1.0f};
     float markerPixels = 28.0f;  // side of a marker at scale 1, reference pixels
     // Route guidance: the line and the distance read-out (either may be missing).
     RouteLineGraphic* routeLine = nullptr;

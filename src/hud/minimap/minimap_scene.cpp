@@ -139,9 +139,9 @@ MinimapObjects AddMinimap(World& world, const MinimapOptions& options) {
     // pixels wide and the truck sits in the lower third with the road ahead in view.
     manager.forcedY = 150.0f;
     manager.minimapCameraBaseOrthoSize = 220.0f;
-    manager.CenterToEdgeDistance = size * 0.5f - 18.0f;
-    manager.MarkerXOffset = 10.0f;
-    manager.MarkerYOffset = 48.0f - 21.5f;  // centres the pins on the window, whose map bounds sit 48 up
+    manager.centerToEdgeDistance = size * 0.5f - 18.0f;
+    manager.markerXOffset = 10.0f;
+    manager.markerYOffset = 48.0f - 21.5f;  // centres the pins on the window, whose map bounds sit 48 up
     manager.routeLine = out.routeLine;
     manager.distanceLabel = out.distanceLabel;
     // Awake ran when the component was added; the camera and types only arrive now.

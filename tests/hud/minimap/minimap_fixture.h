@@ -31,8 +31,8 @@ protected:
             {"Player", "Player", "Player"}, {"Target", "Target", "Pinned"}, {"Yard", "Yard", "Pinned"}};
         manager_->minimapContainer = &window;
         manager_->minimapCamera = camera_;
-        manager_->CenterToEdgeDistance = 100.0f;
-        manager_->MarkerYOffset = 26.5f;
+        manager_->centerToEdgeDistance = 100.0f;
+        manager_->markerYOffset = 26.5f;
         manager_->forcedY = 150.0f;
         manager_->RefreshCaches();
     }
