@@ -28,8 +28,8 @@ protected:
         std::vector<std::int16_t> samples(22050 * 20, 1000);  // 20 s, longer than any test
         music->SetClip(device->CreateClip(samples.data(), samples.size(), 1, 22050));
         sound = &root.AddComponent<SoundManager>();
-        sound->SourceList.assign(core::kSoundCount, nullptr);
-        sound->SourceList[std::size_t(SoundList::MenuMusic)] = music;
+        sound->sourceList.assign(core::kSoundCount, nullptr);
+        sound->sourceList[std::size_t(SoundList::MenuMusic)] = music;
         root.SetActive(true);
     }
 };

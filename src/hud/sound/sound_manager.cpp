@@ -17,8 +17,8 @@ SoundManager::~SoundManager() = default;
 void SoundManager::Awake() {
     registration_.Replace<SoundManager, core::SoundManagerSeam>(this);
     EnsureTableSize();
-    std::fill(WantedFadeDirection.begin(), WantedFadeDirection.end(), Directions::None);
-    std::fill(WantSoundPlayed.begin(), WantSoundPlayed.end(), false);
+    std::fill(wantedFadeDirection.begin(), wantedFadeDirection.end(), Directions::None);
+    std::fill(wantSoundPlayed.begin(), wantSoundPlayed.end(), false);
     musicVolume_ = core::PlayerMusicVolume();
     core::ApplyPlayerSoundVolume();
 }
@@ -39,13 +39,13 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::EnsureTableSize() {
-    if (SourceList.size() < std::size_t(core::kSoundCount)) SourceList.resize(core::kSoundCount, nullptr);
-    while (requestedVolume_.size() < SourceList.size()) {
-        const AudioSource* source = SourceList[requestedVolume_.size()];
+    if (sourceList.size() < std::size_t(core::kSoundCount)) sourceList.resize(core::kSoundCount, nullptr);
+    while (requestedVolume_.size() < sourceList.size()) {
+        const AudioSource* source = sourceList[requestedVolume_.size()];
         requestedVolume_.push_back(source != nullptr ? source->volume() : 1.0f);
     }
-    WantSoundPlayed.resize(SourceList.size(), false);
-    WantedFadeDirection.resize(SourceList.size(), Directions::None);
+    wantSoundPlayed.resize(sourceList.size(), false);
+    wantedFadeDirection.resize(sourceList.size(), Directions::None);
 }
 
 void SoundManager::Update() {
@@ -53,19 +53,19 @@ void SoundManager::Update() {
 }
 
 AudioDevice* SoundManager::Mixer() const {
-    return MainAudioMixer != nullptr ? MainAudioMixer : AudioDevice::Instance();
+    return mainAudioMixer != nullptr ? mainAudioMixer : AudioDevice::Instance();
 }
 
 AudioSource* SoundManager::SourceOf(SoundList sound) const {
     const auto index = static_cast<std::size_t>(sound);
-    if (index >= SourceList.size() || index >= WantedFadeDirection.size()) return nullptr;
-    return SourceList[index];
+    if (index >= sourceList.size() || index >= wantedFadeDirection.size()) return nullptr;
+    return sourceList[index];
 }
 
 void SoundManager::PlaySound(SoundList sound, float pitch, float volume, bool loop) {
     AudioSource* source = SourceOf(sound);
     if (source == nullptr) return;
-    WantedFadeDirection[std::size_t(sound)] = Directions::None;
+    wantedFadeDirection[std::size_t(sound)] = Directions::None;
     source->SetLoop(loop);
     source->SetPitch(pitch);
     source->SetVolume(Scaled(sound, volume));
@@ -75,9 +75,9 @@ void SoundManager::PlaySound(SoundList sound, float pitch, float volume, bool lo
 void SoundManager::StopSound(SoundList sound) {
     AudioSource* source = SourceOf(sound);
     if (source == nullptr) return;
-    WantedFadeDirection[std::size_t(sound)] = Directions::None;
+    wantedFadeDirection[std::size_t(sound)] = Directions::None;
     source->Stop();
-    WantSoundPlayed[std::size_t(sound)] = false;
+    wantSoundPlayed[std::size_t(sound)] = false;
 }
 
 void SoundManager::PauseSound(SoundList sound) {
@@ -102,13 +102,13 @@ void SoundManager::AdjustSound(SoundList sound, float pitch, float volume, bool 
 
 void SoundManager::PlaySoundDelayed(SoundList sound, float pitch, float volume, bool loop, float delay) {
     if (SourceOf(sound) == nullptr) return;
-    WantSoundPlayed[std::size_t(sound)] = true;
+    wantSoundPlayed[std::size_t(sound)] = true;
     StartRoutine(PlayDelayedRoutine(sound, pitch, volume, loop, delay));
 }
 
 Routine SoundManager::PlayDelayedRoutine(SoundList sound, float pitch, float volume, bool loop, float delay) {
     co_await WaitForSeconds{delay};
-    if (WantSoundPlayed[std::size_t(sound)]) PlaySound(sound, pitch, volume, loop);
+    if (wantSoundPlayed[std::size_t(sound)]) PlaySound(sound, pitch, volume, loop);
 }
 
 void SoundManager::FadeOutAudio(SoundList sound, bool stopWhenDone) {
@@ -125,25 +125,25 @@ void SoundManager::FadeInAudio(SoundList sound, float pitch, float /*volume*/, b
 }
 
 Directions SoundManager::GetWantedFadeDirection(SoundList sound) const {
-    return SourceOf(sound) != nullptr ? WantedFadeDirection[std::size_t(sound)] : Directions::None;
+    return SourceOf(sound) != nullptr ? wantedFadeDirection[std::size_t(sound)] : Directions::None;
 }
 
 Routine SoundManager::FadeRoutine(SoundList sound, Directions direction, bool stopWhenDone) {
     const std::size_t index = std::size_t(sound);
-    WantedFadeDirection[index] = direction;
+    wantedFadeDirection[index] = direction;
     const bool fadingOut = direction == Directions::Out;
     float v = requestedVolume_[index];
     while (fadingOut ? v > 0.0f : v < 1.0f) {
         // A later fade the other way (or a play/stop) owns the sound now.
-        if (WantedFadeDirection[index] != direction) co_return;
+        if (wantedFadeDirection[index] != direction) co_return;
         const float step = kFadeRatePerSecond * time().unscaledDeltaTime;
         v = std::clamp(fadingOut ? v - step : v + step, 0.0f, 1.0f);
         AdjustSound(sound, 1.0f, v);
         co_await NextFrame{};
     }
-    if (WantedFadeDirection[index] != direction) co_return;
+    if (wantedFadeDirection[index] != direction) co_return;
     if (fadingOut && stopWhenDone) StopSound(sound);
-    WantedFadeDirection[index] = Directions::None;
+    wantedFadeDirection[index] = Directions::None;
 }
 
 void SoundManager::PlaySound(AudioSource& source, float pitch, float volume, bool loop) {

@@ -33,12 +33,12 @@ public:
     static constexpr float kMutedDb = -80.0f;
 
     // Scene set-up. Without a mixer the current audio device is used.
-    AudioDevice* MainAudioMixer = nullptr;
+    AudioDevice* mainAudioMixer = nullptr;
     // One entry per SoundList value, in order; an entry may be empty.
-    std::vector<AudioSource*> SourceList;
+    std::vector<AudioSource*> sourceList;
     // Per sound: a delayed play is still wanted / the fade under way.
-    std::vector<bool> WantSoundPlayed;
-    std::vector<Directions> WantedFadeDirection;
+    std::vector<bool> wantSoundPlayed;
+    std::vector<Directions> wantedFadeDirection;
 
     ~SoundManager() override;
     void Awake() override;

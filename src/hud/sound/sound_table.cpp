@@ -34,7 +34,7 @@ SoundManager& AddSoundManager(World& world, const std::filesystem::path& soundsD
     }
     if (missing > 0) log::Warn("{} of {} sounds are missing", missing, sources.size());
     auto& manager = root.AddComponent<SoundManager>();
-    manager.SourceList = std::move(sources);
+    manager.sourceList = std::move(sources);
     root.SetActive(true);
     return manager;
 }
