@@ -536,7 +536,8 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
                 const float stopLine = sweptHere ? setBack : atEnd;
                 const bool holdBack = sweptHere && v.VehicleProgress >= setBack && StopLineSwept(lane);
                 BlockageType why = BlockageType::AI;
-                if (v.VehicleProgress >= stopLine && (holdBack || !AllFollowingAccept(lane, v, &why))) {
+                if (v.VehicleProgress >= stopLine &&
+                    (holdBack || !AllFollowingAccept(lane, v, v.CalculationMode <= 2 ? &why : nullptr))) {
                     v.VehicleProgress = stopLine;
                     v.VehicleSpeed = 0.0f;
                     if (why == BlockageType::Player) v.LastBlockageReason = why;
@@ -554,7 +555,7 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
                     v.TimeUntilNextProgressCheck = kDeadEndWait;
                 } else {
                     BlockageType why = BlockageType::AI;
-                    if (!AllFollowingAccept(lane, v, &why)) {
+                    if (!AllFollowingAccept(lane, v, v.CalculationMode <= 2 ? &why : nullptr)) {
                         v.VehicleSpeed = 0.0f;
                         if (why == BlockageType::Player) v.LastBlockageReason = why;
                         if (v.CalculationMode == 3)
@@ -617,7 +618,8 @@ bool TrafficLaneManager::AllFollowingAccept(int lane, const AIVehicleLaneData& v
     for (int j = 0; j < hot.jointCount; ++j) {
         const int next = joints_[hot.jointBegin + j];
         if (!CanJoinLane(next, v, DistanceBetweenVehicles / lanes_[next].length, true)) {
-            // Held by a queue that waits for the truck: this car waits for it too.
+            // Held by a queue that waits for the truck: this car waits for it too (asked only for cars
+            // that are drawn; a parked one's reason is seen by nobody).
             if (why && QueueWaitsForTruck(next)) *why = BlockageType::Player;
             return false;
         }

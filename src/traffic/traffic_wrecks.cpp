@@ -23,6 +23,7 @@ constexpr float kDriveOnAfter = 6.0f;      // s at rest before a wreck in sight 
 constexpr float kDriveOnOffset = 1.0f;     // m from its lane's centre line a car may lie and drive on
 constexpr float kDriveOnHeading = 0.9f;    // cosine: about 25 degrees off the lane's direction
 constexpr float kClearOfTruck = 1.0f;      // m between a car driving on and the rig
+constexpr float kChecksPerSecond = 4.0f;   // how often a resting wreck is looked at
 
 glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
@@ -61,8 +62,12 @@ bool TrafficLaneManager::ClearWreck(int lane, int index, float dt) {
     const Transform& body = car.VehicleObj->transform();
     const float speed = car.VehicleRigidbody ? glm::length(car.VehicleRigidbody->velocity()) : 0.0f;
     float& resting = cars_.waited[id];
+    const float before = resting;
     resting = speed < kRestSpeed ? resting + dt : 0.0f;
     if (resting < kClearUnseenAfter) return false;
+    // Looked at a few times a second, not every frame: the tests below are far dearer than a frame's
+    // lane logic, and a wreck that can neither be cleared nor drive on is asked again and again.
+    if (std::floor(before * kChecksPerSecond) == std::floor(resting * kChecksPerSecond)) return false;
     const glm::vec3 at = body.position();
 
     if (!InSight(at)) {

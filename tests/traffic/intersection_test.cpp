@@ -91,6 +91,8 @@ TEST_F(IntersectionTest, CarWaitsAtTheJunctionUntilItClears) {
 }
 
 TEST_F(IntersectionTest, ACarHeldAtTheStopLineByACarWaitingForTheTruckWaitsForTheTruckToo) {
+    // The truck 40 m off, out of everybody's way: near enough for the cars to be drawn.
+    PutTruck({40, 0, 60});
     for (BlockageType inJunction : {BlockageType::Player, BlockageType::AI}) {
         traffic->RemoveAllTrafficNow();
         traffic->PlaceCar(kPlain, 0.5f, 0.0f);
