@@ -135,7 +135,10 @@ Routine HouseAdManager::LoadSlotImages(AdSize size) {
                     continue;  // not ready; the view keeps what it showed
                 }
                 std::string reason;
-                auto image = DecodeImage(response->body, &reason, kMaxPictureSide);
+                // A picture hiding far more packed data than it shows is refused, not cached.
+                auto image = PngDataFitsItsPicture(response->body, &reason)
+                                 ? DecodeImage(response->body, &reason, kMaxPictureSide)
+                                 : std::nullopt;
                 if (!image) {
                     log::Error("IAS image download error - {} is not a usable picture: {}", name, reason);
                     co_await NextFrame{};

@@ -67,6 +67,7 @@ Routine HouseAdManager::StartUp() {
               last);
     UpdateInstalledPackages();
     const bool cachePresent = LoadCache(advertData_);
+    hasCatalogue_ = cachePresent;
     routines_.push_back(StartRoutine(DownloadCatalogue(cachePresent)));
 }
 
@@ -188,6 +189,7 @@ Routine HouseAdManager::DownloadCatalogue(bool cachePresent) {
         slot.advert.erase(std::remove_if(slot.advert.begin(), slot.advert.end(), unsafe), slot.advert.end());
     }
     advertData_ = std::move(*parsed.catalogue);
+    hasCatalogue_ = true;
     if (parsed.firstLaunch) {
         log::Info("First time launch, randomising IAS offset");
         // Not the game's seeded generator: which ad comes first must not shift a seeded run's course.
@@ -407,6 +409,7 @@ void HouseAdManager::ReDownloadIASData() {
     animatedTextureLoadQueue_.clear();
     DestroyTextures();
     const bool cachePresent = LoadCache(advertData_);
+    hasCatalogue_ = cachePresent;
     routines_.push_back(StartRoutine(DownloadCatalogue(cachePresent)));
 }
 
@@ -433,7 +436,9 @@ void HouseAdManager::SaveIASData(bool now) {
     }
     framesUntilIASSave_ = -1;
     PreferenceStore* prefs = PreferenceStore::Instance();
-    if (!prefs || !storeSupportsIAS_) return;
+    // Without a downloaded or cached catalogue there is nothing to keep, and an empty one written now
+    // would take the place of a stored copy this build could not read.
+    if (!prefs || !storeSupportsIAS_ || !hasCatalogue_) return;
     prefs->SetString(kStoreKey, SerialiseCatalogue(advertData_));
     prefs->Save();
 }

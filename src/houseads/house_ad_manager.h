@@ -151,6 +151,7 @@ private:
     int activeSlotId_ = 0;
     std::vector<std::string> installedApps_;
     Catalogue advertData_;
+    bool hasCatalogue_ = false;  // advertData_ came from a download or the stored copy
     std::vector<HouseAdTexture> advertTextures_;
     int framesUntilIASSave_ = -1;
     bool hasQuitForceSaveBeenCalled_ = false;

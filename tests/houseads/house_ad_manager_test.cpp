@@ -101,14 +101,17 @@ TEST_F(HouseAdManagerTest, HostileAnswersAreReportedAndNothingLeavesTheDataFolde
     for (const auto& entry : std::filesystem::directory_iterator(data_.path().parent_path()))
         EXPECT_EQ(entry.path().filename().string().find("escape"), std::string::npos);
 
-    Launch broken(data_.path(), [](ScriptedHttp& http) {
-        http.answers[kServer + "/ad/4.json"] = Ok("There was an error");
-    });
-    prefs_.SetString(HouseAdManager::kStoreKey, "%%% not base64");
-    broken.Run();
-    ASSERT_FALSE(broken.errors.empty());
-    EXPECT_EQ(broken.errors.back(), "IAS JSON download error! Serverside system error!");
-    EXPECT_EQ(prefs_.GetString(HouseAdManager::kStoreKey), "%%% not base64");  // nothing stored is lost
+    {
+        Launch broken(data_.path(), [](ScriptedHttp& http) {
+            http.answers[kServer + "/ad/4.json"] = Ok("There was an error");
+        });
+        prefs_.SetString(HouseAdManager::kStoreKey, "%%% not base64");
+        broken.Run();
+        ASSERT_FALSE(broken.errors.empty());
+        EXPECT_EQ(broken.errors.back(), "IAS JSON download error! Serverside system error!");
+    }
+    // Nothing stored is lost, not even by the save at quit.
+    EXPECT_EQ(prefs_.GetString(HouseAdManager::kStoreKey), "%%% not base64");
 }
 
 TEST_F(HouseAdManagerTest, AnimatedAdBuildsItsFramesOnceAndRebuildsAMissingOne) {

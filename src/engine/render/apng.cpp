@@ -319,3 +319,58 @@ std::optional<std::vector<ApngFrame>> SplitApng(std::span<const std::uint8_t> by
 }
 
 }  // namespace hv
+
+namespace hv {
+
+bool PngDataFitsItsPicture(std::span<const std::uint8_t> bytes, std::string* error) {
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;
+    std::uint64_t width = 0, height = 0;
+    std::uint8_t depth = 8, colour = 6, interlace = 0;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return Fail(error, "zlib could not start");
+    std::uint64_t inflated = 0, cap = 0;
+    std::uint8_t scratch[16384];
+    bool fits = true, ended = false;
+    for (std::size_t at = 8; fits && !ended && at + 12 <= bytes.size();) {
+        const std::uint32_t length = ReadU32(bytes.data() + at);
+        if (length > bytes.size() - at - 12) break;  // a cut chunk is the decoder's to report
+        const char* type = reinterpret_cast<const char*>(bytes.data() + at + 4);
+        const std::uint8_t* data = bytes.data() + at + 8;
+        if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) {
+            width = ReadU32(data);
+            height = ReadU32(data + 4);
+            depth = data[8];
+            colour = data[9];
+            interlace = data[12];
+            const std::uint64_t channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+            const std::uint64_t rowBytes = (width * channels * depth + 7) / 8;
+            // Interlaced pictures carry a filter byte per row of each of their seven passes, and each
+            // pass row may round up a byte.
+            cap = height * (1 + rowBytes) + (interlace ? 16 * height + 64 : 0);
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            z.next_in = const_cast<Bytef*>(data);
+            z.avail_in = length;
+            while (z.avail_in > 0 && fits && !ended) {
+                z.next_out = scratch;
+                z.avail_out = sizeof scratch;
+                const int rc = inflate(&z, Z_NO_FLUSH);
+                inflated += sizeof scratch - z.avail_out;
+                if (inflated > cap) fits = false;
+                if (rc == Z_STREAM_END)
+                    ended = true;
+                else if (rc != Z_OK)
+                    break;  // broken data is the decoder's to report
+            }
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        }
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    inflateEnd(&z);
+    if (!fits)
+        return Fail(error, "its image data unpacks to more than a " + std::to_string(width) + "x" +
+                               std::to_string(height) + " picture holds");
+    return true;
+}
+
+}  // namespace hv

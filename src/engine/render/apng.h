@@ -86,4 +86,10 @@ private:
 std::optional<std::vector<ApngFrame>> SplitApng(std::span<const std::uint8_t> bytes, std::string* error,
                                                 const ApngLimits& limits = {});
 
+// False with a reason when a PNG's image data unpacks to more than its header's picture holds: a
+// small picture hiding gigabytes of packed zeros (a zlib bomb) is refused, whatever a decoder would
+// make of its first rows. Only as much is unpacked as the picture holds, plus one buffer. Anything
+// that is not a PNG passes (the decoder judges it).
+bool PngDataFitsItsPicture(std::span<const std::uint8_t> bytes, std::string* error);
+
 }  // namespace hv

@@ -86,17 +86,17 @@ bool HouseAdServer::Start(const ServerOptions& options, std::string* error) {
     if (std::filesystem::is_directory(dir / "uploads", ec))
         server.set_mount_point("/uploads", (dir / "uploads").string());
     if (options.misbehavingRoutes) {
-        server.Get("/misbehave/slow", [](const httplib::Request&, httplib::Response& res) {
+        server.Get(R"(/misbehave/slow(/.*)?)", [](const httplib::Request&, httplib::Response& res) {
             std::this_thread::sleep_for(std::chrono::seconds(5));
             res.set_content("{}", "application/json");
         });
-        server.Get("/misbehave/huge", [](const httplib::Request&, httplib::Response& res) {
+        server.Get(R"(/misbehave/huge(/.*)?)", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(64u << 20, ' '), "application/json");
         });
-        server.Get("/misbehave/loop", [](const httplib::Request&, httplib::Response& res) {
+        server.Get(R"(/misbehave/loop(/.*)?)", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/misbehave/loop");
         });
-        server.Get("/misbehave/error", [](const httplib::Request&, httplib::Response& res) {
+        server.Get(R"(/misbehave/error(/.*)?)", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("There was an error processing your request", "text/html");
         });
     }

@@ -17,7 +17,8 @@ struct ServerOptions {
     std::filesystem::path keyFile;
     // Extra routes that misbehave on purpose, for testing clients: /misbehave/slow (answers after 5 s),
     // /misbehave/huge (64 MiB), /misbehave/loop (redirects to itself), /misbehave/error (a server-side
-    // error text).
+    // error text). Any path below one of them behaves the same, so a client can be given
+    // https://host:port/misbehave/error as its server and get the error text for its catalogue.
     bool misbehavingRoutes = false;
 };
 

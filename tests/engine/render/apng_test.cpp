@@ -217,6 +217,26 @@ TEST(ApngSplit, ZlibBombDecodesToTheFrameSizeOnly) {
     EXPECT_EQ(Px((*frames)[1].image, 1, 1), (std::vector<std::uint8_t>{7, 7, 7, 7}));
 }
 
+// A still picture whose packed data holds far more rows than its header has is refused; every
+// well-formed picture passes.
+TEST(ApngSplit, PackedDataBeyondThePictureIsRefused) {
+    std::string error;
+    for (const auto& png : {OpsCase(), PaletteCase()}) EXPECT_TRUE(PngDataFitsItsPicture(Write(png), &error));
+    const std::filesystem::path adverts =
+        std::string(HAULVANE_TESTS_DIR) + "/../tools/houseads/sample_catalogue/uploads/adverts";
+    for (const auto& entry : std::filesystem::directory_iterator(adverts)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>());
+        EXPECT_TRUE(PngDataFitsItsPicture(bytes, &error)) << entry.path().filename() << ": " << error;
+    }
+    TestPng bomb = OpsCase();
+    bomb.frames.resize(1);
+    bomb.frames[0].zlib = Deflate(std::vector<std::uint8_t>(4u * 4u * 1000000u, 0), 4, 1000000, 4);
+    EXPECT_FALSE(PngDataFitsItsPicture(Write(bomb), &error));
+    EXPECT_NE(error.find("4x4"), std::string::npos) << error;
+}
+
 // The frames must be the ones a standard decoder gives: compared with Debian's apngdis when present.
 TEST(ApngSplit, MatchesTheReferenceDecoder) {
     if (std::system("command -v apngdis >/dev/null 2>&1") != 0) GTEST_SKIP() << "apngdis not installed";
