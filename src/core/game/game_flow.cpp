@@ -33,6 +33,7 @@ void GameFlow::SetMapStateDirectly(GameState state, int activeMapId, int entered
 // --- Pause, mute, back screen ---
 
 void GameFlow::SetPausedState(bool pauseState) {
+    if (!pauseState) ++resumeRequests_;
     if (pauseState == isPaused_) return;
     World& world = host_.world();
     if (pauseState) {
@@ -66,8 +67,11 @@ void GameFlow::PauseWithDelay() {
 
 Routine GameFlow::PauseWithDelayRoutine() {
     SetPausedState(false);
+    const unsigned resumes = resumeRequests_;
     co_await WaitForSecondsRealtime{0.2f};
-    SetPausedState(true);
+    // A resume since (the truck selection's drive button pressed at once) wins: pausing now would
+    // freeze the drive it started.
+    if (resumeRequests_ == resumes) SetPausedState(true);
 }
 
 void GameFlow::SetMutedState(bool muted) {

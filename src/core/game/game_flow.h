@@ -88,6 +88,8 @@ private:
     GameState gameState_ = GameState::Initialised;
     RoamingState roaming_ = RoamingState::FreeRoam;
     bool isPaused_ = false;
+    // Counts resume requests, kept or not: a delayed pause drops itself when one came during its wait.
+    unsigned resumeRequests_ = 0;
     bool isMuted_ = false;
     float timescaleBeforePause_ = 0.0f;
     bool wasMutedBeforePause_ = false;

@@ -45,6 +45,24 @@ TEST_F(GameManagerTest, PauseOverAStoppedClockResumesAtNormalSpeed) {
     EXPECT_EQ(world_.time().timeScale, 1.0f);
 }
 
+TEST_F(GameManagerTest, ADriveStartedWhileTheTruckSelectionOpensIsNotPausedAfterwards) {
+    // The truck selection resumes, then stops the game behind it a moment later; its drive button
+    // pressed in that moment resumes for the road, and the late stop must not freeze the drive.
+    GameManager& gm = Create();
+    Frames(1);
+    gm.Flow().PauseWithDelay();
+    Frames(2);
+    gm.Flow().SetPausedState(false);
+    Frames(30);
+    EXPECT_FALSE(gm.Flow().IsPaused());
+    EXPECT_EQ(world_.time().timeScale, 1.0f);
+
+    // Left alone, the truck selection still stops the game behind it.
+    gm.Flow().PauseWithDelay();
+    Frames(30);
+    EXPECT_TRUE(gm.Flow().IsPaused());
+}
+
 TEST_F(GameManagerTest, BackKeyInGamePausesThenOpensAndClosesTheBackScreen) {
     Journal journal;
     test::FakeScreens screens(journal);
