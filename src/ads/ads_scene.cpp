@@ -7,6 +7,7 @@
 #include "ads/refuel_panel.h"
 #include "ads/reward_ads_manager.h"
 #include "ads/simulated_ad_overlay.h"
+#include "ads/smart_banner_bands.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -108,6 +109,8 @@ AdsObjects AddAds(World& world, MainThreadDispatcher* dispatcher, const AdsScene
                                      consent->DoAuthFlow(std::move(done), true, "LOADING");
                                  }});
     }
+    // The screens that show the smart banner keep its room (the interface is built before the ads).
+    PlaceSmartBannerBands(*out.ads);
     if (options.startConsentFlow) root.AddComponent<ConsentFlowStarter>().consent = out.consent;
     return out;
 }

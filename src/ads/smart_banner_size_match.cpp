@@ -44,6 +44,11 @@ AdManager* SmartBannerSizeMatch::Ads() const {
     return ads != nullptr ? ads : AdManager::Instance();
 }
 
+bool SmartBannerSizeMatch::WantAdShown() const {
+    const AdManager* manager = Ads();
+    return wantAdShown && (manager == nullptr || !manager->AreAdsDisabled());
+}
+
 void SmartBannerSizeMatch::ForceUpdate() {
     MeasureScreen();
     UpdateWidget();

@@ -42,7 +42,8 @@ public:
 
     void ForceUpdate() override;
     void UpdateWidget();
-    bool WantAdShown() const { return wantAdShown; }
+    // False for builds without banners, and once the ad manager has switched ads off (premium, television).
+    bool WantAdShown() const;
     void BannerAdReady();
     float screenHeightDp() const { return screenHeightDp_; }
 
