@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/world/world_textures.h"
 #include "core/screens/icon_painter.h"
 #include "core/screens/interface_theme.h"
 #include "engine/ui/painted_image_cache.h"
@@ -15,6 +16,7 @@ void PaintPicturesAhead() {
     std::vector<ui::PaintedImageCache::Painting> paintings{core::SceneBackdropPainting()};
     for (auto& painting : core::IconPaintings()) paintings.push_back(std::move(painting));
     for (auto& painting : hud::HudIconPaintings()) paintings.push_back(std::move(painting));
+    for (auto& painting : world_textures::Paintings()) paintings.push_back(std::move(painting));
     ui::PaintedImageCache::PaintAhead(std::move(paintings));
 }
 

@@ -2,9 +2,10 @@
 
 namespace hv::app {
 
-// Starts painting the interface and HUD icons and the menu backdrop that the picture cache lacks (a
-// first launch, a new build) on worker threads, so the launch reads its content meanwhile instead of
-// painting them one after another while it builds the screens. Call after PaintedImageCache::Open.
+// Starts painting the interface and HUD icons, the menu backdrop and the world's textures that the
+// picture cache lacks (a first launch, a new build) on worker threads, so the launch reads its content
+// meanwhile instead of painting them one after another while it builds the scene. Call after
+// PaintedImageCache::Open.
 void PaintPicturesAhead();
 
 }  // namespace hv::app

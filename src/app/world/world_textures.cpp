@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/value_noise.h"
 #include "engine/render/image.h"
 #include "engine/render/texture_registry.h"
+#include "engine/ui/painted_image_cache.h"
 
 namespace hv::world_textures {
 namespace {
@@ -22,6 +27,23 @@ void Put(Image& img, int x, int y, glm::vec3 c) {
 std::uint32_t Upload(const Image& img) {
     auto* registry = TextureRegistry::Instance();
     return registry != nullptr ? registry->Create(img.width, img.height, img.rgba.data(), true) : 0;
+}
+
+ui::ShapeImage AsShape(Image img) {
+    return ui::ShapeImage{img.width, img.height, std::move(img.rgba)};
+}
+
+// The texture of that painting: read from the picture cache when a launch of this build painted it
+// before, painted otherwise. Nothing is painted without a renderer to take it (headless runs); the id
+// is then 0 and asked for again next time.
+std::uint32_t Made(std::uint32_t& id, const std::string& name, Image (*paint)()) {
+    if (id != 0) return id;
+    auto* registry = TextureRegistry::Instance();
+    if (registry == nullptr) return 0;
+    const ui::ShapeImage image =
+        ui::PaintedImageCache::Get("world-texture/" + name, [paint] { return AsShape(paint()); });
+    if (image.width <= 0 || image.height <= 0) return 0;
+    return id = registry->Create(image.width, image.height, image.rgba.data(), true);
 }
 
 glm::vec3 AsphaltAt(int x, int y) {
@@ -69,49 +91,40 @@ std::uint32_t LaneAsphalt(content::LanePaint left, content::LanePaint right) {
     return cache[key] = Upload(img);
 }
 
-std::uint32_t PlainAsphalt() {
-    static const std::uint32_t id = [] {
-        Image img(64, 64);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) Put(img, x, y, AsphaltAt(x, y));
-        return Upload(img);
-    }();
-    return id;
-}
-
-std::uint32_t Concrete() {
-    static const std::uint32_t id = [] {
-        Image img(64, 64);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                const float g =
-                    0.55f + 0.06f * ValueNoise(x / 8.0f, y / 8.0f, 8, 2) + 0.03f * LatticeValue(x, y, 3);
-                const bool joint = x % 32 == 0 || y % 32 == 0;
-                Put(img, x, y, glm::vec3(g, g * 0.99f, g * 0.96f) * (joint ? 0.8f : 1.0f));
-            }
-        return Upload(img);
-    }();
-    return id;
-}
-
-std::uint32_t Grass() {
-    static const std::uint32_t id = [] {
-        const int n = 256;
-        Image img(n, n);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                const float v = TileOctaveNoise(x, y, n);
-                const float dry = ValueNoise(x * 4 / float(n), y * 4 / float(n), 4, 9);
-                glm::vec3 c = glm::mix(glm::vec3(0.62f, 0.72f, 0.50f), glm::vec3(0.95f, 1.0f, 0.85f), v);
-                c = glm::mix(c, glm::vec3(1.0f, 0.92f, 0.70f), std::clamp((dry - 0.62f) * 3.0f, 0.0f, 0.5f));
-                Put(img, x, y, c * (0.92f + 0.16f * LatticeValue(x, y, 3)));
-            }
-        return Upload(img);
-    }();
-    return id;
-}
-
 namespace {
+
+Image PaintPlainAsphalt() {
+    Image img(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) Put(img, x, y, AsphaltAt(x, y));
+    return img;
+}
+
+Image PaintConcrete() {
+    Image img(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float g =
+                0.55f + 0.06f * ValueNoise(x / 8.0f, y / 8.0f, 8, 2) + 0.03f * LatticeValue(x, y, 3);
+            const bool joint = x % 32 == 0 || y % 32 == 0;
+            Put(img, x, y, glm::vec3(g, g * 0.99f, g * 0.96f) * (joint ? 0.8f : 1.0f));
+        }
+    return img;
+}
+
+Image PaintGrass() {
+    const int n = 256;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float v = TileOctaveNoise(x, y, n);
+            const float dry = ValueNoise(x * 4 / float(n), y * 4 / float(n), 4, 9);
+            glm::vec3 c = glm::mix(glm::vec3(0.62f, 0.72f, 0.50f), glm::vec3(0.95f, 1.0f, 0.85f), v);
+            c = glm::mix(c, glm::vec3(1.0f, 0.92f, 0.70f), std::clamp((dry - 0.62f) * 3.0f, 0.0f, 0.5f));
+            Put(img, x, y, c * (0.92f + 0.16f * LatticeValue(x, y, 3)));
+        }
+    return img;
+}
 
 Image FacadeImage(bool lit) {
     const int n = 64;
@@ -130,78 +143,133 @@ Image FacadeImage(bool lit) {
     return img;
 }
 
+Image PaintFacade() {
+    return FacadeImage(false);
+}
+
+Image PaintFacadeLit() {
+    return FacadeImage(true);
+}
+
+Image PaintCladding() {
+    const int n = 64;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float rib = (x % 8) < 2 ? 0.78f : (x % 8) == 2 ? 1.02f : 0.92f;
+            const bool band = y < 3;  // the eaves trim
+            Put(img, x, y, glm::vec3(band ? 0.7f : rib * (0.96f + 0.04f * LatticeValue(x, y, 31))));
+        }
+    return img;
+}
+
+Image PaintParkingAsphalt() {
+    const int n = 64;  // 5 m across: 12.8 px a metre
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            glm::vec3 c = AsphaltAt(x, y);
+            const bool divider = (x % 32) < 2 && y > 6;  // bay sides every 2.5 m
+            const bool back = y < 2;                     // the line the bays face
+            if (divider || back) c = glm::vec3(0.86f, 0.86f, 0.82f);
+            Put(img, x, y, c);
+        }
+    return img;
+}
+
+Image PaintFieldRows() {
+    const int w = 256, h = 64;
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float row = 0.5f + 0.5f * std::cos(static_cast<float>(x) * 3.14159f / 2.0f);
+            const float n = ValueNoise(x / 16.0f, y / 8.0f, 16, 11);
+            Put(img, x, y, glm::vec3(0.80f + 0.14f * row + 0.08f * n));
+        }
+    return img;
+}
+
+Image PaintMottle() {
+    const int n = 128;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float v = 0.6f * ValueNoise(x / 16.0f, y / 16.0f, 8, 21) +
+                            0.4f * ValueNoise(x / 4.0f, y / 4.0f, 32, 22);
+            Put(img, x, y, glm::vec3(0.82f + 0.22f * v) * (0.95f + 0.08f * LatticeValue(x, y, 23)));
+        }
+    return img;
+}
+
+struct Painted {
+    const char* name;
+    Image (*paint)();
+};
+constexpr Painted kPainted[] = {
+    {"plain-asphalt", PaintPlainAsphalt},
+    {"concrete", PaintConcrete},
+    {"grass", PaintGrass},
+    {"facade", PaintFacade},
+    {"facade-lit", PaintFacadeLit},
+    {"cladding", PaintCladding},
+    {"parking-asphalt", PaintParkingAsphalt},
+    {"field-rows", PaintFieldRows},
+    {"mottle", PaintMottle},
+};
+
 }  // namespace
 
+std::uint32_t PlainAsphalt() {
+    static std::uint32_t id = 0;
+    return Made(id, "plain-asphalt", PaintPlainAsphalt);
+}
+
+std::uint32_t Concrete() {
+    static std::uint32_t id = 0;
+    return Made(id, "concrete", PaintConcrete);
+}
+
+std::uint32_t Grass() {
+    static std::uint32_t id = 0;
+    return Made(id, "grass", PaintGrass);
+}
+
 std::uint32_t Facade() {
-    static const std::uint32_t id = Upload(FacadeImage(false));
-    return id;
+    static std::uint32_t id = 0;
+    return Made(id, "facade", PaintFacade);
 }
 
 std::uint32_t FacadeLit() {
-    static const std::uint32_t id = Upload(FacadeImage(true));
-    return id;
+    static std::uint32_t id = 0;
+    return Made(id, "facade-lit", PaintFacadeLit);
 }
 
 std::uint32_t Cladding() {
-    static const std::uint32_t id = [] {
-        const int n = 64;
-        Image img(n, n);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                const float rib = (x % 8) < 2 ? 0.78f : (x % 8) == 2 ? 1.02f : 0.92f;
-                const bool band = y < 3;  // the eaves trim
-                Put(img, x, y, glm::vec3(band ? 0.7f : rib * (0.96f + 0.04f * LatticeValue(x, y, 31))));
-            }
-        return Upload(img);
-    }();
-    return id;
+    static std::uint32_t id = 0;
+    return Made(id, "cladding", PaintCladding);
 }
 
 std::uint32_t ParkingAsphalt() {
-    static const std::uint32_t id = [] {
-        const int n = 64;  // 5 m across: 12.8 px a metre
-        Image img(n, n);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                glm::vec3 c = AsphaltAt(x, y);
-                const bool divider = (x % 32) < 2 && y > 6;  // bay sides every 2.5 m
-                const bool back = y < 2;                     // the line the bays face
-                if (divider || back) c = glm::vec3(0.86f, 0.86f, 0.82f);
-                Put(img, x, y, c);
-            }
-        return Upload(img);
-    }();
-    return id;
+    static std::uint32_t id = 0;
+    return Made(id, "parking-asphalt", PaintParkingAsphalt);
 }
 
 std::uint32_t FieldRows() {
-    static const std::uint32_t id = [] {
-        const int w = 256, h = 64;
-        Image img(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const float row = 0.5f + 0.5f * std::cos(static_cast<float>(x) * 3.14159f / 2.0f);
-                const float n = ValueNoise(x / 16.0f, y / 8.0f, 16, 11);
-                Put(img, x, y, glm::vec3(0.80f + 0.14f * row + 0.08f * n));
-            }
-        return Upload(img);
-    }();
-    return id;
+    static std::uint32_t id = 0;
+    return Made(id, "field-rows", PaintFieldRows);
 }
 
 std::uint32_t Mottle() {
-    static const std::uint32_t id = [] {
-        const int n = 128;
-        Image img(n, n);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                const float v = 0.6f * ValueNoise(x / 16.0f, y / 16.0f, 8, 21) +
-                                0.4f * ValueNoise(x / 4.0f, y / 4.0f, 32, 22);
-                Put(img, x, y, glm::vec3(0.82f + 0.22f * v) * (0.95f + 0.08f * LatticeValue(x, y, 23)));
-            }
-        return Upload(img);
-    }();
-    return id;
+    static std::uint32_t id = 0;
+    return Made(id, "mottle", PaintMottle);
+}
+
+std::vector<ui::PaintedImageCache::Painting> Paintings() {
+    std::vector<ui::PaintedImageCache::Painting> paintings;
+    for (const Painted& p : kPainted)
+        paintings.push_back(
+            {std::string("world-texture/") + p.name, [paint = p.paint] { return AsShape(paint()); }});
+    return paintings;
 }
 
 }  // namespace hv::world_textures
