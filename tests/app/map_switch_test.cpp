@@ -8,6 +8,7 @@
 #include "app/couple_in_game.h"
 #include "app/in_process_game.h"
 #include "app/world/map_scenery.h"
+#include "core/game/game_manager.h"
 #include "core/seams/vehicle_manager_seam.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -83,6 +84,8 @@ public:
         EXPECT_TRUE(root->activeSelf());
         EXPECT_TRUE(SceneryBuilt(map));
         Frames(120);
+        EXPECT_FALSE(core::GameManager::Instance()->Flow().IsPaused())
+            << "map " << map << ": the road is shown with the clock stopped";
         core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
         core::VehicleSeam* truck = roster != nullptr ? roster->GetActiveVehicle() : nullptr;
         ASSERT_NE(truck, nullptr);
