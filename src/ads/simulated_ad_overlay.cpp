@@ -89,8 +89,9 @@ void SimulatedAdOverlay::Configure(adsdk::SimulatedAdsSdk* ads, adsdk::Simulated
 void SimulatedAdOverlay::Awake() {
     Builder b{world()};
     // Above every screen and popup: the SDK draws over the game. Depths add up down the tree, so the
-    // layers are spaced: wait screen and banners lowest, then the full-screen ad, the consent form and
-    // the click lock on top.
+    // layers are spaced: wait screen and banners lowest, then the game's click lock, and over it what
+    // the SDKs draw natively on a device: the full-screen ad and, on top, the consent form (the consent
+    // flow keeps its "LOADING" lock up while the form waits for the player's answer).
     GameObject& canvasObject = b.world.CreateObject("SimulatedAdsCanvas", &gameObject().transform());
     auto& canvas = canvasObject.AddComponent<UiCanvas>();
     canvas.sortOrder = 300;
@@ -156,7 +157,7 @@ void SimulatedAdOverlay::Awake() {
     consentDialog_ = &dialogLayer;
     dialogLayer.SetActive(false);
 
-    GameObject& lockLayer = b.Node("ClickLock", root, RectPlacement::Fill(), 20);
+    GameObject& lockLayer = b.Node("ClickLock", root, RectPlacement::Fill(), 3);
     lockBackground_ = &b.Fill(lockLayer, {0.02f, 0.03f, 0.05f, 1.0f}, true);
     lockText_ = &b.Text(lockLayer.transform(), {{0, 0.5f}, {1, 0.5f}, {40, -60}, {-40, 60}}, 36.0f, "");
     skipButton = &b.Button(lockLayer.transform(), {{0.5f, 1}, {0.5f, 1}, {-90, -110}, {90, -50}},

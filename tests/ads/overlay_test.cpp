@@ -4,6 +4,7 @@
 #include "ads_fixture.h"
 #include "core/seams/native_bridge_seam.h"
 #include "engine/render/ui_frame.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 
 namespace hv::ads {
@@ -62,6 +63,29 @@ TEST_F(OverlayFixture, ClickLockLayerOffersItsSkip) {
     overlay->skipButton->onClick.Raise();
     world.Frame(kFrame);
     EXPECT_FALSE(Active("ClickLock"));
+}
+
+// The depth the interface draws an object at: its own and every parent's added up.
+int DrawDepthOf(const GameObject& object) {
+    int depth = 0;
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->parent())
+        if (const auto* rect = t->gameObject().GetComponent<ui::UiRect>()) depth += rect->depth;
+    return depth;
+}
+
+// The consent flow keeps its "LOADING" lock up while the consent form waits for an answer: the form,
+// drawn by the SDK over the game on a device, must be above the lock, or nobody can answer it.
+TEST_F(OverlayFixture, ConsentFormAndFullScreenAdsDrawAboveTheClickLock) {
+    lock->ShowClickLock("LOADING");
+    world.Frame(kFrame);
+    const GameObject* lockLayer = world.FindIncludingInactive("ClickLock");
+    ASSERT_NE(lockLayer, nullptr);
+    for (const char* name : {"SimulatedConsentForm", "SimulatedFullScreenAd"}) {
+        SCOPED_TRACE(name);
+        const GameObject* layer = world.FindIncludingInactive(name);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_GT(DrawDepthOf(*layer), DrawDepthOf(*lockLayer));
+    }
 }
 
 // Banners are laid out at the density the native bridge tells; a bridge that cannot tell counts as the

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/autopilot/autopilot_ad_paths.h"
+#include "app/autopilot/autopilot_consent.h"
 #include "app/autopilot/autopilot_rating.h"
 #include "app/autopilot/autopilot_refuel.h"
 #include "app/autopilot/rig_state.h"
@@ -1214,6 +1215,10 @@ int RunAutopilot(World& world, Platform& platform, const AppOptions& options, in
         refuel = &world.CreateObject("RefuelRider").AddComponent<RefuelRider>();
         refuel->step = [](const std::string& s) { std::printf("autopilot: %s\n", s.c_str()); };
     }
+    // A first launch may put the consent form over the road; it is answered as a player would.
+    world.CreateObject("ConsentRider").AddComponent<ConsentRider>().step = [](const std::string& s) {
+        std::printf("autopilot: %s\n", s.c_str());
+    };
     RatingRider* rater = nullptr;
     if (options.autoplayRateStars > 0) {
         rater = &world.CreateObject("RatingRider").AddComponent<RatingRider>();

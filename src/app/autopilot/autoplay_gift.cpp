@@ -5,6 +5,7 @@
 
 #include "app/app_options.h"
 #include "app/autopilot/autopilot_ad_paths.h"
+#include "app/autopilot/autopilot_consent.h"
 #include "app/autopilot/rig_state.h"
 #include "app/autopilot/screen_tap.h"
 #include "app/game_loop.h"
@@ -50,6 +51,10 @@ private:
 
 int RunGiftAutoplay(World& world, Platform& platform, const AppOptions& options) {
     GiftPlayer& player = world.CreateObject("GiftAutopilot").AddComponent<GiftPlayer>();
+    // A first launch may put the consent form over the menu; it is answered as a player would.
+    world.CreateObject("ConsentRider").AddComponent<ConsentRider>().step = [](const std::string& s) {
+        std::printf("autopilot: %s\n", s.c_str());
+    };
     AppOptions one = options;
     one.frames = 1;
     // Two game minutes at 60 frames a second bound the menu, the advert and the checks after it.
