@@ -118,7 +118,12 @@ Routine GameFlow::LevelEnterRoutine() {
 
     CameraManagerSeam* camera = CameraManagerSeam::Instance();
     if (camera) camera->SetCameraMode(CameraMode::Ingame);
-    if (ScreenManagerSeam* s = ScreenManagerSeam::Instance()) s->SetScreen(ScreenType::Ingame, true);
+    if (ScreenManagerSeam* s = ScreenManagerSeam::Instance()) {
+        s->SetScreen(ScreenType::Ingame, true);
+        // The back key pressed while the map loaded opened the back screen and paused; its question
+        // stays over the road until answered, or the road would show with the clock stopped.
+        if (isBackscreenOpen_) s->SetScreen(ScreenType::Backscreen, false);
+    }
     if (camera) {
         camera->SetCameraAngle(camera->CameraAngle(), false);
         camera->SetInitialCamera(truck != nullptr ? truck->Camera3rdPersonTransform() : nullptr);

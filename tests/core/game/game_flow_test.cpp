@@ -90,6 +90,31 @@ TEST_F(GameManagerTest, BackKeyInGamePausesThenOpensAndClosesTheBackScreen) {
     EXPECT_TRUE(gm.Flow().IsPaused()) << "closing the back screen leaves the game paused";
 }
 
+TEST_F(GameManagerTest, BackKeyWhileAMapLoadsKeepsTheBackScreenOverTheRoadUntilAnswered) {
+    Journal journal;
+    test::FakeScreens screens(journal);
+    test::FakeInput input;
+    ScopedInstance<ScreenManagerSeam> s(&screens);
+    ScopedInstance<InputManagerSeam> i(&input);
+    GameManager& gm = Create();
+    Frames(1);
+    gm.Flow().EnterGame();
+    Frames(2);
+    ASSERT_TRUE(screens.IsScreenActive(ScreenType::Loading));
+    input.backPressed = true;
+    Frames(1);
+    input.backPressed = false;
+    ASSERT_TRUE(gm.Flow().IsBackscreenOpen());
+
+    Frames(300);
+    EXPECT_EQ(gm.Flow().State(), GameState::InMap);
+    EXPECT_TRUE(screens.IsScreenActive(ScreenType::Ingame));
+    EXPECT_TRUE(screens.IsScreenActive(ScreenType::Backscreen)) << "the paused game shows why it stands";
+    gm.Flow().SetBackscreenState(false);  // Resume
+    EXPECT_FALSE(screens.IsScreenActive(ScreenType::Backscreen));
+    EXPECT_FALSE(gm.Flow().IsPaused());
+}
+
 TEST_F(GameManagerTest, StartScreenIsTheMenuOrTheConsentQuestionOverTheYard) {
     struct Case {
         bool adManager;
