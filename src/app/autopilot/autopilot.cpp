@@ -375,10 +375,10 @@ float Autopilot::WideRoom(const Transform& truck) const {
     return oncomingClear ? kWideRight : kWideInOwnLane;
 }
 
-// Creeping on past a car that waits for the rig: at most this fast (m/s), and never closer to a car in
-// front than this (m from the truck's origin; the nose is about 4 m ahead of it).
+// Creeping on past a car that waits for the rig is done at walking pace (m/s): the traffic keeps clear of
+// where a moving truck is about to be, so the car gets out of the way; pushing on at the route's speed
+// shoved it off the road.
 constexpr float kCreepSpeed = 1.0f;
-constexpr float kCreepRoom = 9.0f;
 
 DriveCommand Autopilot::GiveWay(DriveCommand command) {
     Transform* truck = TruckTransform();
@@ -407,9 +407,7 @@ DriveCommand Autopilot::GiveWay(DriveCommand command) {
         if (!crossing && !wreck && std::abs(speed) < 0.5f && backOffsHere_ < kBackOffsPerPlace) {
             backOffWanted_ = true;
             waitedForTraffic_ = 0.0f;
-        } else if (!crossing && (!inFront || inFront->along > kCreepRoom)) {
-            // Creeping stops short of the car: one touched is knocked off the road and lies where it
-            // stopped, holding every queue through the place for a long while.
+        } else if (!crossing) {
             DriveCommand creep = command;
             creep.throttle = speed < kCreepSpeed ? std::min(command.throttle, 0.3f) : 0.0f;
             creep.brake = speed > kCreepSpeed + 0.5f ? 0.5f : 0.0f;
