@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Splits one 30-frame 512x512 animated PNG with `haulvane houseads split` and with Debian's apngdis, five
-# runs each, and prints each one's median wall time; then runs the per-frame benchmarks on the same file.
+# runs each, and prints each one's median wall time; then runs the per-frame benchmarks on the same file,
+# the house ads' cost per game frame while its animation builds among them.
 #   BUILD_DIR=build bash bench/apng_split_vs_apngdis.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,5 +25,5 @@ cp "$work/anim.png" "$work/out_anim.png"
 theirs=$(cd "$work" && time_runs apngdis out_anim.png ref)
 echo "split of 30 frames at 512x512, median of 5 whole runs: haulvane ${ours} ms, apngdis ${theirs} ms"
 if [ -x "$build/bench/haulvane_bench" ]; then
-    HAULVANE_APNG_BENCH_FILE="$work/anim.png" "$build/bench/haulvane_bench" --benchmark_filter='Apng'
+    HAULVANE_APNG_BENCH_FILE="$work/anim.png" "$build/bench/haulvane_bench" --benchmark_filter='Apng|HouseAds'
 fi

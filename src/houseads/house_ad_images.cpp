@@ -1,9 +1,15 @@
 // The house-ad pictures: loading a slot's ads from the cache or the server, and turning an animated
 // PNG into frame textures (rebuilding its frame files when they are missing).
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
@@ -18,6 +24,48 @@ namespace {
 
 constexpr int kMaxPictureSide = 2048;
 constexpr std::size_t kMaxPictureBytes = 8u << 20;
+
+// Frames composed on a worker thread, waiting for the main thread to make their textures.
+// The pictures the main thread has made textures of go back to the worker to be freed: freeing a
+// large picture another thread allocated can cost the main thread milliseconds.
+struct FrameBuild {
+    std::mutex mutex;
+    std::condition_variable released;
+    std::deque<ApngFrame> ready;
+    std::vector<Image> spent;
+    std::string error;
+    bool finished = false;
+    bool allTaken = false;  // the main thread wants nothing more
+    std::atomic<bool> cancelled{false};
+
+    void GiveBack(Image image) {
+        const std::lock_guard lock(mutex);
+        spent.push_back(std::move(image));
+    }
+    void FreeSpent() {
+        std::vector<Image> doomed;
+        {
+            const std::lock_guard lock(mutex);
+            doomed.swap(spent);
+        }
+    }
+    void Release() {
+        {
+            const std::lock_guard lock(mutex);
+            allTaken = true;
+        }
+        released.notify_all();
+    }
+};
+
+// Stops a frame build when the routine waiting for it goes (a full reload stops it).
+struct CancelOnExit {
+    std::shared_ptr<FrameBuild> build;
+    ~CancelOnExit() {
+        build->cancelled = true;
+        build->Release();
+    }
+};
 
 bool IsPowerOfTwo(int n) {
     return n > 0 && (n & (n - 1)) == 0;
@@ -243,27 +291,77 @@ Routine HouseAdManager::AnimationWorker() {
                     for (const AnimatedFrame& f : frames) registry->Destroy(f.texture);
                 frames.clear();
                 DeleteAnimationFrames(request.fileName);
-                for (int n = 1; !splitter->Done(); ++n) {
+                // Composing and packing the frames run on a worker thread; each game frame takes at
+                // most one finished frame from it and makes its texture, so no frame stalls on the
+                // decoding of a large animation.
+                // Builds finished long ago are let go here: letting one go joins its thread, which
+                // the frame it finishes on must not wait for.
+                frameWrites_.erase(std::remove_if(frameWrites_.begin(), frameWrites_.end(),
+                                                  [](std::future<bool>& f) {
+                                                      return f.wait_for(std::chrono::seconds(0)) ==
+                                                             std::future_status::ready;
+                                                  }),
+                                   frameWrites_.end());
+                auto build = std::make_shared<FrameBuild>();
+                const CancelOnExit cancelOnExit{build};
+                frameWrites_.push_back(std::async(
+                    std::launch::async, [build, quitting = quitting_, splitter = std::move(*splitter),
+                                         dataDir = env_.dataDir, fileName = request.fileName]() mutable {
+                        for (int n = 1; !splitter.Done(); ++n) {
+                            if (build->cancelled || *quitting) break;
+                            std::string why;
+                            auto frame = splitter.NextFrame(&why);
+                            if (!frame) {
+                                const std::lock_guard lock(build->mutex);
+                                build->error = "Failed to build animation frame " + std::to_string(n) +
+                                               " of " + fileName + " - " + why;
+                                break;
+                            }
+                            const std::filesystem::path target = dataDir / FrameFileName(fileName, n);
+                            if (!SavePng(target, frame->image, PngPacking::Fast))
+                                log::Error("IAS failed to create cached frame texture - {}", target.string());
+                            {
+                                const std::lock_guard lock(build->mutex);
+                                build->ready.push_back(std::move(*frame));
+                            }
+                            build->FreeSpent();
+                        }
+                        std::unique_lock lock(build->mutex);
+                        build->finished = true;
+                        // Waits for the last pictures to come back, then frees them here.
+                        while (!build->allTaken && !*quitting)
+                            build->released.wait_for(lock, std::chrono::milliseconds(20));
+                        lock.unlock();
+                        build->FreeSpent();
+                        return true;
+                    }));
+                for (;;) {
                     co_await NextFrame{};
-                    auto frame = splitter->NextFrame(&reason);
-                    if (!frame) {
-                        log::Error("Failed to build animation frame {} of {} - {}", n, request.fileName,
-                                   reason);
+                    std::optional<ApngFrame> frame;
+                    bool finished = false;
+                    std::string error;
+                    {
+                        const std::lock_guard lock(build->mutex);
+                        if (!build->ready.empty()) {
+                            frame = std::move(build->ready.front());
+                            build->ready.pop_front();
+                        }
+                        finished = build->finished && build->ready.empty();
+                        error = build->error;
+                    }
+                    if (frame) {
+                        frames.push_back({MakeTexture(frame->image), frame->delaySeconds});
+                        build->GiveBack(std::move(frame->image));
+                    }
+                    if (!finished) continue;
+                    build->Release();
+                    if (!error.empty()) {
+                        log::Error("{}", error);
                         if (TextureRegistry* registry = TextureRegistry::Instance())
                             for (const AnimatedFrame& f : frames) registry->Destroy(f.texture);
                         frames.clear();
-                        break;
                     }
-                    frames.push_back({MakeTexture(frame->image), frame->delaySeconds});
-                    // Packing and writing the frame file is the slow half: it goes off the main thread.
-                    const std::filesystem::path target = env_.dataDir / FrameFileName(request.fileName, n);
-                    frameWrites_.push_back(
-                        std::async(std::launch::async, [image = std::move(frame->image), target] {
-                            const bool ok = SavePng(target, image, PngPacking::Fast);
-                            if (!ok)
-                                log::Error("IAS failed to create cached frame texture - {}", target.string());
-                            return ok;
-                        }));
+                    break;
                 }
             }
         }

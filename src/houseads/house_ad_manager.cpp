@@ -454,13 +454,6 @@ void HouseAdManager::Update() {
     for (const AdSize size : std::exchange(pendingRefreshes_, {})) RefreshBanners(size, false);
     if (env_.http) env_.http->Poll();
     if (storeSupportsIAS_ && framesUntilIASSave_ > 0 && --framesUntilIASSave_ == 0) SaveIASData(true);
-    // Frame files finished on the writer threads are simply let go; a failed write is logged there.
-    frameWrites_.erase(std::remove_if(frameWrites_.begin(), frameWrites_.end(),
-                                      [](std::future<bool>& f) {
-                                          return f.wait_for(std::chrono::seconds(0)) ==
-                                                 std::future_status::ready;
-                                      }),
-                       frameWrites_.end());
 }
 
 void HouseAdManager::OnDestroy() {
@@ -468,6 +461,7 @@ void HouseAdManager::OnDestroy() {
         hasQuitForceSaveBeenCalled_ = true;
         SaveIASData(true);
     }
+    *quitting_ = true;  // frame builds still under way stop after their current frame
     for (auto& f : frameWrites_) f.wait();
     frameWrites_.clear();
     DestroyTextures();

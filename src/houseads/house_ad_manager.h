@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -164,7 +165,8 @@ private:
     std::vector<AdSize> pendingRefreshes_;
     std::vector<RoutineHandle> routines_;              // stopped on a full reload
     std::set<std::pair<int, char>> picturesInFlight_;  // (slot, letter) being fetched now
-    std::vector<std::future<bool>> frameWrites_;       // frame PNGs written off the main thread
+    std::vector<std::future<bool>> frameWrites_;  // animation frames composed and written off the main thread
+    std::shared_ptr<std::atomic<bool>> quitting_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 // True when a cache file name from the server can be used as a file name in the data folder: letters,

@@ -126,13 +126,12 @@ TEST_F(HouseAdManagerTest, AnimatedAdBuildsItsFramesOnceAndRebuildsAMissingOne) 
     };
     std::vector<int> ready;
     const auto animate = [&](Launch& l) {
+        ready.clear();
         Subscription<int> s(l.manager->OnAnimatedTexturesReady, [&](int id) { ready.push_back(id); });
         const AdData* ad = l.manager->GetAdData(AdSize::Tall, 0);
         ASSERT_TRUE(ad && ad->isTextureReady);
         l.manager->LoadAnimatedTextures(ad->adTextureId, AdSize::Tall, 0);
-        l.Frames(120);
-        l.world.Frame(1.0 / 60.0);
-        ASSERT_FALSE(ready.empty());
+        ASSERT_TRUE(l.FramesUntil([&] { return !ready.empty(); }));
         const auto* frames = l.manager->GetAdTextureFrames(ready.back());
         ASSERT_TRUE(frames);
         EXPECT_EQ(frames->size(), 24u);

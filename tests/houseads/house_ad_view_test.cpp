@@ -149,7 +149,10 @@ TEST_F(HouseAdViewTest, AnAnimatedAdShowsItsStillThenCyclesItsFramesWithTheirDel
     EXPECT_FALSE(view.IsAnimating());
 
     // Frame by frame: which picture shows, collapsed into runs.
+    // The frames are composed on a worker thread: the still shows until they are there.
+    ASSERT_TRUE(launch.FramesUntil([&] { return view.IsAnimating(); }));
     std::vector<std::pair<std::uint32_t, int>> runs{{still, 1}};
+    runs.push_back({view.ShownTexture(), 1});
     for (int i = 0; i < 60 * 8; ++i) {
         launch.Frames(1);
         const std::uint32_t shown = view.ShownTexture();

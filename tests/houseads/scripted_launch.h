@@ -1,12 +1,14 @@
 #pragma once
 // A house-ad manager in a World of its own over a scripted HTTP client: the tests' launch of the game.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -109,6 +111,16 @@ struct Launch {
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Frame(1.0 / 60.0);
+    }
+    // Frames until `done`, letting real time pass for the worker threads (at most 20 s of it).
+    bool FramesUntil(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            world.Frame(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     void Run() {
         manager->OnStoreStartupFinished();
