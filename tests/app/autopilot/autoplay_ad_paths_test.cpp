@@ -107,6 +107,18 @@ TEST(AutoplayAdPaths, FreeCashGiftPaysAfterItsAdvertRunsToTheEnd) {
     EXPECT_GT(StoredCurrency(dataDir), 0);
 }
 
+// A first launch where consent is needed puts the consent form up over the "LOADING" click lock; the
+// form must take the answer (drawn under the lock it could not) before the gift can be taken.
+TEST(AutoplayAdPaths, FirstLaunchThatNeedsConsentAnswersTheFormAndPaysTheGift) {
+    const hv::test::TempDir data("autoplay-gift-consent");
+    const std::string dataDir = "--data-dir " + data.path().string();
+    const RunResult run =
+        RunGame("--headless --no-render --autoplay gift --sim-ads fill=all,consent=required " + dataDir);
+    ASSERT_EQ(run.exitCode, 0) << run.out << hv::test::LogTail(run.err, 30);
+    EXPECT_NE(run.out.find("answered the consent form with Consent"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("gift paid, cash before 0"), std::string::npos) << run.out;
+}
+
 TEST(AutoplayAdPaths, FreeCashGiftWithNoAdvertPaysNothingAndFails) {
     const hv::test::TempDir data("autoplay-gift-none");
     const std::string dataDir = "--data-dir " + data.path().string();
