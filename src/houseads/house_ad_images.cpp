@@ -267,30 +267,8 @@ Routine HouseAdManager::AnimationWorker() {
             for (std::size_t n = 1; n <= delays.size() && allCached; ++n)
                 allCached = std::filesystem::exists(
                     env_.dataDir / FrameFileName(request.fileName, static_cast<int>(n)), ec);
-            if (allCached) {
-                for (std::size_t n = 1; n <= delays.size(); ++n) {
-                    const auto frameFile =
-                        env_.dataDir / FrameFileName(request.fileName, static_cast<int>(n));
-                    auto frameBytes = ReadBytes(frameFile, &reason);
-                    co_await NextFrame{};
-                    auto image =
-                        frameBytes ? DecodeImage(*frameBytes, &reason, kMaxPictureSide) : std::nullopt;
-                    if (!image || image->width != static_cast<int>(splitter->Width()) ||
-                        image->height != static_cast<int>(splitter->Height())) {
-                        log::Error(
-                            "Failed to load animation frame from cache into a Texture2D! ({}), rebuilding",
-                            frameFile.filename().string());
-                        allCached = false;
-                        break;
-                    }
-                    frames.push_back({MakeTexture(*image), delays[n - 1]});
-                }
-            }
-            if (!allCached) {
-                if (TextureRegistry* registry = TextureRegistry::Instance())
-                    for (const AnimatedFrame& f : frames) registry->Destroy(f.texture);
-                frames.clear();
-                DeleteAnimationFrames(request.fileName);
+            if (!allCached) DeleteAnimationFrames(request.fileName);
+            {
                 // Composing and packing the frames run on a worker thread; each game frame takes at
                 // most one finished frame from it and makes its texture, so no frame stalls on the
                 // decoding of a large animation.
@@ -304,37 +282,67 @@ Routine HouseAdManager::AnimationWorker() {
                                    frameWrites_.end());
                 auto build = std::make_shared<FrameBuild>();
                 const CancelOnExit cancelOnExit{build};
-                frameWrites_.push_back(std::async(
-                    std::launch::async, [build, quitting = quitting_, splitter = std::move(*splitter),
-                                         dataDir = env_.dataDir, fileName = request.fileName]() mutable {
-                        for (int n = 1; !splitter.Done(); ++n) {
-                            if (build->cancelled || *quitting) break;
+                frameWrites_.push_back(std::async(std::launch::async, [build, quitting = quitting_,
+                                                                       splitter = std::move(*splitter),
+                                                                       dataDir = env_.dataDir,
+                                                                       fileName = request.fileName, allCached,
+                                                                       delays]() mutable {
+                    // Frame files of an earlier launch are read and decoded here too; one that
+                    // does not decode to the animation's size has them all built again.
+                    if (allCached) {
+                        std::vector<ApngFrame> cached;
+                        for (std::size_t n = 1; n <= delays.size() && !build->cancelled && !*quitting; ++n) {
+                            const auto file = dataDir / FrameFileName(fileName, static_cast<int>(n));
                             std::string why;
-                            auto frame = splitter.NextFrame(&why);
-                            if (!frame) {
-                                const std::lock_guard lock(build->mutex);
-                                build->error = "Failed to build animation frame " + std::to_string(n) +
-                                               " of " + fileName + " - " + why;
+                            auto bytes = ReadBytes(file, &why);
+                            auto image = bytes ? DecodeImage(*bytes, &why, kMaxPictureSide) : std::nullopt;
+                            if (!image || image->width != static_cast<int>(splitter.Width()) ||
+                                image->height != static_cast<int>(splitter.Height())) {
+                                log::Error(
+                                    "Failed to load animation frame from cache into a Texture2D! ({}), "
+                                    "rebuilding",
+                                    file.filename().string());
+                                cached.clear();
                                 break;
                             }
-                            const std::filesystem::path target = dataDir / FrameFileName(fileName, n);
-                            if (!SavePng(target, frame->image, PngPacking::Fast))
-                                log::Error("IAS failed to create cached frame texture - {}", target.string());
+                            cached.push_back({std::move(*image), delays[n - 1]});
+                        }
+                        if (cached.size() == delays.size()) {
                             {
                                 const std::lock_guard lock(build->mutex);
-                                build->ready.push_back(std::move(*frame));
+                                for (ApngFrame& f : cached) build->ready.push_back(std::move(f));
                             }
-                            build->FreeSpent();
+                            splitter = ApngSplitter{};  // nothing left to build
                         }
-                        std::unique_lock lock(build->mutex);
-                        build->finished = true;
-                        // Waits for the last pictures to come back, then frees them here.
-                        while (!build->allTaken && !*quitting)
-                            build->released.wait_for(lock, std::chrono::milliseconds(20));
-                        lock.unlock();
+                    }
+                    for (int n = 1; !splitter.Done(); ++n) {
+                        if (build->cancelled || *quitting) break;
+                        std::string why;
+                        auto frame = splitter.NextFrame(&why);
+                        if (!frame) {
+                            const std::lock_guard lock(build->mutex);
+                            build->error = "Failed to build animation frame " + std::to_string(n) + " of " +
+                                           fileName + " - " + why;
+                            break;
+                        }
+                        const std::filesystem::path target = dataDir / FrameFileName(fileName, n);
+                        if (!SavePng(target, frame->image, PngPacking::Fast))
+                            log::Error("IAS failed to create cached frame texture - {}", target.string());
+                        {
+                            const std::lock_guard lock(build->mutex);
+                            build->ready.push_back(std::move(*frame));
+                        }
                         build->FreeSpent();
-                        return true;
-                    }));
+                    }
+                    std::unique_lock lock(build->mutex);
+                    build->finished = true;
+                    // Waits for the last pictures to come back, then frees them here.
+                    while (!build->allTaken && !*quitting)
+                        build->released.wait_for(lock, std::chrono::milliseconds(20));
+                    lock.unlock();
+                    build->FreeSpent();
+                    return true;
+                }));
                 for (;;) {
                     co_await NextFrame{};
                     std::optional<ApngFrame> frame;

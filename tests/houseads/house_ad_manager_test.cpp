@@ -149,6 +149,25 @@ TEST_F(HouseAdManagerTest, AnimatedAdBuildsItsFramesOnceAndRebuildsAMissingOne) 
         animate(second);
     }  // frame files are written off the main thread; the manager waits for them when it goes
     EXPECT_TRUE(std::filesystem::exists(data_ / "IAS_2a_animated_frame_24.png"));
+    // All frame files there: read back, not built again; a frame file that does not decode has them
+    // all built again.
+    const auto frame3 = data_ / "IAS_2a_animated_frame_3.png";
+    std::ofstream(frame3, std::ios::binary | std::ios::trunc) << "not a picture";
+    const auto untouched = std::filesystem::last_write_time(data_ / "IAS_2a_animated_frame_5.png");
+    {
+        Launch third(data_.path(), script);
+        third.Run();
+        animate(third);
+    }
+    EXPECT_GT(std::filesystem::file_size(frame3), 100u);
+    const auto rebuilt = std::filesystem::last_write_time(data_ / "IAS_2a_animated_frame_5.png");
+    {
+        Launch fourth(data_.path(), script);
+        fourth.Run();
+        animate(fourth);
+    }
+    EXPECT_NE(rebuilt, untouched);
+    EXPECT_EQ(std::filesystem::last_write_time(data_ / "IAS_2a_animated_frame_5.png"), rebuilt);
 }
 
 }  // namespace
