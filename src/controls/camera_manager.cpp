@@ -47,7 +47,7 @@ void CameraManager::Awake() {
                                            core::CameraManagerScreensSeam>(this))
         return;
     if (const PreferenceStore* prefs = PreferenceStore::Instance())
-        PlayerFieldOfView = LoadControlSettings(*prefs).CameraFieldOfView;
+        PlayerFieldOfView = LoadControlSettings(*prefs).cameraFieldOfView;
     followTargetChanged_ = Subscription<RigidBody*>(
         driving::VehicleManager::OnFollowTargetChanged,
         [this](RigidBody* body) { SetFollowTarget(body != nullptr ? &body->transform() : nullptr); });
@@ -216,9 +216,9 @@ void CameraManager::UpdateFOV(bool useHalfed) {
 void CameraManager::SetPlayerFieldOfView(float degrees) {
     ControlSettings settings;
     if (const PreferenceStore* prefs = PreferenceStore::Instance()) settings = LoadControlSettings(*prefs);
-    settings.CameraFieldOfView = degrees;
+    settings.cameraFieldOfView = degrees;
     settings = Sanitised(settings);
-    PlayerFieldOfView = settings.CameraFieldOfView;
+    PlayerFieldOfView = settings.cameraFieldOfView;
     if (CurrentCameraMode == CameraMode::Ingame) SetCameraFOV(PlayerFieldOfView);
     if (PreferenceStore* prefs = PreferenceStore::Instance()) SaveControlSettings(*prefs, settings);
 }

@@ -44,29 +44,29 @@ float Bounded(float value, float lo, float hi, float fallback, const char* what)
 
 ControlSettings Sanitised(ControlSettings s) {
     const ControlSettings d;
-    s.SteerSensitivity = Bounded(s.SteerSensitivity, ControlSettings::kMinSensitivity,
-                                 ControlSettings::kMaxSensitivity, d.SteerSensitivity, kSteerSensitivityKey);
-    s.DeadZone = Bounded(s.DeadZone, 0.0f, ControlSettings::kMaxDeadZone, d.DeadZone, kDeadZoneKey);
-    s.CameraFieldOfView = Bounded(s.CameraFieldOfView, ControlSettings::kMinFov, ControlSettings::kMaxFov,
-                                  d.CameraFieldOfView, kCameraFovKey);
+    s.steerSensitivity = Bounded(s.steerSensitivity, ControlSettings::kMinSensitivity,
+                                 ControlSettings::kMaxSensitivity, d.steerSensitivity, kSteerSensitivityKey);
+    s.deadZone = Bounded(s.deadZone, 0.0f, ControlSettings::kMaxDeadZone, d.deadZone, kDeadZoneKey);
+    s.cameraFieldOfView = Bounded(s.cameraFieldOfView, ControlSettings::kMinFov, ControlSettings::kMaxFov,
+                                  d.cameraFieldOfView, kCameraFovKey);
     return s;
 }
 
 ControlSettings LoadControlSettings(const PreferenceStore& prefs) {
     ControlSettings s;
-    s.SteerSensitivity = ReadFloat(prefs, kSteerSensitivityKey, s.SteerSensitivity);
-    s.DeadZone = ReadFloat(prefs, kDeadZoneKey, s.DeadZone);
-    s.CameraFieldOfView = ReadFloat(prefs, kCameraFovKey, s.CameraFieldOfView);
-    if (prefs.HasKey(kRumbleKey)) s.RumbleEnabled = prefs.GetInt(kRumbleKey, 1) != 0;
+    s.steerSensitivity = ReadFloat(prefs, kSteerSensitivityKey, s.steerSensitivity);
+    s.deadZone = ReadFloat(prefs, kDeadZoneKey, s.deadZone);
+    s.cameraFieldOfView = ReadFloat(prefs, kCameraFovKey, s.cameraFieldOfView);
+    if (prefs.HasKey(kRumbleKey)) s.isRumbleEnabled = prefs.GetInt(kRumbleKey, 1) != 0;
     return Sanitised(s);
 }
 
 void SaveControlSettings(PreferenceStore& prefs, const ControlSettings& settings) {
     const ControlSettings s = Sanitised(settings);
-    prefs.SetFloat(kSteerSensitivityKey, s.SteerSensitivity);
-    prefs.SetFloat(kDeadZoneKey, s.DeadZone);
-    prefs.SetFloat(kCameraFovKey, s.CameraFieldOfView);
-    prefs.SetInt(kRumbleKey, s.RumbleEnabled ? 1 : 0);
+    prefs.SetFloat(kSteerSensitivityKey, s.steerSensitivity);
+    prefs.SetFloat(kDeadZoneKey, s.deadZone);
+    prefs.SetFloat(kCameraFovKey, s.cameraFieldOfView);
+    prefs.SetInt(kRumbleKey, s.isRumbleEnabled ? 1 : 0);
     prefs.Save();
 }
 

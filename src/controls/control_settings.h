@@ -18,10 +18,10 @@ struct ControlSettings {
     static constexpr float kMaxDeadZone = 0.9f;
     static constexpr float kMinFov = 40.0f, kMaxFov = 100.0f;
 
-    float SteerSensitivity = 1.0f;  // multiplies keyboard and controller steering
-    float DeadZone = 0.0f;  // fraction of stick and trigger travel read as rest, on top of the device's
-    bool RumbleEnabled = true;
-    float CameraFieldOfView = 60.0f;  // degrees, vertical, for the full-view angles
+    float steerSensitivity = 1.0f;  // multiplies keyboard and controller steering
+    float deadZone = 0.0f;  // fraction of stick and trigger travel read as rest, on top of the device's
+    bool isRumbleEnabled = true;
+    float cameraFieldOfView = 60.0f;  // degrees, vertical, for the full-view angles
 
     bool operator==(const ControlSettings&) const = default;
 };

@@ -111,11 +111,11 @@ float OptionsScreenBehaviour::CurrentValue(OptionSetting setting) {
     const CameraManager* camera = CameraManager::Instance();
     switch (setting) {
         case OptionSetting::SteerSensitivity:
-            return input != nullptr ? input->Settings().SteerSensitivity : ControlSettings{}.SteerSensitivity;
+            return input != nullptr ? input->Settings().steerSensitivity : ControlSettings{}.steerSensitivity;
         case OptionSetting::DeadZone:
-            return input != nullptr ? input->Settings().DeadZone : ControlSettings{}.DeadZone;
+            return input != nullptr ? input->Settings().deadZone : ControlSettings{}.deadZone;
         case OptionSetting::FieldOfView:
-            return camera != nullptr ? camera->PlayerFieldOfView : ControlSettings{}.CameraFieldOfView;
+            return camera != nullptr ? camera->PlayerFieldOfView : ControlSettings{}.cameraFieldOfView;
         case OptionSetting::SoundVolume:
             return core::PlayerSoundVolume();
         case OptionSetting::MusicVolume:
@@ -148,7 +148,7 @@ void OptionsScreenBehaviour::StepSetting(int index, bool up) {
             case OptionSetting::DeadZone:
                 if (input != nullptr) {
                     ControlSettings settings = input->Settings();
-                    (setting == OptionSetting::DeadZone ? settings.DeadZone : settings.SteerSensitivity) =
+                    (setting == OptionSetting::DeadZone ? settings.deadZone : settings.steerSensitivity) =
                         value;
                     input->SetControlSettings(settings);
                 }
@@ -210,7 +210,7 @@ std::string OptionsScreenBehaviour::ValueText(OptionSetting setting, float value
 }
 
 std::string OptionsScreenBehaviour::BindingText(const BindingLayout& layout) {
-    const std::vector<std::string>& names = layout.Type == InputType::Axis ? layout.Axes : layout.Keys;
+    const std::vector<std::string>& names = layout.type == InputType::Axis ? layout.axes : layout.keys;
     if (names.empty()) return "none";
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : " / ") + PlatformName(name);

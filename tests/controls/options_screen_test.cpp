@@ -75,7 +75,7 @@ protected:
 TEST_F(OptionsScreenTest, EachStepTakesEffectAtOnceIsShownAndSaved) {
     InputManager& input = *InputManager::Instance();
     Press(OptionSetting::SteerSensitivity, true);
-    EXPECT_FLOAT_EQ(input.Settings().SteerSensitivity, 1.25f);
+    EXPECT_FLOAT_EQ(input.Settings().steerSensitivity, 1.25f);
     EXPECT_FLOAT_EQ(prefs_.GetFloat(kSteerSensitivityKey), 1.25f);
     EXPECT_EQ(Text("value_steer"), "[b]1.25x[/b]");
     input_.SetButton("key_d", true);  // full right on the keys is full right, scaled and held to lock
@@ -84,9 +84,9 @@ TEST_F(OptionsScreenTest, EachStepTakesEffectAtOnceIsShownAndSaved) {
 
     // Held to the range however often it is pressed, and on the step grid on the way.
     Press(OptionSetting::DeadZone, false, 3);
-    EXPECT_FLOAT_EQ(input.Settings().DeadZone, 0.0f);
+    EXPECT_FLOAT_EQ(input.Settings().deadZone, 0.0f);
     Press(OptionSetting::DeadZone, true, 3);
-    EXPECT_FLOAT_EQ(input.Settings().DeadZone, 0.15f);
+    EXPECT_FLOAT_EQ(input.Settings().deadZone, 0.15f);
     EXPECT_EQ(Text("value_deadzone"), "[b]15%[/b]");
     Press(OptionSetting::FieldOfView, true, 20);
     EXPECT_FLOAT_EQ(camera_->PlayerFieldOfView, ControlSettings::kMaxFov);
@@ -123,8 +123,8 @@ TEST_F(OptionsScreenTest, EachStepTakesEffectAtOnceIsShownAndSaved) {
     world_.Clear();
     Frame();
     InputManager& next = CreateInput();
-    EXPECT_FLOAT_EQ(next.Settings().SteerSensitivity, 1.25f);
-    EXPECT_FLOAT_EQ(next.Settings().DeadZone, 0.15f);
+    EXPECT_FLOAT_EQ(next.Settings().steerSensitivity, 1.25f);
+    EXPECT_FLOAT_EQ(next.Settings().deadZone, 0.15f);
     EXPECT_FLOAT_EQ(core::PlayerSoundVolume(), 0.0f);
 }
 
