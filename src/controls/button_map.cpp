@@ -22,7 +22,7 @@ BindingLayout Axes(std::vector<std::string> axes) {
 // from one layout and differ where the devices do.
 ButtonMapping Row(std::string name, BindingLayout keyboard, const BindingLayout& pad) {
     ButtonMapping m;
-    m.RefName = std::move(name);
+    m.refName = std::move(name);
     m.Column(LayoutColumn::Keyboard) = std::move(keyboard);
     for (LayoutColumn c : {LayoutColumn::Xbox, LayoutColumn::Sony, LayoutColumn::SonyDS3,
                            LayoutColumn::Amazon, LayoutColumn::Default})
@@ -90,21 +90,21 @@ ButtonMap DefaultButtonMap() {
 
 const ButtonMapping* FindMapping(const ButtonMap& map, std::string_view refName) {
     for (const ButtonMapping& m : map)
-        if (m.RefName == refName) return &m;
+        if (m.refName == refName) return &m;
     return nullptr;
 }
 
 ButtonMapping* FindMapping(ButtonMap& map, std::string_view refName) {
     for (ButtonMapping& m : map)
-        if (m.RefName == refName) return &m;
+        if (m.refName == refName) return &m;
     return nullptr;
 }
 
 nlohmann::json LayoutToJson(const BindingLayout& layout) {
     nlohmann::json j;
-    j["type"] = layout.Type == InputType::Key ? "Key" : "Axis";
-    j["keys"] = layout.Keys;
-    j["axes"] = layout.Axes;
+    j["type"] = layout.type == InputType::Key ? "Key" : "Axis";
+    j["keys"] = layout.keys;
+    j["axes"] = layout.axes;
     return j;
 }
 
@@ -112,9 +112,9 @@ nlohmann::json ButtonMapToJson(const ButtonMap& map) {
     nlohmann::json bindings = nlohmann::json::array();
     for (const ButtonMapping& m : map) {
         nlohmann::json entry;
-        entry["name"] = m.RefName;
+        entry["name"] = m.refName;
         for (std::size_t c = 0; c < kLayoutColumnCount; ++c)
-            entry[std::string(kColumnNames[c])] = LayoutToJson(m.Layouts[c]);
+            entry[std::string(kColumnNames[c])] = LayoutToJson(m.layouts[c]);
         bindings.push_back(std::move(entry));
     }
     return {{"schemaVersion", 1}, {"bindings", std::move(bindings)}};
@@ -155,14 +155,14 @@ bool LayoutFromJson(const nlohmann::json& value, BindingLayout& out, std::string
         return false;
     }
     if (*type == "Key") {
-        layout.Type = InputType::Key;
+        layout.type = InputType::Key;
     } else if (*type == "Axis") {
-        layout.Type = InputType::Axis;
+        layout.type = InputType::Axis;
     } else {
         error = "unknown type \"" + type->get<std::string>() + "\" (Key or Axis)";
         return false;
     }
-    if (!NameList(value, "keys", layout.Keys, error) || !NameList(value, "axes", layout.Axes, error))
+    if (!NameList(value, "keys", layout.keys, error) || !NameList(value, "axes", layout.axes, error))
         return false;
     out = std::move(layout);
     return true;
@@ -195,7 +195,7 @@ ButtonMap MergeButtonMap(const ButtonMap& fallback, const nlohmann::json& json,
             std::string error;
             BindingLayout layout;
             if (LayoutFromJson(entry.at(column), layout, error))
-                target->Layouts[c] = std::move(layout);
+                target->layouts[c] = std::move(layout);
             else
                 problems.push_back(where + "." + column + " (" + name + "): " + error);
         }

@@ -16,9 +16,9 @@ namespace hv::controls {
 enum class InputType { Key = 0, Axis = 1 };
 
 struct BindingLayout {
-    InputType Type = InputType::Key;
-    std::vector<std::string> Keys;
-    std::vector<std::string> Axes;
+    InputType type = InputType::Key;
+    std::vector<std::string> keys;
+    std::vector<std::string> axes;
     bool operator==(const BindingLayout&) const = default;
 };
 
@@ -31,11 +31,11 @@ bool ColumnFromName(std::string_view name, LayoutColumn& out);
 
 // One logical input ("btn_top", "left_analog_horizontal", ...) with a layout per column.
 struct ButtonMapping {
-    std::string RefName;
-    std::array<BindingLayout, kLayoutColumnCount> Layouts;
+    std::string refName;
+    std::array<BindingLayout, kLayoutColumnCount> layouts;
 
-    BindingLayout& Column(LayoutColumn c) { return Layouts[static_cast<std::size_t>(c)]; }
-    const BindingLayout& Column(LayoutColumn c) const { return Layouts[static_cast<std::size_t>(c)]; }
+    BindingLayout& Column(LayoutColumn c) { return layouts[static_cast<std::size_t>(c)]; }
+    const BindingLayout& Column(LayoutColumn c) const { return layouts[static_cast<std::size_t>(c)]; }
     bool operator==(const ButtonMapping&) const = default;
 };
 

@@ -11,14 +11,14 @@ enum class ButtonMapType { Xbox = 0, Sony = 1, Amazon = 2, Default = 3, Keyboard
 
 // One connected device, identified by its lower-cased name.
 struct ControllerData {
-    ButtonMapType Type = ButtonMapType::Default;
-    std::string RefName;
-    bool IsTriggersFlipped = false;
-    bool IsDS3 = false;
+    ButtonMapType type = ButtonMapType::Default;
+    std::string refName;
+    bool isTriggersFlipped = false;
+    bool isDs3 = false;
 
     ControllerData() = default;
     ControllerData(ButtonMapType type, std::string refName, bool triggersFlipped, bool isDS3)
-        : Type(type), RefName(std::move(refName)), IsTriggersFlipped(triggersFlipped), IsDS3(isDS3) {}
+        : type(type), refName(std::move(refName)), isTriggersFlipped(triggersFlipped), isDs3(isDS3) {}
     bool operator==(const ControllerData&) const = default;
 };
 

@@ -32,11 +32,11 @@ void Toast(std::string_view text) {
 }
 
 LayoutColumn ColumnFor(const ControllerData& controller) {
-    switch (controller.Type) {
+    switch (controller.type) {
         case ButtonMapType::Xbox:
             return LayoutColumn::Xbox;
         case ButtonMapType::Sony:
-            return controller.IsDS3 ? LayoutColumn::SonyDS3 : LayoutColumn::Sony;
+            return controller.isDs3 ? LayoutColumn::SonyDS3 : LayoutColumn::Sony;
         case ButtonMapType::Amazon:
             return LayoutColumn::Amazon;
         case ButtonMapType::Default:
@@ -107,8 +107,8 @@ bool InputManager::BoundKeyPressedAgain(std::string_view buttonName) const {
     if (mapping == nullptr) return false;
     for (const LayoutColumn column : {ActiveColumn(), LayoutColumn::Keyboard}) {
         const BindingLayout& layout = mapping->Column(column);
-        if (layout.Type != InputType::Axis)
-            for (const std::string& key : layout.Keys)
+        if (layout.type != InputType::Axis)
+            for (const std::string& key : layout.keys)
                 if (GetPlatformButtonDown(key)) return true;
     }
     return false;
@@ -119,17 +119,17 @@ float InputManager::ReadPlatformAxis(std::string_view axisName) const {
     if (inverted) axisName.remove_prefix(1);
     const InputState* input = Input();
     const float device =
-        input != nullptr ? ApplyDeadZone(input->GetAxis(axisName), settings_.DeadZone) : 0.0f;
+        input != nullptr ? ApplyDeadZone(input->GetAxis(axisName), settings_.deadZone) : 0.0f;
     const float value = Clamp11(device + GetExtraAxisVal(axisName));
     return inverted ? -value : value;
 }
 
 float InputManager::ReadLayout(const BindingLayout& layout) const {
     float result = 0.0f;
-    if (layout.Type == InputType::Axis) {
-        for (const std::string& axis : layout.Axes) result = Strongest(result, ReadPlatformAxis(axis));
+    if (layout.type == InputType::Axis) {
+        for (const std::string& axis : layout.axes) result = Strongest(result, ReadPlatformAxis(axis));
     } else {
-        for (const std::string& key : layout.Keys)
+        for (const std::string& key : layout.keys)
             if (GetPlatformButton(key)) result = 1.0f;
     }
     return result;
@@ -155,7 +155,7 @@ float InputManager::GetControllerInputValue(std::string_view buttonName) const {
         const LayoutColumn column = ActiveColumn();
         BindingLayout layout = mapping->Column(column);
         // A DS3 reads its own lists but the Sony family's input type.
-        if (column == LayoutColumn::SonyDS3) layout.Type = mapping->Column(LayoutColumn::Sony).Type;
+        if (column == LayoutColumn::SonyDS3) layout.type = mapping->Column(LayoutColumn::Sony).type;
         value = ReadLayout(layout);
         // The keyboard keeps working while a pad is the main controller.
         if (column != LayoutColumn::Keyboard)
@@ -212,7 +212,7 @@ float InputManager::GetHorizontalTurn() const {
     const float touch = GetAxis("Horizontal_TouchInput");
     if (!ApproximatelyZero(touch)) return touch;
     // Stick plus d-pad can sum past full lock; the truck takes -1..1.
-    return Clamp11(a * settings_.SteerSensitivity);
+    return Clamp11(a * settings_.steerSensitivity);
 }
 
 bool InputManager::SteeringFromButtons() const {
@@ -344,10 +344,10 @@ void InputManager::RefreshControllers() {
         const bool virtualKeyboard = KeyboardActsAsController && i + 1 == names.size();
         ControllerData data = DescribeController(names[i]);
         if (virtualKeyboard) {
-            data.Type = ButtonMapType::Keyboard;
+            data.type = ButtonMapType::Keyboard;
         } else {
-            if (data.RefName.find("keyboard") != std::string::npos) keyboardNamed = true;
-            if (!data.RefName.empty()) log::Info("Controller \"{}\" ({})", names[i], FamilyName(data.Type));
+            if (data.refName.find("keyboard") != std::string::npos) keyboardNamed = true;
+            if (!data.refName.empty()) log::Info("Controller \"{}\" ({})", names[i], FamilyName(data.type));
         }
         ConnectedControllers.push_back(std::move(data));
     }
@@ -362,11 +362,11 @@ void InputManager::RefreshDevices() {
     bool taken = false;
     for (std::size_t i = 0; i < ConnectedControllers.size(); ++i) {
         const std::string lower = i < names.size() ? ToLower(names[i]) : std::string();
-        if (lower != ConnectedControllers[i].RefName) {
+        if (lower != ConnectedControllers[i].refName) {
             RefreshControllers();
             break;
         }
-        if (!ConnectedControllers[i].RefName.empty() && !taken) {
+        if (!ConnectedControllers[i].refName.empty() && !taken) {
             MainController = ConnectedControllers[i];
             isControllerAvailable_ = true;
             taken = true;
@@ -403,10 +403,10 @@ void InputManager::UpdateMode() {
 bool InputManager::IsControllerInUse() const {
     if (IsAndroidTVBuild()) return true;
     for (const ButtonMapping& m : buttonMap_) {
-        if (m.RefName.find("trigger") != std::string::npos || m.RefName == "btn_select" ||
-            m.RefName == "btn_start")
+        if (m.refName.find("trigger") != std::string::npos || m.refName == "btn_select" ||
+            m.refName == "btn_start")
             continue;
-        if (!ApproximatelyZero(GetControllerInputValue(m.RefName))) return true;
+        if (!ApproximatelyZero(GetControllerInputValue(m.refName))) return true;
     }
     return false;
 }
@@ -420,7 +420,7 @@ void InputManager::SetControllerActiveState(bool isActive) {
         if (game) game->SetTouchUIMode();
         return;
     }
-    Toast("Now using " + MainController.RefName + " for game input!");
+    Toast("Now using " + MainController.refName + " for game input!");
     if (game) game->SetControllerUIMode();
     if (core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance();
         screens != nullptr && screens->IsScreenActive(core::ScreenType::ControlSelect))
@@ -465,7 +465,7 @@ void InputManager::SetControlSettings(const ControlSettings& settings) {
 }
 
 void InputManager::Rumble(float strength, int milliseconds) const {
-    if (!settings_.RumbleEnabled || !isControllerActive_ || MainController.Type == ButtonMapType::Keyboard)
+    if (!settings_.isRumbleEnabled || !isControllerActive_ || MainController.type == ButtonMapType::Keyboard)
         return;
     const InputState* input = Input();
     if (input == nullptr || milliseconds <= 0) return;

@@ -62,7 +62,7 @@ public:
     const ButtonMap& ActiveButtonMap() const { return buttonMap_; }
     bool IsControllerAvailable() const override { return isControllerAvailable_; }
     bool IsControllerActive() const override { return isControllerActive_; }
-    std::string MainControllerName() const override { return MainController.RefName; }
+    std::string MainControllerName() const override { return MainController.refName; }
 
     // --- Lifecycle ---
     void Awake() override;

@@ -34,10 +34,10 @@ TEST(ControllerFamily, DeviceNamesPickTheirFamilyFirstMatchWins) {
     for (const FamilyCase& c : cases) {
         SCOPED_TRACE(c.deviceName);
         const ControllerData data = DescribeController(c.deviceName);
-        EXPECT_EQ(data.Type, c.family);
-        EXPECT_EQ(data.IsTriggersFlipped, c.triggersFlipped);
-        EXPECT_EQ(data.IsDS3, c.ds3);
-        EXPECT_EQ(data.RefName, ToLower(c.deviceName));
+        EXPECT_EQ(data.type, c.family);
+        EXPECT_EQ(data.isTriggersFlipped, c.triggersFlipped);
+        EXPECT_EQ(data.isDs3, c.ds3);
+        EXPECT_EQ(data.refName, ToLower(c.deviceName));
     }
 }
 

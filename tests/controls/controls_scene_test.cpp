@@ -121,7 +121,7 @@ TEST_F(ControlsSceneTest, TheTelevisionEditionWarnsOnceWithoutAnInputDevice) {
     input_.SetJoystickNames({"Amazon Fire TV Remote"});
     Frame();
     EXPECT_TRUE(m.IsControllerActive());  // on television a remote drives at once
-    EXPECT_EQ(m.MainController.Type, ButtonMapType::Amazon);
+    EXPECT_EQ(m.MainController.type, ButtonMapType::Amazon);
 }
 
 }  // namespace

@@ -123,14 +123,14 @@ TEST_F(InputManagerTest, DeadZoneAndSensitivityShapeTheStick) {
     for (const StickCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.raw << " dz " << c.deadZone << " x" << c.sensitivity);
         ControlSettings s;
-        s.DeadZone = c.deadZone;
-        s.SteerSensitivity = c.sensitivity;
+        s.deadZone = c.deadZone;
+        s.steerSensitivity = c.sensitivity;
         m.SetControlSettings(s);
         input_.SetAxis("pad_leftx", c.raw);
         Frame();
         if (c.deadZone > ControlSettings::kMaxDeadZone) {
-            EXPECT_FLOAT_EQ(m.Settings().DeadZone, ControlSettings::kMaxDeadZone);
-            EXPECT_FLOAT_EQ(m.Settings().SteerSensitivity, ControlSettings::kMaxSensitivity);
+            EXPECT_FLOAT_EQ(m.Settings().deadZone, ControlSettings::kMaxDeadZone);
+            EXPECT_FLOAT_EQ(m.Settings().steerSensitivity, ControlSettings::kMaxSensitivity);
             EXPECT_FLOAT_EQ(m.GetHorizontalTurn(), 0.0f);  // 0.5 is inside a 0.9 zone
         } else {
             EXPECT_NEAR(m.GetHorizontalTurn(), c.steering, 1e-5f);
@@ -179,11 +179,11 @@ TEST_F(InputManagerTest, HotPlugRebuildsTheListAndTheFirstNamedPadLeads) {
     InputManager& m = CreateInput();
     input_.SetJoystickNames({"Logitech Dual Action"});
     Frame();
-    EXPECT_EQ(m.MainController.Type, ButtonMapType::Default);
+    EXPECT_EQ(m.MainController.type, ButtonMapType::Default);
     input_.SetJoystickNames({"PS4 PlayStation Controller", "Logitech Dual Action"});  // a swap at slot 0
     Frame();
     ASSERT_EQ(m.ConnectedControllers.size(), 2u);
-    EXPECT_EQ(m.MainController.Type, ButtonMapType::Sony);
+    EXPECT_EQ(m.MainController.type, ButtonMapType::Sony);
     input_.SetJoystickNames({"Generic USB Keyboard"});  // a keyboard seen as a pad shows the key help
     Frame();
     EXPECT_EQ(popups_.titles, (std::vector<std::string>{InputManager::kKeyboardHelpTitle}));
@@ -216,7 +216,7 @@ TEST_F(InputManagerTest, RumbleOnlyWhileAPadDrivesAndTheOptionIsOn) {
     Frames(2);
     m.Rumble(0.5f, 100);
     ControlSettings off = m.Settings();
-    off.RumbleEnabled = false;
+    off.isRumbleEnabled = false;
     m.SetControlSettings(off);
     m.Rumble(1.0f, 100);
     EXPECT_EQ(rumbles, (std::vector<float>{0.5f}));
@@ -243,7 +243,7 @@ TEST(BindingsFile, BadEntriesKeepTheBuiltInLayout) {
     std::vector<std::string> problems;
     const ButtonMap map = MergeButtonMap(DefaultButtonMap(), json, problems);
     const ButtonMap defaults = DefaultButtonMap();
-    EXPECT_EQ(FindMapping(map, "btn_top")->Column(LayoutColumn::Keyboard).Keys,
+    EXPECT_EQ(FindMapping(map, "btn_top")->Column(LayoutColumn::Keyboard).keys,
               std::vector<std::string>{"key_v"});
     EXPECT_EQ(FindMapping(map, "btn_top")->Column(LayoutColumn::Xbox),
               FindMapping(defaults, "btn_top")->Column(LayoutColumn::Xbox));

@@ -47,13 +47,13 @@ TEST_F(RebindingTest, CaptureTakesTheNextButtonAndEscapeCancels) {
     input_.SetButton("key_b", true);
     Frame();
     EXPECT_FALSE(m.IsCapturingRebind());
-    EXPECT_EQ(m.ActiveLayout("left_bumper")->Keys, std::vector<std::string>{"key_b"});
+    EXPECT_EQ(m.ActiveLayout("left_bumper")->keys, std::vector<std::string>{"key_b"});
 
     m.BeginRebindCapture("btn_top", LayoutColumn::Keyboard);
     input_.SetButton("key_escape", true);
     Frame();
     EXPECT_FALSE(m.IsCapturingRebind());
-    EXPECT_EQ(m.ActiveLayout("btn_top")->Keys, std::vector<std::string>{"key_c"});
+    EXPECT_EQ(m.ActiveLayout("btn_top")->keys, std::vector<std::string>{"key_c"});
 
     m.ResetBindings();
     EXPECT_FALSE(prefs_.HasKey(kBindingsKey));
@@ -71,7 +71,7 @@ TEST_F(RebindingTest, UnreadableStoredBindingsAreKeptAndTheDefaultsUsed) {
                      R"({"btn_top": {"keyboard": {"type": "Key", "keys": ["key_v"]}, "xbox": {"type": 7}},
                          "btn_turbo": {"keyboard": {"type": "Key", "keys": ["key_t"]}}})");
     InputManager& next = Relaunch();
-    EXPECT_EQ(FindMapping(next.ActiveButtonMap(), "btn_top")->Column(LayoutColumn::Keyboard).Keys,
+    EXPECT_EQ(FindMapping(next.ActiveButtonMap(), "btn_top")->Column(LayoutColumn::Keyboard).keys,
               std::vector<std::string>{"key_v"});
     EXPECT_EQ(FindMapping(next.ActiveButtonMap(), "btn_top")->Column(LayoutColumn::Xbox),
               FindMapping(DefaultButtonMap(), "btn_top")->Column(LayoutColumn::Xbox));
@@ -80,20 +80,20 @@ TEST_F(RebindingTest, UnreadableStoredBindingsAreKeptAndTheDefaultsUsed) {
 TEST_F(RebindingTest, ControlOptionsRoundTripAndBadStoredValuesAreBounded) {
     InputManager& m = CreateInput();
     ControlSettings s;
-    s.SteerSensitivity = 1.5f;
-    s.DeadZone = 0.2f;
-    s.RumbleEnabled = false;
+    s.steerSensitivity = 1.5f;
+    s.deadZone = 0.2f;
+    s.isRumbleEnabled = false;
     m.SetControlSettings(s);
-    EXPECT_EQ(LoadControlSettings(prefs_).SteerSensitivity, 1.5f);
+    EXPECT_EQ(LoadControlSettings(prefs_).steerSensitivity, 1.5f);
 
     prefs_.SetString(kSteerSensitivityKey, "fast");
     prefs_.SetFloat(kDeadZoneKey, -3.0f);
     prefs_.SetFloat(kCameraFovKey, 500.0f);
     const ControlSettings loaded = LoadControlSettings(prefs_);
-    EXPECT_EQ(loaded.SteerSensitivity, 1.0f);
-    EXPECT_EQ(loaded.DeadZone, 0.0f);
-    EXPECT_EQ(loaded.CameraFieldOfView, ControlSettings::kMaxFov);
-    EXPECT_FALSE(loaded.RumbleEnabled);
+    EXPECT_EQ(loaded.steerSensitivity, 1.0f);
+    EXPECT_EQ(loaded.deadZone, 0.0f);
+    EXPECT_EQ(loaded.cameraFieldOfView, ControlSettings::kMaxFov);
+    EXPECT_FALSE(loaded.isRumbleEnabled);
     EXPECT_EQ(prefs_.GetString(kSteerSensitivityKey), "fast");  // left for the player to change
 }
 
