@@ -92,14 +92,14 @@ void TruckInputController::HashState(StateHash& hash) const {
 }
 
 float ImpactRumble::StrengthFor(float impulse) const {
-    if (!std::isfinite(impulse) || impulse < MinImpulse || FullImpulse <= MinImpulse) return 0.0f;
-    return std::clamp((impulse - MinImpulse) / (FullImpulse - MinImpulse), 0.1f, 1.0f);
+    if (!std::isfinite(impulse) || impulse < minImpulse || fullImpulse <= minImpulse) return 0.0f;
+    return std::clamp((impulse - minImpulse) / (fullImpulse - minImpulse), 0.1f, 1.0f);
 }
 
 void ImpactRumble::OnCollisionEnter(const Collision& collision) {
     const float strength = StrengthFor(glm::length(collision.impulse));
     if (strength <= 0.0f) return;
-    if (const InputManager* input = InputManager::Instance()) input->Rumble(strength, Milliseconds);
+    if (const InputManager* input = InputManager::Instance()) input->Rumble(strength, milliseconds);
 }
 
 }  // namespace hv::controls

@@ -34,11 +34,11 @@ private:
 // Rumbles the controller when the truck it sits on takes a hard knock.
 class ImpactRumble : public Component {
 public:
-    float MinImpulse = 4000.0f;    // N*s; kerbs and bumps stay quiet
-    float FullImpulse = 40000.0f;  // N*s at full strength
-    int Milliseconds = 180;
+    float minImpulse = 4000.0f;    // N*s; kerbs and bumps stay quiet
+    float fullImpulse = 40000.0f;  // N*s at full strength
+    int milliseconds = 180;
 
-    // 0 below MinImpulse, rising to 1 at FullImpulse.
+    // 0 below minImpulse, rising to 1 at fullImpulse.
     float StrengthFor(float impulse) const;
     void OnCollisionEnter(const Collision& collision) override;
 };

@@ -73,8 +73,8 @@ TEST(TruckInput, SteeringFollowsTheKeyAtALimitedRateCalmerAtSpeedAndInReverse) {
 
 TEST(TruckInput, RumbleGrowsWithTheKnock) {
     ImpactRumble rumble;
-    EXPECT_EQ(rumble.StrengthFor(rumble.MinImpulse - 1.0f), 0.0f);
-    EXPECT_GT(rumble.StrengthFor(rumble.MinImpulse + 1.0f), 0.0f);
+    EXPECT_EQ(rumble.StrengthFor(rumble.minImpulse - 1.0f), 0.0f);
+    EXPECT_GT(rumble.StrengthFor(rumble.minImpulse + 1.0f), 0.0f);
     EXPECT_LT(rumble.StrengthFor(20000.0f), rumble.StrengthFor(30000.0f));
     EXPECT_EQ(rumble.StrengthFor(1e9f), 1.0f);
     EXPECT_EQ(rumble.StrengthFor(std::numeric_limits<float>::quiet_NaN()), 0.0f);
