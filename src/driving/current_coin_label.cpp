@@ -7,13 +7,13 @@
 namespace hv::driving {
 
 void CurrentCoinLabelBehaviour::Awake() {
-    SelfLabel = gameObject().GetComponent<ui::UiLabel>();
+    label = gameObject().GetComponent<ui::UiLabel>();
 }
 
 void CurrentCoinLabelBehaviour::OnEnable() {
     const CurrencyManager* cash = CurrencyManager::Instance();
-    if (SelfLabel == nullptr || cash == nullptr) return;
-    SelfLabel->SetText("[b]" + cash->BalanceText() + "[/b]");
+    if (label == nullptr || cash == nullptr) return;
+    label->SetText("[b]" + cash->BalanceText() + "[/b]");
 }
 
 }  // namespace hv::driving

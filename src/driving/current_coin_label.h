@@ -12,7 +12,7 @@ namespace hv::driving {
 // while it stays visible.
 class CurrentCoinLabelBehaviour : public Component {
 public:
-    ui::UiLabel* SelfLabel = nullptr;
+    ui::UiLabel* label = nullptr;
     void Awake() override;
     void OnEnable() override;
 };

@@ -5,11 +5,11 @@
 namespace hv::driving {
 
 void KeepUpright::Awake() {
-    WantedRot = Transform::EulerToQuat(KeepRot);
+    wantedRot = Transform::EulerToQuat(keepRot);
 }
 
 void KeepUpright::LateUpdate() {
-    transform().SetRotation(WantedRot);
+    transform().SetRotation(wantedRot);
 }
 
 }  // namespace hv::driving

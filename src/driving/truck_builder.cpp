@@ -198,7 +198,7 @@ std::unique_ptr<VehicleData> BuildTruck(World& world, const content::TruckDef& d
     for (const WheelSettings& w : controller.wheels()) frame.wheels.push_back(w.position);
     if (options.meshes)
         wheelVisuals = BuildTruckLook(world, exterior.transform(), interior.transform(), def, frame);
-    if (!wheelVisuals.empty()) root.AddComponent<TruckWheelVisuals>().Wheels = wheelVisuals;
+    if (!wheelVisuals.empty()) root.AddComponent<TruckWheelVisuals>().wheels = wheelVisuals;
 
     const float lampY = kChassisFloor + 0.5f;
     AddLamp(world, exterior.transform(), "HeadLightL", {-width * 0.35f, lampY, length * 0.5f + 0.05f},

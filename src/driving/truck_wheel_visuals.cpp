@@ -10,12 +10,12 @@ void TruckWheelVisuals::LateUpdate() {
     const auto* controller = gameObject().GetComponent<VehicleController>();
     if (controller == nullptr) return;
     const auto& states = controller->wheelStates();
-    for (std::size_t i = 0; i < Wheels.size() && i < states.size(); ++i) {
-        if (Wheels[i] == nullptr) continue;
+    for (std::size_t i = 0; i < wheels.size() && i < states.size(); ++i) {
+        if (wheels[i] == nullptr) continue;
         // Before the first physics step the states are still empty placeholders.
         if (states[i].worldRotation == glm::quat(1, 0, 0, 0) && states[i].worldPosition == glm::vec3(0.0f))
             continue;
-        Wheels[i]->SetPositionAndRotation(states[i].worldPosition, states[i].worldRotation);
+        wheels[i]->SetPositionAndRotation(states[i].worldPosition, states[i].worldRotation);
     }
 }
 

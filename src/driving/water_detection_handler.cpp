@@ -5,11 +5,11 @@
 namespace hv::driving {
 
 void WaterDetectionHandler::OnTriggerEnter(const TriggerContact& contact) {
-    if (contact.other != nullptr && contact.other->CompareTag("Water")) IsInWater = true;
+    if (contact.other != nullptr && contact.other->CompareTag("Water")) isInWater = true;
 }
 
 void WaterDetectionHandler::OnTriggerExit(const TriggerContact& contact) {
-    if (contact.other != nullptr && contact.other->CompareTag("Water")) IsInWater = false;
+    if (contact.other != nullptr && contact.other->CompareTag("Water")) isInWater = false;
 }
 
 }  // namespace hv::driving

@@ -7,8 +7,8 @@ namespace hv::driving {
 // Remembers whether its object is inside water.
 class WaterDetectionHandler : public Component {
 public:
-    bool IsInWater = false;
-    void ResetState() { IsInWater = false; }
+    bool isInWater = false;
+    void ResetState() { isInWater = false; }
     void OnTriggerEnter(const TriggerContact& contact) override;
     void OnTriggerExit(const TriggerContact& contact) override;
 };
