@@ -113,7 +113,7 @@ std::string CurrencyManager::BalanceText() const {
 
 void CurrencyManager::OnCurrencyChange() {
     const std::string text = BalanceText();
-    for (ui::UiLabel* label : CurrencyLabels)
+    for (ui::UiLabel* label : currencyLabels)
         if (label != nullptr) label->SetText(text);
 }
 

@@ -28,7 +28,7 @@ public:
     static constexpr const char* kCurrencyKey = "Currency";
     static constexpr const char* kTotalCurrencyKey = "TotalCurrency";
 
-    std::vector<ui::UiLabel*> CurrencyLabels;
+    std::vector<ui::UiLabel*> currencyLabels;
 
     int CurrentCurrencyAmount() const { return currentCurrencyAmount_; }
     void SetCurrentCurrencyAmount(int amount);

@@ -39,7 +39,7 @@ TEST(Currency, LabelsShowThousandsSeparatorsAndTheCoinLabelBoldOnlyWhenShown) {
     test::DrivingScene scene;
     GameObject& labelObject = scene.world.CreateObject("Coins");
     auto& label = labelObject.AddComponent<ui::UiLabel>();
-    scene.cash().CurrencyLabels.push_back(&label);
+    scene.cash().currencyLabels.push_back(&label);
     struct Row {
         int amount;
         const char* text;

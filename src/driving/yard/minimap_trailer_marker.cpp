@@ -16,7 +16,7 @@ std::optional<glm::vec3> MinimapTrailerMarker::NearestFreeTrailer(const glm::vec
     const TrailersManager* trailers = TrailersManager::Instance();
     if (trailers == nullptr) return std::nullopt;
     std::optional<glm::vec3> best;
-    float bestDistance = MaxDistance;
+    float bestDistance = maxDistance;
     for (const auto& record : trailers->Trailers) {
         if (record == nullptr || !record->Attachable || record->IsActive || record->ControllerComp == nullptr)
             continue;
@@ -47,7 +47,7 @@ void MinimapTrailerMarker::Update() {
         return;
     }
     if (count == 0)
-        minimap->CreateMarker(hud::kTrailerMarkerType, *target, glm::vec3(1.0f), Colour, true, false);
+        minimap->CreateMarker(hud::kTrailerMarkerType, *target, glm::vec3(1.0f), colour, true, false);
     else
         minimap->SetMarkerLocation(hud::kTrailerMarkerType, 0, *target);
 }

@@ -12,8 +12,8 @@ namespace hv::driving {
 // is marked on the minimap, so a first drive knows which one to back up to.
 class MinimapTrailerMarker : public Component {
 public:
-    glm::vec4 Colour{0.35f, 0.85f, 1.0f, 1.0f};  // apart from the yellow truck and the green yard
-    float MaxDistance = 600.0f;                  // m; farther trailers belong to another yard
+    glm::vec4 colour{0.35f, 0.85f, 1.0f, 1.0f};  // apart from the yellow truck and the green yard
+    float maxDistance = 600.0f;                  // m; farther trailers belong to another yard
 
     void Update() override;
     // Where the free trailer nearest `truck` couples (its nose), when one is within reach.
