@@ -21,7 +21,7 @@ void FuelManager::Awake() {
         world().Destroy(*this);
         return;
     }
-    SetFuel(MaxFuel);
+    SetFuel(maxFuel);
 }
 
 void FuelManager::OnDestroy() {
@@ -30,28 +30,28 @@ void FuelManager::OnDestroy() {
 
 void FuelManager::SetFuel(float value) {
     remainingFuel_ = value;
-    fill_ = MaxFuel > 0.0f ? value / MaxFuel : 0.0f;
-    if (FuelbarForeground) {
-        FuelbarForeground->placement.anchorMax.x = fill_;
-        FuelbarForeground->placement.offsetMax.x = kFuelbarRightInset;
+    fill_ = maxFuel > 0.0f ? value / maxFuel : 0.0f;
+    if (fuelbarForeground) {
+        fuelbarForeground->placement.anchorMax.x = fill_;
+        fuelbarForeground->placement.offsetMax.x = kFuelbarRightInset;
     }
     needleDegrees_ = fill_ * kNeedleSweepDegrees + kNeedleEmptyDegrees;
     // The needle turns about the screen axis.
-    if (FuelbarNeedle)
-        FuelbarNeedle->transform().SetLocalRotation(Transform::EulerToQuat({0.0f, 0.0f, needleDegrees_}));
+    if (fuelbarNeedle)
+        fuelbarNeedle->transform().SetLocalRotation(Transform::EulerToQuat({0.0f, 0.0f, needleDegrees_}));
 }
 
 void FuelManager::SetMinFuel() {
-    if (remainingFuel_ < 0.25f * MaxFuel) SetFuel(0.25f * MaxFuel);
+    if (remainingFuel_ < 0.25f * maxFuel) SetFuel(0.25f * maxFuel);
 }
 
-void FuelManager::SetTankSize(float maxFuel) {
-    if (!(maxFuel > 0.0f) || !std::isfinite(maxFuel)) {
-        log::Error("Fuel tank of {} miles ignored; keeping {}", maxFuel, MaxFuel);
+void FuelManager::SetTankSize(float tankSize) {
+    if (!(tankSize > 0.0f) || !std::isfinite(tankSize)) {
+        log::Error("Fuel tank of {} miles ignored; keeping {}", tankSize, maxFuel);
         return;
     }
-    const float share = MaxFuel > 0.0f ? remainingFuel_ / MaxFuel : 1.0f;
-    MaxFuel = maxFuel;
+    const float share = maxFuel > 0.0f ? remainingFuel_ / maxFuel : 1.0f;
+    maxFuel = tankSize;
     SetFuel(share * maxFuel);
 }
 
@@ -77,12 +77,12 @@ void FuelManager::RunDry() {
             state->SetAxis(axis, 0.0f);
     }
     if (game) game->Pacing().CountRefuel();
-    SetFuel(MaxFuel);
+    SetFuel(maxFuel);
 }
 
 void FuelManager::HashState(StateHash& hash) const {
     hash.Add(remainingFuel_);
-    hash.Add(MaxFuel);
+    hash.Add(maxFuel);
 }
 
 }  // namespace hv::driving

@@ -23,9 +23,9 @@ public:
     static constexpr float kNeedleSweepDegrees = 148.0f;
     static constexpr float kFuelbarRightInset = -5.0f;  // px
 
-    float MaxFuel = kDefaultMaxFuel;
-    ui::UiRect* FuelbarForeground = nullptr;
-    ui::UiRect* FuelbarNeedle = nullptr;
+    float maxFuel = kDefaultMaxFuel;
+    ui::UiRect* fuelbarForeground = nullptr;
+    ui::UiRect* fuelbarNeedle = nullptr;
 
     float RemainingFuel() const { return remainingFuel_; }
     // The gauge as last drawn: the bar's fill (0..1 of its parent) and the needle's angle.
@@ -34,10 +34,10 @@ public:
 
     void DrainFuel(float drainAmount);
     void SetFuel(float value);
-    void ResetFuel() override { SetFuel(MaxFuel); }
+    void ResetFuel() override { SetFuel(maxFuel); }
     void SetMinFuel();
     // A bigger or smaller tank (another truck) keeps the share of fuel left.
-    void SetTankSize(float maxFuel);
+    void SetTankSize(float tankSize);
 
     void Awake() override;
     void OnDestroy() override;

@@ -127,7 +127,7 @@ TEST(GameFlowTest, RunningDryStopsOnTheOutOfFuelScreenAndRefuelDrivesOn) {
     EXPECT_TRUE(Shown(core::ScreenType::Ingame));
     EXPECT_FALSE(gm->Flow().IsPaused());
     EXPECT_EQ(game.world.time().timeScale, 1.0f);
-    EXPECT_EQ(fuel->RemainingFuel(), fuel->MaxFuel);
+    EXPECT_EQ(fuel->RemainingFuel(), fuel->maxFuel);
 }
 
 TEST(GameFlowTest, FirstDriveMarksTheNearestTrailerAndKeepsItsObjectiveOnScreen) {

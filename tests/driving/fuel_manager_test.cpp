@@ -21,7 +21,7 @@ TEST_P(FuelDrain, DrainsByMagnitudeAndRefillsBehindTheOutOfFuelScreen) {
     const DrainCase& c = GetParam();
     DrivingScene scene({test::Truck("Starter", 0, 0)});
     FuelManager& fuel = scene.fuel();
-    ASSERT_FLOAT_EQ(fuel.MaxFuel, 5.0f);
+    ASSERT_FLOAT_EQ(fuel.maxFuel, 5.0f);
     fuel.SetFuel(c.start);
     for (float d : c.drains) fuel.DrainFuel(d);
     EXPECT_NEAR(fuel.RemainingFuel(), c.expectedFuel, 1e-4f);
@@ -76,7 +76,7 @@ TEST(FuelGauge, ATruckWithABiggerTankKeepsTheShareLeftAndABrokenSizeIsRefused) {
     EXPECT_FLOAT_EQ(fuel.RemainingFuel(), 30.0f);
     fuel.SetTankSize(-1.0f);
     fuel.SetTankSize(std::numeric_limits<float>::infinity());
-    EXPECT_FLOAT_EQ(fuel.MaxFuel, 60.0f);
+    EXPECT_FLOAT_EQ(fuel.maxFuel, 60.0f);
 }
 
 TEST(FuelGauge, DrivingFiveMilesOnTheOdometerEmptiesTheTankOnce) {

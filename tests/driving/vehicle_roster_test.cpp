@@ -132,7 +132,7 @@ TEST(Odometer, PremiumBuildsNeverDrainTheTank) {
     scene.vehicles().SpawnVehicle(nullptr, {0, 0, 0}, glm::quat(1, 0, 0, 0));
     scene.vehicles().ActiveController()->MirrorFromSimulation(30.0f, {});
     scene.vehicles().TickDriving(3600.0f);
-    EXPECT_FLOAT_EQ(scene.fuel().RemainingFuel(), scene.fuel().MaxFuel);
+    EXPECT_FLOAT_EQ(scene.fuel().RemainingFuel(), scene.fuel().maxFuel);
 }
 
 TEST(Odometer, DrivingPastATrucksMileageUnlocksItOnce) {
