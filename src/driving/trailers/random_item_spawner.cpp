@@ -19,13 +19,13 @@ void SetLayerRecursively(GameObject& obj, int layer, bool dontChangeCargoLayerIt
 }
 
 GameObject* RandomItemSpawner::SpawnItems(const glm::vec3& velocity, const glm::vec3& angularVelocity) {
-    if (PossibleSpawns.empty()) return nullptr;
+    if (possibleSpawns.empty()) return nullptr;
     const int pick =
-        Random::HasInstance() ? Random::Instance()->Range(0, static_cast<int>(PossibleSpawns.size())) : 0;
-    const content::CargoItemDef* def = PossibleSpawns[static_cast<std::size_t>(pick)];
+        Random::HasInstance() ? Random::Instance()->Range(0, static_cast<int>(possibleSpawns.size())) : 0;
+    const content::CargoItemDef* def = possibleSpawns[static_cast<std::size_t>(pick)];
     if (def == nullptr) return nullptr;
 
-    GameObject& item = BuildCargoItem(world(), *def, BuildMeshes);
+    GameObject& item = BuildCargoItem(world(), *def, buildMeshes);
     item.transform().SetPositionAndRotation(transform().position(), transform().rotation());
     SetLayerRecursively(item, CargoItemsLayer(), true);
     const glm::vec3 scale = transform().localScale();
@@ -37,19 +37,19 @@ GameObject* RandomItemSpawner::SpawnItems(const glm::vec3& velocity, const glm::
                                  : nullptr;
         rider->SlotPosition = transform().localPosition();
         rider->SlotRotation = transform().localRotation();
-        rider->OnItemDestroyed = [this](GameObject& gone) { std::erase(ActiveItems, &gone); };
+        rider->OnItemDestroyed = [this](GameObject& gone) { std::erase(activeItems, &gone); };
     }
     if (auto* body = item.GetComponent<RigidBody>()) {
         body->SetVelocity(velocity);
         body->SetAngularVelocity(angularVelocity);
     }
-    ActiveItems.push_back(&item);
+    activeItems.push_back(&item);
     return &item;
 }
 
 void RandomItemSpawner::CleanupItems() {
     std::vector<GameObject*> items;
-    items.swap(ActiveItems);
+    items.swap(activeItems);
     for (GameObject* item : items)
         if (item != nullptr && !item->isDestroyed()) world().Destroy(*item);
 }

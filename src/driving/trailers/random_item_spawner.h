@@ -15,9 +15,9 @@ namespace hv::driving {
 // One cargo slot on a trailer: creates one of its possible items there and destroys what it made.
 class RandomItemSpawner : public Component {
 public:
-    std::vector<const content::CargoItemDef*> PossibleSpawns;
-    std::vector<GameObject*> ActiveItems;
-    bool BuildMeshes = true;
+    std::vector<const content::CargoItemDef*> possibleSpawns;
+    std::vector<GameObject*> activeItems;
+    bool buildMeshes = true;
 
     // The new item, loaded at the slot and held there; nothing when the slot has no possible items.
     GameObject* SpawnItems(const glm::vec3& velocity, const glm::vec3& angularVelocity);

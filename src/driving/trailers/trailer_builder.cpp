@@ -56,10 +56,10 @@ std::vector<RandomItemSpawner*> BuildLayout(World& world, GameObject& root,
         GameObject& at = Child(world, root, prefix + " slot " + std::to_string(i), slot.position - pivot);
         at.transform().SetLocalScale(slot.scale);
         auto& spawner = at.AddComponent<RandomItemSpawner>();
-        spawner.BuildMeshes = meshes;
+        spawner.buildMeshes = meshes;
         for (const std::string& name : slot.items) {
             if (const content::CargoItemDef* item = content.FindCargoItem(name))
-                spawner.PossibleSpawns.push_back(item);
+                spawner.possibleSpawns.push_back(item);
             else
                 log::Error("trailers: cargo item \"{}\" is not defined; the slot leaves it out", name);
         }

@@ -214,7 +214,7 @@ void TrailerController::SpawnItem(RandomItemSpawner& spawner, const glm::vec3& v
         if (auto* rider = item->GetComponent<ParentOnEnter>()) {
             // Both lists let go of an item destroyed on the way.
             rider->OnItemDestroyed = [&spawner, record = Record](GameObject& gone) {
-                std::erase(spawner.ActiveItems, &gone);
+                std::erase(spawner.activeItems, &gone);
                 std::erase(record->Items, &gone);
             };
         }
