@@ -125,9 +125,9 @@ void BuildNotice(Builder& b, Transform& root, IngameMessageManager& notices) {
     auto& icon = b.Icon("MessageSprite", banner.transform(), {{0, 0.5f}, {0, 0.5f}, {14, -32}, {78, 32}}, "");
     auto& text = b.Text("MessageLabel", banner.transform(), {{0, 0}, {1, 1}, {88, 6}, {-18, -8}},
                         b.layout.FontSize("notice"), HAlign::Center, VAlign::Middle);
-    notices.MessageContainer = banner.GetComponent<UiRect>();
-    notices.MessageLabel = &text;
-    notices.MesseageSprite = &icon;
+    notices.messageContainer = banner.GetComponent<UiRect>();
+    notices.messageLabel = &text;
+    notices.messageSprite = &icon;
 }
 
 void BuildRadio(Builder& b, Transform& root, Transform* screen, IngameRadioMessageManager& radio,
@@ -156,8 +156,8 @@ void BuildRadio(Builder& b, Transform& root, Transform* screen, IngameRadioMessa
     flash.easing = Easing::SineInOut;
     flash.playOnStart = false;
     flash.SetEnabled(false);
-    radio.RadioButtonFlash = &flash;
-    radio.RadioButtonGraphic = radioButton.object->GetComponent<UiImage>();
+    radio.radioButtonFlash = &flash;
+    radio.radioButtonGraphic = radioButton.object->GetComponent<UiImage>();
     out.radioButton = radioButton.button;
 
     GameObject& panel = b.Node("RadioContainer", root, b.layout.Widget("radioPanel").ToPlacement(), 6);
@@ -165,9 +165,9 @@ void BuildRadio(Builder& b, Transform& root, Transform* screen, IngameRadioMessa
     GameObject& header = b.Node("header", panel.transform(), {{0, 0}, {1, 0}, {0, 0}, {0, 44}});
     b.Panel(header, b.style.radioHeader);
     b.Icon("icon", header.transform(), {{0, 0.5f}, {0, 0.5f}, {10, -16}, {42, 16}}, "radio");
-    radio.TitleLabel = &b.Text("TitleLabel", header.transform(), {{0, 0}, {1, 1}, {50, 2}, {-12, -2}},
+    radio.titleLabel = &b.Text("TitleLabel", header.transform(), {{0, 0}, {1, 1}, {50, 2}, {-12, -2}},
                                b.layout.FontSize("radioTitle"), HAlign::Left, VAlign::Middle);
-    radio.BodyLabel = &b.Text("BodyLabel", panel.transform(), {{0, 0}, {1, 1}, {16, 52}, {-16, -62}},
+    radio.bodyLabel = &b.Text("BodyLabel", panel.transform(), {{0, 0}, {1, 1}, {16, 52}, {-16, -62}},
                               b.layout.FontSize("radioBody"), HAlign::Left, VAlign::Middle);
     const float fs = b.layout.FontSize("button");
     auto yes = b.Button("YesContainer", panel.transform(), {{0, 1}, {0.5f, 1}, {12, -54}, {-6, -10}},
@@ -176,13 +176,13 @@ void BuildRadio(Builder& b, Transform& root, Transform* screen, IngameRadioMessa
                        b.style.noColor, fs);
     auto ok = b.Button("OkContainer", panel.transform(), {{0.25f, 1}, {0.75f, 1}, {0, -54}, {0, -10}},
                        b.style.yesColor, fs);
-    radio.Container = &panel;
-    radio.YesContainer = yes.object;
-    radio.NoContainer = no.object;
-    radio.OkContainer = ok.object;
-    radio.YesLabel = yes.label;
-    radio.NoLabel = no.label;
-    radio.OkLabel = ok.label;
+    radio.container = &panel;
+    radio.yesContainer = yes.object;
+    radio.noContainer = no.object;
+    radio.okContainer = ok.object;
+    radio.yesLabel = yes.label;
+    radio.noLabel = no.label;
+    radio.okLabel = ok.label;
     out.radioYes = yes.button;
     out.radioNo = no.button;
     out.radioOk = ok.button;

@@ -13,12 +13,12 @@ bool IsIngameScreenShowing() {
 
 bool IsIngameNoticeVisible() {
     const IngameMessageManager* notices = IngameMessageManager::Instance();
-    return notices != nullptr && notices->IsMessageVisible;
+    return notices != nullptr && notices->isMessageVisible;
 }
 
 bool IsRadioMessageVisible() {
     const IngameRadioMessageManager* radio = IngameRadioMessageManager::Instance();
-    return radio != nullptr && radio->NotificationIsVisible;
+    return radio != nullptr && radio->isNotificationVisible;
 }
 
 }  // namespace hv::hud

@@ -16,7 +16,7 @@ IngameMessageManager::~IngameMessageManager() = default;
 void IngameMessageManager::Awake() {
     registration_.KeepFirst<IngameMessageManager, core::IngameMessageManagerSeam>(this);
     SetBannerAlpha(0.0f);
-    if (MessageLabel != nullptr) MessageLabel->SetText("");
+    if (messageLabel != nullptr) messageLabel->SetText("");
 }
 
 void IngameMessageManager::OnDestroy() {
@@ -24,24 +24,24 @@ void IngameMessageManager::OnDestroy() {
 }
 
 float IngameMessageManager::BannerAlpha() const {
-    return MessageContainer != nullptr ? MessageContainer->alpha : ownAlpha_;
+    return messageContainer != nullptr ? messageContainer->alpha : ownAlpha_;
 }
 
 void IngameMessageManager::SetBannerAlpha(float alpha) {
     ownAlpha_ = std::clamp(alpha, 0.0f, 1.0f);
-    if (MessageContainer != nullptr) MessageContainer->alpha = ownAlpha_;
+    if (messageContainer != nullptr) messageContainer->alpha = ownAlpha_;
 }
 
 void IngameMessageManager::ShowMessage(std::string_view message, float timeUntilFade, float timeOfFadeInOut,
                                        bool forceShow, std::string_view spriteName) {
-    if (!IsMessageVisible || forceShow || !IsRadioMessageVisible()) {
+    if (!isMessageVisible || forceShow || !IsRadioMessageVisible()) {
         Display(message, timeUntilFade, timeOfFadeInOut, spriteName);
         return;
     }
-    const bool alreadyQueued = std::any_of(MessageQueue.begin(), MessageQueue.end(),
-                                           [&](const auto& queued) { return queued.Message == message; });
+    const bool alreadyQueued = std::any_of(messageQueue.begin(), messageQueue.end(),
+                                           [&](const auto& queued) { return queued.message == message; });
     if (!alreadyQueued)
-        MessageQueue.push_back(
+        messageQueue.push_back(
             {std::string(message), timeUntilFade, timeOfFadeInOut, std::string(spriteName)});
 }
 
@@ -50,12 +50,12 @@ void IngameMessageManager::Display(std::string_view message, float timeUntilFade
     if (auto* sound = core::SoundManagerSeam::Instance())
         sound->PlaySound(core::SoundList::NotificationBeep, 1.0f, 1.0f, false);
     SetBannerAlpha(0.0f);
-    if (MessageLabel != nullptr) MessageLabel->SetText(std::string(message));
-    if (MesseageSprite != nullptr) MesseageSprite->SetSpriteName(spriteName);
-    ActiveMessageDisplayTime = 0.0f;
-    ActiveMessageFadeTime = timeUntilFade;
-    FadeInOutTime = timeOfFadeInOut;
-    IsMessageVisible = true;
+    if (messageLabel != nullptr) messageLabel->SetText(std::string(message));
+    if (messageSprite != nullptr) messageSprite->SetSpriteName(spriteName);
+    activeMessageDisplayTime = 0.0f;
+    activeMessageFadeTime = timeUntilFade;
+    fadeInOutTime = timeOfFadeInOut;
+    isMessageVisible = true;
 }
 
 void IngameMessageManager::Update() {
@@ -63,24 +63,24 @@ void IngameMessageManager::Update() {
 }
 
 void IngameMessageManager::Step(float dt) {
-    ActiveMessageDisplayTime += dt;
-    const float t = ActiveMessageDisplayTime;
-    const float goneAt = ActiveMessageFadeTime + FadeInOutTime;
-    if (t >= ActiveMessageFadeTime && BannerAlpha() > 0.0f) {
+    activeMessageDisplayTime += dt;
+    const float t = activeMessageDisplayTime;
+    const float goneAt = activeMessageFadeTime + fadeInOutTime;
+    if (t >= activeMessageFadeTime && BannerAlpha() > 0.0f) {
         SetBannerAlpha(BannerAlpha() - dt);
         if (t >= goneAt) MessageGone();
         return;
     }
-    if (t <= ActiveMessageFadeTime && BannerAlpha() < 1.0f) SetBannerAlpha(BannerAlpha() + dt);
+    if (t <= activeMessageFadeTime && BannerAlpha() < 1.0f) SetBannerAlpha(BannerAlpha() + dt);
     if (t >= goneAt) MessageGone();
 }
 
 void IngameMessageManager::MessageGone() {
-    IsMessageVisible = false;
-    if (MessageQueue.empty()) return;
-    QueuedIngameMessageStorage next = std::move(MessageQueue.front());
-    MessageQueue.erase(MessageQueue.begin());
-    ShowMessage(next.Message, next.TimeUntilFade, next.TimeOfFadeInOut, false, next.SpriteName);
+    isMessageVisible = false;
+    if (messageQueue.empty()) return;
+    QueuedIngameMessageStorage next = std::move(messageQueue.front());
+    messageQueue.erase(messageQueue.begin());
+    ShowMessage(next.message, next.timeUntilFade, next.timeOfFadeInOut, false, next.spriteName);
 }
 
 }  // namespace hv::hud

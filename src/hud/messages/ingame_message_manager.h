@@ -19,10 +19,10 @@ namespace hv::hud {
 class HudIconImage;
 
 struct QueuedIngameMessageStorage {
-    std::string Message;
-    float TimeUntilFade = 5.0f;
-    float TimeOfFadeInOut = 1.0f;
-    std::string SpriteName;
+    std::string message;
+    float timeUntilFade = 5.0f;
+    float timeOfFadeInOut = 1.0f;
+    std::string spriteName;
 };
 
 // The centred notice banner of the driving HUD: one notice at a time with an icon, faded in and out on
@@ -36,16 +36,16 @@ public:
     using WorldInstance<IngameMessageManager>::HasInstance;
 
     // Scene set-up.
-    ui::UiRect* MessageContainer = nullptr;  // its alpha is the fade
-    ui::UiLabel* MessageLabel = nullptr;
-    HudIconImage* MesseageSprite = nullptr;
+    ui::UiRect* messageContainer = nullptr;  // its alpha is the fade
+    ui::UiLabel* messageLabel = nullptr;
+    HudIconImage* messageSprite = nullptr;
 
     // State. All seconds.
-    float ActiveMessageDisplayTime = 0.0f;
-    float ActiveMessageFadeTime = 0.0f;  // when fading out starts
-    float FadeInOutTime = 0.0f;          // after the fade start, when the notice counts as gone
-    bool IsMessageVisible = false;
-    std::vector<QueuedIngameMessageStorage> MessageQueue;
+    float activeMessageDisplayTime = 0.0f;
+    float activeMessageFadeTime = 0.0f;  // when fading out starts
+    float fadeInOutTime = 0.0f;          // after the fade start, when the notice counts as gone
+    bool isMessageVisible = false;
+    std::vector<QueuedIngameMessageStorage> messageQueue;
 
     ~IngameMessageManager() override;
     void Awake() override;
