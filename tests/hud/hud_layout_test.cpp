@@ -46,7 +46,7 @@ TEST(HudLayout, DrivingWidgetsDoNotOverlapAtCommonAspects) {
     HudOptions options;
     options.contentDir = HAULVANE_CONTENT_DIR;
     const HudObjects hud = AddHud(world, options);
-    hud.radio->Container->SetActive(true);
+    hud.radio->container->SetActive(true);
     ui::UiSystem ui;
     UiFrame frame;
     ScopedInstance<UiFrame> frameScope(&frame);

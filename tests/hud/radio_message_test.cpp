@@ -25,10 +25,10 @@ protected:
     GameObject& ok = world.CreateObject("ok");
 
     void SetUp() override {
-        radio.Container = &panel;
-        radio.YesContainer = &yes;
-        radio.NoContainer = &no;
-        radio.OkContainer = &ok;
+        radio.container = &panel;
+        radio.yesContainer = &yes;
+        radio.noContainer = &no;
+        radio.okContainer = &ok;
         panel.SetActive(false);
     }
 };
@@ -36,11 +36,11 @@ protected:
 TEST_F(RadioTest, WaitsForTheCentredNoticeToGo) {
     notices.ShowMessage("notice", 1.0f, 0.5f, false, "");
     radio.ShowMessage("Radio Transmission", "hello");
-    EXPECT_FALSE(radio.NotificationIsVisible);
+    EXPECT_FALSE(radio.isNotificationVisible);
     test::RunFor(world, 1.0f);
-    EXPECT_FALSE(radio.NotificationIsVisible);
+    EXPECT_FALSE(radio.isNotificationVisible);
     test::RunFor(world, 0.7f);
-    EXPECT_TRUE(radio.NotificationIsVisible);
+    EXPECT_TRUE(radio.isNotificationVisible);
     EXPECT_TRUE(panel.activeSelf());
 }
 
@@ -66,11 +66,11 @@ TEST_F(RadioTest, ReplacedQuestionNeverCallsBackAndItsTimerNoLongerCloses) {
     radio.ShowMessage(
         5.0f, "new", "question", [&] { ++newYes; }, [] {});
     test::RunFor(world, 2.0f);  // past the old message's 2 s
-    EXPECT_TRUE(radio.NotificationIsVisible);
+    EXPECT_TRUE(radio.isNotificationVisible);
     radio.OnYesClick();
     EXPECT_EQ(newYes, 1);
     EXPECT_EQ(oldCalls, 0);
-    EXPECT_FALSE(radio.NotificationIsVisible);
+    EXPECT_FALSE(radio.isNotificationVisible);
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_EQ(ads.log.back(), "show 0");
 }
@@ -80,9 +80,9 @@ TEST_F(RadioTest, TimedOutQuestionCallsNeither) {
     radio.ShowMessage(
         1.0f, "t", "b", [&] { ++calls; }, [&] { ++calls; });
     test::RunFor(world, 1.2f);
-    EXPECT_FALSE(radio.NotificationIsVisible);
-    EXPECT_FALSE(radio.StoredYesFunction);
-    EXPECT_FALSE(radio.StoredNoFunction);
+    EXPECT_FALSE(radio.isNotificationVisible);
+    EXPECT_FALSE(radio.storedYesFunction);
+    EXPECT_FALSE(radio.storedNoFunction);
     radio.OnNoClick();
     EXPECT_EQ(calls, 0);
 }
@@ -94,20 +94,20 @@ TEST_F(RadioTest, ConfirmCallsItsCallbackOnce) {
     radio.OnYesClick();
     radio.OnYesClick();
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(radio.NotificationIsVisible);
+    EXPECT_FALSE(radio.isNotificationVisible);
 }
 
 TEST_F(RadioTest, DelayedMessageRunsOnRealTimeThroughAPauseAndStaysFourSeconds) {
     world.SetTimeScale(0.0f);
     radio.ShowMessageDelayed("t", "b", 1.0f);
     test::RunFor(world, 0.8f);
-    EXPECT_FALSE(radio.NotificationIsVisible);
+    EXPECT_FALSE(radio.isNotificationVisible);
     test::RunFor(world, 0.4f);
-    EXPECT_TRUE(radio.NotificationIsVisible);
+    EXPECT_TRUE(radio.isNotificationVisible);
     test::RunFor(world, 3.6f);
-    EXPECT_TRUE(radio.NotificationIsVisible);
+    EXPECT_TRUE(radio.isNotificationVisible);
     test::RunFor(world, 0.5f);
-    EXPECT_FALSE(radio.NotificationIsVisible);
+    EXPECT_FALSE(radio.isNotificationVisible);
 }
 
 TEST_F(RadioTest, OfSeveralWaitingMessagesOnlyTheFirstToResumeShows) {
@@ -116,7 +116,7 @@ TEST_F(RadioTest, OfSeveralWaitingMessagesOnlyTheFirstToResumeShows) {
     radio.ShowMessage("first", "b", [&] { ++firstYes; });
     radio.ShowMessage("second", "b", [&] { ++secondYes; });
     test::RunFor(world, 1.5f);
-    ASSERT_TRUE(radio.NotificationIsVisible);
+    ASSERT_TRUE(radio.isNotificationVisible);
     radio.OnYesClick();
     EXPECT_EQ(firstYes + secondYes, 1);
     EXPECT_EQ(sound.Beeps(), 2);  // the notice and one radio message
@@ -132,8 +132,8 @@ TEST_F(RadioTest, FlashOffResetsTheButtonToWhite) {
     tween.to = glm::vec4(1.0f, 0.5f, 0.0f, 1.0f);
     tween.loop = ui::TweenLoop::PingPong;
     tween.playOnStart = false;
-    radio.RadioButtonFlash = &tween;
-    radio.RadioButtonGraphic = &image;
+    radio.radioButtonFlash = &tween;
+    radio.radioButtonGraphic = &image;
     radio.SetIngameRadioButtonFlashState(true);
     test::RunFor(world, 0.2f);
     EXPECT_NE(image.color, glm::vec4(1.0f));

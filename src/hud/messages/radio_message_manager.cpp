@@ -92,7 +92,7 @@ Routine IngameRadioMessageManager::ShowRoutine(Request request) {
     // Whatever else runs here (the timer on screen, messages still waiting, delayed ones) is dropped:
     // the message that gets through wins.
     StopAllRoutines();
-    AutoHideRoutine = StartRoutine(AutoHide(request.time));
+    autoHideRoutine = StartRoutine(AutoHide(request.time));
     Present(request);
 }
 
@@ -104,54 +104,54 @@ Routine IngameRadioMessageManager::AutoHide(float seconds) {
 void IngameRadioMessageManager::Present(Request& request) {
     if (auto* sound = core::SoundManagerSeam::Instance())
         sound->PlaySound(core::SoundList::NotificationBeep, 1.0f, 1.0f, false);
-    SetActive(Container, true);
-    SetText(TitleLabel, request.title);
-    SetText(BodyLabel, request.body);
-    SetActive(YesContainer, request.question);
-    SetActive(NoContainer, request.question);
-    SetActive(OkContainer, !request.question);
+    SetActive(container, true);
+    SetText(titleLabel, request.title);
+    SetText(bodyLabel, request.body);
+    SetActive(yesContainer, request.question);
+    SetActive(noContainer, request.question);
+    SetActive(okContainer, !request.question);
     if (request.question) {
-        SetText(YesLabel, request.yesString);
-        SetText(NoLabel, request.noString);
-        StoredYesFunction = std::move(request.yes);
-        StoredNoFunction = std::move(request.no);
+        SetText(yesLabel, request.yesString);
+        SetText(noLabel, request.noString);
+        storedYesFunction = std::move(request.yes);
+        storedNoFunction = std::move(request.no);
     } else {
-        SetText(OkLabel, request.confirmString);
-        StoredYesFunction = std::move(request.yes);
+        SetText(okLabel, request.confirmString);
+        storedYesFunction = std::move(request.yes);
     }
-    NotificationIsVisible = true;
+    isNotificationVisible = true;
 }
 
 void IngameRadioMessageManager::ClosePanel() {
-    StoredYesFunction = nullptr;
-    StoredNoFunction = nullptr;
-    SetActive(Container, false);
-    NotificationIsVisible = false;
+    storedYesFunction = nullptr;
+    storedNoFunction = nullptr;
+    SetActive(container, false);
+    isNotificationVisible = false;
     if (auto* ads = core::AdManagerSeam::Instance()) ads->ShowBannerAd(0, false);
 }
 
 void IngameRadioMessageManager::OnYesClick() {
     // A copy: the callback may put a new message (and new callbacks) in place.
-    if (CallbackFunction yes = StoredYesFunction) yes();
+    if (CallbackFunction yes = storedYesFunction) yes();
     ClosePanel();
 }
 
 void IngameRadioMessageManager::OnNoClick() {
-    if (CallbackFunction no = StoredNoFunction) no();
+    if (CallbackFunction no = storedNoFunction) no();
     ClosePanel();
 }
 
 void IngameRadioMessageManager::SetIngameRadioButtonFlashState(bool isFlashing) {
-    if (RadioButtonFlash == nullptr) return;
+    if (radioButtonFlash == nullptr) return;
     if (isFlashing) {
-        RadioButtonFlash->SetEnabled(true);
-        RadioButtonFlash->Play(true);
+        radioButtonFlash->SetEnabled(true);
+        radioButtonFlash->Play(true);
         return;
     }
-    RadioButtonFlash->Sample(0.0f);
-    RadioButtonFlash->Stop();
-    RadioButtonFlash->SetEnabled(false);
-    if (RadioButtonGraphic != nullptr) RadioButtonGraphic->color = glm::vec4(1.0f);
+    radioButtonFlash->Sample(0.0f);
+    radioButtonFlash->Stop();
+    radioButtonFlash->SetEnabled(false);
+    if (radioButtonGraphic != nullptr) radioButtonGraphic->color = glm::vec4(1.0f);
 }
 
 }  // namespace hv::hud

@@ -34,27 +34,27 @@ public:
     using WorldInstance<IngameRadioMessageManager>::Instance;
     using WorldInstance<IngameRadioMessageManager>::HasInstance;
 
-    static constexpr float DefaultMesseageTime = 5.0f;  // seconds
+    static constexpr float kDefaultMessageTime = 5.0f;  // seconds
     static constexpr float kDelayedMessageTime = 4.0f;  // seconds on screen for delayed messages
 
-    bool NotificationIsVisible = false;
+    bool isNotificationVisible = false;
 
     // Scene set-up.
-    GameObject* Container = nullptr;
-    ui::UiTween* RadioButtonFlash = nullptr;
-    ui::UiGraphic* RadioButtonGraphic = nullptr;  // tinted back to white when the flash stops
-    ui::UiLabel* TitleLabel = nullptr;
-    ui::UiLabel* BodyLabel = nullptr;
-    GameObject* YesContainer = nullptr;
-    GameObject* NoContainer = nullptr;
-    GameObject* OkContainer = nullptr;
-    ui::UiLabel* YesLabel = nullptr;
-    ui::UiLabel* NoLabel = nullptr;
-    ui::UiLabel* OkLabel = nullptr;
+    GameObject* container = nullptr;
+    ui::UiTween* radioButtonFlash = nullptr;
+    ui::UiGraphic* radioButtonGraphic = nullptr;  // tinted back to white when the flash stops
+    ui::UiLabel* titleLabel = nullptr;
+    ui::UiLabel* bodyLabel = nullptr;
+    GameObject* yesContainer = nullptr;
+    GameObject* noContainer = nullptr;
+    GameObject* okContainer = nullptr;
+    ui::UiLabel* yesLabel = nullptr;
+    ui::UiLabel* noLabel = nullptr;
+    ui::UiLabel* okLabel = nullptr;
 
-    CallbackFunction StoredYesFunction;
-    CallbackFunction StoredNoFunction;
-    RoutineHandle AutoHideRoutine;
+    CallbackFunction storedYesFunction;
+    CallbackFunction storedNoFunction;
+    RoutineHandle autoHideRoutine;
 
     ~IngameRadioMessageManager() override;
     void Awake() override;
@@ -72,14 +72,14 @@ public:
         ShowStandard(time, title, body, std::move(y), confirmString);
     }
     void ShowMessage(std::string_view title, std::string_view body) {
-        ShowStandard(DefaultMesseageTime, title, body, {}, "Ok");
+        ShowStandard(kDefaultMessageTime, title, body, {}, "Ok");
     }
     void ShowMessage(std::string_view title, std::string_view body, CallbackFunction y) {
-        ShowStandard(DefaultMesseageTime, title, body, std::move(y), "Ok");
+        ShowStandard(kDefaultMessageTime, title, body, std::move(y), "Ok");
     }
     void ShowMessage(std::string_view title, std::string_view body, CallbackFunction y,
                      std::string_view confirmString) {
-        ShowStandard(DefaultMesseageTime, title, body, std::move(y), confirmString);
+        ShowStandard(kDefaultMessageTime, title, body, std::move(y), confirmString);
     }
     // Questions (yes and no buttons).
     void ShowMessage(float time, std::string_view title, std::string_view body, CallbackFunction y,
@@ -91,11 +91,11 @@ public:
         ShowQuestion(time, title, body, std::move(y), std::move(n), yesString, noString);
     }
     void ShowMessage(std::string_view title, std::string_view body, CallbackFunction y, CallbackFunction n) {
-        ShowQuestion(DefaultMesseageTime, title, body, std::move(y), std::move(n), "Yes", "No");
+        ShowQuestion(kDefaultMessageTime, title, body, std::move(y), std::move(n), "Yes", "No");
     }
     void ShowMessage(std::string_view title, std::string_view body, CallbackFunction y, CallbackFunction n,
                      std::string_view yesString, std::string_view noString) override {
-        ShowQuestion(DefaultMesseageTime, title, body, std::move(y), std::move(n), yesString, noString);
+        ShowQuestion(kDefaultMessageTime, title, body, std::move(y), std::move(n), yesString, noString);
     }
 
     // After `delay` seconds of real time, shown for 4 s.
@@ -111,7 +111,7 @@ public:
 private:
     core::ManagerRegistration registration_;
     struct Request {
-        float time = DefaultMesseageTime;
+        float time = kDefaultMessageTime;
         std::string title, body;
         bool question = false;
         CallbackFunction yes, no;
