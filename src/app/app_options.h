@@ -44,10 +44,10 @@ struct AppOptions {
     bool autoplayX5 = false;              // --autoplay deliveries=N,x5: collect with x5 and watch its advert
     bool autoplayRefuel = false;          // --autoplay deliveries=N,refuel: run dry on the haul and refuel
     int autoplayRateStars = 0;            // --autoplay deliveries=N,rate=S: yes to the rating prompt, S stars
-    std::uint64_t chaosSeed = 0;          // --autoplay chaos=SEED: the chaos player's own random seed
-    double chaosMinutes = 2.0;            // --autoplay chaos=SEED,minutes=M: game time to play
     std::string autoplayControls;         // --autoplay deliveries=N,controls=buttons|wheel|tilt: by touch
     bool autoplayLeftHanded = false;      // --autoplay deliveries=N,controls=M,left-handed
+    std::uint64_t chaosSeed = 0;          // --autoplay chaos=SEED: the chaos player's own random seed
+    double chaosMinutes = 2.0;            // --autoplay chaos=SEED,minutes=M: game time to play
     std::filesystem::path autoplayShots;  // --autoplay-shots DIR: pictures of the link, haul and result
 };
 

@@ -13,9 +13,9 @@
 #include "controls/controls_scene.h"
 #include "controls/input_manager.h"
 #include "controls/options_screen_behaviour.h"
+#include "controls/touch/touch_controls_scene.h"
 #include "core/core_scene.h"
 #include "core/game/game_context.h"
-#include "controls/touch/touch_controls_scene.h"
 #include "core/game/game_manager.h"
 #include "core/save/save_data_manager.h"
 #include "core/screens/screen_builder.h"
@@ -131,12 +131,12 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     if (ingameIndex < screens.ScreenObj.size() && screens.ScreenObj[ingameIndex] != nullptr)
         hudOptions.ingameParent = &screens.ScreenObj[ingameIndex]->transform();
     scene.hud = hud::AddHud(world, hudOptions);
-    // Ads run over the desktop's simulated SDKs unless the run turns them off (--sim-ads off; a game
-    // assembled in a test or benchmark process has them off unless it asks).
-    if (!options.simAds.empty()) {
     controls::AddTouchControls(world, hudOptions.ingameParent,
                                screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::ControlSelect)],
                                core.gameManager);
+    // Ads run over the desktop's simulated SDKs unless the run turns them off (--sim-ads off; a game
+    // assembled in a test or benchmark process has them off unless it asks).
+    if (!options.simAds.empty()) {
         ads::AdsSceneOptions adsOptions;
         adsOptions.contentDir = Application::contentPath;
         adsOptions.seed = options.seed;
