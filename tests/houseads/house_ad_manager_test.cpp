@@ -168,6 +168,22 @@ TEST_F(HouseAdManagerTest, AnimatedAdBuildsItsFramesOnceAndRebuildsAMissingOne) 
     }
     EXPECT_NE(rebuilt, untouched);
     EXPECT_EQ(std::filesystem::last_write_time(data_ / "IAS_2a_animated_frame_5.png"), rebuilt);
+
+    // A full reload while the frames are being built stops the build: its frames never arrive.
+    std::filesystem::remove(data_ / "IAS_2a_animated_frame_24.png");
+    Launch fifth(data_.path(), script);
+    fifth.Run();
+    Subscription<int> s(fifth.manager->OnAnimatedTexturesReady, [&](int id) { ready.push_back(id); });
+    ready.clear();
+    const AdData* ad = fifth.manager->GetAdData(AdSize::Tall, 0);
+    ASSERT_TRUE(ad && ad->isTextureReady);
+    fifth.manager->LoadAnimatedTextures(ad->adTextureId, AdSize::Tall, 0);
+    fifth.Frames(2);
+    fifth.http->hold = true;
+    fifth.manager->ReDownloadIASData();
+    EXPECT_FALSE(fifth.manager->IsAnimatedTextureAlreadyInLoadQueue(0));
+    fifth.FramesUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(ready.empty());
 }
 
 }  // namespace

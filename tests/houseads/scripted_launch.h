@@ -112,9 +112,9 @@ struct Launch {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Frame(1.0 / 60.0);
     }
-    // Frames until `done`, letting real time pass for the worker threads (at most 20 s of it).
-    bool FramesUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Frames until `done`, letting real time pass for the worker threads (at most `seconds` of it).
+    bool FramesUntil(const std::function<bool()>& done, double seconds = 20.0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
             world.Frame(1.0 / 60.0);
