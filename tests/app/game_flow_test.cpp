@@ -139,7 +139,7 @@ TEST(GameFlowTest, FirstDriveMarksTheNearestTrailerAndKeepsItsObjectiveOnScreen)
     GameObject* ingame = screens->ScreenObj[static_cast<std::size_t>(core::ScreenType::Ingame)];
     const auto* banner = ingame->GetComponent<core::ObjectiveBanner>();
     ASSERT_NE(banner, nullptr);
-    EXPECT_TRUE(banner->Panel->activeInHierarchy()) << "the objective is still on screen";
+    EXPECT_TRUE(banner->panel->activeInHierarchy()) << "the objective is still on screen";
 
     hud::MinimapManager* minimap = hud::MinimapManager::Instance();
     ASSERT_NE(minimap, nullptr);

@@ -25,8 +25,8 @@ const char* ObjectiveBanner::CurrentObjective() {
 void ObjectiveBanner::Update() {
     const char* objective = CurrentObjective();
     const bool show = objective[0] != '\0';
-    if (Label != nullptr && show && Label->text() != objective) Label->SetText(objective);
-    if (Panel != nullptr && Panel->activeSelf() != show) Panel->SetActive(show);
+    if (label != nullptr && show && label->text() != objective) label->SetText(objective);
+    if (panel != nullptr && panel->activeSelf() != show) panel->SetActive(show);
 }
 
 }  // namespace hv::core

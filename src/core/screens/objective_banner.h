@@ -19,8 +19,8 @@ public:
         "Reverse up to a trailer and connect it to get a delivery job";
     static constexpr const char* kBackToYard = "Drive back to the yard for your next delivery job";
 
-    GameObject* Panel = nullptr;
-    ui::UiLabel* Label = nullptr;
+    GameObject* panel = nullptr;
+    ui::UiLabel* label = nullptr;
 
     void Update() override;
     // The objective the player has now; empty when there is none to show.

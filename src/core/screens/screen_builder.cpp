@@ -194,9 +194,9 @@ void AttachScreenBehaviour(GameObject& screen, const ScreenDef& def) {
     if (def.type == ScreenType::Ingame)
         if (GameObject* panel = FindWidget(screen, "objective")) {
             auto& banner = screen.AddComponent<ObjectiveBanner>();
-            banner.Panel = panel;
+            banner.panel = panel;
             if (GameObject* text = FindWidget(*panel, "objective_text"))
-                banner.Label = text->GetComponent<UiLabel>();
+                banner.label = text->GetComponent<UiLabel>();
         }
 }
 
@@ -241,7 +241,7 @@ GameObject& BuildScreen(World& world, Transform& parent, const ScreenDef& def) {
         highlight.ScreenType = def.type;
         highlight.StartingSelection = std::clamp(def.startingSelection, 0, int(highlight.Buttons.size()) - 1);
     }
-    if (!state.touchOnly.empty()) screen.AddComponent<TouchScreenOnly>().Widgets = std::move(state.touchOnly);
+    if (!state.touchOnly.empty()) screen.AddComponent<TouchScreenOnly>().widgets = std::move(state.touchOnly);
     AttachScreenBehaviour(screen, def);
     return screen;
 }

@@ -7,7 +7,7 @@ namespace hv::core {
 
 void TouchScreenOnly::Apply() {
     const bool show = TouchScreenPresent();
-    for (GameObject* widget : Widgets)
+    for (GameObject* widget : widgets)
         if (widget != nullptr && widget->activeSelf() != show) widget->SetActive(show);
 }
 

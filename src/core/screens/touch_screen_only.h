@@ -14,7 +14,7 @@ namespace hv::core {
 // while one is attached, hidden on a PC driven by keys or a controller.
 class TouchScreenOnly : public Component {
 public:
-    std::vector<GameObject*> Widgets;
+    std::vector<GameObject*> widgets;
 
     void OnEnable() override { Apply(); }
     void Update() override { Apply(); }

@@ -28,7 +28,7 @@ TEST(ObjectiveBannerTest, ShowsWhatToDoUntilATrailerIsCoupled) {
     ASSERT_NE(ingame, nullptr);
     auto* banner = ingame->GetComponent<ObjectiveBanner>();
     ASSERT_NE(banner, nullptr);
-    ASSERT_NE(banner->Label, nullptr);
+    ASSERT_NE(banner->label, nullptr);
     ingame->SetActive(true);
 
     struct Case {
@@ -48,13 +48,13 @@ TEST(ObjectiveBannerTest, ShowsWhatToDoUntilATrailerIsCoupled) {
         else
             managers.missions.description.reset();
         world.Frame(1.0 / 60.0);
-        EXPECT_EQ(banner->Panel->activeSelf(), c.shown)
+        EXPECT_EQ(banner->panel->activeSelf(), c.shown)
             << "coupled " << c.coupled << " job " << c.onJob << " state " << static_cast<int>(c.state);
     }
-    EXPECT_EQ(banner->Label->text(), ObjectiveBanner::kBackToYard) << "the fake truck is far from the yard";
+    EXPECT_EQ(banner->label->text(), ObjectiveBanner::kBackToYard) << "the fake truck is far from the yard";
     managers.yard.close = true;
     world.Frame(1.0 / 60.0);
-    EXPECT_EQ(banner->Label->text(), ObjectiveBanner::kFindTrailer);
+    EXPECT_EQ(banner->label->text(), ObjectiveBanner::kFindTrailer);
 }
 
 }  // namespace
