@@ -56,7 +56,7 @@ void RewardAdsManager::Awake() {
         grants_.lastMissionPay = [] {
             const auto* missions = core::MissionsManagerScreensSeam::Instance();
             const auto last = missions != nullptr ? missions->GetLastCompletedMission() : std::nullopt;
-            return last ? last->RelativeReward : 0.0f;
+            return last ? last->relativeReward : 0.0f;
         };
     }
 }

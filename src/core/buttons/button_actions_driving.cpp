@@ -314,7 +314,7 @@ void TakeRegularReward(bool alsoNotify) {
     ResumeGame();
     if (!alsoNotify) return;
     const double reward = missions != nullptr && missions->GetLastCompletedMission()
-                              ? missions->GetLastCompletedMission()->RelativeReward
+                              ? missions->GetLastCompletedMission()->relativeReward
                               : 0.0;
     ShowIngameMessage("Mission finished! \n You earned " + FormatThousands(reward) + " cash.", 5.0f, 1.0f,
                       false, "UI-phone-active");

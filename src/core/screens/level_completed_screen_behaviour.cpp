@@ -36,17 +36,17 @@ void LevelCompletedScreenBehaviour::Awake() {
         GameObject* o = FindWidget(gameObject(), name);
         return o != nullptr ? o->GetComponentInChildren<ui::UiLabel>(true) : nullptr;
     };
-    if (ScreenTitleLabel == nullptr) ScreenTitleLabel = label("title");
-    if (TimeLabel == nullptr) TimeLabel = label("time");
-    if (LoadLabel == nullptr) LoadLabel = label("load");
-    if (DamageLabel == nullptr) DamageLabel = label("damage");
-    if (TimeRewardAdditionText == nullptr) TimeRewardAdditionText = label("time_bonus");
-    if (LoadRewardAdditionText == nullptr) LoadRewardAdditionText = label("load_penalty");
-    if (DamageRewardAdditionText == nullptr) DamageRewardAdditionText = label("damage_penalty");
-    if (RewardLabel == nullptr) RewardLabel = label("reward");
-    if (BasePayLabel == nullptr) BasePayLabel = label("base_pay");
-    if (RewardButtonHandler == nullptr) RewardButtonHandler = FindWidget(gameObject(), "reward_button");
-    if (Reward5XButtonHandler == nullptr) Reward5XButtonHandler = FindWidget(gameObject(), "reward5x_button");
+    if (screenTitleLabel == nullptr) screenTitleLabel = label("title");
+    if (timeLabel == nullptr) timeLabel = label("time");
+    if (loadLabel == nullptr) loadLabel = label("load");
+    if (damageLabel == nullptr) damageLabel = label("damage");
+    if (timeRewardAdditionText == nullptr) timeRewardAdditionText = label("time_bonus");
+    if (loadRewardAdditionText == nullptr) loadRewardAdditionText = label("load_penalty");
+    if (damageRewardAdditionText == nullptr) damageRewardAdditionText = label("damage_penalty");
+    if (rewardLabel == nullptr) rewardLabel = label("reward");
+    if (basePayLabel == nullptr) basePayLabel = label("base_pay");
+    if (rewardButton == nullptr) rewardButton = FindWidget(gameObject(), "reward_button");
+    if (reward5xButton == nullptr) reward5xButton = FindWidget(gameObject(), "reward5x_button");
 }
 
 void LevelCompletedScreenBehaviour::OnDestroy() {
@@ -63,28 +63,28 @@ void LevelCompletedScreenBehaviour::OnEnable() {
 }
 
 Routine LevelCompletedScreenBehaviour::ShowButtonsAfterDelay() {
-    if (RewardButtonHandler != nullptr) RewardButtonHandler->SetActive(false);
-    if (Reward5XButtonHandler != nullptr) Reward5XButtonHandler->SetActive(false);
+    if (rewardButton != nullptr) rewardButton->SetActive(false);
+    if (reward5xButton != nullptr) reward5xButton->SetActive(false);
     co_await WaitForSecondsRealtime{kButtonDelay};
-    if (RewardButtonHandler != nullptr) RewardButtonHandler->SetActive(true);
+    if (rewardButton != nullptr) rewardButton->SetActive(true);
     // The x5 offer only appears with an ad to back it; otherwise it would pay nothing extra.
     ShowOfferButtons(RewardAdReady());
 }
 
 void LevelCompletedScreenBehaviour::ShowOfferButtons(bool withX5) {
-    if (Reward5XButtonHandler != nullptr) Reward5XButtonHandler->SetActive(withX5);
+    if (reward5xButton != nullptr) reward5xButton->SetActive(withX5);
     // Alone, the regular button moves to the middle of its row.
-    if (RewardButtonHandler == nullptr) return;
-    if (auto* rect = RewardButtonHandler->GetComponent<ui::UiRect>();
+    if (rewardButton == nullptr) return;
+    if (auto* rect = rewardButton->GetComponent<ui::UiRect>();
         rect != nullptr && rect->placement.anchorMin.x == 0.5f && rect->placement.anchorMax.x == 0.5f)
         rect->translation.x =
             withX5 ? 0.0f : -(rect->placement.offsetMin.x + rect->placement.offsetMax.x) * 0.5f;
 }
 
 std::string LevelCompletedScreenBehaviour::TitleFor(const CompletedMissionResult& m) {
-    std::string title = m.Success ? "Mission Completed" : "Mission Failed";
-    if (m.DamageAmountPercent > 89.0f) title = "Cargo Damaged";
-    if (m.LoadPercent == 0.0f) title = "Cargo Lost";
+    std::string title = m.isSuccess ? "Mission Completed" : "Mission Failed";
+    if (m.damageAmountPercent > 89.0f) title = "Cargo Damaged";
+    if (m.loadPercent == 0.0f) title = "Cargo Lost";
     return title;
 }
 
@@ -100,43 +100,42 @@ std::string LevelCompletedScreenBehaviour::PercentText(float percent) {
 void LevelCompletedScreenBehaviour::UpdateScreen(const CompletedMissionResult& m) {
     SetTitle(TitleFor(m));
     // The figures come with the result, worked out with the pay itself, so together they make the pay.
-    SetTime(static_cast<int>(m.MissionTimer), m.TimeBonus);
-    SetLoad(m.LoadPercent, m.LostCargoPenalty);
-    SetDamage(m.DamageAmountPercent, m.DamagedPenalty, m.MinimumPayTopUp);
-    SetRewardText(static_cast<int>(m.RelativeReward));
-    SetBasePay(static_cast<int>(m.CoinRewardAmount));
-    if (Reward5XButtonHandler != nullptr && Reward5XButtonHandler->activeSelf())
-        ShowOfferButtons(RewardAdReady());
+    SetTime(static_cast<int>(m.missionTimer), m.timeBonus);
+    SetLoad(m.loadPercent, m.lostCargoPenalty);
+    SetDamage(m.damageAmountPercent, m.damagedPenalty, m.minimumPayTopUp);
+    SetRewardText(static_cast<int>(m.relativeReward));
+    SetBasePay(static_cast<int>(m.coinRewardAmount));
+    if (reward5xButton != nullptr && reward5xButton->activeSelf()) ShowOfferButtons(RewardAdReady());
 }
 
 void LevelCompletedScreenBehaviour::SetTitle(const std::string& title) {
-    Set(ScreenTitleLabel, "[b]" + title + "[/b]");
+    Set(screenTitleLabel, "[b]" + title + "[/b]");
 }
 
 void LevelCompletedScreenBehaviour::SetTime(int time, int timeReward) {
-    Set(TimeRewardAdditionText, timeReward == 0 ? "" : fmt::format("[228C22]({} time bonus)[-]", timeReward));
-    Set(TimeLabel, TimeText(time));
+    Set(timeRewardAdditionText, timeReward == 0 ? "" : fmt::format("[228C22]({} time bonus)[-]", timeReward));
+    Set(timeLabel, TimeText(time));
 }
 
 void LevelCompletedScreenBehaviour::SetLoad(float loadPercent, int loss) {
-    Set(LoadRewardAdditionText, loss == 0 ? "" : fmt::format("[F01E2C]({} lost cargo penalty)[-]", loss));
-    Set(LoadLabel, PercentText(loadPercent));
+    Set(loadRewardAdditionText, loss == 0 ? "" : fmt::format("[F01E2C]({} lost cargo penalty)[-]", loss));
+    Set(loadLabel, PercentText(loadPercent));
 }
 
 void LevelCompletedScreenBehaviour::SetDamage(float damagePercent, int dmg, int minimumTopUp) {
     std::string text = dmg == 0 ? "" : fmt::format("[F01E2C]({} damaged penalty)[-]", dmg);
     if (minimumTopUp != 0)
         text += fmt::format("{}[228C22](+{} minimum pay)[-]", text.empty() ? "" : " ", minimumTopUp);
-    Set(DamageRewardAdditionText, text);
-    Set(DamageLabel, PercentText(damagePercent));
+    Set(damageRewardAdditionText, text);
+    Set(damageLabel, PercentText(damagePercent));
 }
 
 void LevelCompletedScreenBehaviour::SetBasePay(int basePay) {
-    Set(BasePayLabel, fmt::format("from the job's pay of {}", basePay));
+    Set(basePayLabel, fmt::format("from the job's pay of {}", basePay));
 }
 
 void LevelCompletedScreenBehaviour::SetRewardText(int rewardAmount) {
-    Set(RewardLabel, std::to_string(rewardAmount));
+    Set(rewardLabel, std::to_string(rewardAmount));
 }
 
 }  // namespace hv::core

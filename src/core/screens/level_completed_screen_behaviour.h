@@ -20,17 +20,17 @@ namespace hv::core {
 // "base_pay", "reward_button", "reward5x_button").
 class LevelCompletedScreenBehaviour : public Component, public WorldInstance<LevelCompletedScreenBehaviour> {
 public:
-    ui::UiLabel* ScreenTitleLabel = nullptr;
-    ui::UiLabel* TimeLabel = nullptr;
-    ui::UiLabel* LoadLabel = nullptr;
-    ui::UiLabel* DamageLabel = nullptr;
-    ui::UiLabel* TimeRewardAdditionText = nullptr;
-    ui::UiLabel* LoadRewardAdditionText = nullptr;
-    ui::UiLabel* DamageRewardAdditionText = nullptr;
-    ui::UiLabel* RewardLabel = nullptr;
-    ui::UiLabel* BasePayLabel = nullptr;  // the job's pay the penalties and the bonus are counted from
-    GameObject* RewardButtonHandler = nullptr;
-    GameObject* Reward5XButtonHandler = nullptr;
+    ui::UiLabel* screenTitleLabel = nullptr;
+    ui::UiLabel* timeLabel = nullptr;
+    ui::UiLabel* loadLabel = nullptr;
+    ui::UiLabel* damageLabel = nullptr;
+    ui::UiLabel* timeRewardAdditionText = nullptr;
+    ui::UiLabel* loadRewardAdditionText = nullptr;
+    ui::UiLabel* damageRewardAdditionText = nullptr;
+    ui::UiLabel* rewardLabel = nullptr;
+    ui::UiLabel* basePayLabel = nullptr;  // the job's pay the penalties and the bonus are counted from
+    GameObject* rewardButton = nullptr;
+    GameObject* reward5xButton = nullptr;
 
     // Seconds of real time before the reward buttons appear, so a tap meant for the game cannot take one.
     static constexpr float kButtonDelay = 1.0f;

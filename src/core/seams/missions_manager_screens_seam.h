@@ -12,19 +12,19 @@ struct YardTrailerSeam;
 
 // The result of a finished delivery, as the result screen shows it. Money in cash, percentages 0-100.
 struct CompletedMissionResult {
-    bool Success = false;
-    float MissionTimer = 0.0f;  // seconds
-    float TimeReward = 0.0f;
-    float LoadPercent = 100.0f;
-    float DamageAmountPercent = 0.0f;
-    float RelativeReward = 0.0f;
-    float CoinRewardAmount = 0.0f;
+    bool isSuccess = false;
+    float missionTimer = 0.0f;  // seconds
+    float timeReward = 0.0f;
+    float loadPercent = 100.0f;
+    float damageAmountPercent = 0.0f;
+    float relativeReward = 0.0f;
+    float coinRewardAmount = 0.0f;
     // The result screen's figures, which add up exactly to the paid reward:
     // CoinRewardAmount - LostCargoPenalty - DamagedPenalty + MinimumPayTopUp + TimeBonus.
-    int LostCargoPenalty = 0;
-    int DamagedPenalty = 0;
-    int MinimumPayTopUp = 0;
-    int TimeBonus = 0;
+    int lostCargoPenalty = 0;
+    int damagedPenalty = 0;
+    int minimumPayTopUp = 0;
+    int timeBonus = 0;
 };
 
 class MissionsManagerScreensSeam : public WorldInstance<MissionsManagerScreensSeam> {

@@ -12,23 +12,23 @@ float TimeRewardFor(float missionSeconds) {
 MissionPay CalculatePay(int coinReward, int minReward, float loadPercent, float damagePercent,
                         float missionSeconds) {
     MissionPay pay;
-    pay.TimeReward = TimeRewardFor(missionSeconds);
+    pay.timeReward = TimeRewardFor(missionSeconds);
     const int perPercent = coinReward / 100;
     const int loadPart = static_cast<int>(std::trunc(loadPercent * static_cast<float>(perPercent))) / 100;
     const int cargoPay =
         static_cast<int>(std::trunc((100.0f - damagePercent) * static_cast<float>(loadPart)));
-    pay.CargoPay = std::max(cargoPay, minReward);
-    pay.RelativeReward = pay.TimeReward + static_cast<float>(pay.CargoPay);
+    pay.cargoPay = std::max(cargoPay, minReward);
+    pay.relativeReward = pay.timeReward + static_cast<float>(pay.cargoPay);
 
     // Each figure is the difference between two steps of the pay above, so they cannot drift apart
     // from it: the undamaged pay of what arrived, then damage, then the minimum, then the time bonus.
     const int undamaged = 100 * loadPart;
-    pay.LostCargoPenalty = coinReward - undamaged;
-    pay.DamagedPenalty = undamaged - cargoPay;
-    pay.MinimumPayTopUp = pay.CargoPay - cargoPay;
-    pay.PaidTotal = static_cast<int>(pay.RelativeReward);
+    pay.lostCargoPenalty = coinReward - undamaged;
+    pay.damagedPenalty = undamaged - cargoPay;
+    pay.minimumPayTopUp = pay.cargoPay - cargoPay;
+    pay.paidTotal = static_cast<int>(pay.relativeReward);
     // Taken from the paid total rather than truncated alone, so a float sum that rounds up still adds up.
-    pay.TimeBonus = pay.PaidTotal - pay.CargoPay;
+    pay.timeBonus = pay.paidTotal - pay.cargoPay;
     return pay;
 }
 

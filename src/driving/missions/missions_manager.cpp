@@ -174,20 +174,20 @@ std::optional<core::CompletedMissionResult> MissionsManager::GetLastCompletedMis
     const MissionData* m = GetLastMission();
     if (m == nullptr) return std::nullopt;
     core::CompletedMissionResult r;
-    r.Success = m->Success;
-    r.MissionTimer = m->MissionTimer;
-    r.TimeReward = m->TimeReward;
-    r.LoadPercent = m->LoadPercent;
-    r.DamageAmountPercent = m->DamageAmountPercent;
-    r.RelativeReward = m->RelativeReward;
-    r.CoinRewardAmount = static_cast<float>(m->CoinRewardAmount);
+    r.isSuccess = m->Success;
+    r.missionTimer = m->MissionTimer;
+    r.timeReward = m->TimeReward;
+    r.loadPercent = m->LoadPercent;
+    r.damageAmountPercent = m->DamageAmountPercent;
+    r.relativeReward = m->RelativeReward;
+    r.coinRewardAmount = static_cast<float>(m->CoinRewardAmount);
     // The same inputs give the same pay, so the figures are worked out again instead of being stored.
     const MissionPay pay = CalculatePay(m->CoinRewardAmount, m->MinRewardAmount, m->LoadPercent,
                                         m->DamageAmountPercent, m->MissionTimer);
-    r.LostCargoPenalty = pay.LostCargoPenalty;
-    r.DamagedPenalty = pay.DamagedPenalty;
-    r.MinimumPayTopUp = pay.MinimumPayTopUp;
-    r.TimeBonus = pay.TimeBonus;
+    r.lostCargoPenalty = pay.lostCargoPenalty;
+    r.damagedPenalty = pay.damagedPenalty;
+    r.minimumPayTopUp = pay.minimumPayTopUp;
+    r.timeBonus = pay.timeBonus;
     return r;
 }
 
@@ -279,7 +279,7 @@ void MissionsManager::StartOrContinueAMissionWithTitle(std::string_view title,
         if (job->FailWhenTimerRunsOut) {
             timer->ResetTimer(isNew ? static_cast<float>(job->TimerToDeliverInSeconds) : job->RemainingTime,
                               job);
-            job->RemainingTime = timer->CurrentTime;
+            job->RemainingTime = timer->currentTime;
         }
     }
     CustomStart(*job, record);

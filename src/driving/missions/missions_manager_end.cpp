@@ -82,9 +82,9 @@ int MissionsManager::CalculateRelativeReward(MissionData& mission) {
     const MissionPay pay =
         CalculatePay(mission.CoinRewardAmount, mission.MinRewardAmount, mission.LoadPercent,
                      mission.DamageAmountPercent, mission.MissionTimer);
-    mission.TimeReward = pay.TimeReward;
-    mission.RelativeReward = pay.RelativeReward;
-    return pay.CargoPay;
+    mission.TimeReward = pay.timeReward;
+    mission.RelativeReward = pay.relativeReward;
+    return pay.cargoPay;
 }
 
 void MissionsManager::EndMission(bool successState) {

@@ -78,8 +78,8 @@ MissionsObjects AddMissionsManager(World& world, const content::LoadedContent& c
     label.align = HAlign::Center;
     label.verticalAlign = VAlign::Middle;
     auto& timer = timerObject.AddComponent<TimerBehaviour>();
-    timer.TimerText = &label;
-    timer.BG = &bg;
+    timer.timerText = &label;
+    timer.background = &bg;
     timer.Show(false);
     out.timer = &timer;
 

@@ -23,9 +23,9 @@ std::string TimerBehaviour::Format(float seconds) {
 
 void TimerBehaviour::ResetTimer(float startTime, const std::shared_ptr<MissionData>& mission) {
     Show(true);
-    CurrentTime = startTime;
-    TimerIsBeingUsed = true;
-    LastTrailerWithTimer = mission;
+    currentTime = startTime;
+    isTimerBeingUsed = true;
+    lastTrailerWithTimer = mission;
     lastSecond = -1;
 }
 
@@ -33,16 +33,16 @@ void TimerBehaviour::Show(bool visible) {
     shown_ = visible;
     // A hidden countdown must not keep eating the interrupted job's remaining time.
     if (!visible) {
-        TimerIsBeingUsed = false;
-        CurrentTime = -1.0f;
+        isTimerBeingUsed = false;
+        currentTime = -1.0f;
     }
-    if (BG != nullptr) BG->SetActive(visible);
-    if (TimerText != nullptr) TimerText->gameObject().SetActive(visible);
+    if (background != nullptr) background->SetActive(visible);
+    if (timerText != nullptr) timerText->gameObject().SetActive(visible);
 }
 
 void TimerBehaviour::SetText(std::string text) {
     text_ = std::move(text);
-    if (TimerText != nullptr) TimerText->SetText(text_);
+    if (timerText != nullptr) timerText->SetText(text_);
 }
 
 void TimerBehaviour::Update() {
@@ -50,26 +50,26 @@ void TimerBehaviour::Update() {
     if (shown_ && (missions == nullptr || missions->GetCurrentActiveMission() == nullptr)) {
         // A countdown left over from a job that was dropped.
         Show(false);
-        CurrentTime = -1.0f;
+        currentTime = -1.0f;
         return;
     }
-    if (CurrentTime < 0.0f) return;
-    CurrentTime -= time().deltaTime;
-    if (auto mission = LastTrailerWithTimer.lock()) mission->RemainingTime = CurrentTime;
-    if (CurrentTime < 0.0f) {
-        TimerIsBeingUsed = false;
+    if (currentTime < 0.0f) return;
+    currentTime -= time().deltaTime;
+    if (auto mission = lastTrailerWithTimer.lock()) mission->RemainingTime = currentTime;
+    if (currentTime < 0.0f) {
+        isTimerBeingUsed = false;
         if (missions != nullptr) missions->MissionTimerEnded();
         Show(false);
         return;
     }
-    const int second = static_cast<int>(std::floor(CurrentTime)) % 60;
+    const int second = static_cast<int>(std::floor(currentTime)) % 60;
     if (second != lastSecond) {
         if (core::SoundManagerSeam* sound = core::SoundManagerSeam::Instance())
-            sound->PlaySound(CurrentTime < 21.0f ? core::SoundList::RushBeep : core::SoundList::NormalBeep,
+            sound->PlaySound(currentTime < 21.0f ? core::SoundList::RushBeep : core::SoundList::NormalBeep,
                              1.0f, 1.0f, false);
-        SetText(Format(CurrentTime));
+        SetText(Format(currentTime));
         lastSecond = second;
-        lastMinutes = static_cast<int>(std::floor(CurrentTime / 60.0f));
+        lastMinutes = static_cast<int>(std::floor(currentTime / 60.0f));
     }
 }
 

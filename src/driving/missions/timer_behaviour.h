@@ -18,14 +18,14 @@ struct MissionData;
 // tells the missions manager when time is up.
 class TimerBehaviour : public Component {
 public:
-    ui::UiLabel* TimerText = nullptr;
-    GameObject* BG = nullptr;
-    float CurrentTime = -1.0f;  // seconds; negative: idle
+    ui::UiLabel* timerText = nullptr;
+    GameObject* background = nullptr;
+    float currentTime = -1.0f;  // seconds; negative: idle
     int lastSecond = -1;
     int lastMinutes = -1;
-    bool TimerIsBeingUsed = false;
+    bool isTimerBeingUsed = false;
     // The job whose countdown runs (the active trailer's job).
-    std::weak_ptr<MissionData> LastTrailerWithTimer;
+    std::weak_ptr<MissionData> lastTrailerWithTimer;
 
     void ResetTimer(float startTime, const std::shared_ptr<MissionData>& mission);
     void Show(bool visible);

@@ -137,7 +137,7 @@ struct ButtonWorld {
         Calls& c;
         std::optional<std::string> description, special;
         core::CompletedMissionResult last;
-        explicit Missions(Calls& calls) : c(calls) { last.RelativeReward = 1234567.0f; }
+        explicit Missions(Calls& calls) : c(calls) { last.relativeReward = 1234567.0f; }
         bool HasActiveMission() const override { return description.has_value(); }
         std::optional<core::Bounds> TargetHighlighterBounds() const override { return std::nullopt; }
         void GiveRegularReward() override { c.push_back("regular reward"); }

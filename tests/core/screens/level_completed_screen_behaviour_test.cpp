@@ -11,9 +11,9 @@ namespace {
 
 CompletedMissionResult Mission(bool success, float damage, float load) {
     CompletedMissionResult m;
-    m.Success = success;
-    m.DamageAmountPercent = damage;
-    m.LoadPercent = load;
+    m.isSuccess = success;
+    m.damageAmountPercent = damage;
+    m.loadPercent = load;
     return m;
 }
 

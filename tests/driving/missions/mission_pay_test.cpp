@@ -30,9 +30,9 @@ TEST(MissionPay, FormulaTable) {
     };
     for (const PayCase& c : cases) {
         const MissionPay pay = CalculatePay(c.coin, c.minimum, c.load, c.damage, c.seconds);
-        EXPECT_EQ(pay.CargoPay, c.cargoPay) << c.what;
-        EXPECT_FLOAT_EQ(pay.TimeReward, c.timeReward) << c.what;
-        EXPECT_FLOAT_EQ(pay.RelativeReward, c.total) << c.what;
+        EXPECT_EQ(pay.cargoPay, c.cargoPay) << c.what;
+        EXPECT_FLOAT_EQ(pay.timeReward, c.timeReward) << c.what;
+        EXPECT_FLOAT_EQ(pay.relativeReward, c.total) << c.what;
     }
 }
 
@@ -62,14 +62,14 @@ TEST(MissionPay, ShownFiguresAddUpToThePaidReward) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const MissionPay pay = CalculatePay(c.coin, c.minimum, c.load, c.damage, c.seconds);
-        EXPECT_EQ(pay.LostCargoPenalty, c.lost);
-        EXPECT_EQ(pay.DamagedPenalty, c.damaged);
-        EXPECT_EQ(pay.MinimumPayTopUp, c.topUp);
-        EXPECT_EQ(pay.TimeBonus, c.bonus);
-        EXPECT_EQ(pay.PaidTotal, c.total);
-        EXPECT_EQ(pay.PaidTotal, static_cast<int>(pay.RelativeReward));
-        EXPECT_EQ(c.coin - pay.LostCargoPenalty - pay.DamagedPenalty + pay.MinimumPayTopUp + pay.TimeBonus,
-                  pay.PaidTotal);
+        EXPECT_EQ(pay.lostCargoPenalty, c.lost);
+        EXPECT_EQ(pay.damagedPenalty, c.damaged);
+        EXPECT_EQ(pay.minimumPayTopUp, c.topUp);
+        EXPECT_EQ(pay.timeBonus, c.bonus);
+        EXPECT_EQ(pay.paidTotal, c.total);
+        EXPECT_EQ(pay.paidTotal, static_cast<int>(pay.relativeReward));
+        EXPECT_EQ(c.coin - pay.lostCargoPenalty - pay.damagedPenalty + pay.minimumPayTopUp + pay.timeBonus,
+                  pay.paidTotal);
     }
 }
 

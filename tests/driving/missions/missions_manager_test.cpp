@@ -251,7 +251,7 @@ TEST_F(MissionsTest, RecouplingContinuesWithDestinationDamageAndCountdown) {
     ASSERT_NE(m.GetCurrentActiveMission(), nullptr);
     EXPECT_EQ(m.CurrentDestination(), destination);
     EXPECT_FLOAT_EQ(m.GetCurrentActiveMission()->DamageAmountPercent, 100.0f);
-    EXPECT_NEAR(timer_->CurrentTime, 65.4f, 0.05f);
+    EXPECT_NEAR(timer_->currentTime, 65.4f, 0.05f);
     Run(0.1f);
     EXPECT_EQ(timer_->Text(), "1:05");
 }
