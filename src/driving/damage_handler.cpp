@@ -9,12 +9,12 @@
 namespace hv::driving {
 
 float DamageHandler::DamageFor(float magnitude) const {
-    if (!(magnitude > Threshold)) return 0.0f;
+    if (!(magnitude > threshold)) return 0.0f;
     return std::min(magnitude, kFullDamageImpulse) / kFullDamageImpulse * kMaxDamagePerImpact;
 }
 
 void DamageHandler::OnCollisionEnter(const Collision& collision) {
-    if (std::find(DamageLayers.begin(), DamageLayers.end(), collision.otherLayer) == DamageLayers.end())
+    if (std::find(damageLayers.begin(), damageLayers.end(), collision.otherLayer) == damageLayers.end())
         return;
     const float damage = DamageFor(glm::length(collision.impulse));
     if (damage <= 0.0f) return;

@@ -13,8 +13,8 @@ public:
     static constexpr float kFullDamageImpulse = 150000.0f;
     static constexpr float kMaxDamagePerImpact = 90.0f;
 
-    float Threshold = kDefaultThreshold;
-    std::vector<int> DamageLayers{8, 9, 15};
+    float threshold = kDefaultThreshold;
+    std::vector<int> damageLayers{8, 9, 15};
 
     // The damage one impact of that impulse does; 0 below or at the threshold.
     float DamageFor(float impulseMagnitude) const;

@@ -7,43 +7,43 @@
 namespace hv::driving {
 
 void SirenHandler::Awake() {
-    SirenCounters.assign(SirenLights.size(), 0.0f);
+    sirenCounters.assign(sirenLights.size(), 0.0f);
 }
 
 void SirenHandler::SetSirenState(bool active) {
-    SirenActive = active;
+    isSirenActive = active;
     if (!active)
-        for (std::size_t i = 0; i < SirenLights.size(); ++i) SetLight(i, false);
+        for (std::size_t i = 0; i < sirenLights.size(); ++i) SetLight(i, false);
 }
 
 bool SirenHandler::ShouldBeLit(std::size_t i, float counter) const {
-    const float start = Timing(SirenTimingsStart, i);
-    return counter >= start && counter <= start + Timing(SirenTimingsEnd, i);
+    const float start = Timing(sirenTimingsStart, i);
+    return counter >= start && counter <= start + Timing(sirenTimingsEnd, i);
 }
 
 void SirenHandler::Update() {
-    if (!SirenActive) return;
-    if (SirenCounters.size() != SirenLights.size()) SirenCounters.resize(SirenLights.size(), 0.0f);
+    if (!isSirenActive) return;
+    if (sirenCounters.size() != sirenLights.size()) sirenCounters.resize(sirenLights.size(), 0.0f);
     const float dt = time().deltaTime;
-    for (std::size_t i = 0; i < SirenLights.size(); ++i) {
+    for (std::size_t i = 0; i < sirenLights.size(); ++i) {
         const float period =
-            Timing(SirenTimingsStart, i) + Timing(SirenTimingsEnd, i) + Timing(SirenTimingsWait, i);
-        if (SirenCounters[i] >= period)
-            SirenCounters[i] = 0.0f;
+            Timing(sirenTimingsStart, i) + Timing(sirenTimingsEnd, i) + Timing(sirenTimingsWait, i);
+        if (sirenCounters[i] >= period)
+            sirenCounters[i] = 0.0f;
         else
-            SirenCounters[i] += dt;
-        SetLight(i, ShouldBeLit(i, SirenCounters[i]));
+            sirenCounters[i] += dt;
+        SetLight(i, ShouldBeLit(i, sirenCounters[i]));
     }
 }
 
 void SirenHandler::SetLight(std::size_t i, bool lit) {
-    GameObject* light = SirenLights[i];
+    GameObject* light = sirenLights[i];
     if (light != nullptr && light->activeSelf() != lit) light->SetActive(lit);
 }
 
 void SirenHandler::HashState(StateHash& hash) const {
-    hash.Add(SirenActive);
-    for (float c : SirenCounters) hash.Add(c);
+    hash.Add(isSirenActive);
+    for (float c : sirenCounters) hash.Add(c);
 }
 
 }  // namespace hv::driving

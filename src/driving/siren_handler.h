@@ -14,10 +14,10 @@ namespace hv::driving {
 // `start`, lit for `end`, dark for `wait` seconds (one entry per light in each list).
 class SirenHandler : public Component {
 public:
-    bool SirenActive = false;
-    std::vector<GameObject*> SirenLights;
-    std::vector<float> SirenTimingsStart, SirenTimingsEnd, SirenTimingsWait;
-    std::vector<float> SirenCounters;
+    bool isSirenActive = false;
+    std::vector<GameObject*> sirenLights;
+    std::vector<float> sirenTimingsStart, sirenTimingsEnd, sirenTimingsWait;
+    std::vector<float> sirenCounters;
 
     void SetSirenState(bool active);
     // Whether light i is lit at `counter` seconds into its cycle.

@@ -148,7 +148,7 @@ std::unique_ptr<VehicleData> BuildTruck(World& world, const content::TruckDef& d
     root.AddComponent<WaterCollisionHandler>();
     root.AddComponent<WaterDetectionHandler>();
     auto& impacts = root.AddComponent<DamageHandler>();
-    impacts.DamageLayers = options.damageLayers;
+    impacts.damageLayers = options.damageLayers;
     root.AddComponent<VehicleNitro>();
     auto& siren = root.AddComponent<SirenHandler>();
 
@@ -225,11 +225,11 @@ std::unique_ptr<VehicleData> BuildTruck(World& world, const content::TruckDef& d
                                        {0.15f, 0.3f, 1.0f}, 12.0f, options.meshes, blue);
         for (GameObject* light : {&redLamp, &blueLamp}) {
             light->SetActive(false);
-            siren.SirenLights.push_back(light);
+            siren.sirenLights.push_back(light);
         }
-        siren.SirenTimingsStart = {0.0f, 0.25f};
-        siren.SirenTimingsEnd = {0.25f, 0.25f};
-        siren.SirenTimingsWait = {0.25f, 0.0f};
+        siren.sirenTimingsStart = {0.0f, 0.25f};
+        siren.sirenTimingsEnd = {0.25f, 0.25f};
+        siren.sirenTimingsWait = {0.25f, 0.0f};
     }
 
     auto& handler = root.AddComponent<VehicleHandler>();

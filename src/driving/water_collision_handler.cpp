@@ -19,26 +19,26 @@ bool IsWater(const TriggerContact& contact) {
 }  // namespace
 
 void WaterCollisionHandler::Awake() {
-    SelfRigidbody = gameObject().GetComponent<RigidBody>();
+    selfRigidbody = gameObject().GetComponent<RigidBody>();
 }
 
 void WaterCollisionHandler::VehicleResetWaterState() {
-    IsTouchingWater = false;
-    HasScriptTriggered = false;
-    EngineHydroLockPercent = 0.0f;
-    if (SelfRigidbody) {
-        SelfRigidbody->SetDrag(0.0f);
-        SelfRigidbody->SetAngularDrag(0.0f);
+    isTouchingWater = false;
+    hasScriptTriggered = false;
+    engineHydroLockPercent = 0.0f;
+    if (selfRigidbody) {
+        selfRigidbody->SetDrag(0.0f);
+        selfRigidbody->SetAngularDrag(0.0f);
     }
 }
 
 void WaterCollisionHandler::OnTriggerEnter(const TriggerContact& contact) {
     if (!IsWater(contact)) return;
-    IsTouchingWater = true;
-    if (SelfRigidbody) {
-        const glm::vec3 v = SelfRigidbody->velocity();
+    isTouchingWater = true;
+    if (selfRigidbody) {
+        const glm::vec3 v = selfRigidbody->velocity();
         const float speed = glm::length(v);
-        if (speed > kEntrySpeedLimit) SelfRigidbody->SetVelocity(v * (kEntrySpeedLimit / speed));
+        if (speed > kEntrySpeedLimit) selfRigidbody->SetVelocity(v * (kEntrySpeedLimit / speed));
     }
     if (core::SoundManagerSeam* sound = core::SoundManagerSeam::Instance())
         sound->PlaySound(core::SoundList::WaterSplash, 1.0f, 1.0f, false);
@@ -54,22 +54,22 @@ void WaterCollisionHandler::OnDisable() {
 }
 
 void WaterCollisionHandler::Update() {
-    if (HasScriptTriggered || !IsTouchingWater || !IsIngameScreenShown()) return;
-    if (SelfRigidbody) {
-        SelfRigidbody->SetDrag(kWaterDrag);
-        SelfRigidbody->SetAngularDrag(kWaterAngularDrag);
+    if (hasScriptTriggered || !isTouchingWater || !IsIngameScreenShown()) return;
+    if (selfRigidbody) {
+        selfRigidbody->SetDrag(kWaterDrag);
+        selfRigidbody->SetAngularDrag(kWaterAngularDrag);
     }
-    EngineHydroLockPercent += kHydroLockPerSecond * time().deltaTime;
-    if (EngineHydroLockPercent >= 1.0f) {
-        HasScriptTriggered = true;
+    engineHydroLockPercent += kHydroLockPerSecond * time().deltaTime;
+    if (engineHydroLockPercent >= 1.0f) {
+        hasScriptTriggered = true;
         if (core::GameManager* game = core::GameManager::Instance()) game->CarDestroyed();
     }
 }
 
 void WaterCollisionHandler::HashState(StateHash& hash) const {
-    hash.Add(IsTouchingWater);
-    hash.Add(HasScriptTriggered);
-    hash.Add(EngineHydroLockPercent);
+    hash.Add(isTouchingWater);
+    hash.Add(hasScriptTriggered);
+    hash.Add(engineHydroLockPercent);
 }
 
 }  // namespace hv::driving

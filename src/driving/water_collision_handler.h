@@ -18,10 +18,10 @@ public:
     static constexpr float kWaterAngularDrag = 1.5f;
     static constexpr float kHydroLockPerSecond = 2.0f;  // full lock after 0.5 s
 
-    bool IsTouchingWater = false;
-    bool HasScriptTriggered = false;
-    float EngineHydroLockPercent = 0.0f;  // 0..1
-    RigidBody* SelfRigidbody = nullptr;
+    bool isTouchingWater = false;
+    bool hasScriptTriggered = false;
+    float engineHydroLockPercent = 0.0f;  // 0..1
+    RigidBody* selfRigidbody = nullptr;
 
     // Raised on the splash of entering water (the sound table plays it when present).
     static inline Event<> OnWaterSplash;

@@ -55,10 +55,10 @@ TEST(SirenTiming, EachLightBlinksOnItsOwnCycle) {
     truck.SetActive(false);
     GameObject& lamp = world.CreateObject("Lamp", &truck.transform());
     auto& siren = truck.AddComponent<SirenHandler>();
-    siren.SirenLights = {&lamp};
-    siren.SirenTimingsStart = {0.2f};
-    siren.SirenTimingsEnd = {0.1f};
-    siren.SirenTimingsWait = {0.3f};
+    siren.sirenLights = {&lamp};
+    siren.sirenTimingsStart = {0.2f};
+    siren.sirenTimingsEnd = {0.1f};
+    siren.sirenTimingsWait = {0.3f};
     truck.SetActive(true);
     struct Row {
         float counter;
@@ -128,7 +128,7 @@ TEST(Water, EntrySlowsToFiveAndHalfASecondInsideDestroysTheTruck) {
 
     truck.SelfRigidbody->SetVelocity({0, 0, 20});
     water->OnTriggerEnter({&puddle, nullptr, 0});
-    EXPECT_FALSE(water->IsTouchingWater);
+    EXPECT_FALSE(water->isTouchingWater);
     hv::test::FakeSound sound;
     ScopedInstance<core::SoundManagerSeam> soundScope(&sound);
     water->OnTriggerEnter({&lake, nullptr, 4});
@@ -137,10 +137,10 @@ TEST(Water, EntrySlowsToFiveAndHalfASecondInsideDestroysTheTruck) {
 
     // Leaving before half a second resets everything.
     scene.Run(15);
-    EXPECT_GT(water->EngineHydroLockPercent, 0.4f);
+    EXPECT_GT(water->engineHydroLockPercent, 0.4f);
     EXPECT_FLOAT_EQ(truck.SelfRigidbody->drag(), 2.0f);
     water->OnTriggerExit({&lake, nullptr, 4});
-    EXPECT_EQ(water->EngineHydroLockPercent, 0.0f);
+    EXPECT_EQ(water->engineHydroLockPercent, 0.0f);
     EXPECT_FLOAT_EQ(truck.SelfRigidbody->drag(), 0.0f);
 
     water->OnTriggerEnter({&lake, nullptr, 4});
@@ -150,8 +150,8 @@ TEST(Water, EntrySlowsToFiveAndHalfASecondInsideDestroysTheTruck) {
     // hidden truck is dry again.
     scene.Run(4);
     EXPECT_FALSE(truck.Container->activeSelf());
-    EXPECT_FALSE(water->IsTouchingWater);
-    EXPECT_EQ(water->EngineHydroLockPercent, 0.0f);
+    EXPECT_FALSE(water->isTouchingWater);
+    EXPECT_EQ(water->engineHydroLockPercent, 0.0f);
 }
 
 TEST(Water, OnlyTheInGameScreenFloodsTheEngine) {
@@ -163,7 +163,7 @@ TEST(Water, OnlyTheInGameScreenFloodsTheEngine) {
     scene.screens.ingame = false;
     water->OnTriggerEnter({&lake, nullptr, 4});
     scene.Run(60);
-    EXPECT_EQ(water->EngineHydroLockPercent, 0.0f);
+    EXPECT_EQ(water->engineHydroLockPercent, 0.0f);
 }
 
 TEST(TouchNudge, ThrottleFromStandstillAddsOneMetrePerSecondForward) {

@@ -161,16 +161,16 @@ TEST(Sirens, ATruckWithoutAStingerStoresNoneAndKeepsItsLightsOff) {
     VehicleData& truck = *v.GetActiveVehicleData();
     v.ChangeSirenType(SirenTypes::Wail);
     EXPECT_TRUE(truck.Audio->IsSirenPlaying(SirenSource::Wail));
-    EXPECT_TRUE(truck.Siren->SirenActive);
+    EXPECT_TRUE(truck.Siren->isSirenActive);
     // The truck has no yelp: the sound stops, the lights stay as they were.
     v.ChangeSirenType(SirenTypes::Yelp);
     EXPECT_EQ(truck.ActiveSirenType, SirenTypes::Yelp);
     EXPECT_FALSE(truck.Audio->IsSirenPlaying(SirenSource::Wail));
-    EXPECT_TRUE(truck.Siren->SirenActive);
+    EXPECT_TRUE(truck.Siren->isSirenActive);
     v.NextSiren();
     EXPECT_EQ(truck.ActiveSirenType, SirenTypes::None);
-    EXPECT_FALSE(truck.Siren->SirenActive);
-    for (GameObject* light : truck.Siren->SirenLights) EXPECT_FALSE(light->activeSelf());
+    EXPECT_FALSE(truck.Siren->isSirenActive);
+    for (GameObject* light : truck.Siren->sirenLights) EXPECT_FALSE(light->activeSelf());
     v.NextSiren();
     EXPECT_EQ(truck.ActiveSirenType, SirenTypes::Stinger);
 }

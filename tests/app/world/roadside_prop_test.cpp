@@ -69,7 +69,7 @@ TEST(RoadsideProp, KnockingOneDownCostsNoMissionDamageButAWallDoes) {
     const content::LoadedContent shipped = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
     World world;
     auto& impacts = world.CreateObject("truck").AddComponent<driving::DamageHandler>();
-    impacts.DamageLayers = shipped.physicsLayers.impactDamageLayers;
+    impacts.damageLayers = shipped.physicsLayers.impactDamageLayers;
     RecordingDamage damage;
     ScopedInstance<driving::MissionDamageSeam> scope(&damage);
     const auto hit = [&](int layer) {
