@@ -224,13 +224,13 @@ void BuildSpeedometer(Builder& b, Transform& root, SpeedometerBehaviour& speedom
     GameObject& needle = b.Node("SpeedometerArrow", dial.transform(), RectPlacement::Fill(), 2);
     auto& image = needle.AddComponent<NeedleImage>();
     image.raycastTarget = false;
-    speedometer.SpeedometerArrow = &needle.transform();
-    speedometer.MinSpeed = s.minSpeed;
-    speedometer.MaxSpeed = s.maxSpeed;
-    speedometer.MinSpeedScaled = s.minSpeedScaled;
-    speedometer.MaxSpeedScaled = s.maxSpeedScaled;
-    speedometer.AngleMultiplier = s.angleMultiplier;
-    speedometer.AngleConstant = s.angleConstant;
+    speedometer.arrow = &needle.transform();
+    speedometer.minSpeed = s.minSpeed;
+    speedometer.maxSpeed = s.maxSpeed;
+    speedometer.minSpeedScaled = s.minSpeedScaled;
+    speedometer.maxSpeedScaled = s.maxSpeedScaled;
+    speedometer.angleMultiplier = s.angleMultiplier;
+    speedometer.angleConstant = s.angleConstant;
     speedometer.ApplySpeed(0.0f);
 }
 

@@ -32,10 +32,10 @@ struct HudReadoutScene : test::DrivingScene {
         labels->speedLabel = speedLabel;
         labels->sirenLabel = sirenLabel;
         meter = &hud.AddComponent<hud::SpeedometerBehaviour>();
-        meter->SpeedometerArrow = needle;
-        meter->MaxSpeed = 44.704f;  // 100 mph in m/s, the shipped dial
-        meter->AngleMultiplier = 240.0f;
-        meter->AngleConstant = 120.0f;
+        meter->arrow = needle;
+        meter->maxSpeed = 44.704f;  // 100 mph in m/s, the shipped dial
+        meter->angleMultiplier = 240.0f;
+        meter->angleConstant = 120.0f;
     }
     ui::UiLabel& Label(const char* name) {
         GameObject& o = world.CreateObject(name);
@@ -69,7 +69,7 @@ TEST(HudReadout, SpeedLabelAndNeedleFollowTheDrivenTruck) {
         EXPECT_GT(scene.ShownMph(), previous);  // still accelerating
         previous = scene.ShownMph();
         // The needle reads the controller's m/s, so mph / 100 of the dial's 240 degrees.
-        EXPECT_NEAR(scene.meter->CurrentVehicleSpeed, mph / VehicleManager::kMetresPerSecondToMph, 0.05f);
+        EXPECT_NEAR(scene.meter->currentVehicleSpeed, mph / VehicleManager::kMetresPerSecondToMph, 0.05f);
         EXPECT_NEAR(hud::LocalZDegrees(*scene.needle), 120.0f - 2.4f * mph, 1.0f);
     }
 }

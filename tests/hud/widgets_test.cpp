@@ -19,21 +19,21 @@ namespace {
 TEST(Speedometer, NeedleAngleMapsSpeedWithoutClampingAndIgnoresDirection) {
     World world;
     auto& meter = world.CreateObject("meter").AddComponent<SpeedometerBehaviour>();
-    meter.MinSpeed = 0;
-    meter.MaxSpeed = 40;
-    meter.MinSpeedScaled = 0;
-    meter.MaxSpeedScaled = 1;
-    meter.AngleMultiplier = 240;
-    meter.AngleConstant = 120;
+    meter.minSpeed = 0;
+    meter.maxSpeed = 40;
+    meter.minSpeedScaled = 0;
+    meter.maxSpeedScaled = 1;
+    meter.angleMultiplier = 240;
+    meter.angleConstant = 120;
     GameObject& needle = world.CreateObject("needle");
-    meter.SpeedometerArrow = &needle.transform();
+    meter.arrow = &needle.transform();
     struct Case {
         float speed, angle;
     };
     for (const Case& c : {Case{0, 120}, Case{20, 0}, Case{40, -120}, Case{60, -240}, Case{-20, 0}}) {
         SCOPED_TRACE(c.speed);
         EXPECT_NEAR(meter.ApplySpeed(c.speed), c.angle, 1e-4f);
-        EXPECT_NEAR(meter.CurrentVehicleSpeed, std::fabs(c.speed), 1e-6f);
+        EXPECT_NEAR(meter.currentVehicleSpeed, std::fabs(c.speed), 1e-6f);
     }
     meter.ApplySpeed(10.0f);
     EXPECT_NEAR(LocalZDegrees(needle.transform()), 60.0f, 1e-3f);

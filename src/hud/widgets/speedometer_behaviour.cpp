@@ -26,15 +26,14 @@ float SpeedometerBehaviour::NeedleAngle(float controllerSpeed) const {
     const float v = std::fabs(controllerSpeed);
     // A degenerate range would divide by zero: the needle rests at the scale's start instead.
     const float s =
-        MaxSpeed != MinSpeed ? Scale(MinSpeed, MaxSpeed, MinSpeedScaled, MaxSpeedScaled, v) : MinSpeedScaled;
-    return AngleConstant - AngleMultiplier * s;
+        maxSpeed != minSpeed ? Scale(minSpeed, maxSpeed, minSpeedScaled, maxSpeedScaled, v) : minSpeedScaled;
+    return angleConstant - angleMultiplier * s;
 }
 
 float SpeedometerBehaviour::ApplySpeed(float controllerSpeed) {
-    CurrentVehicleSpeed = std::fabs(controllerSpeed);
+    currentVehicleSpeed = std::fabs(controllerSpeed);
     const float angle = NeedleAngle(controllerSpeed);
-    if (SpeedometerArrow != nullptr)
-        SpeedometerArrow->SetLocalRotation(Transform::EulerToQuat({0.0f, 0.0f, angle}));
+    if (arrow != nullptr) arrow->SetLocalRotation(Transform::EulerToQuat({0.0f, 0.0f, angle}));
     return angle;
 }
 

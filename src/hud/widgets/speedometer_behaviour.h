@@ -16,11 +16,11 @@ class SpeedometerBehaviour : public Component, public WorldInstance<SpeedometerB
 public:
     using WorldInstance<SpeedometerBehaviour>::Instance;
 
-    Transform* SpeedometerArrow = nullptr;
-    float CurrentVehicleSpeed = 0.0f;  // last speed read, as the vehicle controller reports it
-    float MinSpeed = 0.0f, MaxSpeed = 1.0f;
-    float MinSpeedScaled = 0.0f, MaxSpeedScaled = 1.0f;
-    float AngleMultiplier = 1.0f, AngleConstant = 0.0f;  // degrees
+    Transform* arrow = nullptr;
+    float currentVehicleSpeed = 0.0f;  // last speed read, as the vehicle controller reports it
+    float minSpeed = 0.0f, maxSpeed = 1.0f;
+    float minSpeedScaled = 0.0f, maxSpeedScaled = 1.0f;
+    float angleMultiplier = 1.0f, angleConstant = 0.0f;  // degrees
 
     ~SpeedometerBehaviour() override;
     void Awake() override;
