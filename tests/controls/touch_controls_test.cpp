@@ -317,10 +317,10 @@ TEST_F(TouchControlsTest, LayerDrawDistancesGoToTheirLayersAndTheRestKeepTheFarP
     GameObject& eye = world_.CreateObject("eye");
     Camera& camera = eye.AddComponent<Camera>();
     auto& limit = eye.AddComponent<LimitRenderDistance>();
-    limit.RenderLimitData = {{"Props", 650.0f}, {"NoSuchLayer", 10.0f}, {"Props", -5.0f}};
+    limit.renderLimitData = {{"Props", 650.0f}, {"NoSuchLayer", 10.0f}, {"Props", -5.0f}};
     LayerRenderLimitData unset;
-    unset.LayerName = "Props";
-    EXPECT_EQ(unset.RenderDistance, 200.0f);  // an entry without a distance
+    unset.layerName = "Props";
+    EXPECT_EQ(unset.renderDistance, 200.0f);  // an entry without a distance
     limit.Apply();
     EXPECT_EQ(camera.layerCullDistances[15], 650.0f);  // the bad entries after it are skipped
     for (int layer = 0; layer < kLayerCount; ++layer)
@@ -331,7 +331,7 @@ TEST_F(TouchControlsTest, LayerDrawDistancesGoToTheirLayersAndTheRestKeepTheFarP
     GameObject& bare = world_.CreateObject("no camera");
     auto& lonely = bare.AddComponent<LimitRenderDistance>();
     lonely.Apply();
-    EXPECT_EQ(lonely.SelfCamera, nullptr);
+    EXPECT_EQ(lonely.selfCamera, nullptr);
 }
 
 }  // namespace

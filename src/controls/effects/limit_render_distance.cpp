@@ -15,28 +15,28 @@
 namespace hv::controls {
 
 void LimitRenderDistance::Apply() {
-    SelfCamera = gameObject().GetComponent<Camera>();
-    if (SelfCamera == nullptr) {
+    selfCamera = gameObject().GetComponent<Camera>();
+    if (selfCamera == nullptr) {
         log::Error("LimitRenderDistance was not attached to a camera!");
         return;
     }
     std::array<float, kLayerCount> distances{};
-    for (const LayerRenderLimitData& entry : RenderLimitData) {
-        const int layer = Layers::NameToLayer(entry.LayerName);
+    for (const LayerRenderLimitData& entry : renderLimitData) {
+        const int layer = Layers::NameToLayer(entry.layerName);
         if (layer < 0 || layer >= kLayerCount) {
-            log::Warn("Draw distance for layer \"{}\" on {}: no such layer; skipped", entry.LayerName,
+            log::Warn("Draw distance for layer \"{}\" on {}: no such layer; skipped", entry.layerName,
                       gameObject().name());
             continue;
         }
-        if (!std::isfinite(entry.RenderDistance) || entry.RenderDistance < 0.0f) {
+        if (!std::isfinite(entry.renderDistance) || entry.renderDistance < 0.0f) {
             log::Error(
                 "Draw distance for layer \"{}\" on {} is not a distance; the layer keeps the far plane",
-                entry.LayerName, gameObject().name());
+                entry.layerName, gameObject().name());
             continue;
         }
-        distances[static_cast<std::size_t>(layer)] = entry.RenderDistance;
+        distances[static_cast<std::size_t>(layer)] = entry.renderDistance;
     }
-    SelfCamera->layerCullDistances = distances;
+    selfCamera->layerCullDistances = distances;
 }
 
 std::map<std::string, std::vector<LayerRenderLimitData>> LoadDrawDistances(
@@ -70,7 +70,7 @@ std::map<std::string, std::vector<LayerRenderLimitData>> LoadDrawDistances(
                 continue;
             }
             LayerRenderLimitData data;
-            data.LayerName = name->get<std::string>();
+            data.layerName = name->get<std::string>();
             if (const auto d = e.find("renderDistance"); d != e.end()) {
                 if (!d->is_number()) {
                     log::Error(
@@ -78,7 +78,7 @@ std::map<std::string, std::vector<LayerRenderLimitData>> LoadDrawDistances(
                         file.string(), camera, i);
                     continue;
                 }
-                data.RenderDistance = d->get<float>();
+                data.renderDistance = d->get<float>();
             }
             cameras[camera].push_back(std::move(data));
         }
@@ -92,7 +92,7 @@ void AddDrawDistances(World& world, const std::filesystem::path& contentDir) {
         auto it = cameras.find(camera->gameObject().name());
         if (it == cameras.end()) continue;
         auto& limit = camera->gameObject().AddComponent<LimitRenderDistance>();
-        limit.RenderLimitData = it->second;
+        limit.renderLimitData = it->second;
         limit.Apply();
     }
 }

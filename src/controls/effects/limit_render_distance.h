@@ -15,8 +15,8 @@ class World;
 namespace hv::controls {
 
 struct LayerRenderLimitData {
-    std::string LayerName;
-    float RenderDistance = 200.0f;  // metres along the view
+    std::string layerName;
+    float renderDistance = 200.0f;  // metres along the view
 };
 
 // Per-layer draw distances for the camera on the same object: each entry's distance at its layer, 0
@@ -24,8 +24,8 @@ struct LayerRenderLimitData {
 // nothing; a layer name that does not exist is skipped.
 class LimitRenderDistance : public Component {
 public:
-    Camera* SelfCamera = nullptr;
-    std::vector<LayerRenderLimitData> RenderLimitData;
+    Camera* selfCamera = nullptr;
+    std::vector<LayerRenderLimitData> renderLimitData;
 
     void Awake() override { Apply(); }
     // Takes the camera and gives it the table (again, after RenderLimitData changed).
