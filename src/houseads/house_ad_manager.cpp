@@ -125,7 +125,7 @@ bool HouseAdManager::LoadCache(Catalogue& out) const {
     return true;
 }
 
-std::function<bool()> HouseAdManager::Fetch(HttpRequest request, std::shared_ptr<HttpResponse> out) {
+std::function<bool()> HouseAdManager::Fetch(HttpRequest request, const std::shared_ptr<HttpResponse>& out) {
     auto done = std::make_shared<bool>(false);
     env_.http->Get(std::move(request), [out, done](HttpResponse r) {
         *out = std::move(r);

@@ -125,7 +125,7 @@ private:
     Routine OpenAfterReports(std::string url);
     Routine Ping(std::string url, bool retry);
     // Starts a request; the condition turns true once its answer is in `out`.
-    std::function<bool()> Fetch(HttpRequest request, std::shared_ptr<HttpResponse> out);
+    std::function<bool()> Fetch(HttpRequest request, const std::shared_ptr<HttpResponse>& out);
 
     void ChooseCatalogue();
     void UpdateInstalledPackages();

@@ -91,7 +91,7 @@ std::string SimulatedMessagingSdk::LoadOrMakeToken() {
     const std::filesystem::path file = folder / kTokenFile;
     if (const std::optional<std::string> stored = ReadFileText(file); stored && stored->size() == 64)
         return *stored;
-    const std::string token = NewToken();
+    std::string token = NewToken();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path hidden = folder / ".registration_token.tmp";

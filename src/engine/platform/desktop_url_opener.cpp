@@ -20,6 +20,7 @@ bool SpawnOpener(const std::vector<std::string>& command, const std::string& url
     std::vector<std::string> arguments = command;
     arguments.push_back(url);
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
