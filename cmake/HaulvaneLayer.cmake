@@ -37,5 +37,11 @@ function(haulvane_tests name dir)
         HAULVANE_BINARY="$<TARGET_FILE:haulvane>")
     add_dependencies(${name} haulvane)
     haulvane_keep_libraries_loaded(${name})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    # The sanitizer tree runs several times slower: a whole delivery driven through the touch controls
+    # takes about 35 s in the normal tree and near 300 s there.
+    set(timeout 300)
+    if(HAULVANE_SANITIZE)
+        set(timeout 900)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
 endfunction()

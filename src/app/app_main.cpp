@@ -90,6 +90,11 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     ui::PaintedImageCache::Open(dataDir / "cache" / "painted-images.bin",
                                 ui::PaintedImageCache::ExecutableStamp());
     PaintPicturesAhead();
+    // However the launch ends (a bad option or input file returns at once), the painters finish first:
+    // the icon tables they read are statics that go at exit.
+    const struct PaintersJoined {
+        ~PaintersJoined() { ui::PaintedImageCache::WaitForPaintAhead(); }
+    } paintersJoined;
     // With a window, content loads and is checked on a thread of its own while the preferences open and
     // the window and renderer start (a good part of a second on a software renderer); nothing is built
     // from it before it is known to be sound. Headless runs have nothing to overlap it with and load it

@@ -178,6 +178,10 @@ void PaintedImageCache::PaintAhead(std::vector<Painting> paintings) {
     }
 }
 
+void PaintedImageCache::WaitForPaintAhead() {
+    Ahead().Join();
+}
+
 void PaintedImageCache::Store() {
     CacheState& state = State();
     // What was painted ahead and never asked for is kept too, so the next launch does not paint it again.

@@ -31,6 +31,9 @@ public:
         std::function<ShapeImage()> paint;
     };
     static void PaintAhead(std::vector<Painting> paintings);
+    // Waits for the painters (what they painted stays for Get and Store). A launch that ends early calls
+    // it before the pictures' sources go away with the program's statics.
+    static void WaitForPaintAhead();
     // Writes the file when something was painted since it was read; atomically, so a crash leaves the
     // old file or the new one.
     static void Store();
