@@ -306,10 +306,10 @@ TEST_F(TouchControlsTest, StalledJoystickTakesNoDownwardDragAndStopsAtTheRim) {
     stick.SetPosition({std::numeric_limits<float>::quiet_NaN(), 1.0f}, true);  // bad input: home
     EXPECT_EQ(stick.PercentMovement, glm::vec2(0.0f));
 
-    GameObject& second = world_.CreateObject("second joystick");
-    second.AddComponent<DragJoystick>();
+    world_.CreateObject("second joystick").AddComponent<DragJoystick>();
     Frame();
-    EXPECT_TRUE(second.isDestroyed() || world_.FindObjectsOfType<DragJoystick>(true).size() == 1u);
+    // The second one removes itself (its object may go too: nothing of it is read after the frame).
+    EXPECT_EQ(world_.FindObjectsOfType<DragJoystick>(true).size(), 1u);
 }
 
 TEST_F(TouchControlsTest, LayerDrawDistancesGoToTheirLayersAndTheRestKeepTheFarPlane) {
