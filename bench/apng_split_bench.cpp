@@ -5,9 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/core/file_text.h"
 #include "engine/render/apng.h"
 
 namespace {
@@ -17,18 +19,23 @@ std::vector<std::uint8_t> BenchFile() {
     const std::string path = env ? env
                                  : HAULVANE_CONTENT_DIR
                                  "/../tools/houseads/sample_catalogue/uploads/adverts/1b_animated.png";
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::optional<std::string> text = hv::ReadFileText(path);
+    return text ? std::vector<std::uint8_t>(text->begin(), text->end()) : std::vector<std::uint8_t>{};
+}
+
+// The benchmark file opened, or the run marked as skipped with the reason.
+std::optional<hv::ApngSplitter> OpenOrSkip(const std::vector<std::uint8_t>& bytes, benchmark::State& state) {
+    std::string error;
+    auto splitter = hv::ApngSplitter::Open(bytes, &error);
+    if (!splitter) state.SkipWithError(("no animated PNG to split: " + error).c_str());
+    return splitter;
 }
 
 void BM_ApngComposeOneFrame(benchmark::State& state) {
     const auto bytes = BenchFile();
+    auto splitter = OpenOrSkip(bytes, state);
+    if (!splitter) return;
     std::string error;
-    auto splitter = hv::ApngSplitter::Open(bytes, &error);
-    if (!splitter) {
-        state.SkipWithError(("no animated PNG to split: " + error).c_str());
-        return;
-    }
     for (auto _ : state) {
         if (splitter->Done()) {
             state.PauseTiming();
@@ -44,12 +51,9 @@ BENCHMARK(BM_ApngComposeOneFrame)->Unit(benchmark::kMillisecond);
 
 void BM_ApngWriteOneFramePng(benchmark::State& state) {
     const auto bytes = BenchFile();
+    auto splitter = OpenOrSkip(bytes, state);
+    if (!splitter) return;
     std::string error;
-    auto splitter = hv::ApngSplitter::Open(bytes, &error);
-    if (!splitter) {
-        state.SkipWithError(("no animated PNG to split: " + error).c_str());
-        return;
-    }
     const auto frame = splitter->NextFrame(&error);
     for (auto _ : state) {
         auto png = hv::EncodePng(frame->image, hv::PngPacking::Fast);

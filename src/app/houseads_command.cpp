@@ -4,9 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/file_text.h"
 #include "engine/render/apng.h"
 #include "engine/render/image.h"
 #include "houseads/house_ad_files.h"
@@ -107,14 +106,13 @@ int Stats(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
 int Split(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::filesystem::path file = args[1], outDir = args[2];
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << "haulvane houseads split: cannot read " << file.string() << "\n";
+    std::string why;
+    const std::optional<std::string> text = ReadFileText(file, &why);
+    if (!text) {
+        err << "haulvane houseads split: cannot read " << file.string() << ": " << why << "\n";
         return 1;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    std::string why;
+    const std::vector<std::uint8_t> bytes(text->begin(), text->end());
     auto splitter = ApngSplitter::Open(bytes, &why);
     if (!splitter) {
         err << "haulvane houseads split: " << file.string() << ": " << why << "\n";

@@ -2,15 +2,13 @@
 // PNG into frame textures (rebuilding its frame files when they are missing).
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
+#include "engine/core/file_text.h"
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "engine/render/apng.h"
@@ -71,40 +69,18 @@ bool IsPowerOfTwo(int n) {
     return n > 0 && (n & (n - 1)) == 0;
 }
 
+// Pictures are handled as unsigned bytes; the file reader hands back chars.
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file, std::string* reason) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (reason) *reason = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (reason) *reason = "read error";
-        return std::nullopt;
-    }
-    return bytes;
+    std::optional<std::string> text = ReadFileText(file, reason);
+    if (!text) return std::nullopt;
+    return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
 // Beside the target, then renamed over it: a crash mid-write never leaves half a picture cached.
 bool WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes,
                 std::string* reason) {
-    std::filesystem::path partial = file;
-    partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            if (reason) *reason = std::strerror(errno);
-            std::error_code ec;
-            std::filesystem::remove(partial, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(partial, file, ec);
-    if (ec && reason) *reason = ec.message();
-    return !ec;
+    return WriteFileAtomically(
+        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), reason);
 }
 
 std::uint32_t MakeTexture(const Image& image) {

@@ -4,11 +4,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/file_text.h"
 
 namespace hv::messaging {
 namespace {
@@ -97,20 +98,9 @@ std::optional<std::filesystem::path> PushInbox::Drop(const std::filesystem::path
                     static_cast<long>(getpid()), sequence++);
     const std::filesystem::path hidden = folder / ("." + name + ".tmp");
     const std::filesystem::path target = folder / (name + ".json");
-    {
-        std::ofstream out(hidden, std::ios::binary | std::ios::trunc);
-        out << Encode(message);
-        out.flush();
-        if (!out) {
-            error = fmt::format("cannot write {}", hidden.string());
-            std::filesystem::remove(hidden, ec);
-            return std::nullopt;
-        }
-    }
-    std::filesystem::rename(hidden, target, ec);
-    if (ec) {
-        error = fmt::format("cannot move the message into {}: {}", folder.string(), ec.message());
-        std::filesystem::remove(hidden, ec);
+    std::string reason;
+    if (!WriteFileAtomically(target, Encode(message), &reason, hidden)) {
+        error = fmt::format("cannot put the message into {}: {}", folder.string(), reason);
         return std::nullopt;
     }
     return target;

@@ -94,15 +94,9 @@ std::string SimulatedMessagingSdk::LoadOrMakeToken() {
     std::string token = NewToken();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::filesystem::path hidden = folder / ".registration_token.tmp";
-    {
-        std::ofstream out(hidden, std::ios::binary | std::ios::trunc);
-        out << token;
-    }
-    std::filesystem::rename(hidden, file, ec);
-    if (ec)
-        log::Warn("Messaging: the registration token could not be kept in {}: {}", file.string(),
-                  ec.message());
+    std::string reason;
+    if (!WriteFileAtomically(file, token, &reason, folder / ".registration_token.tmp"))
+        log::Warn("Messaging: the registration token could not be kept in {}: {}", file.string(), reason);
     return token;
 }
 

@@ -1,10 +1,11 @@
 #include <png.h>
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <string>
+#include <string_view>
 
+#include "engine/core/file_text.h"
 #include "engine/core/log.h"
 #include "engine/render/image.h"
 
@@ -43,13 +44,12 @@ std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Image> LoadPng(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = ReadFileText(file);
+    if (!bytes) {
         log::Warn("PNG not found: {}", file.string());
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto image = DecodePng(bytes);
+    auto image = DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
     if (!image) log::Warn("PNG unreadable: {}", file.string());
     return image;
 }
@@ -90,26 +90,10 @@ bool SavePng(const std::filesystem::path& file, const Image& image, PngPacking p
     }
     // Written beside the target and renamed over it, so a failed write never leaves half a picture
     // in place of an older one.
-    std::filesystem::path partial = file;
-    partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            log::Error("Cannot write {}: {}", file.string(), std::strerror(errno));
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-        out.close();
-        if (!out) {
-            log::Error("Cannot write {}: {}", file.string(), std::strerror(errno));
-            std::filesystem::remove(partial, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(partial, file, ec);
-    if (ec) {
-        log::Error("Cannot write {}: {}", file.string(), ec.message());
-        std::filesystem::remove(partial, ec);
+    std::string reason;
+    if (!WriteFileAtomically(
+            file, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &reason)) {
+        log::Error("Cannot write {}: {}", file.string(), reason);
         return false;
     }
     return true;

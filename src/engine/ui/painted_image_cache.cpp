@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/file_text.h"
 #include "engine/core/log.h"
 
 namespace hv::ui {
@@ -66,8 +67,8 @@ bool ReadValue(std::istream& in, T& value) {
 }
 
 template <class T>
-void WriteValue(std::ostream& out, const T& value) {
-    out.write(reinterpret_cast<const char*>(&value), sizeof value);
+void AppendValue(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 // The entries of a file from this build; nothing when it is missing, from another build or damaged.
@@ -200,32 +201,20 @@ void PaintedImageCache::Store() {
     if (!state.open || !state.changed) return;
     std::error_code ec;
     std::filesystem::create_directories(state.file.parent_path(), ec);
-    const std::filesystem::path temp = state.file.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(kMagic, sizeof kMagic);
-        WriteValue(out, state.stamp);
-        WriteValue(out, static_cast<std::uint32_t>(state.images.size()));
-        for (const auto& [name, image] : state.images) {
-            WriteValue(out, static_cast<std::uint16_t>(name.size()));
-            out.write(name.data(), static_cast<std::streamsize>(name.size()));
-            WriteValue(out, static_cast<std::uint32_t>(image.width));
-            WriteValue(out, static_cast<std::uint32_t>(image.height));
-            out.write(reinterpret_cast<const char*>(image.rgba.data()),
-                      static_cast<std::streamsize>(image.rgba.size()));
-        }
-        out.flush();
-        if (!out) {
-            log::Warn("The picture cache {} could not be written; the next launch paints again",
-                      temp.string());
-            std::filesystem::remove(temp, ec);
-            return;
-        }
+    std::string bytes(kMagic, sizeof kMagic);
+    AppendValue(bytes, state.stamp);
+    AppendValue(bytes, static_cast<std::uint32_t>(state.images.size()));
+    for (const auto& [name, image] : state.images) {
+        AppendValue(bytes, static_cast<std::uint16_t>(name.size()));
+        bytes += name;
+        AppendValue(bytes, static_cast<std::uint32_t>(image.width));
+        AppendValue(bytes, static_cast<std::uint32_t>(image.height));
+        bytes.append(reinterpret_cast<const char*>(image.rgba.data()), image.rgba.size());
     }
-    std::filesystem::rename(temp, state.file, ec);
-    if (ec) {
-        log::Warn("The picture cache {} could not be put in place: {}", state.file.string(), ec.message());
-        std::filesystem::remove(temp, ec);
+    std::string reason;
+    if (!WriteFileAtomically(state.file, bytes, &reason)) {
+        log::Warn("The picture cache {} could not be written ({}); the next launch paints again",
+                  state.file.string(), reason);
         return;
     }
     state.changed = false;
