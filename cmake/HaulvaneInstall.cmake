@@ -1,6 +1,7 @@
 # Installs the game the way a Linux game is laid out, and packs that install as a .deb:
 #   <prefix>/bin/haulvane
 #   <prefix>/share/haulvane/content/...                 the game finds it from bin/../share (any prefix)
+#   <prefix>/share/haulvane/content-baked.bin            the content loaded and checked at build time
 #   <prefix>/share/applications/org.haulvane.Haulvane.desktop
 #   <prefix>/share/icons/hicolor/<size>/apps/org.haulvane.Haulvane.png
 #   <prefix>/share/metainfo/org.haulvane.Haulvane.metainfo.xml
@@ -19,6 +20,7 @@ endif()
 # The content folder's place relative to the binary is fixed (ContentCandidates in src/app).
 install(TARGETS haulvane RUNTIME DESTINATION bin)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION share/haulvane/content)
+include(HaulvaneContentBake)
 install(FILES ${linux_dir}/${HAULVANE_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${linux_dir}/${HAULVANE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 foreach(size 48x48 64x64 128x128 256x256)

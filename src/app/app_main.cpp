@@ -27,9 +27,8 @@
 #include "app/traffic_report.h"
 #include "app/world/world_preview.h"
 #include "controls/graphics_preset.h"
-#include "core/content/content_cache.h"
-#include "core/content/content_loader.h"
-#include "core/content/content_validator.h"
+#include "core/content/build_stamp.h"
+#include "core/content/checked_content.h"
 #include "engine/audio/audio_device_factory.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
@@ -61,27 +60,11 @@ void SetUpLogging(const AppOptions& options, const std::filesystem::path& dataDi
     if (toFile) log::OpenFile(dataDir / "logs");
 }
 
-struct CheckedContent {
-    content::LoadedContent content;
-    content::ContentIssues issues;
-};
-
-// Content that an earlier launch of this build loaded and checked is read from the cache while its
-// files are unchanged; otherwise it is loaded and checked, and cached when it is sound.
-CheckedContent LoadAndCheckContent(const std::filesystem::path& cacheFile) {
-    CheckedContent checked;
-    const std::uint64_t stamp = ui::PaintedImageCache::ExecutableStamp();
-    const std::optional<std::uint64_t> hash = content::HashContentFiles(Application::contentPath);
-    if (hash) {
-        if (auto cached = content::ReadContentCache(cacheFile, stamp, *hash)) {
-            checked.content = std::move(*cached);
-            return checked;
-        }
-    }
-    checked.content = content::LoadContent(Application::contentPath, checked.issues);
-    if (checked.issues.empty()) content::ValidateContent(checked.content, checked.issues);
-    if (hash && checked.issues.empty()) content::WriteContentCache(cacheFile, stamp, *hash, checked.content);
-    return checked;
+// Content that this build loaded and checked (baked beside the content at build time, or cached by an
+// earlier launch) is read from that cache while its files are unchanged; otherwise it is loaded and
+// checked, and cached when it is sound.
+content::CheckedContent LoadAndCheckContent(const std::filesystem::path& cacheFile) {
+    return content::LoadCheckedContent(Application::contentPath, cacheFile, content::GameBuildStamp());
 }
 
 int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
@@ -99,7 +82,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     // the window and renderer start (a good part of a second on a software renderer); nothing is built
     // from it before it is known to be sound. Headless runs have nothing to overlap it with and load it
     // in turn, which measured faster there.
-    std::future<CheckedContent> loading =
+    std::future<content::CheckedContent> loading =
         std::async(options.headless ? std::launch::deferred : std::launch::async, LoadAndCheckContent,
                    dataDir / "cache" / "content.bin");
     World world;
@@ -129,7 +112,7 @@ int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     startup.Mark("platform");
 
     // Broken content stops the game with the report before anything is built from it.
-    const CheckedContent checked = loading.get();
+    const content::CheckedContent checked = loading.get();
     const content::LoadedContent& content = checked.content;
     if (!checked.issues.empty()) {
         std::ostringstream report;

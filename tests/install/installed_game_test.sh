@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" || { cat "$scratch/install.log"; fail "cmake --install"; }
 
 id=org.haulvane.Haulvane
-for f in bin/haulvane share/haulvane/content/manifest.json share/applications/$id.desktop \
+for f in bin/haulvane share/haulvane/content/manifest.json share/haulvane/content-baked.bin share/applications/$id.desktop \
     share/metainfo/$id.metainfo.xml share/icons/hicolor/256x256/apps/$id.png share/icons/hicolor/48x48/apps/$id.png; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
@@ -33,6 +33,9 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIO
     >"$scratch/run.log" 2>&1 || { tail -40 "$scratch/run.log"; fail "the installed game did not run headless"; }
 grep -q "$prefix/share/haulvane/content" "$scratch/run.log" ||
     { tail -40 "$scratch/run.log"; fail "the installed game did not say it read the installed content"; }
+# A first launch reads the content baked at build time instead of parsing its JSON.
+grep -q "read from the cache $prefix/share/haulvane/content-baked.bin" "$scratch/run.log" ||
+    { grep content "$scratch/run.log"; fail "the installed game did not read the baked content cache"; }
 
 # The same binary alone in a folder: a clear error, no run on missing content.
 mkdir -p "$scratch/lonely/bin"

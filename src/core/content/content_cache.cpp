@@ -1,7 +1,6 @@
 #include "core/content/content_cache.h"
 
 #include <cstring>
-#include <fstream>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -298,7 +297,7 @@ std::optional<LoadedContent> ReadContentCache(const std::filesystem::path& cache
     }
     std::memcpy(&h, bytes->data(), sizeof h);
     if (h.format != kFormatVersion || h.byteOrder != kByteOrderMark || h.buildStamp != buildStamp) {
-        log::Info("The content cache {} is from another build of the game; it is rebuilt",
+        log::Info("The content cache {} is from another build of the game; it is not used",
                   cacheFile.string());
         return std::nullopt;
     }
@@ -321,9 +320,9 @@ std::optional<LoadedContent> ReadContentCache(const std::filesystem::path& cache
                   cacheFile.string());
         return std::nullopt;
     }
-    log::Info("content: {} maps, {} trucks, {} trailers, {} car models, read from the cache",
-              content.maps.size(), content.trucks.size(), content.trailers.size(),
-              content.trafficCars.size());
+    log::Info("content: {} maps, {} trucks, {} trailers, {} car models, read from the cache {}",
+              content.maps.size(), content.trucks.size(), content.trailers.size(), content.trafficCars.size(),
+              cacheFile.string());
     return content;
 }
 
@@ -339,25 +338,14 @@ bool WriteContentCache(const std::filesystem::path& cacheFile, std::uint64_t bui
     h.contentHash = contentHash;
     h.payloadSize = payload.size();
     h.payloadHash = HashBytes(0, payload.data(), payload.size());
+    std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
+    bytes += payload;
     std::error_code ec;
     std::filesystem::create_directories(cacheFile.parent_path(), ec);
-    const std::filesystem::path temp = cacheFile.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(payload.data(), static_cast<std::streamsize>(payload.size()));
-        out.flush();
-        if (!out) {
-            log::Warn("The content cache {} could not be written; the next launch loads the files again",
-                      temp.string());
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, cacheFile, ec);
-    if (ec) {
-        log::Warn("The content cache {} could not be put in place: {}", cacheFile.string(), ec.message());
-        std::filesystem::remove(temp, ec);
+    std::string reason;
+    if (!WriteFileAtomically(cacheFile, bytes, &reason)) {
+        log::Warn("The content cache {} could not be written ({}); the next launch loads the files again",
+                  cacheFile.string(), reason);
         return false;
     }
     return true;
