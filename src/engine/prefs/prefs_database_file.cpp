@@ -455,6 +455,11 @@ std::string ImmutableUri(const fs::path& file) {
 }
 }  // namespace
 
+bool PrefsDatabaseIsAbsent(const fs::path& dataDir) {
+    const fs::path file = dataDir / kPrefsFileName;
+    return !Present(file) && !AnyCompanionExists(file);
+}
+
 SqliteConnection OpenPrefsDatabaseForReading(const fs::path& file) {
     if (!HasDatabaseHeader(file)) return nullptr;
     if (SqliteConnection db = OpenReadOnly(file.string(), 0)) return db;

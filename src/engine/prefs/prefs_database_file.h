@@ -22,6 +22,10 @@ enum class PrefsValueColumn { Int = 1, Float = 2, String = 3 };
 // touches the file.
 SqliteConnection OpenPrefsDatabase(const std::filesystem::path& dataDir, std::string* playerReason = nullptr);
 
+// True when <dataDir> holds no preference file, no link by its name and none of its journal files:
+// opening it then only creates an empty store, which nothing has to wait for.
+bool PrefsDatabaseIsAbsent(const std::filesystem::path& dataDir);
+
 // Opens an existing preference file for reading only (for a data directory we may not write to),
 // without locks or shared memory when the directory cannot hold them. Returns null when it cannot be
 // read.

@@ -16,8 +16,15 @@ void PrefsChanges::Absorb(PrefsChanges&& later) {
 PrefsWriter::PrefsWriter(SqliteConnection db, std::filesystem::path file)
     : file_(std::move(file)), db_(std::move(db)), thread_([this] { Run(); }) {}
 
+PrefsWriter::PrefsWriter(Opener opener, std::filesystem::path file)
+    : file_(std::move(file)),
+      opener_(std::move(opener)),
+      open_(OpenState::Opening),
+      thread_([this] { Run(); }) {}
+
 PrefsWriter::~PrefsWriter() {
-    if (!Flush())
+    // A store that never opened said so when its Saves failed.
+    if (!Flush() && !IsUnavailable())
         log::Error("Preferences changed since the last good save are lost: {} cannot be written",
                    file_.string());
     {
@@ -55,16 +62,56 @@ bool PrefsWriter::LastWriteFailed() const {
     return failed_;
 }
 
+bool PrefsWriter::WaitUntilOpen() const {
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [&] { return open_ != OpenState::Opening; });
+    return open_ == OpenState::Open;
+}
+
+bool PrefsWriter::IsUnavailable() const {
+    std::lock_guard lock(mutex_);
+    return open_ == OpenState::Unavailable;
+}
+
+bool PrefsWriter::HasPending() const {
+    std::lock_guard lock(mutex_);
+    return !pending_.Empty();
+}
+
 std::string PrefsWriter::Problem() const {
     std::lock_guard lock(mutex_);
     return problem_;
 }
 
+// Runs the opener with the lock released; false when it found no usable file.
+bool PrefsWriter::OpenOnThisThread(std::unique_lock<std::mutex>& lock) {
+    if (open_ != OpenState::Opening) return open_ == OpenState::Open;
+    lock.unlock();
+    std::string reason;
+    SqliteConnection db = opener_(reason);
+    lock.lock();
+    db_ = std::move(db);
+    open_ = db_ ? OpenState::Open : OpenState::Unavailable;
+    if (!db_) {
+        failed_ = true;
+        problem_ = reason.empty() ? "the save file cannot be opened" : std::move(reason);
+    }
+    written_.notify_all();
+    return db_ != nullptr;
+}
+
 void PrefsWriter::Run() {
     std::unique_lock lock(mutex_);
+    const bool open = OpenOnThisThread(lock);
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || handed_ > tried_; });
         if (handed_ == tried_) return;  // stopping with nothing left
+        if (!open) {
+            // Kept in memory, as by a store that never found its file; a Flush hears it failed.
+            tried_ = handed_;
+            written_.notify_all();
+            continue;
+        }
         PrefsChanges batch = std::move(pending_);
         pending_ = {};
         const std::uint64_t through = handed_;

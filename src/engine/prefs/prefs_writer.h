@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -33,7 +34,13 @@ struct PrefsChanges {
 // A failed write is kept and tried again with the next Submit or Flush: nothing handed over is lost.
 class PrefsWriter {
 public:
+    // Makes the connection on the writer thread (creating the file of a first launch costs several
+    // fsyncs), before any write; null, with `reason` for the player, when the file cannot be used.
+    using Opener = std::function<SqliteConnection(std::string& reason)>;
+
     PrefsWriter(SqliteConnection db, std::filesystem::path file);
+    // Saves handed over before the opener is done wait in memory and are written once it is.
+    PrefsWriter(Opener opener, std::filesystem::path file);
     // Writes everything queued, then stops the thread.
     ~PrefsWriter();
     PrefsWriter(const PrefsWriter&) = delete;
@@ -44,19 +51,31 @@ public:
     // Waits until everything handed over so far has been tried; true when it is all on disk.
     bool Flush();
     bool LastWriteFailed() const;
+    // Waits for the opener; true when the file is open for writing.
+    bool WaitUntilOpen() const;
+    // True once the opener found no usable file: nothing handed over will ever be written.
+    bool IsUnavailable() const;
+    // Changes handed over and not yet written.
+    bool HasPending() const;
     // The player's reason from the last failed write ("the disk is full"); empty once a write works.
     std::string Problem() const;
 
 private:
+    enum class OpenState { Opening, Open, Unavailable };
+
     void Run();
+    bool OpenOnThisThread(std::unique_lock<std::mutex>& lock);
     bool Write(const PrefsChanges& changes);
 
     const std::filesystem::path file_;
+    Opener opener_;        // run once, by the writer thread
     SqliteConnection db_;  // used by the writer thread only, once it runs
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable written_;
+    // Also told when the opener is done.
+    mutable std::condition_variable written_;
+    OpenState open_ = OpenState::Open;
     PrefsChanges pending_;
     // Counts of hand-overs: made, tried and written; a Flush waits for `tried_` to catch up.
     std::uint64_t handed_ = 0;

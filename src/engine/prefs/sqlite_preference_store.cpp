@@ -9,7 +9,15 @@
 namespace hv {
 
 SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& dataDir)
-    : file_(dataDir / kPrefsFileName), db_(OpenPrefsDatabase(dataDir, &saveProblem_)) {
+    : file_(dataDir / kPrefsFileName) {
+    // A first launch has nothing to read: the new file (made with several fsyncs) is created by the
+    // writer thread while the game starts, and Saves made meanwhile wait for it in memory.
+    if (PrefsDatabaseIsAbsent(dataDir)) {
+        writer_ = std::make_unique<PrefsWriter>(
+            [dataDir](std::string& reason) { return OpenPrefsDatabase(dataDir, &reason); }, file_);
+        return;
+    }
+    db_ = OpenPrefsDatabase(dataDir, &saveProblem_);
     if (!db_) {
         if (saveProblem_.empty()) saveProblem_ = "the save file cannot be opened";
         LoadReadOnly();
@@ -112,22 +120,27 @@ void SqlitePreferenceStore::DeleteAll() {
     clearAll_ = true;
 }
 
+bool SqlitePreferenceStore::IsPersistent() const {
+    return writer_ != nullptr && writer_->WaitUntilOpen();
+}
+
 bool SqlitePreferenceStore::Save() {
-    if (!writer_) {
-        if (!HasUnsavedChanges()) return true;
-        if (!reportedNoDisk_)
-            log::Error("Preferences are kept in memory only; {} is not written", file_.string());
-        reportedNoDisk_ = true;
-        return false;
+    if (writer_ && !writer_->IsUnavailable()) {
+        // Empty changes still retry a write that failed.
+        writer_->Submit(TakeChanges());
+        return !writer_->LastWriteFailed();
     }
-    // Empty changes still retry a write that failed.
-    writer_->Submit(TakeChanges());
-    return !writer_->LastWriteFailed();
+    // Changes handed over before the new file turned out impossible to make are not on disk either.
+    if (!HasUnsavedChanges() && !(writer_ && writer_->HasPending())) return true;
+    if (!reportedNoDisk_)
+        log::Error("Preferences are kept in memory only; {} is not written", file_.string());
+    reportedNoDisk_ = true;
+    return false;
 }
 
 bool SqlitePreferenceStore::Flush() {
     const bool saved = Save();
-    return writer_ ? writer_->Flush() : saved;
+    return writer_ && !writer_->IsUnavailable() ? writer_->Flush() && !writer_->IsUnavailable() : saved;
 }
 
 std::string SqlitePreferenceStore::SaveProblem() const {

@@ -16,14 +16,16 @@ namespace hv {
 // Save() hands the changes made since the last Save to a writer thread, which writes them in one
 // transaction (merging Saves that queue up while it writes), and returns without waiting for the disk.
 // Flush() waits for the disk; the destructor flushes. When the directory or file cannot be used the
-// store still works from memory and Save() returns false.
+// store still works from memory and Save() returns false. Where no file exists yet (a first launch),
+// the writer thread creates it, so the constructor never waits for the disk's syncs.
 class SqlitePreferenceStore final : public MemoryPreferenceStore {
 public:
     explicit SqlitePreferenceStore(const std::filesystem::path& dataDir);
 
     ~SqlitePreferenceStore() override;
 
-    bool IsPersistent() const { return writer_ != nullptr; }
+    // Waits for a first launch's new file to be made (see the constructor).
+    bool IsPersistent() const;
     const std::filesystem::path& FilePath() const { return file_; }
     // Changes made since the last Save, not yet handed to the writer.
     bool HasUnsavedChanges() const { return clearAll_ || !changedKeys_.empty(); }

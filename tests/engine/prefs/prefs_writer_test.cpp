@@ -3,9 +3,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
+#include "engine/prefs/prefs_database_file.h"
 #include "engine/prefs/prefs_writer.h"
 #include "engine/prefs/sqlite_preference_store.h"
 #include "support/temp_dir.h"
@@ -109,6 +111,59 @@ TEST(PrefsWriter, FlushPutsEverySaveOnDiskWhileTheStoreStaysOpen) {
     EXPECT_EQ(reader.GetInt("coins"), 20);
     EXPECT_EQ(reader.Keys().size(), 21u);
     EXPECT_TRUE(game.Flush());  // nothing new: still true
+}
+
+// A first launch's file is made on the writer thread: Saves handed over before it exists touch no disk,
+// wait in memory and land once it does, as the Saves would have written them one by one.
+TEST(PrefsWriter, SavesMadeWhileTheFirstFileIsCreatedLandInOrderOnceItIs) {
+    test::TempDir dir("prefs-writer");
+    const std::filesystem::path file = dir.path() / kPrefsFileName;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    {
+        PrefsWriter writer(
+            [&](std::string& reason) {
+                released.wait();
+                return OpenPrefsDatabase(dir.path(), &reason);
+            },
+            file);
+        for (const Step& step : std::vector<Step>{{Step::Set, "coins", 1},
+                                                  {Step::Set, "truck", 2},
+                                                  {Step::ClearAll},
+                                                  {Step::Set, "coins", 3},
+                                                  {Step::Delete, "truck"},
+                                                  {Step::Set, "coins", 4}})
+            writer.Submit(ChangesOf(step));
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_FALSE(writer.LastWriteFailed());
+        release.set_value();
+        EXPECT_TRUE(writer.WaitUntilOpen());
+        EXPECT_TRUE(writer.Flush());
+        writer.Submit(ChangesOf({Step::Set, "odometer", 5}));
+    }  // the quit writes the last Save
+    SqlitePreferenceStore reopened(dir.path());
+    EXPECT_EQ(reopened.Keys(), (std::vector<std::string>{"coins", "odometer"}));
+    EXPECT_EQ(reopened.GetInt("coins"), 4);
+    EXPECT_EQ(reopened.GetInt("odometer"), 5);
+}
+
+// When the first file cannot be made (a full disk), the store runs from memory: its Saves say they did
+// not reach the disk, with the player's reason, and nothing is lost from memory.
+TEST(PrefsWriter, FirstFileThatCannotBeMadeLeavesTheSavesInMemoryAndSaysWhy) {
+    test::TempDir dir("prefs-writer");
+    PrefsWriter writer(
+        [](std::string& reason) {
+            reason = "the disk is full";
+            return SqliteConnection{};
+        },
+        dir.path() / kPrefsFileName);
+    writer.Submit(ChangesOf({Step::Set, "coins", 1}));
+    EXPECT_FALSE(writer.WaitUntilOpen());
+    EXPECT_TRUE(writer.IsUnavailable());
+    EXPECT_FALSE(writer.Flush());
+    EXPECT_TRUE(writer.HasPending());
+    EXPECT_EQ(writer.Problem(), "the disk is full");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / kPrefsFileName));
 }
 
 }  // namespace
