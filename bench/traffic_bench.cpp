@@ -105,7 +105,7 @@ void BM_TrafficFullLogic(benchmark::State& state) {
     hv::log::Init(spdlog::level::warn);
     hv::app::InProcessGame game(1, 1, HAULVANE_CONTENT_DIR,
                                 std::filesystem::temp_directory_path() / "haulvane-traffic-full-bench");
-    auto* traffic = hv::StaticInstance<hv::TrafficLaneManager>::Instance();
+    auto* traffic = hv::WorldInstance<hv::TrafficLaneManager>::Instance();
     if (traffic == nullptr || traffic->ActiveMapTrafficData == nullptr || traffic->LaneCount() == 0) {
         state.SkipWithError("map 1 did not start with its traffic");
         return;

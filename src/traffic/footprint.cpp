@@ -79,6 +79,24 @@ void RigFootprint::AddBed(const glm::vec3& nose, const glm::vec3& tail, float wi
     Add(b);
 }
 
+void RigFootprint::AddSwept(const FootprintBox& box, const glm::vec2& shift) {
+    FootprintBox swept = box;
+    swept.centre += shift * 0.5f;
+    swept.half +=
+        0.5f * glm::vec2(std::abs(glm::dot(shift, box.axisX)), std::abs(glm::dot(shift, box.axisZ)));
+    Add(swept);
+}
+
+void RigFootprint::Grow(const FootprintBox& box) {
+    // The box's own extent on the ground axes, then the circle round the rectangle of them all.
+    const glm::vec2 reach = glm::abs(box.axisX) * box.half.x + glm::abs(box.axisZ) * box.half.y;
+    const glm::vec2 lo = box.centre - reach, hi = box.centre + reach;
+    lo_ = count_ == 1 ? lo : glm::min(lo_, lo);
+    hi_ = count_ == 1 ? hi : glm::max(hi_, hi);
+    boundCentre_ = 0.5f * (lo_ + hi_);
+    boundRadius_ = 0.5f * glm::length(hi_ - lo_);
+}
+
 float RigFootprint::DistanceTo(const glm::vec2& point) const {
     float best = 1e30f;
     for (int i = 0; i < count_; ++i) best = std::min(best, boxes_[i].DistanceTo(point));

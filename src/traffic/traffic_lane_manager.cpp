@@ -31,8 +31,9 @@ constexpr float kDeadEndWait = 10.0f;        // s
 constexpr int kDespawnBatch = 20;            // cars destroyed per frame when leaving a map
 constexpr float kStopLineGap = 0.5f;         // m from a waiting car's front bumper to the junction
 constexpr float kMovingTruck = 1.0f;         // m/s above which the truck's path ahead counts
-constexpr float kTruckLookAhead[] = {0.5f, 1.0f, 1.5f};  // s of the truck's travel that cars keep clear of
-constexpr float kTrailerWidth = 2.6f;                    // m, the widest trailer bed with a little to spare
+constexpr float kTruckLookAhead = 1.5f;      // s of the rig's travel that cars keep clear of
+constexpr float kJunctionSweep = 3.0f;       // s of the rig's travel kept clear by cars entering a junction
+constexpr float kTrailerWidth = 2.6f;        // m, the widest trailer bed with a little to spare
 constexpr float kWrapJumpSq = 1000.0f * 1000.0f;  // m²: a step longer than this is a jump over an edge
 constexpr float kSweepSetback =
     6.0f;  // m further back a car waits while a long car swings past its stop line
@@ -196,29 +197,39 @@ void TrafficLaneManager::RefreshPlayerPosition() {
     // The truck's boxes and a coupled trailer's bed: cars stop for any part of the rig in their way.
     rig_.Clear();
     rig_.AddTruck(*CachedActiveVehicle);
-    // Where a moving truck will be in the next moments counts too: a car does not pull out in front of it.
+    const int truckBoxes = rig_.count();
     core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
     core::VehicleSeam* driven = roster ? roster->GetActiveVehicle() : nullptr;
     core::RigidBodySeam* truckBody = driven ? driven->Body() : nullptr;
+    glm::vec2 truckMotion(0.0f);
     if (truckBody || playerBody_) {
         const glm::vec3 v = truckBody ? truckBody->velocity() : playerBody_->velocity();
-        const glm::vec2 flat(v.x, v.z);
-        if (glm::length(flat) > kMovingTruck) {
-            const int boxes = rig_.count();
-            for (float ahead : kTruckLookAhead)
-                for (int b = 0; b < boxes; ++b) {
-                    FootprintBox moved = rig_.box(b);
-                    moved.centre += flat * ahead;
-                    rig_.Add(moved);
-                }
+        truckMotion = {v.x, v.z};
+    }
+    core::TrailerControlSeam* trailer = driven ? driven->TrailerControl() : nullptr;
+    glm::vec3 nose, tail;
+    const bool hasBed = trailer != nullptr && !trailer->IsTrailerBroken() && trailer->CentreLine(nose, tail);
+    glm::vec2 trailerMotion = truckMotion;
+    if (hasBed) {
+        rig_.AddBed(nose, tail, kTrailerWidth);
+        if (core::RigidBodySeam* body = trailer->SelfRigidbody()) {
+            const glm::vec3 v = body->velocity();
+            trailerMotion = {v.x, v.z};
         }
     }
-    core::VehicleManagerSeam* vehicles = core::VehicleManagerSeam::Instance();
-    core::VehicleSeam* active = vehicles ? vehicles->GetActiveVehicle() : nullptr;
-    core::TrailerControlSeam* trailer = active ? active->TrailerControl() : nullptr;
-    glm::vec3 nose, tail;
-    if (trailer == nullptr || trailer->IsTrailerBroken() || !trailer->CentreLine(nose, tail)) return;
-    rig_.AddBed(nose, tail, kTrailerWidth);
+    const int still = rig_.count();
+    // Where a moving rig will be in the next moments counts too: a car does not pull out in front of
+    // the truck, nor into the trailer that follows it. Cars about to enter a junction look further
+    // ahead: crossing one takes them a few seconds, in which a slow, long rig sweeps on through it.
+    rigSweep_ = rig_;
+    const auto sweep = [&](RigFootprint& into, float seconds) {
+        for (int b = 0; b < still; ++b) {
+            const glm::vec2 motion = b < truckBoxes ? truckMotion : trailerMotion;
+            if (glm::length(motion) > kMovingTruck) into.AddSwept(rig_.box(b), motion * seconds);
+        }
+    };
+    sweep(rigSweep_, kJunctionSweep);
+    sweep(rig_, kTruckLookAhead);
 }
 
 // --- Lane record bookkeeping ----------------------------------------------------------------------
@@ -606,10 +617,10 @@ bool TrafficLaneManager::AllFollowingAccept(int lane, const AIVehicleLaneData& v
     const LaneHot& hot = lanes_[lane];
     // A truck nosing into the junction (or about to) keeps the cars near it at the stop line: pulling
     // in, they would stop in its way inside the junction, or be hit there.
-    if (hot.entersJunction && v.CalculationMode <= 1 && rig_.count() > 0) {
+    if (hot.entersJunction && v.CalculationMode <= 2 && rigSweep_.count() > 0) {
         for (int j = 0; j < hot.jointCount; ++j) {
             const int next = joints_[hot.jointBegin + j];
-            if (PathNear(next, 0.0f, 1.0f, rig_, 0.5f * widestCar_ + kJunctionTruckMargin)) {
+            if (PathNear(next, 0.0f, 1.0f, rigSweep_, 0.5f * widestCar_ + kJunctionTruckMargin)) {
                 if (why) *why = BlockageType::Player;
                 return false;
             }

@@ -260,6 +260,8 @@ private:
     float widestCar_ = kTypicalCarWidth;    // m, of the cars made so far
     // The ground the truck and its coupled trailer cover this frame; cars yield to all of it.
     RigFootprint rig_;
+    // The same, with the ground the moving rig sweeps over while a car crosses a junction.
+    RigFootprint rigSweep_;
     // Knocked cars still in the scene, where they now lie: on-road cars stop for them.
     RigFootprint wrecks_;
     void RefreshWrecks();

@@ -73,7 +73,9 @@ BlockageType TrafficLaneManager::IsVehicleInProgress(int lane, float minProgress
     // A knocked car is where its body lies, not where its record was: drawn cars stop for it.
     if (wrecks_.count() > 0 && PathNear(lane, from, to, wrecks_, 0.5f * widestCar_ + kSideMargin))
         return BlockageType::AI;
-    if (calculationMode >= 1) return BlockageType::None;
+    // Cars beyond the nearest ring test the rig too: a trailer reaches far behind the truck's centre,
+    // and a car on its way into the trailer's side is no nearer to the cab than that.
+    if (calculationMode >= 2) return BlockageType::None;
     return PlayerTest(lane, from, to, 0.5f * widestCar_ + kSideMargin);
 }
 
@@ -91,6 +93,11 @@ bool TrafficLaneManager::PathNear(int lane, float from, float to, const RigFootp
     const float a = std::clamp(from, 0.0f, 1.0f);
     const float b = std::clamp(to, 0.0f, 1.0f);
     const float span = (b - a) * hot.length;
+    // Nowhere near the boxes: the path cannot leave a circle round its first point wider than twice
+    // its length (the lane's progress is not quite even along it).
+    const glm::vec2 first = Flat(NearestCopy(hot.curve.GetPosition(a, true)));
+    if (glm::distance(first, boxes.boundCentre()) > boxes.boundRadius() + clearance + 2.0f * span + 2.0f)
+        return false;
     const int steps = std::clamp(static_cast<int>(std::ceil(span / kPathStep)), 1, kMaxPathSamples);
     for (int i = 0; i <= steps; ++i) {
         const float t = a + (b - a) * static_cast<float>(i) / static_cast<float>(steps);
