@@ -27,6 +27,7 @@
 #include "app/traffic_report.h"
 #include "app/world/world_preview.h"
 #include "controls/graphics_preset.h"
+#include "core/content/baked_pictures.h"
 #include "core/content/build_stamp.h"
 #include "core/content/checked_content.h"
 #include "engine/audio/audio_device_factory.h"
@@ -69,10 +70,13 @@ content::CheckedContent LoadAndCheckContent(const std::filesystem::path& cacheFi
 
 int RunGame(const AppOptions& options, const std::filesystem::path& dataDir) {
     StartupReport startup(options.startupReport);
-    // Icons and the menu backdrop painted by an earlier launch of this build are read, not painted.
-    ui::PaintedImageCache::Open(dataDir / "cache" / "painted-images.bin",
-                                ui::PaintedImageCache::ExecutableStamp());
+    // Icons and the menu backdrop painted by this build (baked beside the content, or by an earlier
+    // launch) are read, not painted.
+    const std::filesystem::path pictures = dataDir / "cache" / "painted-images.bin";
+    content::SeedPictureCache(pictures, content::BakedPicturesPath(Application::contentPath));
+    ui::PaintedImageCache::Open(pictures, content::GameBuildStamp());
     PaintPicturesAhead();
+    startup.Mark("pictures");
     // However the launch ends (a bad option or input file returns at once), the painters finish first:
     // the icon tables they read are statics that go at exit.
     const struct PaintersJoined {

@@ -11,13 +11,17 @@
 
 namespace hv::app {
 
-void PaintPicturesAhead() {
+std::vector<ui::PaintedImageCache::Painting> PicturesToPaintAhead() {
     // The backdrop first: it is the largest single picture, and the menu shows it on the first frame.
     std::vector<ui::PaintedImageCache::Painting> paintings{core::SceneBackdropPainting()};
     for (auto& painting : core::IconPaintings()) paintings.push_back(std::move(painting));
     for (auto& painting : hud::HudIconPaintings()) paintings.push_back(std::move(painting));
     for (auto& painting : world_textures::Paintings()) paintings.push_back(std::move(painting));
-    ui::PaintedImageCache::PaintAhead(std::move(paintings));
+    return paintings;
+}
+
+void PaintPicturesAhead() {
+    ui::PaintedImageCache::PaintAhead(PicturesToPaintAhead());
 }
 
 }  // namespace hv::app

@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" || { cat "$scratch/install.log"; fail "cmake --install"; }
 
 id=org.haulvane.Haulvane
-for f in bin/haulvane share/haulvane/content/manifest.json share/haulvane/content-baked.bin share/applications/$id.desktop \
+for f in bin/haulvane share/haulvane/content/manifest.json share/haulvane/content-baked.bin share/haulvane/painted-images-baked.bin share/applications/$id.desktop \
     share/metainfo/$id.metainfo.xml share/icons/hicolor/256x256/apps/$id.png share/icons/hicolor/48x48/apps/$id.png; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/content/baked_pictures.h"
 #include "core/content/build_stamp.h"
 #include "core/content/checked_content.h"
 #include "core/content/content_cache.h"
 #include "core/content/content_loader.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace hv::content {
@@ -114,6 +116,41 @@ TEST(CheckedContent, BakingWritesWhatALaunchReadsAndRefusesBrokenContent) {
     fs::copy(HAULVANE_CONTENT_DIR "/trucks.json", copy.content / "trucks.json");
     EXPECT_FALSE(BakeContentCache(copy.content, baked, 0, problems));
     EXPECT_FALSE(fs::exists(baked));
+}
+
+// The baked pictures go into a data folder that has no picture cache of its own, and only there.
+TEST(BakedPictures, SeedAFirstLaunchsPictureCacheAndNeverReplaceOne) {
+    EXPECT_EQ(BakedPicturesPath("/usr/share/haulvane/content"),
+              fs::path("/usr/share/haulvane/painted-images-baked.bin"));
+    const struct {
+        const char* name;
+        bool hasBaked;
+        const char* cached;  // the data folder's file before the launch, null when absent
+        const char* after;
+    } cases[] = {
+        {"first launch", true, nullptr, "baked"},
+        {"the data folder has its own", true, "own", "own"},
+        {"nothing baked", false, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempDir dir("baked-pictures");
+        const fs::path baked = dir / "painted-images-baked.bin";
+        const fs::path cache = dir / "data" / "cache" / "painted-images.bin";
+        if (c.hasBaked) test::WriteBytes(baked, "baked");
+        if (c.cached) {
+            fs::create_directories(cache.parent_path());
+            test::WriteBytes(cache, c.cached);
+        }
+        EXPECT_EQ(SeedPictureCache(cache, baked), c.cached == nullptr && c.hasBaked);
+        EXPECT_EQ(fs::exists(cache), c.after != nullptr);
+        if (c.after) {
+            EXPECT_EQ(test::ReadBytes(cache), c.after);
+        }
+        if (c.hasBaked) {
+            EXPECT_EQ(test::ReadBytes(baked), "baked");
+        }
+    }
 }
 
 TEST(BuildStamp, ReadsThisProgramsBuildIdAndNothingFromOtherFiles) {

@@ -1,0 +1,35 @@
+#include "core/content/baked_pictures.h"
+
+#include <string>
+#include <system_error>
+
+#include "core/content/checked_content.h"
+#include "engine/core/file_text.h"
+#include "engine/core/log.h"
+
+namespace hv::content {
+
+std::filesystem::path BakedPicturesPath(const std::filesystem::path& contentDir) {
+    return BakedCachePath(contentDir).replace_filename("painted-images-baked.bin");
+}
+
+bool SeedPictureCache(const std::filesystem::path& cacheFile, const std::filesystem::path& baked) {
+    std::error_code ec;
+    // The data folder's own file, whatever it holds, is the picture cache's to judge and replace.
+    if (std::filesystem::exists(cacheFile, ec) || !std::filesystem::exists(baked, ec)) return false;
+    std::string reason;
+    const auto bytes = ReadFileText(baked, &reason);
+    if (!bytes) {
+        log::Warn("The baked pictures {} cannot be read ({}); they are painted", baked.string(), reason);
+        return false;
+    }
+    std::filesystem::create_directories(cacheFile.parent_path(), ec);
+    if (!WriteFileAtomically(cacheFile, *bytes, &reason)) {
+        log::Warn("The baked pictures cannot be put in {} ({}); they are painted", cacheFile.string(),
+                  reason);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hv::content
