@@ -11,7 +11,9 @@ file(GLOB_RECURSE baked_content_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/co
 set(HAULVANE_BAKED_CONTENT ${game_dir}/content-baked.bin)
 set(HAULVANE_BAKED_PICTURES ${game_dir}/painted-images-baked.bin)
 add_custom_command(OUTPUT ${HAULVANE_BAKED_CONTENT} ${HAULVANE_BAKED_PICTURES}
-    COMMAND haulvane_content_bake $<TARGET_FILE:haulvane> ${PROJECT_SOURCE_DIR}/content ${HAULVANE_BAKED_CONTENT}
+    # A build step, not a test: a sanitizer tree's leak report at its exit must not fail the build.
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+        $<TARGET_FILE:haulvane_content_bake> $<TARGET_FILE:haulvane> ${PROJECT_SOURCE_DIR}/content ${HAULVANE_BAKED_CONTENT}
         ${HAULVANE_BAKED_PICTURES}
     DEPENDS haulvane haulvane_content_bake ${baked_content_files}
     COMMENT "Baking the content and the painted pictures"
