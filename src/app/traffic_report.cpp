@@ -135,7 +135,7 @@ std::string Describe(const TrafficLaneManager& traffic, int id) {
     const AIVehicleLaneData* v = traffic.FindCar(id, &lane);
     if (v == nullptr) return "car " + std::to_string(id) + " (on no lane)";
     const int model = traffic.cars().model[id];
-    const glm::vec3 onLane = traffic.LaneShape(lane).GetPosition(v->VehicleProgress);
+    const glm::vec3 onLane = traffic.LanePoint(lane, v->VehicleProgress);
     const GameObject* body = traffic.CarObjects[id].VehicleObj;
     const glm::vec3 drawn = body ? body->transform().position() : glm::vec3(0.0f);
     return fmt::format(
@@ -288,7 +288,7 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
         for (int lane = 0; lane < traffic->LaneCount(); ++lane)
             for (const AIVehicleLaneData& v : traffic->CarsOnLane(lane)) {
                 CarWatch& w = watch[v.VehicleID];
-                const glm::vec3 at = traffic->LaneShape(lane).GetPosition(v.VehicleProgress);
+                const glm::vec3 at = traffic->LanePoint(lane, v.VehicleProgress);
                 const bool onRoad = traffic->cars().isOnRoad[v.VehicleID] != 0;
                 if (!onRoad || glm::distance(at, w.anchor) > kStuckMove ||
                     glm::distance(at, truckAtNow) < kTruckReason ||
@@ -303,6 +303,8 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
                     log::Debug("traffic report: {:.1f} s: {} stuck at {:.0f},{:.0f}, {:.0f} m from the truck",
                                now, Describe(*traffic, v.VehicleID), at.x, at.z,
                                glm::distance(at, truckAtNow));
+                    if (v.VehicleProgress > 0.8f)
+                        log::Debug("traffic report: its way on: {}", traffic->ExplainHold(lane, v.VehicleID));
                 }
             }
     }
@@ -311,10 +313,10 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
         const glm::vec3 at = truck->VehicleTransform()->position();
         for (int lane = 0; lane < traffic->LaneCount(); ++lane)
             for (const AIVehicleLaneData& v : traffic->CarsOnLane(lane))
-                if (glm::distance(traffic->LaneShape(lane).GetPosition(v.VehicleProgress), at) < 20.0f)
+                if (glm::distance(traffic->LanePoint(lane, v.VehicleProgress), at) < 20.0f)
                     log::Debug("traffic report: at the end, {} is {:.0f} m from the truck, waiting for {}",
                                Describe(*traffic, v.VehicleID),
-                               glm::distance(traffic->LaneShape(lane).GetPosition(v.VehicleProgress), at),
+                               glm::distance(traffic->LanePoint(lane, v.VehicleProgress), at),
                                static_cast<int>(v.LastBlockageReason));
     }
     std::map<std::string, int> mix;

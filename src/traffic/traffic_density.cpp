@@ -56,10 +56,8 @@ int TrafficLaneManager::CarsNearPlayer(float radius) const {
     int near = 0;
     const float r2 = radius * radius;
     for (int lane = 0; lane < LaneCount(); ++lane) {
-        const LaneCurve& curve = lanes_[lane].curve;
         for (const AIVehicleLaneData& v : laneCars_[lane]) {
-            const glm::vec3 d =
-                NearestCopy(curve.GetPosition(v.VehicleProgress, false)) - CachedPlayerPosition;
+            const glm::vec3 d = NearestCopy(LanePoint(lane, v.VehicleProgress, false)) - CachedPlayerPosition;
             if (d.x * d.x + d.z * d.z < r2) ++near;
         }
     }
@@ -117,8 +115,7 @@ void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
         for (int i = 0; i < static_cast<int>(records.size()); ++i) {
             const AIVehicleLaneData& v = records[i];
             if (v.CalculationMode != kModeParked || !cars_.isOnRoad[v.VehicleID]) continue;
-            const glm::vec3 d =
-                NearestCopy(lanes_[lane].curve.GetPosition(v.VehicleProgress, false)) - CachedPlayerPosition;
+            const glm::vec3 d = NearestCopy(LanePoint(lane, v.VehicleProgress, false)) - CachedPlayerPosition;
             if (d.x * d.x + d.z * d.z < take2) continue;
             MoveParkedCar(lane, i, true);
             return;
@@ -138,7 +135,7 @@ bool TrafficLaneManager::MoveParkedCar(int fromLane, int fromIndex, bool nearPla
         }
         if (lane == fromLane) continue;
         const float progress = densityRandom_.Value();
-        const glm::vec3 at = lanes_[lane].curve.GetPosition(progress);
+        const glm::vec3 at = LanePoint(lane, progress);
         const glm::vec3 d = NearestCopy(at) - CachedPlayerPosition;
         const float d2 = d.x * d.x + d.z * d.z;
         if (d2 < inner2 || (nearPlayer && d2 > outer2) || InSight(NearestCopy(at))) continue;
@@ -163,7 +160,7 @@ bool TrafficLaneManager::MoveParkedCar(int fromLane, int fromIndex, bool nearPla
         cars_.waited[id] = 0.0f;
         cars_.lastYPoint[id] = cars_.raycastYPoint[id] = at.y;
         cars_.lastTargetPosition[id] = at;
-        cars_.rotation[id] = lanes_[lane].curve.GetDirection(progress);
+        cars_.rotation[id] = LaneHeading(lane, progress);
         InsertSorted(lane, moved);
         return true;
     }

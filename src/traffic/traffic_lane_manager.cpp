@@ -109,7 +109,10 @@ void TrafficLaneManager::RebuildLaneTable() {
             if (lane.Bezier) hot.curve = lane.Bezier->curve();
             const float dirNorm = glm::dot(hot.curve.cachedDir[0], hot.curve.cachedDir[0]);
             if (dirNorm < 0.5f) hot.curve.ComputeDirections();  // no authored directions
-            hot.length = hot.curve.GetLength(LaneCurve::kTrafficAccuracy);
+            hot.curve.GetLength(LaneCurve::kTrafficAccuracy);
+            // Cars keep their gaps and speeds along the road itself: progress is a share of the arc.
+            hot.arc = LaneArc::Measure(hot.curve);
+            hot.length = hot.arc.length;
             if (!(hot.length > 0.01f)) {
                 log::Error("Traffic: lane {} of road {} has no length; cars crossing it will jump",
                            laneRecords_.size(), r);
@@ -318,7 +321,7 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int forceRoad, int forceLane)
                     for (AIVehicleLaneData& rec : cars)
                         if (rec.VehicleID == id) {
                             // The interval is dropped so the next frame classifies it again.
-                            UpdateAICalculationMode(rec, lane, lanes_[lane].curve.GetPosition(progress));
+                            UpdateAICalculationMode(rec, lane, LanePoint(lane, progress));
                             break;
                         }
                 }
@@ -346,8 +349,8 @@ int TrafficLaneManager::CreateCarObject(int lane, float progress) {
     TrafficCarTemplate& tpl = CarTemplates[templateIndex];
     // Where the car's record puts it: a car made at the lane start would slide along the lane through
     // the cars ahead until the physics step caught up with its progress.
-    const glm::vec3 position = lanes_[lane].curve.GetPosition(progress);
-    const glm::quat rotation = lanes_[lane].curve.GetDirection(progress);
+    const glm::vec3 position = LanePoint(lane, progress);
+    const glm::quat rotation = LaneHeading(lane, progress);
     GameObject& obj = tpl.instantiate ? tpl.instantiate(world(), tpl, position, rotation)
                                       : BuildTrafficCar(world(), tpl, position, rotation);
     obj.SetLayer(AILayerIndex);
@@ -390,7 +393,7 @@ int TrafficLaneManager::PlaceCar(int lane, float progress, float speed) {
         CreateCarObject(lane, progress);
     } else {
         CarObjects.emplace_back();
-        cars_.Append(lanes_[lane].curve.GetPosition(progress), lanes_[lane].curve.GetDirection(progress));
+        cars_.Append(LanePoint(lane, progress), LaneHeading(lane, progress));
     }
     InsertSorted(lane, AIVehicleLaneData(id, progress, speed));
     ++totalAIVehicles_;
@@ -488,7 +491,7 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
                     continue;
                 }
                 const float interval = UpdateAICalculationMode(
-                    v, lane, hot.curve.GetPosition(v.VehicleProgress, v.CalculationMode < 3));
+                    v, lane, hot.curve.GetPosition(hot.arc.T(v.VehicleProgress), v.CalculationMode < 3));
                 if (v.CalculationMode >= 3)
                     ReturnToRoad(id);
                 else
@@ -500,7 +503,7 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
             glm::vec3 p(0.0f);
             const bool distanceDue = v.TimeUntilNextDistanceCheck <= 0.0f;
             if (v.CalculationMode < 3 || distanceDue)
-                p = hot.curve.GetPosition(v.VehicleProgress, v.CalculationMode < 3);
+                p = hot.curve.GetPosition(hot.arc.T(v.VehicleProgress), v.CalculationMode < 3);
             if (distanceDue) v.TimeUntilNextDistanceCheck = UpdateAICalculationMode(v, lane, p);
 
             if (v.TimeUntilNextProgressCheck <= 0.0f) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,6 +16,7 @@
 #include "engine/core/random.h"
 #include "engine/core/static_instance.h"
 #include "engine/physics/layers.h"
+#include "roads/lane_arc.h"
 #include "roads/lane_curve.h"
 #include "roads/lane_records.h"
 #include "traffic/footprint.h"
@@ -162,6 +164,15 @@ public:
     std::vector<AIVehicleLaneData>& MutableCarsOnLane(int lane) { return laneCars_[lane]; }
     int LaneCount() const { return static_cast<int>(lanes_.size()); }
     const LaneCurve& LaneShape(int lane) const { return lanes_[lane].curve; }
+    // Where a car at `progress` (a share of the lane's arc) is on the lane, and which way it faces.
+    glm::vec3 LanePoint(int lane, float progress, bool useBezierCurve = true) const {
+        return lanes_[lane].curve.GetPosition(lanes_[lane].arc.T(progress), useBezierCurve);
+    }
+    const glm::quat& LaneHeading(int lane, float progress) const {
+        return lanes_[lane].curve.GetDirection(lanes_[lane].arc.T(progress));
+    }
+    // For the log: why a car at the end of `lane` may not go on (each following lane and what holds it).
+    std::string ExplainHold(int lane, int vehicleId) const;
     // Where a car's record is now, or nullptr.
     const AIVehicleLaneData* FindCar(int vehicleId, int* laneOut = nullptr) const;
     // A template by the content's weights (uniform when none has a weight).
@@ -179,7 +190,8 @@ private:
     core::ManagerRegistration registration_;
     struct LaneHot {
         LaneCurve curve;
-        float length = 1.0f;
+        LaneArc arc;
+        float length = 1.0f;  // of the whole arc, m
         int road = 0;
         int jointBegin = 0;
         int jointCount = 0;

@@ -97,7 +97,7 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
     const bool wasParked = v.CalculationMode >= 3;
     // A parked car's place was worked out on the straight line between the lane's ends; drawn again, it
     // goes where the curve puts it, or it shows off its lane (beside the one the other way on a bend).
-    const glm::vec3 shownAt = wasParked ? lanes_[lane].curve.GetPosition(v.VehicleProgress, true) : position;
+    const glm::vec3 shownAt = wasParked ? LanePoint(lane, v.VehicleProgress, true) : position;
     if (d2 >= kMiddleSq * k) {
         if (v.CalculationMode == 2) {
             if (onRoad) AlignToRoad(id, lane, v, position, 1.0f, false);
@@ -150,7 +150,7 @@ void TrafficLaneManager::AlignToRoad(int id, int lane, const AIVehicleLaneData& 
     }
     cars_.lastYBezierPos[id] = wanted.y;
     glm::quat& rotation = cars_.rotation[id];
-    const float targetYaw = YawOf(lanes_[lane].curve.GetDirection(v.VehicleProgress));
+    const float targetYaw = YawOf(LaneHeading(lane, v.VehicleProgress));
     const float currentYaw = YawOf(rotation);
     const float turn = DeltaAngle(currentYaw, targetYaw);
 

@@ -1,6 +1,9 @@
 // Who may drive on: the blockage test along a lane, the truck test, and joining a following lane.
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "engine/core/transform.h"
 #include "traffic/traffic_lane_manager.h"
@@ -95,13 +98,14 @@ bool TrafficLaneManager::PathNear(int lane, float from, float to, const RigFootp
     const float span = (b - a) * hot.length;
     // Nowhere near the boxes: the path cannot leave a circle round its first point wider than twice
     // its length (the lane's progress is not quite even along it).
-    const glm::vec2 first = Flat(NearestCopy(hot.curve.GetPosition(a, true)));
+    const glm::vec2 first = Flat(NearestCopy(hot.curve.GetPosition(hot.arc.T(a), true)));
     if (glm::distance(first, boxes.boundCentre()) > boxes.boundRadius() + clearance + 2.0f * span + 2.0f)
         return false;
     const int steps = std::clamp(static_cast<int>(std::ceil(span / kPathStep)), 1, kMaxPathSamples);
     for (int i = 0; i <= steps; ++i) {
         const float t = a + (b - a) * static_cast<float>(i) / static_cast<float>(steps);
-        if (boxes.DistanceTo(Flat(NearestCopy(hot.curve.GetPosition(t, true)))) < clearance) return true;
+        if (boxes.DistanceTo(Flat(NearestCopy(hot.curve.GetPosition(hot.arc.T(t), true)))) < clearance)
+            return true;
     }
     return false;
 }
@@ -259,6 +263,37 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
     for (int i = first; i < first + count; ++i)
         if (lanes_[i].waitForClear && holdsCar(i)) return false;
     return true;
+}
+
+std::string TrafficLaneManager::ExplainHold(int lane, int vehicleId) const {
+    if (lane < 0 || lane >= LaneCount()) return "no such lane";
+    const LaneHot& hot = lanes_[lane];
+    AIVehicleLaneData probe(vehicleId, 1.0f, 0.0f);
+    probe.CalculationMode = 0;
+    std::string out;
+    for (int j = hot.jointBegin; j < hot.jointBegin + hot.jointCount; ++j) {
+        const int next = joints_[j];
+        const LaneHot& n = lanes_[next];
+        const Road& road = ActiveMapTrafficData->RoadData[n.road];
+        out += fmt::format(
+            "[lane {} (road {}, junction {}): {}", next, n.road, road.IntersectionID,
+            CanJoinLane(next, probe, DistanceBetweenVehicles / n.length, true) ? "open" : "refused");
+        if (road.IntersectionID >= 0) {
+            const int first = roadFirstLane_[n.road];
+            for (int i = first; i < first + static_cast<int>(road.Lanes.size()); ++i)
+                for (const AIVehicleLaneData& r : laneCars_[i])
+                    out += fmt::format("; car {} on {} at {:.2f}{}{}", r.VehicleID, i, r.VehicleProgress,
+                                       IsLongCar(r.VehicleID) ? " long" : "",
+                                       cars_.isOnRoad[r.VehicleID] ? "" : " knocked");
+            if (IsLongCar(vehicleId) && SweptStopLineTaken(next))
+                out += "; a car stands at a stop line it swings over";
+        }
+        for (const AIVehicleLaneData& r : laneCars_[next])
+            if (r.VehicleProgress < 0.3f)
+                out += fmt::format("; car {} near its start at {:.2f}", r.VehicleID, r.VehicleProgress);
+        out += "] ";
+    }
+    return out;
 }
 
 }  // namespace hv

@@ -30,13 +30,14 @@ glm::vec2 Flat(const glm::vec3& v) {
 }
 
 // The progress on a lane nearest a ground point, and its distance from it.
-float NearestProgress(const LaneCurve& curve, float length, const glm::vec2& point, float& distance) {
+float NearestProgress(const LaneCurve& curve, const LaneArc& arc, float length, const glm::vec2& point,
+                      float& distance) {
     const int steps = std::clamp(static_cast<int>(length / 2.0f), 8, 64);
     float best = 0.0f;
     distance = 1e30f;
     for (int i = 0; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
-        const float d = glm::distance(Flat(curve.GetPosition(t)), point);
+        const float d = glm::distance(Flat(curve.GetPosition(arc.T(t))), point);
         if (d < distance) distance = d, best = t;
     }
     // Halve the step round the best sample a few times: a car's offset is judged to a few centimetres.
@@ -45,7 +46,7 @@ float NearestProgress(const LaneCurve& curve, float length, const glm::vec2& poi
         step *= 0.5f;
         for (float t : {best - step, best + step}) {
             const float c = std::clamp(t, 0.0f, 1.0f);
-            const float d = glm::distance(Flat(curve.GetPosition(c)), point);
+            const float d = glm::distance(Flat(curve.GetPosition(arc.T(c))), point);
             if (d < distance) distance = d, best = c;
         }
     }
@@ -85,10 +86,10 @@ bool TrafficLaneManager::ClearWreck(int lane, int index, float dt) {
     // room round it (the truck or a car standing where it would drive keeps it where it is).
     const LaneHot& hot = lanes_[lane];
     float offset = 0.0f;
-    const float t = NearestProgress(hot.curve, hot.length, Flat(at), offset);
+    const float t = NearestProgress(hot.curve, hot.arc, hot.length, Flat(at), offset);
     if (offset > kDriveOnOffset) return false;
     const glm::vec3 facing = body.rotation() * glm::vec3(0, 0, 1);
-    const glm::vec3 along = hot.curve.GetDirection(t) * glm::vec3(0, 0, 1);
+    const glm::vec3 along = hot.curve.GetDirection(hot.arc.T(t)) * glm::vec3(0, 0, 1);
     const glm::vec2 f = Flat(facing), a = Flat(along);
     if (glm::length(f) < 1e-3f || glm::dot(glm::normalize(f), glm::normalize(a)) < kDriveOnHeading)
         return false;

@@ -61,14 +61,13 @@ struct WreckTest : TrafficFixture {
     // A car placed at `progress` of `lane` and knocked: its body lies `offset` m to the lane's right,
     // turned `turn` degrees from the lane's direction.
     int Knock(int lane, float progress, float offset, float turn) {
-        const LaneCurve& shape = traffic->LaneShape(lane);
         const int id = traffic->PlaceCar(lane, progress, 0.0f);
         Frames(2);
         traffic->TakeCarOffRoad(id);
-        const glm::vec3 along = Forward(shape, progress);
+        const glm::vec3 along = traffic->LaneHeading(lane, progress) * glm::vec3(0, 0, 1);
         const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
         Transform& body = traffic->CarObjects[id].VehicleObj->transform();
-        body.SetPosition(shape.GetPosition(progress) + right * offset);
+        body.SetPosition(traffic->LanePoint(lane, progress) + right * offset);
         const float yaw = std::atan2(along.x, along.z) + glm::radians(turn);
         body.SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
         return id;
@@ -87,11 +86,11 @@ TEST_F(WreckTest, CarsStopForAKnockedCarInsteadOfDrivingThroughIt) {
     Frames(2);
     traffic->TakeCarOffRoad(wreck);
     Transform& body = traffic->CarObjects[wreck].VehicleObj->transform();
-    body.SetPosition(shape.GetPosition(0.75f) + glm::vec3(1.0f, 0, 0));
+    body.SetPosition(traffic->LanePoint(curved, 0.75f) + glm::vec3(1.0f, 0, 0));
     // A car coming round the bend behind it at cruising speed.
     const int car = traffic->PlaceCar(curved, 0.0f, 1.0f);
     Frames(4 * 60);
-    const glm::vec3 at = shape.GetPosition(Car(car).VehicleProgress);
+    const glm::vec3 at = traffic->LanePoint(curved, Car(car).VehicleProgress);
     EXPECT_EQ(LaneOf(car), curved) << "the car drove on through the wreck";
     EXPECT_EQ(Car(car).VehicleSpeed, 0.0f);
     EXPECT_GT(glm::distance(at, body.position()), 3.5f) << "stopped short of the wreck";
@@ -130,7 +129,7 @@ TEST_F(WreckTest, AWreckOutOfSightAtTheYardGateIsClearedAndTheQueueBehindItDrive
     Frames(5 * 60);
     EXPECT_TRUE(traffic->IsCarOnRoad(wreck)) << "the wreck out of sight was left lying in the lane";
     EXPECT_FALSE(Shown(wreck)) << "a cleared wreck comes back on a lane out of sight, parked";
-    const glm::vec3 now = traffic->LaneShape(LaneOf(wreck)).GetPosition(Car(wreck).VehicleProgress);
+    const glm::vec3 now = traffic->LanePoint(LaneOf(wreck), Car(wreck).VehicleProgress);
     EXPECT_GT(glm::distance(now, gate), 150.0f);
     EXPECT_NE(LaneOf(car), uTurn) << "the queue behind the cleared wreck is still frozen, waiting for "
                                   << static_cast<int>(Car(car).LastBlockageReason);
