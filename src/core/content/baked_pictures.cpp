@@ -15,8 +15,12 @@ std::filesystem::path BakedPicturesPath(const std::filesystem::path& contentDir)
 
 bool SeedPictureCache(const std::filesystem::path& cacheFile, const std::filesystem::path& baked) {
     std::error_code ec;
-    // The data folder's own file, whatever it holds, is the picture cache's to judge and replace.
-    if (std::filesystem::exists(cacheFile, ec) || !std::filesystem::exists(baked, ec)) return false;
+    const auto bakedTime = std::filesystem::last_write_time(baked, ec);
+    if (ec) return false;  // nothing baked
+    // A file written after the bake is this build's own (or a newer one's) and the picture cache's to
+    // judge; one from before it was painted by an earlier build, which this one would not read.
+    const auto cachedTime = std::filesystem::last_write_time(cacheFile, ec);
+    if (!ec && cachedTime >= bakedTime) return false;
     std::string reason;
     const auto bytes = ReadFileText(baked, &reason);
     if (!bytes) {

@@ -10,9 +10,10 @@ namespace hv::content {
 // painting them.
 std::filesystem::path BakedPicturesPath(const std::filesystem::path& contentDir);
 
-// Gives a data folder without a picture cache (a first launch) the baked one, so the cache opens on it
-// and later writes go to the data folder, never beside the content. True when it was copied; a
-// failure is logged and only means the pictures are painted.
+// Gives a data folder without a picture cache (a first launch), or with one older than the bake (an
+// earlier build's, after an update), the baked one, so the cache opens on it and later writes go to the
+// data folder, never beside the content. True when it was copied; a failure is logged and only means
+// the pictures are painted.
 bool SeedPictureCache(const std::filesystem::path& cacheFile, const std::filesystem::path& baked);
 
 }  // namespace hv::content

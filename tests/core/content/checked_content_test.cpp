@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,19 +119,23 @@ TEST(CheckedContent, BakingWritesWhatALaunchReadsAndRefusesBrokenContent) {
     EXPECT_FALSE(fs::exists(baked));
 }
 
-// The baked pictures go into a data folder that has no picture cache of its own, and only there.
-TEST(BakedPictures, SeedAFirstLaunchsPictureCacheAndNeverReplaceOne) {
+// The baked pictures go into a data folder that has no picture cache of its own or an earlier build's
+// (older than the bake), and never over one this build wrote after it.
+TEST(BakedPictures, SeedAFirstLaunchsPictureCacheAndReplaceOnlyAnEarlierBuilds) {
     EXPECT_EQ(BakedPicturesPath("/usr/share/haulvane/content"),
               fs::path("/usr/share/haulvane/painted-images-baked.bin"));
     const struct {
         const char* name;
         bool hasBaked;
         const char* cached;  // the data folder's file before the launch, null when absent
+        int cachedAge;       // seconds the data folder's file is older than the bake
         const char* after;
     } cases[] = {
-        {"first launch", true, nullptr, "baked"},
-        {"the data folder has its own", true, "own", "own"},
-        {"nothing baked", false, nullptr, nullptr},
+        {"first launch", true, nullptr, 0, "baked"},
+        {"written by this build after the bake", true, "own", -60, "own"},
+        {"an earlier build's, from before the bake", true, "old", 3600, "baked"},
+        {"nothing baked", false, nullptr, 0, nullptr},
+        {"nothing baked, the data folder has its own", false, "own", 0, "own"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,8 +146,10 @@ TEST(BakedPictures, SeedAFirstLaunchsPictureCacheAndNeverReplaceOne) {
         if (c.cached) {
             fs::create_directories(cache.parent_path());
             test::WriteBytes(cache, c.cached);
+            if (c.hasBaked)
+                fs::last_write_time(cache, fs::last_write_time(baked) - std::chrono::seconds(c.cachedAge));
         }
-        EXPECT_EQ(SeedPictureCache(cache, baked), c.cached == nullptr && c.hasBaked);
+        EXPECT_EQ(SeedPictureCache(cache, baked), c.hasBaked && (c.cached == nullptr || c.cachedAge > 0));
         EXPECT_EQ(fs::exists(cache), c.after != nullptr);
         if (c.after) {
             EXPECT_EQ(test::ReadBytes(cache), c.after);
