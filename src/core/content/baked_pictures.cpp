@@ -1,5 +1,7 @@
 #include "core/content/baked_pictures.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <system_error>
 
@@ -28,7 +30,9 @@ bool SeedPictureCache(const std::filesystem::path& cacheFile, const std::filesys
         return false;
     }
     std::filesystem::create_directories(cacheFile.parent_path(), ec);
-    if (!WriteFileAtomically(cacheFile, *bytes, &reason)) {
+    // A scratch name of this process's own: two first launches side by side never write into one file.
+    const std::filesystem::path scratch = cacheFile.string() + ".seed-" + std::to_string(getpid());
+    if (!WriteFileAtomically(cacheFile, *bytes, &reason, scratch)) {
         log::Warn("The baked pictures cannot be put in {} ({}); they are painted", cacheFile.string(),
                   reason);
         return false;
