@@ -533,7 +533,6 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
                 v.LastBlockageReason = b;
             }
 
-            cars_.waited[id] = v.VehicleSpeed > 0.0f ? 0.0f : cars_.waited[id] + dt;
             if (v.CalculationMode <= 2 && v.VehicleSpeed > 0.0f) AlignToRoad(id, lane, v, p, dt, false);
             const float before = v.VehicleProgress;
             v.VehicleProgress += v.VehicleSpeed * progressPerSecond * dt;
@@ -585,10 +584,15 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
                         // Appending keeps the next lane front-to-rear: nothing there is behind progress 0.
                         laneCars_[next].push_back(moved);
                         LaneChanged(next);
+                        cars_.waited[id] = 0.0f;
                         continue;
                     }
                 }
             }
+            // Standing still is judged by where the car got to, not by its speed: a car held at a stop
+            // line pulls up for a moment at each test and is put back, and counted as moving it was
+            // never seen as jammed.
+            cars_.waited[id] = v.VehicleProgress > before ? 0.0f : cars_.waited[id] + dt;
             v.TimeUntilNextProgressCheck -= dt;
             v.TimeUntilNextDistanceCheck -= dt;
             v.TimeUntilHornCanBeUsedAgain -= dt;
@@ -632,9 +636,12 @@ bool TrafficLaneManager::AllFollowingAccept(int lane, const AIVehicleLaneData& v
     for (int j = 0; j < hot.jointCount; ++j) {
         const int next = joints_[hot.jointBegin + j];
         if (!CanJoinLane(next, v, DistanceBetweenVehicles / lanes_[next].length, true)) {
-            // Held by a queue that waits for the truck: this car waits for it too (asked only for cars
-            // that are drawn; a parked one's reason is seen by nobody).
-            if (why && QueueWaitsForTruck(next)) *why = BlockageType::Player;
+            // Held by a queue that waits for the truck, or by the truck standing at the next lane's start:
+            // this car waits for it too (asked only for cars that are drawn; a parked one's reason is
+            // seen by nobody).
+            if (why && (QueueWaitsForTruck(next) ||
+                        IsVehicleInProgress(next, -0.002f, kModeFull, 1.0f) == BlockageType::Player))
+                *why = BlockageType::Player;
             return false;
         }
     }

@@ -19,12 +19,14 @@ glm::vec2 Flat(const glm::vec3& v) {
 constexpr float kPathStep = 1.5f;        // m between the path points tested against the truck
 constexpr int kMaxPathSamples = 24;      // points on one path test
 constexpr float kSideMargin = 0.4f;      // m kept between a passing car's side and the truck
+constexpr float kWreckPinned = 6.0f;     // m: a wreck with the rig this near its lane is held by the rig
 constexpr float kLongCar = 6.0f;         // m: longer cars sweep across the next lane in a turn
 constexpr float kSweepReach = 3.8f;      // m from a long car's turn at which a stop line is swung over
 constexpr float kComingUp = 25.0f;       // m from a lane's end: a moving car this near may pull up past it
 constexpr float kHeldNearEnd = 7.0f;     // m from a lane's end: a car this near is past a set-back stop line
 constexpr float kBeforeStart = -0.002f;  // progress from which a joining car looks: the blockage test
                                          // starts a hair after the progress it is given
+constexpr float kTightBendLength = 30.0f;  // m: a corner's bend shorter than this turns tightly
 constexpr float kCrossingDistance =
     3.8f;  // m: neighbouring junction lanes (3.5 m apart) are within a long car's turn
 
@@ -74,8 +76,11 @@ BlockageType TrafficLaneManager::IsVehicleInProgress(int lane, float minProgress
     }
     if (calculationMode >= 3) return BlockageType::None;
     // A knocked car is where its body lies, not where its record was: drawn cars stop for it.
+    // With the truck right there too, the wreck cannot drive on until the truck moves: the car waits
+    // for the truck.
     if (wrecks_.count() > 0 && PathNear(lane, from, to, wrecks_, 0.5f * widestCar_ + kSideMargin))
-        return BlockageType::AI;
+        return PathNear(lane, from, to, rig_, 0.5f * widestCar_ + kWreckPinned) ? BlockageType::Player
+                                                                                : BlockageType::AI;
     // Cars beyond the nearest ring test the rig too: a trailer reaches far behind the truck's centre,
     // and a car on its way into the trailer's side is no nearer to the cab than that.
     if (calculationMode >= 2) return BlockageType::None;
@@ -137,12 +142,21 @@ void TrafficLaneManager::ListCrossingLanes() {
     crossing_.assign(lanes_.size(), {});
     if (!ActiveMapTrafficData) return;
     constexpr int kSamples = 16;
+    // A tight corner outside any junction (a street bending round a block) has its two ways' bends side
+    // by side: a bus's tail swings over the other one just as in a junction's turn.
+    const auto tightBend = [this](int lane) {
+        const LaneHot& hot = lanes_[lane];
+        const glm::vec3 in = hot.curve.GetDirection(0.0f) * glm::vec3(0, 0, 1);
+        const glm::vec3 out = hot.curve.GetDirection(1.0f) * glm::vec3(0, 0, 1);
+        return hot.curve.controlCount > 0 && hot.length < kTightBendLength && glm::dot(in, out) < 0.7f;
+    };
     for (std::size_t r = 0; r < roadFirstLane_.size(); ++r) {
-        if (ActiveMapTrafficData->RoadData[r].IntersectionID < 0) continue;
+        const bool junction = ActiveMapTrafficData->RoadData[r].IntersectionID >= 0;
         const int first = roadFirstLane_[r];
         const int count = static_cast<int>(ActiveMapTrafficData->RoadData[r].Lanes.size());
         for (int a = first; a < first + count; ++a)
             for (int b = a + 1; b < first + count; ++b) {
+                if (!junction && !(tightBend(a) && tightBend(b))) continue;
                 // Lanes out of the same approach lane leave one after the other anyway.
                 if (glm::distance(lanes_[a].curve.points[0], lanes_[b].curve.points[0]) < 1.0f) continue;
                 float closest = 1e30f;
@@ -225,8 +239,14 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
     if (road.RoadClosed) return false;
     // From just before the lane's start: a car that joined it a moment ago sits at exactly 0, and two
     // cars joining in the same frame would otherwise drive on as one.
-    if (road.IntersectionID < 0)
-        return IsVehicleInProgress(newLane, kBeforeStart, 0, 1.0f) == BlockageType::None;
+    if (road.IntersectionID < 0) {
+        if (IsVehicleInProgress(newLane, kBeforeStart, 0, 1.0f) != BlockageType::None) return false;
+        // Round a tight corner a bus or box truck and a car on the bend beside it take turns.
+        const bool longCar = IsLongCar(car.VehicleID);
+        for (int other : crossing_[newLane])
+            if (!laneCars_[other].empty() && (longCar || HoldsLongCar(other))) return false;
+        return true;
+    }
 
     if (CachedActiveAIVehicle &&
         glm::distance(CachedActiveAIVehicle->position(), lane.curve.points[0]) < 100.0f)

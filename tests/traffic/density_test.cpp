@@ -102,6 +102,32 @@ TEST_F(DensityTest, AJamOutOfSightIsBrokenUpByMovingItsCarsAway) {
     EXPECT_NE(LaneOf(stuck), 0) << "still standing in the same spot after 40 s out of sight";
 }
 
+TEST_F(DensityTest, ACarHeldAtAJunctionsStopLineOutOfSightForLongIsMovedAway) {
+    PutTruck({2200, 0, 230});
+    LookFrom({2200, 4, 238}, {2200, 4, 300});
+    // An approach into a town junction far behind the camera, the junction closed for good: a car held
+    // at its stop line pulls up for a moment at every test and is put back, but it goes nowhere.
+    const MapTrafficData& data = *traffic->ActiveMapTrafficData;
+    int approach = -1, junctionRoad = -1;
+    for (std::size_t r = 0; r < data.RoadData.size() && approach < 0; ++r)
+        for (std::size_t k = 0; k < data.RoadData[r].Lanes.size() && approach < 0; ++k) {
+            const int l = traffic->LaneIndex({static_cast<int>(r), static_cast<int>(k)});
+            const LaneCurve& shape = traffic->LaneShape(l);
+            if (data.RoadData[r].IntersectionID >= 0 || shape.cachedLength < 60.0f ||
+                glm::distance(shape.points[3], glm::vec3(2200, 0, 230)) < 600.0f)
+                continue;
+            for (const JointLaneData& j : data.RoadData[r].Lanes[k].JointLanes)
+                if (data.RoadData[j.RoadID].IntersectionID >= 0) approach = l, junctionRoad = j.RoadID;
+        }
+    ASSERT_GE(approach, 0);
+    traffic->CloseRoad(junctionRoad);
+    const int held = traffic->PlaceCar(approach, 0.8f, 1.0f);
+    Frames(60 * 20);
+    EXPECT_EQ(LaneOf(held), approach) << "held at the stop line, not yet jammed";
+    Frames(60 * 20);
+    EXPECT_NE(LaneOf(held), approach) << "still at the closed junction's stop line after 40 s out of sight";
+}
+
 TEST_F(DensityTest, ACarOverTheWrappingMapsEdgeDrivesOnBeyondItInsteadOfJumpingToTheFarSide) {
     const float size = Content().maps[0].size;
     ASSERT_TRUE(Content().maps[0].wrapsAround);

@@ -164,3 +164,46 @@ TEST_F(TrafficFixture, StopLinesATightBusTurnSwingsOverAreSetBackAndKeptClearWhi
 
 }  // namespace
 }  // namespace hv::testing
+
+namespace hv::testing {
+namespace {
+
+TEST_F(TrafficFixture, RoundATightStreetCornerABusAndACarOnTheBendBesideItTakeTurns) {
+    // A street corner of the city map outside any junction: the two ways' bends lie 3.5 m apart, and a
+    // bus turning on one swings its tail over the other.
+    content::ContentIssues issues;
+    const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
+    UseMap(RoadLayoutsOf(content.maps[1]));
+    ASSERT_LT(traffic->ActiveMapTrafficData->RoadData[1028].IntersectionID, 0);
+    const int inner = traffic->LaneIndex({1028, 0}), outer = traffic->LaneIndex({1028, 1});
+    const int street = traffic->LaneIndex({803, 1});  // leads onto the outer bend
+
+    TrafficCarTemplate sedan, bus;
+    bus.name = "bus";
+    bus.length = 11.5f;
+    bus.width = 2.55f;
+    struct Case {
+        const char* name;
+        bool busOnInner, busArriving, carOnInner;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"a car follows a car round the corner", false, false, true, true},
+        {"a car waits while a bus turns beside it", true, false, false, false},
+        {"a bus waits while a car turns beside it", false, true, true, false},
+        {"a bus turns with the other bend empty", false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        traffic->RemoveAllTrafficNow();
+        if (c.busOnInner || c.carOnInner) {
+            traffic->CarTemplates = {c.busOnInner ? bus : sedan};
+            traffic->PlaceCar(inner, 0.5f, 0.5f);
+        }
+        traffic->CarTemplates = {c.busArriving ? bus : sedan};
+        const int arriving = traffic->PlaceCar(street, 1.0f, 0.5f);
+        EXPECT_EQ(traffic->CanJoinLane(outer, *traffic->FindCar(arriving), 0.5f, true), c.expected) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace hv::testing

@@ -191,3 +191,31 @@ TEST_F(TruckYieldTest, CarsWaitAtTheStopLineWhileTheTrucksCabPokesIntoTheJunctio
 
 }  // namespace
 }  // namespace hv::testing
+
+namespace hv::testing {
+namespace {
+
+TEST_F(TruckYieldTest, CarsHeldAtALanesEndByTheTruckJustBeyondItWaitForTheTruck) {
+    // A street corner of the city map: the southbound street, the bend round the corner and the street
+    // east, with the truck standing 9 m into the street east, clear of the bend itself.
+    UseGameMap(1);
+    const int street = traffic->LaneIndex({803, 1}), bend = traffic->LaneIndex({1028, 1}),
+              east = traffic->LaneIndex({801, 0});
+    ASSERT_GE(street, 0);
+    ASSERT_EQ(traffic->ActiveMapTrafficData->RoadData[1028].Lanes[1].JointLanes.front().RoadID, 801);
+    const LaneCurve& out = traffic->LaneShape(east);
+    truck.transform().SetRotation(
+        glm::angleAxis(std::atan2(Forward(out, 0.0f).x, Forward(out, 0.0f).z), glm::vec3(0, 1, 0)));
+    PutTruck(traffic->LanePoint(east, 9.0f / out.cachedLength));
+    const int turning = traffic->PlaceCar(bend, 0.2f, 1.0f);
+    const int behind = traffic->PlaceCar(street, 0.9f, 1.0f);
+    Frames(6 * 60);
+    EXPECT_EQ(LaneOf(turning), bend);
+    EXPECT_EQ(Car(turning).LastBlockageReason, BlockageType::Player)
+        << "the car in the bend waits for the truck";
+    EXPECT_TRUE(LaneOf(behind) == street || LaneOf(behind) == bend);
+    EXPECT_EQ(Car(behind).LastBlockageReason, BlockageType::Player) << "and so does the car behind it";
+}
+
+}  // namespace
+}  // namespace hv::testing
