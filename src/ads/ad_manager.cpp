@@ -209,7 +209,7 @@ Routine AdManager::DelayedInitialisationCompletion(adsdk::InitializationStatus s
     co_await NextFrame{};
     isAdMobInitialized_ = true;
     Analytics("admob_ttl", "init_full", static_cast<float>(world().time().unscaledTime - startTime_));
-    OnAdMobReady.Raise();
+    onAdMobReady.Raise();
     StartRoutine(WatchNetwork());
     if (SlotCount(AdFormat::Rewarded) > 0) LoadRewardAd(false);
     for (int i = 0; i < SlotCount(AdFormat::RewardedInterstitial); ++i) LoadRewardedInterstitialAd(false, i);
@@ -290,7 +290,7 @@ void AdManager::ShowFullScreenNow(AdFormat format, int ref) {
         onReward = [post = MakePoster(), format, ref](const adsdk::Reward& reward) {
             post([=](AdManager& self) {
                 self.Debug(std::string(Texts(format).debugName) + " ad rewarded");
-                OnAdRewarded.Raise(format, ref, reward);
+                onAdRewarded.Raise(format, ref, reward);
             });
         };
     }
@@ -457,7 +457,7 @@ void AdManager::AdLoaded(AdFormat format, int ref, adsdk::AdId ad) {
     slot.isLoading = false;
     slot.floorGroupAttemptedRetries = 0;
     Mut(format).wantedFloorId = 0;
-    OnAdReady.Raise(format, ref);
+    onAdReady.Raise(format, ref);
     if (slot.wantedVisible) ShowWanted(format, ref);
 }
 
@@ -482,7 +482,7 @@ void AdManager::AdFailedToLoad(AdFormat format, int ref, const adsdk::AdError& e
     slot.isReady = false;
     slot.isLoading = false;
     slot.ad = 0;
-    OnAdFailedToLoad.Raise(format, ref, error);
+    onAdFailedToLoad.Raise(format, ref, error);
     Analytics(Texts(format).failedEvent, "error", static_cast<float>(error.code));
     AttemptRetry(format, ref);
 }
@@ -491,7 +491,7 @@ void AdManager::AdOpened(AdFormat format, int ref) {
     if (!isAdMobInitialized_ || ref >= SlotCount(format)) return;
     Debug(std::string(Texts(format).debugName) + " ad visible");
     Mut(format).slots[ref].isVisible = true;
-    OnAdShown.Raise(format, ref);
+    onAdShown.Raise(format, ref);
 }
 
 void AdManager::AdClosed(AdFormat format, int ref) {
@@ -500,7 +500,7 @@ void AdManager::AdClosed(AdFormat format, int ref) {
     AdSlot& slot = Mut(format).slots[ref];
     slot.isReady = slot.isVisible = false;
     if (IsRewarded(format)) slot.isLoading = false;
-    OnAdClosed.Raise(format, ref);
+    onAdClosed.Raise(format, ref);
     if (format == AdFormat::Interstitial) {
         slot.ad = 0;  // used up; the replacement load destroys nothing
         LoadInterstitialAd(false, true, ref);
@@ -516,7 +516,7 @@ void AdManager::AdFailedToShow(AdFormat format, int ref) {
     log::Error("AdMob Debug - Failed to show reward ad! Ref ID: {}", ref);
     AdSlot& slot = Mut(format).slots[ref];
     slot.isReady = slot.isLoading = false;
-    OnRewardAdFailedToShow.Raise(ref);
+    onRewardAdFailedToShow.Raise(ref);
     AttemptRetry(format, ref);
 }
 

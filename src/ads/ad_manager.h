@@ -118,13 +118,13 @@ public:
     bool bannerWantedVisible(int ref) const { return SlotState(Format::Banner, ref).wantedVisible; }
 
     // --- Static events, raised on the main thread only
-    static inline Event<> OnAdMobReady;
-    static inline Event<Format, int> OnAdReady;  // format, slot
-    static inline Event<Format, int> OnAdShown;
-    static inline Event<Format, int> OnAdClosed;
-    static inline Event<Format, int, adsdk::AdError> OnAdFailedToLoad;
-    static inline Event<Format, int, adsdk::Reward> OnAdRewarded;  // rewarded formats
-    static inline Event<int> OnRewardAdFailedToShow;
+    static inline Event<> onAdMobReady;
+    static inline Event<Format, int> onAdReady;  // format, slot
+    static inline Event<Format, int> onAdShown;
+    static inline Event<Format, int> onAdClosed;
+    static inline Event<Format, int, adsdk::AdError> onAdFailedToLoad;
+    static inline Event<Format, int, adsdk::Reward> onAdRewarded;  // rewarded formats
+    static inline Event<int> onRewardAdFailedToShow;
 
     // The preference keys the manager keeps.
     static constexpr const char* PREF_PERSONALISATION = "personalisation_granted";

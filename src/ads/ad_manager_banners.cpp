@@ -132,7 +132,7 @@ void AdManager::BannerLoaded(int ref, adsdk::AdId view) {
     slot.isLoading = false;
     slot.floorGroupAttemptedRetries = 0;
     Mut(AdFormat::Banner).wantedFloorId = 0;
-    OnAdReady.Raise(AdFormat::Banner, ref);
+    onAdReady.Raise(AdFormat::Banner, ref);
     if (slot.wantedVisible)
         ShowBannerAd(ref, false);
     else
@@ -149,7 +149,7 @@ void AdManager::BannerFailedToLoad(int ref, adsdk::AdId view, const adsdk::AdErr
             log::Error("AdMob Debug - Mediation Response: {}", *error.mediationResponse);
     }
     slot.isReady = slot.isLoading = false;
-    OnAdFailedToLoad.Raise(AdFormat::Banner, ref, error);
+    onAdFailedToLoad.Raise(AdFormat::Banner, ref, error);
     Analytics("banner_ad_load_failed", "error", static_cast<float>(error.code));
     AttemptRetry(AdFormat::Banner, ref);
 }
@@ -180,7 +180,7 @@ void AdManager::ShowBannerAd(int ref, bool forceShow) {
     sdk_->ShowBanner(slot.ad);
     slot.isVisible = true;
     Debug("Banner ad visible " + std::to_string(activeBannerRefId_));
-    OnAdShown.Raise(AdFormat::Banner, activeBannerRefId_);
+    onAdShown.Raise(AdFormat::Banner, activeBannerRefId_);
     if (!Slots(AdFormat::Banner).slots[activeBannerRefId_].wantedVisible)
         HideBannerAd(activeBannerRefId_, false);
 }

@@ -18,7 +18,7 @@ Routine AdManager::ShowInterstitialAdAfterDelay(int ref) {
     if (interstitialWaitScreen_ != nullptr) interstitialWaitScreen_->SetActive(true);
     isIntLoadingScreenActive_ = true;
     co_await WaitForSecondsRealtime{settings_.interstitialWaitTime};
-    waitScreenClosed_ = Subscription<Format, int>(OnAdClosed, [this](Format format, int) {
+    waitScreenClosed_ = Subscription<Format, int>(onAdClosed, [this](Format format, int) {
         if (format == AdFormat::Interstitial) HideInterstitialLoadingScreen();
     });
     ConsentAndShowInterstitial(ref);

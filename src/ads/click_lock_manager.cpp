@@ -15,7 +15,7 @@ void ClickLockManager::Awake() {
 void ClickLockManager::SetVisible(bool visible) {
     if (isVisible_ == visible) return;
     isVisible_ = visible;
-    OnVisibilityChanged.Raise(visible);
+    onVisibilityChanged.Raise(visible);
 }
 
 void ClickLockManager::ShowClickLock(const std::string& message, bool showSkipAfterTime,

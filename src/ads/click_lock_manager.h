@@ -60,7 +60,7 @@ public:
     void SetBannerHooks(BannerHooks hooks) { banner_ = std::move(hooks); }
 
     // Raised when the layer appears or goes, for the interface that draws it.
-    static inline Event<bool> OnVisibilityChanged;
+    static inline Event<bool> onVisibilityChanged;
 
 private:
     void SetVisible(bool visible);

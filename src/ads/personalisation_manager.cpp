@@ -164,7 +164,7 @@ void PersonalisationManager::DoAuthFlow(Callback onComplete, bool forceSkipInApp
             HideLock();
             if (!forceSkipInAppPersonalisation && settings_.showInAppPersonalisationAndroid) {
                 LogFlowEvent("ingame_screen_before_auth");
-                if (OnRequestPersonalisationScreenShow.Raise()) return;  // waits for continue
+                if (onRequestPersonalisationScreenShow.Raise()) return;  // waits for continue
             } else {
                 LogFlowEvent("show_auth_prompts");
             }
@@ -174,7 +174,7 @@ void PersonalisationManager::DoAuthFlow(Callback onComplete, bool forceSkipInApp
 }
 
 void PersonalisationManager::OnContinueButtonClicked() {
-    OnRequestPersonalisationScreenHide.Raise();
+    onRequestPersonalisationScreenHide.Raise();
     StartRoutine(DoStartAuthRequests("LOADING"));
 }
 
@@ -219,7 +219,7 @@ void PersonalisationManager::UpdatePrivacyButton() {
                          sdk_->GetPrivacyOptionsRequirement() == adsdk::PrivacyOptionsRequirement::Required;
     if (visible == privacyButtonVisible_) return;
     privacyButtonVisible_ = visible;
-    OnPrivacyButtonChanged.Raise(visible);
+    onPrivacyButtonChanged.Raise(visible);
 }
 
 void PersonalisationManager::AuthRequestsComplete() {

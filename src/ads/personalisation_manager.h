@@ -63,9 +63,9 @@ public:
     // Whether the ads SDK was started by a flow that ended (once per run).
     int FlowsEnded() const { return flowsEnded_; }
 
-    static inline Event<> OnRequestPersonalisationScreenShow;
-    static inline Event<> OnRequestPersonalisationScreenHide;
-    static inline Event<bool> OnPrivacyButtonChanged;
+    static inline Event<> onRequestPersonalisationScreenShow;
+    static inline Event<> onRequestPersonalisationScreenHide;
+    static inline Event<bool> onPrivacyButtonChanged;
 
 private:
     using Poster = std::function<void(std::function<void(PersonalisationManager&)>)>;

@@ -32,14 +32,14 @@ void OnMainThread(std::function<void()> task) {
 void RewardAdsManager::Awake() {
     registration_.Replace<core::RewardAdsManagerSeam, core::RewardAdsManagerScreensSeam>(this);
     rewarded_ = Subscription<AdFormat, int, adsdk::Reward>(
-        AdManager::OnAdRewarded, [this](AdFormat format, int, const adsdk::Reward&) {
+        AdManager::onAdRewarded, [this](AdFormat format, int, const adsdk::Reward&) {
             if (format == AdFormat::Rewarded) Rewarded();
         });
-    closed_ = Subscription<AdFormat, int>(AdManager::OnAdClosed, [this](AdFormat format, int) {
+    closed_ = Subscription<AdFormat, int>(AdManager::onAdClosed, [this](AdFormat format, int) {
         if (format == AdFormat::Rewarded) StartRoutine(CheckRewardCompletion());
     });
     failed_ = Subscription<AdFormat, int, adsdk::AdError>(
-        AdManager::OnAdFailedToLoad, [this](AdFormat format, int, const adsdk::AdError&) {
+        AdManager::onAdFailedToLoad, [this](AdFormat format, int, const adsdk::AdError&) {
             if (format == AdFormat::Rewarded) FailedToLoad();
         });
     if (!grants_.giveFreeCoinsGift) {

@@ -92,8 +92,8 @@ void SmartBannerSizeMatch::OnEnable() {
     const auto onBanner = [this](adsdk::AdFormat format, int) {
         if (format == adsdk::AdFormat::Banner) BannerAdReady();
     };
-    ready_ = Subscription<adsdk::AdFormat, int>(AdManager::OnAdReady, onBanner);
-    shown_ = Subscription<adsdk::AdFormat, int>(AdManager::OnAdShown, onBanner);
+    ready_ = Subscription<adsdk::AdFormat, int>(AdManager::onAdReady, onBanner);
+    shown_ = Subscription<adsdk::AdFormat, int>(AdManager::onAdShown, onBanner);
 }
 
 void SmartBannerSizeMatch::OnDisable() {

@@ -49,7 +49,7 @@ void CameraManager::Awake() {
     if (const PreferenceStore* prefs = PreferenceStore::Instance())
         PlayerFieldOfView = LoadControlSettings(*prefs).cameraFieldOfView;
     followTargetChanged_ = Subscription<RigidBody*>(
-        driving::VehicleManager::OnFollowTargetChanged,
+        driving::VehicleManager::onFollowTargetChanged,
         [this](RigidBody* body) { SetFollowTarget(body != nullptr ? &body->transform() : nullptr); });
     SetCameraMode(CameraMode::Menu);
 }

@@ -10,17 +10,17 @@ namespace hv::driving {
 
 void TrailerRosterLink::Awake() {
     coupled_ = Subscription<GameObject&, TrailerController&>(
-        TrailerEvents::OnTrailerCoupled,
+        TrailerEvents::onTrailerCoupled,
         [this](GameObject& truck, TrailerController& trailer) { OnCoupled(truck, trailer); });
-    indicator_ = Subscription<bool>(TrailerEvents::OnLinkIndicatorChanged, [](bool shown) {
+    indicator_ = Subscription<bool>(TrailerEvents::onLinkIndicatorChanged, [](bool shown) {
         if (VehicleManager* roster = VehicleManager::Instance())
             shown ? roster->ShowIndicatorArrow() : roster->HideIndicatorArrow();
     });
-    buttons_ = Subscription<bool>(TrailerEvents::OnTrailerButtonsChanged, [](bool coupled) {
+    buttons_ = Subscription<bool>(TrailerEvents::onTrailerButtonsChanged, [](bool coupled) {
         if (VehicleManager* roster = VehicleManager::Instance())
             coupled ? roster->ShowTrailerLinkedButtons() : roster->ShowTrailerUnlinkedButtons();
     });
-    truckOut_ = Subscription<VehicleData&>(VehicleManager::OnActiveVehicleChanged,
+    truckOut_ = Subscription<VehicleData&>(VehicleManager::onActiveVehicleChanged,
                                            [this](VehicleData& truck) { OnTruckOut(truck); });
 }
 

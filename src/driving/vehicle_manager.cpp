@@ -38,7 +38,7 @@ void VehicleManager::Awake() {
         if (truck && truck->Container) truck->Container->SetActive(false);
     if (VehicleData* truck = GetActiveVehicleData()) ApplyFuelTank(*truck);
 
-    saveReady_ = Subscription<>(core::SaveDataManager::OnSaveDataReady, [this] { ApplySavedSelection(); });
+    saveReady_ = Subscription<>(core::SaveDataManager::onSaveDataReady, [this] { ApplySavedSelection(); });
     if (const core::SaveDataManager* save = core::SaveDataManager::Instance(); save && save->isSaveDataReady)
         ApplySavedSelection();
 }
@@ -148,7 +148,7 @@ void VehicleManager::OnVehicleChanged(int newVehicleId, bool changePos) {
             save->SaveSingle(core::SaveDataTypes::SavedData_Analytics);
         }
         RefreshSirenLabel();
-        OnActiveVehicleChanged.Raise(*next);
+        onActiveVehicleChanged.Raise(*next);
     } else {
         log::Warn("Selected player vehicle does not exist in the PlayerVehicles list!");
     }
@@ -204,8 +204,8 @@ void VehicleManager::SpawnVehicle(VehicleData* vehicle, const glm::vec3& positio
         body->SetAngularVelocity(glm::vec3(0.0f));
     }
     TellTrafficAboutPlayer(*truck);
-    OnFollowTargetChanged.Raise(body);
-    OnActiveVehicleChanged.Raise(*truck);
+    onFollowTargetChanged.Raise(body);
+    onActiveVehicleChanged.Raise(*truck);
 }
 
 bool VehicleManager::AmICloseToVehicle(const Transform& other, float proximity) const {

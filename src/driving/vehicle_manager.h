@@ -60,11 +60,11 @@ public:
     glm::vec3 CameraOverrideDirection() const { return cameraOverrideDirection_; }
 
     // The truck the camera should follow now (its body), raised on every spawn.
-    static inline Event<RigidBody*> OnFollowTargetChanged;
+    static inline Event<RigidBody*> onFollowTargetChanged;
     // Raised after the active truck changed or was spawned.
-    static inline Event<VehicleData&> OnActiveVehicleChanged;
+    static inline Event<VehicleData&> onActiveVehicleChanged;
     // The siren label should be redrawn.
-    static inline Event<SirenTypes> OnSirenChanged;
+    static inline Event<SirenTypes> onSirenChanged;
 
     // --- Roster and selection ---
     VehicleData* GetActiveVehicleData();

@@ -31,7 +31,7 @@ void VehicleManager::ChangeSirenType(SirenTypes type) {
     if (!HasActiveVehicleGotSiren()) type = SirenTypes::None;
     truck->ActiveSirenType = type;
     RefreshSirenLabel();
-    OnSirenChanged.Raise(type);
+    onSirenChanged.Raise(type);
     for (auto& other : roster)
         if (other && other->CarScript && other->Audio) other->Audio->StopSirens();
 

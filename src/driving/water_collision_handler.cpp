@@ -42,7 +42,7 @@ void WaterCollisionHandler::OnTriggerEnter(const TriggerContact& contact) {
     }
     if (core::SoundManagerSeam* sound = core::SoundManagerSeam::Instance())
         sound->PlaySound(core::SoundList::WaterSplash, 1.0f, 1.0f, false);
-    OnWaterSplash.Raise();
+    onWaterSplash.Raise();
 }
 
 void WaterCollisionHandler::OnTriggerExit(const TriggerContact& contact) {

@@ -24,7 +24,7 @@ public:
     RigidBody* selfRigidbody = nullptr;
 
     // Raised on the splash of entering water (the sound table plays it when present).
-    static inline Event<> OnWaterSplash;
+    static inline Event<> onWaterSplash;
 
     void VehicleResetWaterState();
 

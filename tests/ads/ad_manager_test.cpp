@@ -187,7 +187,7 @@ TEST_F(AdsFixture, SdkAnswersChangeSlotsAndRaiseEventsOnlyOnTheMainThread) {
     config.loadLatencySeconds = 0.2;
     Build(config);
     std::vector<std::thread::id> threads;
-    Subscription<AdFormat, int> ready(AdManager::OnAdReady,
+    Subscription<AdFormat, int> ready(AdManager::onAdReady,
                                       [&](AdFormat, int) { threads.push_back(std::this_thread::get_id()); });
     manager->SetAdsDisabled(true);  // only the rewarded slot loads
     StartAds();

@@ -98,7 +98,7 @@ TEST_F(ConsentFixture, LateAnswerAfterTheTimeOutChangesNothing) {
     BuildConsent(Instant(), 1.0);
     consent->Configure(ConsentSettings{0.3f, true, true}, &sim->Consent(), manager, lock);
     int screenShown = 0;
-    Subscription<> show(PersonalisationManager::OnRequestPersonalisationScreenShow, [&] { ++screenShown; });
+    Subscription<> show(PersonalisationManager::onRequestPersonalisationScreenShow, [&] { ++screenShown; });
     StartFlow();  // before the launch preload is back: the flow refreshes on its own, watched
     Run(0.5);
     EXPECT_TRUE(consent->didAuthRequestTimeout());
@@ -113,7 +113,7 @@ TEST_F(ConsentFixture, LateAnswerAfterTheTimeOutChangesNothing) {
 TEST_F(ConsentFixture, InAppScreenComesFirstAndTheFormFollowsContinue) {
     BuildConsent(Instant());
     int screenShown = 0;
-    Subscription<> show(PersonalisationManager::OnRequestPersonalisationScreenShow, [&] { ++screenShown; });
+    Subscription<> show(PersonalisationManager::onRequestPersonalisationScreenShow, [&] { ++screenShown; });
     Run(1.0);
     StartFlow();
     Run(1.0);

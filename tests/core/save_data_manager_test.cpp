@@ -30,7 +30,7 @@ protected:
     World world_;
     SaveDataManager* manager_ = nullptr;
     int readyCount_ = 0;
-    Subscription<> ready_{SaveDataManager::OnSaveDataReady, [this] { ++readyCount_; }};
+    Subscription<> ready_{SaveDataManager::onSaveDataReady, [this] { ++readyCount_; }};
 };
 
 TEST_F(SaveDataManagerTest, FirstLaunchGivesDefaultsAndAnnouncesOnce) {

@@ -102,7 +102,7 @@ void GameManager::Start() {
     // Whether the save data loaded before or after us, every load (also after a delete) applies it.
     if (const SaveDataManager* save = SaveDataManager::Instance(); save != nullptr && save->isSaveDataReady)
         OnSaveDataReady();
-    saveReady_ = Subscription<>(SaveDataManager::OnSaveDataReady, [this] { OnSaveDataReady(); });
+    saveReady_ = Subscription<>(SaveDataManager::onSaveDataReady, [this] { OnSaveDataReady(); });
     fitting_.Start();
 }
 

@@ -148,7 +148,7 @@ void SaveDataManager::LoadData() {
     if (settingsAbsent) SaveSingle(SaveDataTypes::SavedData_Settings);
     if (analyticsAbsent) SaveSingle(SaveDataTypes::SavedData_Analytics);
     isSaveDataReady = true;
-    OnSaveDataReady.Raise();
+    onSaveDataReady.Raise();
 }
 
 void SaveDataManager::SaveData() {

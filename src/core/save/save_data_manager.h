@@ -30,7 +30,7 @@ public:
     SettingsStore PlayerSettings{true, true, ControlMethods::Joystick};
     bool isSaveDataReady = false;
     // Raised after every load, including the one after DeleteSaveData.
-    static inline Event<> OnSaveDataReady;
+    static inline Event<> onSaveDataReady;
 
     void Awake() override;
     void Start() override;

@@ -14,7 +14,7 @@ void SetTitleText::Awake() {
 void SetTitleText::Start() {
     if (const SaveDataManager* save = SaveDataManager::Instance(); save != nullptr && save->isSaveDataReady)
         ShowTitle();
-    saveReady_ = Subscription<>(SaveDataManager::OnSaveDataReady, [this] { ShowTitle(); });
+    saveReady_ = Subscription<>(SaveDataManager::onSaveDataReady, [this] { ShowTitle(); });
 }
 
 void SetTitleText::OnEnable() {

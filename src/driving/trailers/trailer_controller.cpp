@@ -70,7 +70,7 @@ void TrailerController::OnDisable() {
 std::string TrailerController::ToggleSpecialAction() {
     WantSpecialOpen = !WantSpecialOpen;
     std::string sprite = WantSpecialOpen ? "UI-raise-loader" : "UI-lower-loader";
-    TrailerEvents::OnSpecialActionSpriteChanged.Raise(sprite);
+    TrailerEvents::onSpecialActionSpriteChanged.Raise(sprite);
     return sprite;
 }
 
@@ -112,7 +112,7 @@ void TrailerController::OnTrailerBreak(float breakForce) {
     SetLayerRecursively(gameObject(), BrokenTrailerLayer(), true);
     IsTrailerBrokenFlag = true;
     if (TrailerSnapSound != nullptr) TrailerSnapSound->Play();
-    TrailerEvents::OnTrailerButtonsChanged.Raise(false);
+    TrailerEvents::onTrailerButtonsChanged.Raise(false);
 
     core::GameManager* game = core::GameManager::Instance();
     if (game != nullptr && game->Pacing().NoteTrailerBroken()) {

@@ -111,7 +111,7 @@ bool TrailerCouplingManager::LinkTrailer() {
     trailer->ConnectedVehicleController = truck->Controller();
     trailer->HasBeenCoupled = true;
     truck->LinkedTrailer = candidate;
-    TrailerEvents::OnTrailerCoupled.Raise(truck->gameObject(), *trailer);
+    TrailerEvents::onTrailerCoupled.Raise(truck->gameObject(), *trailer);
     if (RigidBody* body = trailer->Body()) {
         body->SetVelocity(glm::vec3(0.0f));
         body->SetAngularVelocity(glm::vec3(0.0f));
@@ -185,7 +185,7 @@ Routine TrailerCouplingManager::ResetTrailer(bool playerCalled, TrailerHandler* 
     }
     truck->KeepClearOf(*trailer);  // cargo respawned by the reset
     truck->RebuildJoint(false);
-    TrailerEvents::OnTrailerButtonsChanged.Raise(true);
+    TrailerEvents::onTrailerButtonsChanged.Raise(true);
     co_await EndOfFrame{};
 
     for (GameObject* item : record->Items)

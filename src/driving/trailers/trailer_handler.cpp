@@ -67,7 +67,7 @@ Routine TrailerHandler::ScanRoutine() {
 void TrailerHandler::SetIndicator(bool shown) {
     if (shown == IsIndicatorShown) return;
     IsIndicatorShown = shown;
-    TrailerEvents::OnLinkIndicatorChanged.Raise(shown);
+    TrailerEvents::onLinkIndicatorChanged.Raise(shown);
 }
 
 glm::vec3 TrailerHandler::HitchPoint() const {

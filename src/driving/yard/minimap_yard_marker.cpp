@@ -9,7 +9,7 @@ namespace hv::driving {
 
 void MinimapYardMarker::Awake() {
     highlight_ = Subscription<bool, Transform*, glm::vec4>(
-        YardDepotManager::OnYardHighlightChanged,
+        YardDepotManager::onYardHighlightChanged,
         [](bool shown, Transform* centre, glm::vec4 colour) { Apply(shown, centre, colour); });
 }
 

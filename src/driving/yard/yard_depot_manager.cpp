@@ -86,14 +86,14 @@ core::YardTrailerSeam* YardDepotManager::GetActiveTrailer() {
 void YardDepotManager::HighlightYard() {
     const YardSite* yard = ActiveYard();
     if (yard == nullptr || yard->YardCenterPoint == nullptr) return;
-    OnYardHighlightChanged.Raise(true, yard->YardCenterPoint, yard->MarkerColor);
+    onYardHighlightChanged.Raise(true, yard->YardCenterPoint, yard->MarkerColor);
     yard->YardCenterPoint->gameObject().SetActive(true);
 }
 
 void YardDepotManager::RemoveHighlightYard() {
     const YardSite* yard = ActiveYard();
     Transform* centre = yard != nullptr ? yard->YardCenterPoint : nullptr;
-    OnYardHighlightChanged.Raise(false, centre, yard != nullptr ? yard->MarkerColor : glm::vec4(0.0f));
+    onYardHighlightChanged.Raise(false, centre, yard != nullptr ? yard->MarkerColor : glm::vec4(0.0f));
     if (centre != nullptr) centre->gameObject().SetActive(false);
 }
 

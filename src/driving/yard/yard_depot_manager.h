@@ -46,7 +46,7 @@ public:
 
     // The yard should be marked on the minimap (type-2 marker) or the mark removed. Raised with the yard
     // centre and the marker colour; the minimap listens.
-    static inline Event<bool, Transform*, glm::vec4> OnYardHighlightChanged;
+    static inline Event<bool, Transform*, glm::vec4> onYardHighlightChanged;
 
     // The yard of the map being played (map 0 without a game manager); nothing when it has none.
     const YardSite* ActiveYard() const;

@@ -54,8 +54,8 @@ const char* UnavailableLine(DependencyStatus status) {
 
 }  // namespace
 
-Event<> AnalyticsManager::OnInitialised;
-Event<> AnalyticsManager::OnInitialisationDone;
+Event<> AnalyticsManager::onInitialised;
+Event<> AnalyticsManager::onInitialisationDone;
 
 AnalyticsManager::~AnalyticsManager() {
     *alive_ = false;
@@ -127,13 +127,13 @@ void AnalyticsManager::OnCheckAnswered(DependencyStatus status) {
 
 void AnalyticsManager::CallbackInitDone() {
     if (hasInitCallbackBeenRan_.exchange(true)) return;
-    PostToMain([] { OnInitialisationDone.Raise(); });
+    PostToMain([] { onInitialisationDone.Raise(); });
 }
 
 void AnalyticsManager::Initialised() {
     isInitialised_ = true;
     if (options_.debugMode) log::Info("Firebase initialised, invoking queued functions..");
-    OnInitialised.Raise();
+    onInitialised.Raise();
     // The facade's own answer to start-up goes out at once, ahead of the calls that waited.
     replayingOne_ = true;
     SetUserId(persistantUserId_);

@@ -73,8 +73,8 @@ public:
     std::uint64_t DroppedCount() const { return dropped_; }
 
     // The SDK became usable (main thread); start-up finished, usable or not (once).
-    static Event<> OnInitialised;
-    static Event<> OnInitialisationDone;
+    static Event<> onInitialised;
+    static Event<> onInitialisationDone;
 
 private:
     // True when the call may go on now; otherwise `repeat` waits in the queue.

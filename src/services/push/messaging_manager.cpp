@@ -47,7 +47,7 @@ void MessagingManager::Start() {
         SdkInitialised();
         return;
     }
-    initialised_ = Subscription<>(AnalyticsManager::OnInitialised, [this] {
+    initialised_ = Subscription<>(AnalyticsManager::onInitialised, [this] {
         initialised_.Reset();
         SdkInitialised();
     });
@@ -102,7 +102,7 @@ void MessagingManager::Subscribed(const TaskResult& result, bool subscribe) {
             prefs_->Save();
         }
         log::Info("{} topic: {}", subscribe ? "Subscribed to" : "Unsubscribed from", topic);
-        (subscribe ? OnSubscribeActionComplete : OnUnsubscribeActionComplete).Raise();
+        (subscribe ? onSubscribeActionComplete : onUnsubscribeActionComplete).Raise();
         return;
     }
     // The stored state stays as it was.
@@ -112,7 +112,7 @@ void MessagingManager::Subscribed(const TaskResult& result, bool subscribe) {
     log::Error("Failed to {} topic: {} - Error: {}", subscribe ? "subscribe to" : "unsubscribe from", topic,
                text);
     if (analytics_ != nullptr) analytics_->LogError((subscribe ? "Subscribe - " : "Unsubscribe - ") + text);
-    (subscribe ? OnSubscribeActionFailed : OnUnsubscribeActionFailed).Raise(text);
+    (subscribe ? onSubscribeActionFailed : onUnsubscribeActionFailed).Raise(text);
 }
 
 bool MessagingManager::IsSubscribed(std::string_view topic) const {

@@ -63,10 +63,10 @@ public:
     bool isListening() const { return isListening_; }
 
     // Main thread, after the SDK's answer.
-    static inline Event<> OnSubscribeActionComplete;
-    static inline Event<std::string> OnSubscribeActionFailed;
-    static inline Event<> OnUnsubscribeActionComplete;
-    static inline Event<std::string> OnUnsubscribeActionFailed;
+    static inline Event<> onSubscribeActionComplete;
+    static inline Event<std::string> onSubscribeActionFailed;
+    static inline Event<> onUnsubscribeActionComplete;
+    static inline Event<std::string> onUnsubscribeActionFailed;
 
 private:
     void SdkInitialised();                                                 // main thread

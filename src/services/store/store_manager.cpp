@@ -88,8 +88,8 @@ void StoreManager::OnInitialized() {
     hasInitialized_ = true;
     hasFinished_ = true;
     LogSessionStore();
-    OnStoreInitializeSuccessful.Raise();
-    OnStoreInitializeFinished.Raise();
+    onStoreInitializeSuccessful.Raise();
+    onStoreInitializeFinished.Raise();
 }
 
 void StoreManager::OnInitializeFailed(const std::string& error) {
@@ -97,8 +97,8 @@ void StoreManager::OnInitializeFailed(const std::string& error) {
     log::Error("Store Initialization Failed - {}", error);
     if (IsPortalBuild()) FetchStoreInformation();
     hasFinished_ = true;
-    OnStoreInitializeFailed.Raise(error);
-    OnStoreInitializeFinished.Raise();
+    onStoreInitializeFailed.Raise(error);
+    onStoreInitializeFinished.Raise();
 }
 
 void StoreManager::LogSessionStore() {

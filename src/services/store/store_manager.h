@@ -67,9 +67,9 @@ public:
 
     // Raised once per launch, on the main thread: success then finished, or failed then finished. A part
     // that subscribes after that never hears them; it reads hasFinished() instead.
-    static inline Event<> OnStoreInitializeFinished;
-    static inline Event<> OnStoreInitializeSuccessful;
-    static inline Event<std::string> OnStoreInitializeFailed;
+    static inline Event<> onStoreInitializeFinished;
+    static inline Event<> onStoreInitializeSuccessful;
+    static inline Event<std::string> onStoreInitializeFailed;
 
 private:
     void OnInitialized();

@@ -106,7 +106,7 @@ struct TrailerFixture : ::testing::Test {
         truckController->SetMaxSpeedForward(86.4f);
         hitch = &truck->AddComponent<driving::TrailerHandler>();
         managers.coupling->ActiveTruckOverride = hitch;
-        buttons = Subscription<bool>(driving::TrailerEvents::OnTrailerButtonsChanged, [this](bool linked) {
+        buttons = Subscription<bool>(driving::TrailerEvents::onTrailerButtonsChanged, [this](bool linked) {
             if (!linked) ++breaks;
         });
         Frames(2);

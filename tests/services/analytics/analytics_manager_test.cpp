@@ -129,7 +129,7 @@ TEST_F(AnalyticsFixture, EarlyCallsReplayInOrderAfterTheStartUpEvents) {
 TEST_F(AnalyticsFixture, HeldCallsAreBoundedWhenTheSdkNeverComesUp) {
     Make({.deferralQueueLimit = 3});
     bool done = false;
-    Subscription<> onDone(AnalyticsManager::OnInitialisationDone, [&] { done = true; });
+    Subscription<> onDone(AnalyticsManager::onInitialisationDone, [&] { done = true; });
     sdk->Answer(DependencyStatus::UnavailableMissing);
     Frames(2);
     EXPECT_TRUE(done);

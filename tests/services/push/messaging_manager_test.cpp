@@ -152,7 +152,7 @@ TEST_F(MessagingFixture, AFailedSubscriptionLeavesTheStoredStateAndReachesTheCra
     MakeAnalyticsUsable();
     int failures = 0;
     std::string failure;
-    Subscription<std::string> watch(MessagingManager::OnSubscribeActionFailed, [&](std::string text) {
+    Subscription<std::string> watch(MessagingManager::onSubscribeActionFailed, [&](std::string text) {
         ++failures;
         failure = text;
     });

@@ -92,9 +92,9 @@ struct StoreFixture : ::testing::Test {
     test::TempDir dataDir{"store"};
     int successful = 0, finished = 0;
     std::vector<std::string> failures;
-    Subscription<> a{StoreManager::OnStoreInitializeSuccessful, [this] { ++successful; }};
-    Subscription<> b{StoreManager::OnStoreInitializeFinished, [this] { ++finished; }};
-    Subscription<std::string> c{StoreManager::OnStoreInitializeFailed,
+    Subscription<> a{StoreManager::onStoreInitializeSuccessful, [this] { ++successful; }};
+    Subscription<> b{StoreManager::onStoreInitializeFinished, [this] { ++finished; }};
+    Subscription<std::string> c{StoreManager::onStoreInitializeFailed,
                                 [this](std::string e) { failures.push_back(std::move(e)); }};
 
     StoreManager& Make(TargetStore target, std::unique_ptr<store::PortalStoreService> service = nullptr) {
