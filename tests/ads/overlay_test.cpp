@@ -2,10 +2,10 @@
 #include "ads/click_lock_manager.h"
 #include "ads/simulated_ad_overlay.h"
 #include "ads_fixture.h"
-#include "core/seams/native_bridge_seam.h"
 #include "engine/render/ui_frame.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
+#include "support/fakes/fake_native_bridge.h"
 
 namespace hv::ads {
 namespace {
@@ -90,13 +90,6 @@ TEST_F(OverlayFixture, ConsentFormAndFullScreenAdsDrawAboveTheClickLock) {
 
 // Banners are laid out at the density the native bridge tells; a bridge that cannot tell counts as the
 // 160 dpi a density-independent unit is measured at.
-struct DensityBridge : core::NativeBridgeSeam {
-    int dpi = 0;
-    void HapticTap(int, bool) override {}
-    void ShowToast(std::string_view, float) override {}
-    int Density() const override { return dpi; }
-};
-
 struct OverlayDensityFixture : AdsFixture {};
 
 TEST_F(OverlayDensityFixture, BannersUseTheBridgesDensityOrTheDefault) {
@@ -104,7 +97,7 @@ TEST_F(OverlayDensityFixture, BannersUseTheBridgesDensityOrTheDefault) {
     UiFrame frame;
     ScopedInstance<UiFrame> frameScope(&frame);
     for (const int dpi : {320, 0}) {
-        DensityBridge bridge;
+        hv::test::FakeNativeBridge bridge;
         bridge.dpi = dpi;
         ScopedInstance<core::NativeBridgeSeam> bridgeScope(&bridge);
         auto& overlay = world.CreateObject("overlay").AddComponent<SimulatedAdOverlay>();

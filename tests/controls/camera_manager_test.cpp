@@ -4,24 +4,14 @@
 
 #include "controls/camera_manager.h"
 #include "controls/display_camera_time_info.h"
-#include "core/seams/ingame_message_manager_seam.h"
 #include "driving/yard/yard_depot_manager.h"
 #include "engine/core/world.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/render/camera.h"
+#include "support/fakes/fake_ingame_messages.h"
 
 namespace hv::controls {
 namespace {
-
-class RecordingMessages : public core::IngameMessageManagerSeam {
-public:
-    void ShowIngameMessage(std::string_view text, float, float, bool, std::string_view icon) override {
-        shown.emplace_back(text);
-        lastIcon = icon;
-    }
-    std::vector<std::string> shown;
-    std::string lastIcon;
-};
 
 // Drives its object at a constant velocity (m/s), before the camera's LateUpdate.
 class Mover : public Component {
@@ -74,7 +64,7 @@ protected:
 
     MemoryPreferenceStore prefs_;
     ScopedInstance<PreferenceStore> prefsScope_{&prefs_};
-    RecordingMessages messages_;
+    hv::test::FakeIngameMessages messages_;
     ScopedInstance<core::IngameMessageManagerSeam> messagesScope_{&messages_};
     World world_;
     Camera* camera_ = nullptr;

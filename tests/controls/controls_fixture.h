@@ -6,32 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "controls/input_manager.h"
-#include "core/seams/message_popup_manager_seam.h"
-#include "core/seams/native_bridge_seam.h"
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_state.h"
 #include "engine/prefs/memory_preference_store.h"
+#include "support/fakes/fake_message_popup.h"
+#include "support/fakes/fake_native_bridge.h"
 
 namespace hv::test {
-
-class RecordingBridge : public core::NativeBridgeSeam {
-public:
-    void HapticTap(int, bool) override {}
-    void ShowToast(std::string_view text, float) override { toasts.emplace_back(text); }
-    std::vector<std::string> toasts;
-};
-
-class RecordingPopups : public core::MessagePopupManagerSeam {
-public:
-    bool IsPopupVisible() const override { return false; }
-    void ShowMessage(std::string_view title, std::string_view) override { titles.emplace_back(title); }
-    void ShowQuestionMessage(std::string_view, std::string_view, core::CallbackFunction,
-                             core::CallbackFunction, std::string_view, std::string_view) override {}
-    void OnYesClick() override {}
-    void OnNoClick() override {}
-    std::vector<std::string> titles;
-};
 
 // A world with the input layer, a preference store and recording toasts and popups; the input manager is
 // created on demand so a test can prepare the store first.
@@ -57,9 +39,9 @@ protected:
     ScopedInstance<PreferenceStore> prefsScope_{&prefs_};
     InputState input_;
     ScopedInstance<InputState> inputScope_{&input_};
-    RecordingBridge bridge_;
+    FakeNativeBridge bridge_;
     ScopedInstance<core::NativeBridgeSeam> bridgeScope_{&bridge_};
-    RecordingPopups popups_;
+    FakeMessagePopup popups_;
     ScopedInstance<core::MessagePopupManagerSeam> popupScope_{&popups_};
     InputFrameSystem inputFrame_{input_};
     World world_;

@@ -6,10 +6,11 @@
 
 #include "core/buttons/button_fakes.h"
 #include "core/counting_preference_store.h"
-#include "core/fake_managers.h"
 #include "core/game/game_manager.h"
 #include "engine/core/world.h"
 #include "engine/platform/headless_device_info.h"
+#include "support/fakes/fake_input_manager.h"
+#include "support/fakes/fake_screen_manager.h"
 
 namespace hv::core {
 namespace {
@@ -20,12 +21,11 @@ TEST(CouplingKey, WithNothingOnTheHitchItCouplesLikeTheLinkButton) {
     HeadlessDeviceInfo device{1280, 720, false};
     ScopedInstance<DeviceInfo> deviceScope{&device};
     test::ButtonWorld managers;
-    test::Journal journal;
-    test::FakeScreens screens(journal);
+    test::FakeScreenManager screens;
     screens.active = {ScreenType::Ingame};
     ScopedInstance<ScreenManagerSeam> screensScope{&screens};
-    test::FakeInput input;
-    input.controller = true;  // keys count as a controller
+    test::FakeInputManager input;
+    input.controllerActive = true;  // keys count as a controller
     ScopedInstance<InputManagerSeam> inputScope{&input};
     World world;
     world.CreateObject("GameManager").AddComponent<GameManager>();

@@ -4,7 +4,6 @@
 #include <iterator>
 #include <string>
 
-#include "core/seams/ad_manager_seam.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/prefs/memory_preference_store.h"
@@ -13,6 +12,7 @@
 #include "services/debug_console/debug_console.h"
 #include "services/debug_console/developer_passwords.h"
 #include "services/debug_console/developer_prompt.h"
+#include "support/fakes/fake_ad_manager.h"
 #include "support/temp_dir.h"
 
 namespace hv::debug_console {
@@ -50,26 +50,9 @@ TEST(DeveloperPasswords, OnlyTheSaltedHashesInTheDataFolderAreAccepted) {
     EXPECT_TRUE(DeveloperPasswords::Load(dir.path()).empty());
 }
 
-struct FakeAds : core::AdManagerSeam {
-    int destroyed = 0;
-    bool isGrantedPersonalisation() const override { return false; }
-    bool bannerWantedVisible(int) const override { return false; }
-    void ShowBannerAd(int, bool) override {}
-    void HideBannerAd(bool) override {}
-    void DestroyBanners(bool) override { ++destroyed; }
-    void SetAdsDisabled(bool) override {}
-    void LoadInterstitialAd(bool, bool) override {}
-    void CancelInterstitialAd() override {}
-    bool intIsReady(int) const override { return false; }
-    bool intIsLoading(int) const override { return false; }
-    bool intWantedVisible(int) const override { return false; }
-    void LoadRewardedAd(bool) override {}
-    void LoadRewardedInterstitialAd(bool) override {}
-};
-
 struct Prompt : ::testing::Test {
     World world;
-    FakeAds ads;
+    hv::test::FakeAdManager ads;
     ScopedInstance<core::AdManagerSeam> adsScope{&ads};
     MemoryPreferenceStore prefs;
     ScopedInstance<PreferenceStore> prefsScope{&prefs};

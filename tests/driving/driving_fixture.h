@@ -5,7 +5,6 @@
 
 #include "core/content/content_defs.h"
 #include "core/game/game_manager.h"
-#include "core/seams/screen_manager_seam.h"
 #include "driving/currency_manager.h"
 #include "driving/driving_scene.h"
 #include "driving/fuel_manager.h"
@@ -16,20 +15,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/headless_device_info.h"
 #include "engine/prefs/memory_preference_store.h"
+#include "support/fakes/fake_screen_manager.h"
 
 namespace hv::driving::test {
-
-// Records the screens asked for; the in-game screen counts as shown unless a test says otherwise.
-class FakeScreens : public core::ScreenManagerSeam {
-public:
-    void SetScreen(core::ScreenType screen, bool) override { last = screen; }
-    void HideScreen(core::ScreenType) override {}
-    bool IsScreenActive(core::ScreenType screen) const override { return screen == last; }
-    bool IsIngame() const override { return ingame; }
-    core::BannerPosition BannerPos() const override { return core::BannerPosition::Other; }
-    core::ScreenType last = core::ScreenType::Unknown;
-    bool ingame = true;
-};
 
 inline content::TruckDef Truck(const std::string& name, int price, float miles,
                                std::vector<std::string> sirens = {}) {
@@ -54,7 +42,7 @@ struct DrivingScene {
     ScopedInstance<DeviceInfo> deviceScope{&device};
     InputState input;
     ScopedInstance<InputState> inputScope{&input};
-    FakeScreens screens;
+    hv::test::FakeScreenManager screens;  // in game unless a test says otherwise
     ScopedInstance<core::ScreenManagerSeam> screensScope{&screens};
     World world;
     std::unique_ptr<PhysicsWorld> physics = CreatePhysicsWorld(world);
@@ -65,6 +53,8 @@ struct DrivingScene {
         std::vector<content::TruckDef> trucks = {Truck("Starter", 0, 0), Truck("Middle", 500, 10),
                                                  Truck("Siren", 1000, 20, {"Stinger", "Wail"})},
         float mapSize = 4496.0f, bool withGame = true) {
+        screens.ingame = true;
+        screens.bannerPosition = core::BannerPosition::Other;
         if (withGame) game = &world.CreateObject("GameManager").AddComponent<core::GameManager>();
         content::LoadedContent content;
         content.trucks = std::move(trucks);

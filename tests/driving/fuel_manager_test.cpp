@@ -25,7 +25,7 @@ TEST_P(FuelDrain, DrainsByMagnitudeAndRefillsBehindTheOutOfFuelScreen) {
     fuel.SetFuel(c.start);
     for (float d : c.drains) fuel.DrainFuel(d);
     EXPECT_NEAR(fuel.RemainingFuel(), c.expectedFuel, 1e-4f);
-    EXPECT_EQ(scene.screens.last == core::ScreenType::OutOfFuel, c.ranDry);
+    EXPECT_EQ(scene.screens.lastShown == core::ScreenType::OutOfFuel, c.ranDry);
     EXPECT_EQ(scene.world.time().timeScale == 0.0f, c.ranDry);
     EXPECT_EQ(scene.game->Pacing().RefuelCount(), c.ranDry ? 1 : 0);
     EXPECT_EQ(scene.game->Flow().IsPaused(), c.ranDry);
@@ -88,7 +88,7 @@ TEST(FuelGauge, DrivingFiveMilesOnTheOdometerEmptiesTheTankOnce) {
     int dryFrames = 0;
     for (int i = 0; i < 300; ++i) {
         scene.fuel().DrainFuel(60.0f / 3600.0f);
-        if (scene.screens.last == core::ScreenType::OutOfFuel && dryFrames == 0) dryFrames = i + 1;
+        if (scene.screens.lastShown == core::ScreenType::OutOfFuel && dryFrames == 0) dryFrames = i + 1;
     }
     EXPECT_EQ(dryFrames, 300);
     EXPECT_FLOAT_EQ(scene.fuel().RemainingFuel(), 5.0f);

@@ -9,7 +9,8 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/vehicle_audio.h"
 #include "engine/vehicle/vehicle_damage.h"
-#include "hud/hud_fakes.h"
+#include "support/fakes/fake_mission_damage.h"
+#include "support/fakes/fake_sound_manager.h"
 
 namespace hv::driving {
 namespace {
@@ -80,16 +81,8 @@ TEST(SirenTiming, EachLightBlinksOnItsOwnCycle) {
     EXPECT_FALSE(lamp.activeSelf());
 }
 
-class RecordingMission : public MissionDamageSeam {
-public:
-    void TakeDamage(float d) override { damage.push_back(d); }
-    void EndMissionSilently() override { ++ended; }
-    std::vector<float> damage;
-    int ended = 0;
-};
-
 TEST(ImpactDamage, ThresholdsLayersAndTheCap) {
-    RecordingMission mission;
+    hv::test::FakeMissionDamage mission;
     ScopedInstance<MissionDamageSeam> scope(&mission);
     World world;
     auto& handler = world.CreateObject("Truck").AddComponent<DamageHandler>();
@@ -129,7 +122,7 @@ TEST(Water, EntrySlowsToFiveAndHalfASecondInsideDestroysTheTruck) {
     truck.SelfRigidbody->SetVelocity({0, 0, 20});
     water->OnTriggerEnter({&puddle, nullptr, 0});
     EXPECT_FALSE(water->isTouchingWater);
-    hv::test::FakeSound sound;
+    hv::test::FakeSoundManager sound;
     ScopedInstance<core::SoundManagerSeam> soundScope(&sound);
     water->OnTriggerEnter({&lake, nullptr, 4});
     EXPECT_NEAR(glm::length(truck.SelfRigidbody->velocity()), 5.0f, 1e-4f);

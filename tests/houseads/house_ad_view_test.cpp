@@ -10,7 +10,6 @@
 #include "core/buttons/button_handler.h"
 #include "core/game/game_manager.h"
 #include "core/screens/house_ad_spot.h"
-#include "core/screens/screen_fakes.h"
 #include "core/screens/screen_manager.h"
 #include "core/screens/screen_option_highlight_handler.h"
 #include "engine/prefs/memory_preference_store.h"
@@ -20,6 +19,8 @@
 #include "engine/ui/ui_selectable.h"
 #include "houseads/houseads_scene.h"
 #include "houseads/scripted_launch.h"
+#include "support/fakes/fake_input_manager.h"
+#include "support/fakes/fake_message_popup.h"
 #include "support/temp_dir.h"
 
 namespace hv::houseads {
@@ -187,9 +188,9 @@ TEST_F(HouseAdViewTest, ControllerHighlightSkipsEmptySpotsAndSelectingOneOpensTh
     game.config.isAndroidTvBuild = true;
 
     World world;
-    hv::test::ScriptedController controller;
+    hv::test::FakeInputManager controller;
     ScopedInstance<core::InputManagerScreensSeam> controllerInstance(&controller);
-    hv::test::FakePopup popup;
+    hv::test::FakeMessagePopup popup;
     ScopedInstance<core::MessagePopupManagerSeam> popupInstance(&popup);
     GameObject& root = world.CreateObject("interface");
     auto& screens = root.AddComponent<core::ScreenManager>();

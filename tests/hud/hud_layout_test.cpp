@@ -9,7 +9,6 @@
 #include "hud/hud_scene.h"
 #include "hud/layout/hud_layout.h"
 #include "hud/messages/radio_message_manager.h"
-#include "hud_fakes.h"
 
 namespace hv::hud {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "hud/messages/ingame_message_manager.h"
 #include "hud/messages/radio_message_manager.h"
-#include "hud_fakes.h"
+#include "support/fakes/fake_sound_manager.h"
 
 namespace hv::hud {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 class NoticeTest : public ::testing::Test {
 protected:
     World world;
-    test::FakeSound sound;
+    test::FakeSoundManager sound;
     ScopedInstance<core::SoundManagerSeam> soundScope{&sound};
     IngameMessageManager& notices = world.CreateObject("notices").AddComponent<IngameMessageManager>();
     IngameRadioMessageManager& radio = world.CreateObject("radio").AddComponent<IngameRadioMessageManager>();

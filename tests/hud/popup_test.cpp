@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "hud/messages/message_popup_manager.h"
-#include "hud_fakes.h"
+#include "run_for.h"
+#include "support/fakes/fake_ad_manager.h"
+#include "support/fakes/fake_sound_manager.h"
 
 namespace hv::hud {
 namespace {
@@ -9,8 +11,8 @@ namespace {
 class PopupTest : public ::testing::Test {
 protected:
     World world;
-    test::FakeSound sound;
-    test::FakeAds ads;
+    test::FakeSoundManager sound;
+    test::FakeAdManager ads;
     ScopedInstance<core::SoundManagerSeam> soundScope{&sound};
     ScopedInstance<core::AdManagerSeam> adsScope{&ads};
     MessagePopupManager& popup = world.CreateObject("popup").AddComponent<MessagePopupManager>();
@@ -31,7 +33,7 @@ TEST_F(PopupTest, QuestionReplacesStandardAndNoCallsOnlyTheQuestionsCallback) {
     EXPECT_EQ(calls, std::vector<std::string>{"question no"});
     EXPECT_FALSE(popup.IsPopupVisible());
     EXPECT_EQ(sound.Beeps(), 2);
-    EXPECT_EQ(ads.log, (std::vector<std::string>{"hide overlay", "hide overlay"}));
+    EXPECT_EQ(ads.calls(), (test::Calls{"hide banner overlay", "hide banner overlay"}));
 }
 
 TEST_F(PopupTest, StandardPopupLeavesTheNoSlotAlone) {

@@ -5,7 +5,9 @@
 #include "engine/ui/ui_tween.h"
 #include "hud/messages/ingame_message_manager.h"
 #include "hud/messages/radio_message_manager.h"
-#include "hud_fakes.h"
+#include "run_for.h"
+#include "support/fakes/fake_ad_manager.h"
+#include "support/fakes/fake_sound_manager.h"
 
 namespace hv::hud {
 namespace {
@@ -13,8 +15,8 @@ namespace {
 class RadioTest : public ::testing::Test {
 protected:
     World world;
-    test::FakeSound sound;
-    test::FakeAds ads;
+    test::FakeSoundManager sound;
+    test::FakeAdManager ads;
     ScopedInstance<core::SoundManagerSeam> soundScope{&sound};
     ScopedInstance<core::AdManagerSeam> adsScope{&ads};
     IngameMessageManager& notices = world.CreateObject("notices").AddComponent<IngameMessageManager>();
@@ -72,7 +74,7 @@ TEST_F(RadioTest, ReplacedQuestionNeverCallsBackAndItsTimerNoLongerCloses) {
     EXPECT_EQ(oldCalls, 0);
     EXPECT_FALSE(radio.isNotificationVisible);
     EXPECT_FALSE(panel.activeSelf());
-    EXPECT_EQ(ads.log.back(), "show 0");
+    EXPECT_EQ(ads.calls().back(), "show banner 0");
 }
 
 TEST_F(RadioTest, TimedOutQuestionCallsNeither) {

@@ -5,7 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "hud/sound/sound_manager.h"
-#include "hud_fakes.h"
+#include "run_for.h"
 
 namespace hv::hud {
 namespace {

@@ -11,7 +11,6 @@
 #include "hud/widgets/display_miles_driven.h"
 #include "hud/widgets/ingame_label_manager.h"
 #include "hud/widgets/speedometer_behaviour.h"
-#include "hud_fakes.h"
 
 namespace hv::hud {
 namespace {

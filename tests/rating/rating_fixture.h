@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "core/seams/click_lock_manager_seam.h"
-#include "core/seams/currency_manager_seam.h"
-#include "core/seams/screen_manager_seam.h"
 #include "engine/core/world.h"
 #include "engine/platform/url_opener.h"
 #include "engine/prefs/memory_preference_store.h"
@@ -18,6 +15,8 @@
 #include "hud/messages/message_popup_manager.h"
 #include "services/dispatcher/main_thread_dispatcher.h"
 #include "services/rating/rating_popup_manager.h"
+#include "support/fakes/fake_currency_manager.h"
+#include "support/fakes/fake_screen_manager.h"
 #include "support/test_context.h"
 
 namespace hv::rating::test {
@@ -28,21 +27,6 @@ struct RecordingOpener : UrlOpener {
         opened.emplace_back(url);
         return true;
     }
-};
-
-struct FakeCurrency : core::CurrencyManagerSeam {
-    int added = 0;
-    void AddCurrency(int amount) override { added += amount; }
-    void SetMinFuel() override {}
-};
-
-struct FakeScreens : core::ScreenManagerSeam {
-    std::set<core::ScreenType> active;
-    void SetScreen(core::ScreenType s, bool) override { active.insert(s); }
-    void HideScreen(core::ScreenType s) override { active.erase(s); }
-    bool IsScreenActive(core::ScreenType s) const override { return active.count(s) > 0; }
-    bool IsIngame() const override { return IsScreenActive(core::ScreenType::Ingame); }
-    core::BannerPosition BannerPos() const override { return core::BannerPosition::Top; }
 };
 
 struct FakeLock : core::ClickLockManagerSeam {
@@ -62,8 +46,8 @@ struct RatingFixture : ::testing::Test {
     World world;
     MemoryPreferenceStore prefs;
     RecordingOpener opener;
-    FakeCurrency currency;
-    FakeScreens screens;
+    hv::test::FakeCurrencyManager currency;
+    hv::test::FakeScreenManager screens;
     FakeLock lock;
     ScopedInstance<PreferenceStore> prefsScope{&prefs};
     ScopedInstance<UrlOpener> openerScope{&opener};
@@ -78,6 +62,7 @@ struct RatingFixture : ::testing::Test {
     std::vector<std::string> properties;  // "name=value"
 
     void Build(review::SimulatedReviewConfig review = {0.1}, RatingStore store = RatingStore::GooglePlay) {
+        screens.bannerPosition = core::BannerPosition::Top;
         context.Provide<core::CurrencyManagerSeam>(&currency)
             .Provide<core::ScreenManagerSeam>(&screens)
             .Provide<core::ClickLockManagerSeam>(&lock);

@@ -129,8 +129,8 @@ TEST_F(TrafficFixture, StopLinesATightBusTurnSwingsOverAreSetBackAndKeptClearWhi
     const float besideLength = besideShape.GetLength(LaneCurve::kTrafficAccuracy);
 
     // A car waiting at the set-back stop line is out of the bus's swing: the bus turns. One held nearer
-    // the end (it had pulled up to go) is not: the bus waits for it. A bus or box truck held there does
-    // not hold the bus back, or two of them at each other's stop lines would wait for good.
+    // the end (it had pulled up to go) is not: the bus waits for it, and for a box truck held there
+    // too (only two long ones at each other's swept stop lines take turns by who came first).
     struct Case {
         const char* name;
         float fromEnd;  // m from the lane's end to the waiting car's centre
@@ -141,7 +141,7 @@ TEST_F(TrafficFixture, StopLinesATightBusTurnSwingsOverAreSetBackAndKeptClearWhi
     const Case cases[] = {
         {"a car at the set-back stop line", 2.8f + 6.0f, false, true},
         {"a car held at the lane's end", 2.8f, false, false},
-        {"a box truck held at the lane's end", 6.5f, true, true},
+        {"a box truck held at the lane's end", 6.5f, true, false},
         {"a car coming up to the stop line", 20.0f, false, false, 1.0f},
     };
     for (const Case& c : cases) {

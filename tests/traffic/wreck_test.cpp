@@ -95,6 +95,13 @@ TEST_F(WreckTest, CarsStopForAKnockedCarInsteadOfDrivingThroughIt) {
     EXPECT_EQ(Car(car).VehicleSpeed, 0.0f);
     EXPECT_GT(glm::distance(at, body.position()), 3.5f) << "stopped short of the wreck";
     EXPECT_EQ(Car(car).LastBlockageReason, BlockageType::AI);
+
+    // With the truck standing right by the wreck, the wreck cannot drive on until the truck moves: the
+    // car waits for the truck, not for a jam of its own.
+    PutTruck(body.position() + glm::vec3(0, 0, 5));
+    Frames(30);
+    EXPECT_EQ(LaneOf(car), curved);
+    EXPECT_EQ(Car(car).LastBlockageReason, BlockageType::Player);
 }
 
 TEST_F(WreckTest, AWreckOutOfSightAtTheYardGateIsClearedAndTheQueueBehindItDrivesOn) {

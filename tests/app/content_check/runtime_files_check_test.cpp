@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +8,7 @@
 
 #include "app/content_check/content_check.h"
 #include "app/content_check/runtime_files_check.h"
+#include "support/temp_dir.h"
 
 namespace hv::content {
 namespace {
@@ -18,14 +17,14 @@ namespace fs = std::filesystem;
 
 // A copy of the shipped content in a scratch folder, so one file can be broken at a time.
 struct RunTimeFiles : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("haulvane-content-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    hv::test::TempDir scratch{"content"};
+    fs::path dir = scratch / "content";
+    void SetUp() override { FreshCopy(); }
+    // Puts back the shipped content for the next case, whatever the last one broke.
+    void FreshCopy() const {
         fs::remove_all(dir);
         fs::copy(HAULVANE_CONTENT_DIR, dir, fs::copy_options::recursive);
     }
-    void TearDown() override { fs::remove_all(dir); }
     void Write(const std::string& file, const std::string& text) const {
         std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << text;
     }
@@ -64,8 +63,7 @@ TEST_F(RunTimeFiles, EachBrokenFileIsReportedWithItsFileAndPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        TearDown();
-        SetUp();
+        FreshCopy();
         Write(c.file, c.text);
         std::ostringstream out;
         EXPECT_EQ(RunContentCheck(dir, out), 1);
@@ -78,8 +76,7 @@ TEST_F(RunTimeFiles, MissingFilesAreProblems) {
     for (const char* file : {"settings/save_codec.json", "controls/bindings.json", "hud/hud_layout.json",
                              "sounds/menu_music.wav"}) {
         SCOPED_TRACE(file);
-        TearDown();
-        SetUp();
+        FreshCopy();
         fs::remove(dir / file);
         ContentIssues issues;
         CheckRunTimeFiles(dir, issues);

@@ -8,6 +8,7 @@
 #include "driving/mission_damage_seam.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine_bullet/physics_scene.h"
+#include "support/fakes/fake_mission_damage.h"
 
 namespace hv::app {
 namespace {
@@ -57,20 +58,13 @@ TEST(RoadsideProp, StandsUntilHitThenToppleAwayWithItsPicture) {
 }
 
 // Damage through the truck's impact handler, with the layers the game ships.
-class RecordingDamage : public driving::MissionDamageSeam {
-public:
-    void TakeDamage(float amount) override { total += amount; }
-    void EndMissionSilently() override {}
-    float total = 0.0f;
-};
-
 TEST(RoadsideProp, KnockingOneDownCostsNoMissionDamageButAWallDoes) {
     content::ContentIssues issues;
     const content::LoadedContent shipped = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
     World world;
     auto& impacts = world.CreateObject("truck").AddComponent<driving::DamageHandler>();
     impacts.damageLayers = shipped.physicsLayers.impactDamageLayers;
-    RecordingDamage damage;
+    hv::test::FakeMissionDamage damage;
     ScopedInstance<driving::MissionDamageSeam> scope(&damage);
     const auto hit = [&](int layer) {
         Collision c;
@@ -79,9 +73,9 @@ TEST(RoadsideProp, KnockingOneDownCostsNoMissionDamageButAWallDoes) {
         impacts.OnCollisionEnter(c);
     };
     hit(15);  // a street light or sign
-    EXPECT_EQ(damage.total, 0.0f);
+    EXPECT_EQ(damage.Total(), 0.0f);
     hit(9);  // a building
-    EXPECT_GT(damage.total, 0.0f);
+    EXPECT_GT(damage.Total(), 0.0f);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "core/screens/screen_fakes.h"
 #include "core/screens/screen_table.h"
 #include "core/seams/camera_manager_screens_seam.h"
 #include "core/seams/currency_manager_screens_seam.h"
@@ -27,54 +26,28 @@
 #include "core/seams/vehicle_manager_seam.h"
 #include "core/seams/yard_depot_manager_screens_seam.h"
 #include "core/seams/yard_depot_manager_seam.h"
+#include "support/fakes/fake_ad_manager.h"
+#include "support/fakes/fake_analytics.h"
+#include "support/fakes/fake_ingame_messages.h"
+#include "support/fakes/fake_input_manager.h"
+#include "support/fakes/fake_message_popup.h"
+#include "support/fakes/fake_missions_manager.h"
+#include "support/fakes/fake_native_bridge.h"
+#include "support/fakes/fake_reward_ads_manager.h"
+#include "support/fakes/fake_screen_manager.h"
+#include "support/fakes/fake_vehicle_manager.h"
+#include "support/fakes/fake_yard_depot_manager.h"
 #include "support/test_context.h"
 
 namespace hv::test {
-
-using Calls = std::vector<std::string>;
 
 // Stand-ins for every manager a button reaches. Each call is one line in a shared journal, in the words
 // of the action table ("screen Pause", "flip", "siren Wail", "popup Vehicle Locked!").
 struct ButtonWorld {
     Calls calls;
 
-    struct Screens : core::ScreenManagerSeam {
-        Calls& c;
-        explicit Screens(Calls& calls) : c(calls) {}
-        void SetScreen(core::ScreenType s, bool closeOthers) override {
-            c.push_back(fmt::format("screen {}{}", core::InfoOf(s).name, closeOthers ? "" : " over"));
-        }
-        void HideScreen(core::ScreenType s) override {
-            c.push_back(fmt::format("hide {}", core::InfoOf(s).name));
-        }
-        bool IsScreenActive(core::ScreenType) const override { return false; }
-        bool IsIngame() const override { return false; }
-        core::BannerPosition BannerPos() const override { return core::BannerPosition::Bottom; }
-    } screens{calls};
-
-    struct Roster : core::VehicleManagerSeam {
-        Calls& c;
-        bool linkingDisabled = false;
-        explicit Roster(Calls& calls) : c(calls) {}
-        bool LinkingUnlinkingDisabled() const override { return linkingDisabled; }
-        void SetLinkingUnlinkingDisabled(bool) override {}
-        std::vector<core::VehicleSeam*> Vehicles() override { return {}; }
-        core::VehicleSeam* GetActiveVehicle() override { return nullptr; }
-        void HideAllVehicles() override {}
-        void SpawnVehicle(core::VehicleSeam&, const glm::vec3&, const glm::quat&) override {}
-        void SaveDriveDistance() override {}
-        void FlipVehicle() override { c.push_back("flip"); }
-        void ToggleSpecialAction() override { c.push_back("special action"); }
-        void UnlinkTrailer() override { c.push_back("unlink"); }
-        Routine ResetTrailer(bool playerCalled, core::VehicleSeam*) override {
-            c.push_back(fmt::format("reset trailer {}", playerCalled));
-            co_return;
-        }
-        void RespawnTrailerItems(core::VehicleSeam*) override { c.push_back("respawn cargo"); }
-        void DestroyJoint(core::VehicleSeam&) override {}
-        double TotalDriveDistanceSession() const override { return 0; }
-        double TotalDriveDistance() const override { return 0; }
-    } roster{calls};
+    FakeScreenManager screens{calls};
+    FakeVehicleManager roster{calls};
 
     struct Trucks : core::VehicleManagerScreensSeam {
         Calls& c;
@@ -107,81 +80,23 @@ struct ButtonWorld {
         void RefreshVehicleSelectScreen() override { c.push_back("refresh truck screen"); }
     } trucks{calls};
 
-    struct Trailer : core::YardTrailerSeam {
-        Calls& c;
-        explicit Trailer(Calls& calls) : c(calls) {}
-        std::string MissionTitle() const override { return "Fish to Docks"; }
-        void SetTrailerIsUsedBefore(bool used) override { c.push_back(fmt::format("trailer used {}", used)); }
-    } trailer{calls};
-
-    struct Yard : core::YardDepotManagerSeam, core::YardDepotManagerScreensSeam {
-        Calls& c;
-        Trailer* trailer;
-        bool close = false, waitingForSpecial = false;
-        Yard(Calls& calls, Trailer* t) : c(calls), trailer(t) {}
-        void ResetYard() override { c.push_back("reset yard"); }
-        void GotoYard() override { c.push_back("go to yard"); }
-        void ShowModel(int i) override { c.push_back(fmt::format("show model {}", i)); }
-        void LeaveYard() override { c.push_back("leave yard"); }
-        core::YardTrailerSeam* GetActiveTrailer() override { return trailer; }
-        void PrepareYardForRegularJobs() override { c.push_back("regular jobs"); }
-        void PrepareYardForSpecialMission(std::string_view t) override {
-            c.push_back(fmt::format("special job {}", t));
-        }
-        bool IsVehicleCloseToYard() const override { return close; }
-        void HighlightYard() override { c.push_back("highlight yard"); }
-        bool WaitingForSpecialMission() const override { return waitingForSpecial; }
-    } yard{calls, &trailer};
-
-    struct Missions : core::MissionsManagerSeam, core::MissionsManagerScreensSeam {
-        Calls& c;
-        std::optional<std::string> description, special;
-        core::CompletedMissionResult last;
-        explicit Missions(Calls& calls) : c(calls) { last.relativeReward = 1234567.0f; }
-        bool HasActiveMission() const override { return description.has_value(); }
-        std::optional<core::Bounds> TargetHighlighterBounds() const override { return std::nullopt; }
-        void GiveRegularReward() override { c.push_back("regular reward"); }
-        std::optional<core::CompletedMissionResult> GetLastCompletedMission() const override { return last; }
-        void ShowAfterMissionRewardNotification() override { c.push_back("reward notice"); }
-        void KillMissionSilently() override { c.push_back("end mission"); }
-        void StartOrContinueAMissionWithTitle(std::string_view t, core::YardTrailerSeam&) override {
-            c.push_back(fmt::format("mission {}", t));
-        }
-        std::optional<std::string> ActiveMissionDescription() const override { return description; }
-        std::optional<std::string> PickSpecialMission() override { return special; }
-    } missions{calls};
+    FakeYardTrailer trailer{calls};
+    FakeYardDepotManager yard{calls};
+    FakeMissionsManager missions{calls};
 
     struct Services : core::CurrencyManagerScreensSeam,
-                      core::RewardAdsManagerSeam,
-                      core::RewardAdsManagerScreensSeam,
                       core::CameraManagerScreensSeam,
-                      core::IngameMessageManagerSeam,
-                      core::NativeBridgeSeam,
                       core::TouchControlsSeam,
                       core::HouseAdManagerSeam,
                       core::RefuelingButtonSeam,
                       core::RatingPopupManagerSeam,
-                      core::PersonalisationManagerSeam,
-                      core::InputManagerSeam {
+                      core::PersonalisationManagerSeam {
         Calls& c;
         int balance = 3000;
-        bool controllerActive = false;
         explicit Services(Calls& calls) : c(calls) {}
         int Currency() const override { return balance; }
         void RemoveCurrency(int a) override { c.push_back(fmt::format("pay {}", a)); }
-        bool IsRewardAdReady() const override { return true; }
-        void RefreshFreeGiftOffer() override {}
-        void ShowRewardAd(std::string_view p) override { c.push_back(fmt::format("reward ad {}", p)); }
         void NextCameraAngle() override { c.push_back("next camera"); }
-        void ShowIngameMessage(std::string_view t, float s, float f, bool forced,
-                               std::string_view icon) override {
-            c.push_back(
-                fmt::format("message \"{}\" {}s fade {}s{} {}", t, s, f, forced ? " forced" : "", icon));
-        }
-        void HapticTap(int strength, bool) override { c.push_back(fmt::format("tap {}", strength)); }
-        void ShowToast(std::string_view t, float s) override {
-            c.push_back(fmt::format("toast \"{}\" {}s", t, s));
-        }
         bool HasJoystick() const override { return true; }
         void ResetJoystickPosition() override {}
         void SetCalibrationAngle() override { c.push_back("calibrate tilt"); }
@@ -192,10 +107,6 @@ struct ButtonWorld {
         void HideScreen() override { c.push_back("hide rating"); }
         void PersonalisationContinueClick() override { c.push_back("consent continue"); }
         void HidePersonalisationScreen() override { c.push_back("hide consent"); }
-        bool GetBackscreenKey() const override { return false; }
-        bool IsControllerActive() const override { return controllerActive; }
-        bool GetButtonDown(std::string_view) const override { return false; }
-        void SetAxis(std::string_view, float) override {}
     } services{calls};
 
     struct Radio : core::IngameRadioMessageManagerSeam {
@@ -215,47 +126,34 @@ struct ButtonWorld {
         }
     } radio{calls};
 
-    struct Popup : FakePopup {
-        Calls& c;
-        explicit Popup(Calls& calls) : c(calls) {}
-        void ShowMessage(std::string_view t, std::string_view b) override {
-            FakePopup::ShowMessage(t, b);
-            c.push_back(fmt::format("popup {} / {}", t, b));
-        }
-        void ShowQuestionMessage(std::string_view t, std::string_view b, core::CallbackFunction y,
-                                 core::CallbackFunction n, std::string_view ys,
-                                 std::string_view ns) override {
-            FakePopup::ShowQuestionMessage(t, b, std::move(y), std::move(n), ys, ns);
-            c.back() = fmt::format("question {} / {} [{}|{}]", t, b, ys, ns);
-        }
-        void OnYesClick() override {
-            c.push_back("popup yes");
-            FakePopup::OnYesClick();
-        }
-        void OnNoClick() override {
-            c.push_back("popup no");
-            FakePopup::OnNoClick();
-        }
-    } popup{calls};
+    FakeMessagePopup popup{calls};
 
-    RecordingAds ads{calls};
-    RecordingAnalytics analytics{calls};
-    ScriptedController controller;
+    FakeAdManager ads{calls};
+    FakeAnalytics analytics{calls};
+    FakeRewardAdsManager rewardAds{calls};
+    FakeIngameMessages messages{calls};
+    FakeNativeBridge bridge{calls};
+    // The keys and the controller, as the game manager and the screens read them.
+    FakeInputManager controller{calls};
 
     // Every stand-in in place for the test's lifetime (freed first, before the stand-ins themselves).
     TestContext context;
     ButtonWorld() {
+        yard.trailer = &trailer;
+        missions.last->relativeReward = 1234567.0f;
+        rewardAds.ready = true;
         context.Provide<core::ScreenManagerSeam>(&screens)
             .Provide<core::VehicleManagerSeam>(&roster)
             .Provide<core::VehicleManagerScreensSeam>(&trucks)
             .Provide<core::YardDepotManagerSeam, core::YardDepotManagerScreensSeam>(&yard)
             .Provide<core::MissionsManagerSeam, core::MissionsManagerScreensSeam>(&missions)
-            .Provide<core::CurrencyManagerScreensSeam, core::RewardAdsManagerSeam,
-                     core::RewardAdsManagerScreensSeam, core::CameraManagerScreensSeam,
-                     core::IngameMessageManagerSeam, core::NativeBridgeSeam, core::TouchControlsSeam,
-                     core::HouseAdManagerSeam, core::RefuelingButtonSeam, core::RatingPopupManagerSeam,
-                     core::PersonalisationManagerSeam, core::InputManagerSeam>(&services)
-            .Provide<core::InputManagerScreensSeam>(&controller)
+            .Provide<core::CurrencyManagerScreensSeam, core::CameraManagerScreensSeam,
+                     core::TouchControlsSeam, core::HouseAdManagerSeam, core::RefuelingButtonSeam,
+                     core::RatingPopupManagerSeam, core::PersonalisationManagerSeam>(&services)
+            .Provide<core::RewardAdsManagerSeam, core::RewardAdsManagerScreensSeam>(&rewardAds)
+            .Provide<core::IngameMessageManagerSeam>(&messages)
+            .Provide<core::NativeBridgeSeam>(&bridge)
+            .Provide<core::InputManagerSeam, core::InputManagerScreensSeam>(&controller)
             .Provide<core::IngameRadioMessageManagerSeam>(&radio)
             .Provide<core::MessagePopupManagerSeam>(&popup)
             .Provide<core::AdManagerSeam, core::AdManagerScreensSeam>(&ads)

@@ -354,18 +354,18 @@ TEST_F(ButtonTest, QuestionAnswersRunTheirActions) {
 }
 
 TEST_F(ButtonTest, ChangeControlsShowsTheKeysOnAPcAndOnlyExplainsWithAController) {
-    managers_.controller.name = "keyboard";
+    managers_.controller.controllerName = "keyboard";
     Press(ButtonType::ChangeControls);
     EXPECT_EQ(managers_.controller.keyboardHelpShown, 1) << "no touchscreen: what the keys do";
 
     managers_.controller.keyboardHelpShown = 0;
     input_.SetHasTouchScreen(true);
-    managers_.services.controllerActive = true;
-    managers_.controller.name = "usb keyboard";
+    managers_.controller.controllerActive = true;
+    managers_.controller.controllerName = "usb keyboard";
     EXPECT_EQ(Press(ButtonType::ChangeControls),
               (Calls{"toast \"You can only change controls while playing in touch mode!\" 5s"}));
     EXPECT_EQ(managers_.controller.keyboardHelpShown, 1);
-    managers_.controller.name = "xbox wireless controller";
+    managers_.controller.controllerName = "xbox wireless controller";
     Press(ButtonType::ChangeControls);
     EXPECT_EQ(managers_.controller.keyboardHelpShown, 1);
 }

@@ -64,9 +64,9 @@ TEST_F(GameManagerTest, ADriveStartedWhileTheTruckSelectionOpensIsNotPausedAfter
 }
 
 TEST_F(GameManagerTest, BackKeyInGamePausesThenOpensAndClosesTheBackScreen) {
-    Journal journal;
-    test::FakeScreens screens(journal);
-    test::FakeInput input;
+    Calls journal;
+    test::FakeScreenManager screens(journal);
+    test::FakeInputManager input;
     ScopedInstance<ScreenManagerSeam> s(&screens);
     ScopedInstance<InputManagerSeam> i(&input);
     GameManager& gm = Create();
@@ -91,9 +91,9 @@ TEST_F(GameManagerTest, BackKeyInGamePausesThenOpensAndClosesTheBackScreen) {
 }
 
 TEST_F(GameManagerTest, BackKeyWhileAMapLoadsKeepsTheBackScreenOverTheRoadUntilAnswered) {
-    Journal journal;
-    test::FakeScreens screens(journal);
-    test::FakeInput input;
+    Calls journal;
+    test::FakeScreenManager screens(journal);
+    test::FakeInputManager input;
     ScopedInstance<ScreenManagerSeam> s(&screens);
     ScopedInstance<InputManagerSeam> i(&input);
     GameManager& gm = Create();
@@ -126,9 +126,9 @@ TEST_F(GameManagerTest, StartScreenIsTheMenuOrTheConsentQuestionOverTheYard) {
          {Case{false, false, true, ScreenType::AdPersonalisation},
           Case{false, false, false, ScreenType::Menu}, Case{true, true, true, ScreenType::Menu},
           Case{true, false, false, ScreenType::AdPersonalisation}}) {
-        Journal journal;
-        test::FakeScreens screens(journal);
-        test::FakeAds ads(journal);
+        Calls journal;
+        test::FakeScreenManager screens(journal);
+        test::FakeAdManager ads(journal);
         ads.granted = c.granted;
         ScopedInstance<ScreenManagerSeam> s(&screens);
         ScopedInstance<AdManagerSeam> a(c.adManager ? &ads : nullptr);
@@ -152,9 +152,9 @@ TEST_F(GameManagerTest, BackStepsFromTruckSelectToLevelSelectToMenuAndFromThatMe
         bool backscreen;
         int picked;  // the map the level select picked; the truck is in map 0
     };
-    Journal journal;
-    test::FakeScreens screens(journal);
-    test::FakeInput input;
+    Calls journal;
+    test::FakeScreenManager screens(journal);
+    test::FakeInputManager input;
     ScopedInstance<ScreenManagerSeam> s(&screens);
     ScopedInstance<InputManagerSeam> i(&input);
     GameManager& gm = Create();
@@ -182,11 +182,11 @@ TEST_F(GameManagerTest, BackStepsFromTruckSelectToLevelSelectToMenuAndFromThatMe
 }
 
 TEST_F(GameManagerTest, EscAndEnterAnswerAnOpenPopupAndNothingElse) {
-    Journal journal;
-    test::FakeScreens screens(journal);
-    test::FakeInput input;
-    test::ScriptedController menu;
-    test::FakePopup popup;
+    Calls journal;
+    test::FakeScreenManager screens(journal);
+    test::FakeInputManager input;
+    test::FakeInputManager menu;
+    test::FakeMessagePopup popup;
     ScopedInstance<ScreenManagerSeam> s(&screens);
     ScopedInstance<InputManagerSeam> i(&input);
     ScopedInstance<InputManagerScreensSeam> m(&menu);
@@ -222,13 +222,13 @@ TEST_F(GameManagerTest, EscAndEnterAnswerAnOpenPopupAndNothingElse) {
 }
 
 TEST_F(GameManagerTest, LevelEntryRunsItsStepsInOrder) {
-    Journal journal;
-    test::FakeScreens screens(journal);
-    test::FakeTraffic traffic(journal);
-    test::FakeVehicles vehicles(journal);
-    test::FakeYard yard(journal);
-    FakeTruck truck;
-    vehicles.active = &truck;
+    Calls journal;
+    test::FakeScreenManager screens(journal);
+    test::FakeTrafficLaneManager traffic(journal);
+    test::FakeVehicleManager vehicles(journal);
+    test::FakeYardDepotManager yard(journal);
+    test::FakeVehicle truck;
+    vehicles.activeVehicle = &truck;
     test::TestContext context;
     context.Provide<ScreenManagerSeam>(&screens)
         .Provide<TrafficLaneManagerSeam>(&traffic)
@@ -248,8 +248,9 @@ TEST_F(GameManagerTest, LevelEntryRunsItsStepsInOrder) {
     gm.Flow().EnterGame();
     Frames(300);
 
-    const Journal expected = {"hide trucks", "screen 0", "traffic",    "spawn truck", "save distance",
-                              "screen 2",    "screen 5", "reset yard", "unlink"};
+    const Calls expected = {"traffic map 1", "hide trucks",   "screen Loading", "spawn traffic",
+                            "spawn truck",   "save distance", "screen Ingame",  "screen ControlSelect over",
+                            "reset yard",    "unlink"};
     EXPECT_EQ(journal, expected);
     EXPECT_GE(traffic.cars, 200);
     EXPECT_EQ(vehicles.spawnedAt, glm::vec3(5, 0, 7));
@@ -259,8 +260,8 @@ TEST_F(GameManagerTest, LevelEntryRunsItsStepsInOrder) {
 
 TEST_F(GameManagerTest, ControlQuestionOnlyWithATouchscreenAndTheTruckWaitsForIt) {
     for (const bool touchScreen : {false, true}) {
-        Journal journal;
-        test::FakeScreens screens(journal);
+        Calls journal;
+        test::FakeScreenManager screens(journal);
         ScopedInstance<ScreenManagerSeam> s(&screens);
         InputState input;
         input.SetHasTouchScreen(touchScreen);
@@ -294,8 +295,8 @@ TEST_F(GameManagerTest, TrafficPrefillPerMapAndBoundedWhenTheMapIsFull) {
     };
     for (const Case c :
          {Case{0, 1 << 20, 100}, Case{1, 1 << 20, 200}, Case{2, 1 << 20, 0}, Case{0, 30, 30}}) {
-        Journal journal;
-        test::FakeTraffic traffic(journal);
+        Calls journal;
+        test::FakeTrafficLaneManager traffic(journal);
         traffic.capacity = c.capacity;
         ScopedInstance<TrafficLaneManagerSeam> t(&traffic);
         World world;
@@ -310,8 +311,11 @@ TEST_F(GameManagerTest, TrafficPrefillPerMapAndBoundedWhenTheMapIsFull) {
 }
 
 TEST_F(GameManagerTest, InterstitialStillLoadingAfterTheWaitIsCancelled) {
-    Journal journal;
-    test::FakeAds ads(journal);
+    Calls journal;
+    test::FakeAdManager ads(journal);
+    ads.granted = true;
+    ads.interstitialLoading = true;  // and it stays loading
+    ads.interstitialWanted = true;
     ScopedInstance<AdManagerSeam> a(&ads);
     GameManager& gm = Create();
     Frames(1);
@@ -320,9 +324,9 @@ TEST_F(GameManagerTest, InterstitialStillLoadingAfterTheWaitIsCancelled) {
     journal.clear();
     gm.Flow().EnterGame();
     Frames(3 * 60);
-    EXPECT_EQ(journal, (Journal{"load interstitial"}));
+    EXPECT_EQ(journal, (Calls{"load interstitial"}));
     Frames(2 * 60);
-    EXPECT_EQ(journal, (Journal{"load interstitial", "cancel interstitial"}));
+    EXPECT_EQ(journal, (Calls{"load interstitial", "cancel interstitial"}));
     EXPECT_EQ(gm.Flow().State(), GameState::InMap);
 }
 

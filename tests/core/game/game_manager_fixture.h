@@ -4,42 +4,25 @@
 #include <gtest/gtest.h>
 
 #include "core/counting_preference_store.h"
-#include "core/fake_managers.h"
 #include "core/game/game_manager.h"
 #include "core/save/save_data_manager.h"
 #include "core/save/utf16.h"
-#include "core/screens/screen_fakes.h"
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/headless_device_info.h"
 #include "engine/platform/url_opener.h"
+#include "support/fakes/fake_ad_manager.h"
+#include "support/fakes/fake_input_manager.h"
+#include "support/fakes/fake_message_popup.h"
+#include "support/fakes/fake_screen_manager.h"
+#include "support/fakes/fake_traffic_lane_manager.h"
+#include "support/fakes/fake_vehicle_manager.h"
+#include "support/fakes/fake_yard_depot_manager.h"
 #include "support/test_context.h"
 
 namespace hv::core::testing {
 
-using test::Journal;
-
-class FakeTrailer : public TrailerControlSeam {
-public:
-    bool IsTrailerBroken() const override { return false; }
-    RigidBodySeam* SelfRigidbody() override { return nullptr; }
-    std::vector<Bounds> AllColliders() const override { return colliders; }
-    std::vector<Bounds> colliders;
-};
-
-class FakeTruck : public VehicleSeam {
-public:
-    Transform* VehicleTransform() override { return nullptr; }
-    RigidBodySeam* Body() override { return nullptr; }
-    bool HasHandler() const override { return true; }
-    void ResetVehicle() override {}
-    std::vector<Bounds> AllChildBoxColliders() const override { return colliders; }
-    void SetContainerActive(bool) override {}
-    Transform* Camera3rdPersonTransform() override { return nullptr; }
-    TrailerControlSeam* TrailerControl() override { return trailer; }
-    std::vector<Bounds> colliders;
-    FakeTrailer* trailer = nullptr;
-};
+using test::Calls;
 
 class GameManagerTest : public ::testing::Test {
 protected:

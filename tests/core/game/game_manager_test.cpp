@@ -12,7 +12,7 @@ TEST_F(GameManagerTest, MoreGamesAndRateOpenTheStorePageOrSayWhereToFindIt) {
         std::vector<std::string> opened;
         bool works = true;
     } opener;
-    test::FakePopup popup;
+    test::FakeMessagePopup popup;
     ScopedInstance<UrlOpener> o(&opener);
     ScopedInstance<MessagePopupManagerSeam> p(&popup);
     GameManager& gm = Create();
@@ -54,14 +54,14 @@ TEST_F(GameManagerTest, ContainmentIsInclusiveAndAnEmptyListFits) {
     EXPECT_FALSE(GameManager::DoesBoxColFullyContainsTheColliders(
         zone, {{{0, 0, 0}, {1, 1, 1}}, {{4.5f, 0, 0}, {1, 1, 1}}}));
 
-    Journal journal;
-    test::FakeVehicles vehicles(journal);
+    Calls journal;
+    test::FakeVehicleManager vehicles(journal);
     ScopedInstance<VehicleManagerSeam> v(&vehicles);
     GameManager& gm = Create();
     EXPECT_FALSE(gm.IsTruckInsideTheBox(zone)) << "no active truck";
-    FakeTruck truck;
-    FakeTrailer trailer;
-    vehicles.active = &truck;
+    test::FakeVehicle truck;
+    test::FakeTrailerControl trailer;
+    vehicles.activeVehicle = &truck;
     truck.colliders = {{{0, 0, 0}, {1, 1, 2}}};
     EXPECT_TRUE(gm.IsTruckInsideTheBox(zone));
     truck.trailer = &trailer;
@@ -105,8 +105,9 @@ TEST_F(GameManagerTest, AppliesStoredSettingsOnEveryLoad) {
 }
 
 TEST_F(GameManagerTest, TelevisionEditionSwitchesAdsOff) {
-    Journal journal;
-    test::FakeAds ads(journal);
+    Calls journal;
+    test::FakeAdManager ads(journal);
+    ads.granted = true;
     ScopedInstance<AdManagerSeam> a(&ads);
     auto& save =
         world_.CreateObject("Save").AddComponent<SaveDataManager>(SaveCodecSettings{Utf8ToUtf16("key"), 500});

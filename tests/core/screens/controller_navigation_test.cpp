@@ -3,12 +3,12 @@
 #include "core/counting_preference_store.h"
 #include "core/game/game_manager.h"
 #include "core/screens/screen_builder.h"
-#include "core/screens/screen_fakes.h"
 #include "core/screens/screen_manager.h"
 #include "core/screens/screen_table.h"
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/headless_device_info.h"
+#include "support/fakes/fake_input_manager.h"
 
 namespace hv::core {
 namespace {
@@ -41,7 +41,7 @@ protected:
     ScopedInstance<PreferenceStore> storeScope_{&store_};
     HeadlessDeviceInfo device_{1280, 720, true};
     ScopedInstance<DeviceInfo> deviceScope_{&device_};
-    test::ScriptedController controller_;
+    test::FakeInputManager controller_;
     ScopedInstance<InputManagerScreensSeam> controllerScope_{&controller_};
     World world_;
     GameManager* game_ = nullptr;
@@ -85,7 +85,7 @@ TEST_F(ControllerNavigationTest, MenuToMapOneThenPauseAndResume) {
 }
 
 // A real controller reports a press for the whole frame, to every screen that asks.
-class LatchedController : public test::ScriptedController {
+class LatchedController : public test::FakeInputManager {
 public:
     bool GetMenuConfirm() override { return confirm; }
 };

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/screens/level_completed_screen_behaviour.h"
-#include "core/seams/reward_ads_manager_seam.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
+#include "support/fakes/fake_missions_manager.h"
+#include "support/fakes/fake_reward_ads_manager.h"
 
 namespace hv::core {
 namespace {
@@ -25,25 +26,6 @@ TEST(LevelCompletedTest, TitleLaterRulesWin) {
     EXPECT_EQ(L::TitleFor(Mission(true, 90, 100)), "Cargo Damaged");
     EXPECT_EQ(L::TitleFor(Mission(true, 95, 0)), "Cargo Lost");
 }
-
-class RewardAds : public RewardAdsManagerSeam {
-public:
-    bool IsRewardAdReady() const override { return ready; }
-    void RefreshFreeGiftOffer() override {}
-    bool ready = false;
-};
-
-class MissionResults : public MissionsManagerScreensSeam {
-public:
-    void GiveRegularReward() override {}
-    std::optional<CompletedMissionResult> GetLastCompletedMission() const override { return last; }
-    void ShowAfterMissionRewardNotification() override {}
-    void KillMissionSilently() override {}
-    void StartOrContinueAMissionWithTitle(std::string_view, YardTrailerSeam&) override {}
-    std::optional<std::string> ActiveMissionDescription() const override { return std::nullopt; }
-    std::optional<std::string> PickSpecialMission() override { return std::nullopt; }
-    CompletedMissionResult last;
-};
 
 class LevelCompletedScreenTest : public ::testing::Test {
 protected:
@@ -74,16 +56,16 @@ protected:
     }
 
     World world_;
-    RewardAds ads_;
+    test::FakeRewardAdsManager ads_;
     ScopedInstance<RewardAdsManagerSeam> adsInstance_{&ads_};
-    MissionResults missions_;
+    test::FakeMissionsManager missions_;
     ScopedInstance<MissionsManagerScreensSeam> missionsInstance_{&missions_};
     GameObject* screen_ = nullptr;
     LevelCompletedScreenBehaviour* behaviour_ = nullptr;
 };
 
 TEST_F(LevelCompletedScreenTest, FillsTheResultFromTheLastMission) {
-    missions_.last = {true, 75.0f, 0.0f, 100.0f, 0.0f, 1000.0f, 0.0f};
+    missions_.last = CompletedMissionResult{true, 75.0f, 0.0f, 100.0f, 0.0f, 1000.0f, 0.0f};
     screen_->SetActive(true);
     EXPECT_EQ(Text("title"), "[b]Mission Completed[/b]");
     EXPECT_EQ(Text("time"), "01:15");
@@ -104,14 +86,16 @@ TEST_F(LevelCompletedScreenTest, FillsTheResultFromTheLastMission) {
 
 TEST_F(LevelCompletedScreenTest, PenaltyTextsShowTheResultsFiguresAndOnlyWhatWasLost) {
     // 5000 base pay, everything delivered undamaged: pay 5000 plus a 500 time bonus.
-    missions_.last = {true, 60.0f, 500.0f, 100.0f, 0.0f, 5500.0f, 5000.0f, 0, 0, 0, 500};
+    missions_.last =
+        CompletedMissionResult{true, 60.0f, 500.0f, 100.0f, 0.0f, 5500.0f, 5000.0f, 0, 0, 0, 500};
     screen_->SetActive(true);
     EXPECT_EQ(Text("time_bonus"), "[228C22](500 time bonus)[-]");
     EXPECT_EQ(Text("load_penalty"), "");
     EXPECT_EQ(Text("damage_penalty"), "");
 
     // 80 % delivered, 10 % damaged: 5000 - 1000 - 400 + 500 = 4100.
-    missions_.last = {true, 60.0f, 500.0f, 80.0f, 10.0f, 4100.0f, 5000.0f, 1000, 400, 0, 500};
+    missions_.last =
+        CompletedMissionResult{true, 60.0f, 500.0f, 80.0f, 10.0f, 4100.0f, 5000.0f, 1000, 400, 0, 500};
     screen_->SetActive(false);
     screen_->SetActive(true);
     EXPECT_EQ(Text("load"), "80%");
@@ -122,7 +106,7 @@ TEST_F(LevelCompletedScreenTest, PenaltyTextsShowTheResultsFiguresAndOnlyWhatWas
     EXPECT_EQ(Text("base_pay"), "from the job's pay of 5000");
 
     // Nothing arrived: the minimum pay stands in for the lost base pay, and says so.
-    missions_.last = {true, 90.0f, 0.0f, 0.0f, 20.0f, 200.0f, 1500.0f, 1500, 0, 200, 0};
+    missions_.last = CompletedMissionResult{true, 90.0f, 0.0f, 0.0f, 20.0f, 200.0f, 1500.0f, 1500, 0, 200, 0};
     screen_->SetActive(false);
     screen_->SetActive(true);
     EXPECT_EQ(Text("damage_penalty"), "[228C22](+200 minimum pay)[-]");

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/screens/screen_fakes.h"
 #include "core/screens/screen_manager.h"
 #include "core/screens/screen_table.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_rect.h"
+#include "support/fakes/fake_ad_manager.h"
+#include "support/fakes/fake_analytics.h"
 
 namespace hv::core {
 namespace {
@@ -28,8 +29,8 @@ protected:
 
     World world_;
     Calls calls_;
-    test::RecordingAds ads_{calls_};
-    test::RecordingAnalytics analytics_{calls_};
+    test::FakeAdManager ads_{calls_};
+    test::FakeAnalytics analytics_{calls_};
     ScopedInstance<AdManagerSeam> adInstance_{&ads_};
     ScopedInstance<AdManagerScreensSeam> adScreensInstance_{&ads_};
     ScopedInstance<AnalyticsManagerScreensSeam> analyticsInstance_{&analytics_};

@@ -2,13 +2,14 @@
 
 #include "core/buttons/button_handler.h"
 #include "core/game/game_manager.h"
-#include "core/screens/screen_fakes.h"
 #include "core/screens/screen_manager.h"
 #include "core/screens/screen_option_highlight_handler.h"
 #include "core/seams/house_ad_slot_handler_seam.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_selectable.h"
+#include "support/fakes/fake_input_manager.h"
+#include "support/fakes/fake_message_popup.h"
 
 namespace hv::core {
 namespace {
@@ -56,9 +57,9 @@ protected:
     }
 
     World world_;
-    test::ScriptedController controller_;
+    test::FakeInputManager controller_;
     ScopedInstance<InputManagerScreensSeam> controllerInstance_{&controller_};
-    test::FakePopup popup_;
+    test::FakeMessagePopup popup_;
     ScopedInstance<MessagePopupManagerSeam> popupInstance_{&popup_};
     ScreenManager* screens_ = nullptr;
     GameObject* screen_ = nullptr;
@@ -171,16 +172,16 @@ TEST_F(HighlightTest, HiddenOrInactiveButtonsAreNeitherHighlightedNorPressed) {
 }
 
 TEST_F(HighlightTest, WithoutAControllerNothingIsHighlighted) {
-    controller_.available = false;
+    controller_.controllerAvailable = false;
     Show();
     EXPECT_EQ(handler_->SelectedID, -1);
     EXPECT_FALSE(handler_->IsSetup);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Highlighted(i));
 
-    controller_.available = true;  // plugged in: the starting button lights up
+    controller_.controllerAvailable = true;  // plugged in: the starting button lights up
     Frame();
     EXPECT_EQ(handler_->SelectedID, 1);
-    controller_.available = false;  // unplugged again: cleared
+    controller_.controllerAvailable = false;  // unplugged again: cleared
     Frame();
     EXPECT_EQ(handler_->SelectedID, -1);
     EXPECT_FALSE(Highlighted(1));

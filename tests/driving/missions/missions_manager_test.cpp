@@ -4,10 +4,6 @@
 
 #include "core/counting_preference_store.h"
 #include "core/game/game_manager.h"
-#include "core/seams/currency_manager_seam.h"
-#include "core/seams/ingame_message_manager_seam.h"
-#include "core/seams/sound_manager_seam.h"
-#include "core/seams/vehicle_manager_seam.h"
 #include "driving/missions/missions_manager.h"
 #include "driving/missions/timer_behaviour.h"
 #include "driving/yard/trailer_data.h"
@@ -17,61 +13,15 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/headless_device_info.h"
 #include "hud/widgets/props.h"
+#include "support/fakes/fake_currency_manager.h"
+#include "support/fakes/fake_ingame_messages.h"
+#include "support/fakes/fake_sound_manager.h"
+#include "support/fakes/fake_vehicle_manager.h"
 
 namespace hv::driving {
 namespace {
 
 using core::Bounds;
-
-class FakeTrailerControl : public core::TrailerControlSeam {
-public:
-    bool IsTrailerBroken() const override { return false; }
-    core::RigidBodySeam* SelfRigidbody() override { return nullptr; }
-    std::vector<Bounds> AllColliders() const override { return colliders; }
-    std::vector<Bounds> colliders;
-};
-
-class FakeTruck : public core::VehicleSeam {
-public:
-    Transform* VehicleTransform() override { return transform; }
-    core::RigidBodySeam* Body() override { return nullptr; }
-    bool HasHandler() const override { return false; }
-    void ResetVehicle() override {}
-    std::vector<Bounds> AllChildBoxColliders() const override { return {}; }
-    void SetContainerActive(bool) override {}
-    Transform* Camera3rdPersonTransform() override { return transform; }
-    core::TrailerControlSeam* TrailerControl() override { return &trailer; }
-    Transform* transform = nullptr;
-    FakeTrailerControl trailer;
-};
-
-class FakeRoster : public core::VehicleManagerSeam {
-public:
-    bool LinkingUnlinkingDisabled() const override { return false; }
-    void SetLinkingUnlinkingDisabled(bool) override {}
-    std::vector<core::VehicleSeam*> Vehicles() override { return {&truck}; }
-    core::VehicleSeam* GetActiveVehicle() override { return &truck; }
-    void HideAllVehicles() override {}
-    void SpawnVehicle(core::VehicleSeam&, const glm::vec3&, const glm::quat&) override {}
-    void SaveDriveDistance() override {}
-    void FlipVehicle() override {}
-    void ToggleSpecialAction() override {}
-    void UnlinkTrailer() override { ++unlinks; }
-    Routine ResetTrailer(bool, core::VehicleSeam*) override { co_return; }
-    void RespawnTrailerItems(core::VehicleSeam*) override {}
-    void DestroyJoint(core::VehicleSeam&) override {}
-    double TotalDriveDistanceSession() const override { return 0; }
-    double TotalDriveDistance() const override { return 0; }
-    FakeTruck truck;
-    int unlinks = 0;
-};
-
-class FakeCash : public core::CurrencyManagerSeam {
-public:
-    void AddCurrency(int amount) override { cash += amount; }
-    void SetMinFuel() override {}
-    int cash = 0;
-};
 
 // Two maps' worth of destinations (zone 9 × 4 × 18 centred 2 m up), a truck and a trailer record.
 class MissionsTest : public ::testing::Test {
@@ -79,7 +29,10 @@ protected:
     void SetUp() override {
         world_.CreateObject("GameManager").AddComponent<core::GameManager>();
         truckObject_ = &world_.CreateObject("Truck");
-        roster_.truck.transform = &truckObject_->transform();
+        truck_.transform = truck_.cameraTransform = &truckObject_->transform();
+        truck_.hasHandler = false;
+        truck_.trailer = &trailerControl_;
+        roster_.UseOnly(truck_);
         GameObject& mapA = world_.CreateObject("Map A");
         mapB_ = &world_.CreateObject("Map B");
         for (int i = 0; i < 4; ++i)
@@ -127,7 +80,7 @@ protected:
     void ParkAt(const GameObject& destination, float inset = 0.5f) {
         const glm::vec3 centre = destination.transform().position() + glm::vec3(0, 2, 0);
         truckObject_->transform().SetPosition(destination.transform().position() + glm::vec3(0, 0, 12));
-        roster_.truck.trailer.colliders = {{centre, glm::vec3(4.5f, 2.0f, 9.0f) - inset}};
+        trailerControl_.colliders = {{centre, glm::vec3(4.5f, 2.0f, 9.0f) - inset}};
     }
 
     GameObject& CargoItem(const glm::vec3& at) {
@@ -153,9 +106,11 @@ protected:
     ScopedInstance<DeviceInfo> deviceScope_{&device_};
     Random random_{42};
     ScopedInstance<Random> randomScope_{&random_};
-    FakeRoster roster_;
+    hv::test::FakeTrailerControl trailerControl_;
+    hv::test::FakeVehicle truck_;
+    hv::test::FakeVehicleManager roster_;
     ScopedInstance<core::VehicleManagerSeam> rosterScope_{&roster_};
-    FakeCash cash_;
+    hv::test::FakeCurrencyManager cash_;
     ScopedInstance<core::CurrencyManagerSeam> cashScope_{&cash_};
     World world_;
     GameObject* truckObject_ = nullptr;
@@ -213,12 +168,12 @@ TEST_F(MissionsTest, ParkedTrailerEndsTheJobWithPayAndUncouples) {
     EXPECT_EQ(last->CargoItemsAtTheEnd.size(), 2u);
     EXPECT_FLOAT_EQ(last->LoadPercent, 50.0f) << "2 of 4: one far away, one destroyed";
     (void)lost;
-    EXPECT_EQ(roster_.unlinks, 1);
+    EXPECT_EQ(roster_.Count("unlink"), 1);
     EXPECT_EQ(core::GameManager::Instance()->CompletedMissionsSuccessfullyCount(), 1);
     m.GiveRegularReward();
-    EXPECT_EQ(cash_.cash, static_cast<int>(last->RelativeReward));
+    EXPECT_EQ(cash_.added, static_cast<int>(last->RelativeReward));
     m.Give4XMoreReward();
-    EXPECT_EQ(cash_.cash, 5 * static_cast<int>(last->RelativeReward));
+    EXPECT_EQ(cash_.added, 5 * static_cast<int>(last->RelativeReward));
 }
 
 TEST_F(MissionsTest, NoDeliveryWhileTheTrailerStickOutOrTheTruckIsFar) {
@@ -276,30 +231,10 @@ TEST_F(MissionsTest, DeadlineFailsTheJobOnlyWhileItStillRuns) {
     EXPECT_NE(m.GetCurrentActiveMission(), nullptr);
 }
 
-class Sounds : public core::SoundManagerSeam {
-public:
-    void PlaySound(core::SoundList s, float, float, bool) override { played.push_back(s); }
-    void StopSound(core::SoundList) override {}
-    void PauseSound(core::SoundList) override {}
-    void UnPauseSound(core::SoundList) override {}
-    void PlaySoundDelayed(core::SoundList, float, float, bool, float) override {}
-    void FadeOutAudio(core::SoundList, bool) override {}
-    void FadeInAudio(core::SoundList, float, float, bool) override {}
-    std::vector<core::SoundList> played;
-};
-
-class Notices : public core::IngameMessageManagerSeam {
-public:
-    void ShowIngameMessage(std::string_view text, float, float, bool, std::string_view) override {
-        shown.emplace_back(text);
-    }
-    std::vector<std::string> shown;
-};
-
 TEST_F(MissionsTest, LateMissileBlowsUpThrowsTheRigAndFailsTheJob) {
-    Sounds sounds;
+    hv::test::FakeSoundManager sounds;
     ScopedInstance<core::SoundManagerSeam> soundScope(&sounds);
-    Notices notices;
+    hv::test::FakeIngameMessages notices;
     ScopedInstance<core::IngameMessageManagerSeam> noticeScope(&notices);
     MissionData job = Job({destinations_[1]}, 3);
     job.MissionTitle = "MissileMission";
@@ -312,7 +247,7 @@ TEST_F(MissionsTest, LateMissileBlowsUpThrowsTheRigAndFailsTheJob) {
     Couple(m);
 
     Run(3.1f);
-    EXPECT_EQ(std::count(sounds.played.begin(), sounds.played.end(), core::SoundList::Explosion), 1);
+    EXPECT_EQ(sounds.Played(core::SoundList::Explosion), 1);
     EXPECT_EQ(std::count(notices.shown.begin(), notices.shown.end(), MissionsManager::kMissileTimeoutNotice),
               1);
     // Truck and cargo are pushed away from under the missile, the truck (ahead of it) forwards and up.

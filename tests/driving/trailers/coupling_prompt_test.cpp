@@ -49,7 +49,7 @@ TEST_F(CouplingPromptTest, APressWhenThePromptAppearsCouplesAtLowFrameRates) {
             truckBody->SetVelocity(truck->transform().forward() * -1.5f);
             Frames(1, dt);
             if (hitch->IsIndicatorShown) {
-                EXPECT_TRUE(managers.coupling->LinkTrailer()) << messages.texts.back();
+                EXPECT_TRUE(managers.coupling->LinkTrailer()) << messages.shown.back();
                 pressed = true;
             }
         }

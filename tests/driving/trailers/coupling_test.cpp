@@ -57,13 +57,13 @@ TEST_F(CouplingTest, LinkRefusalsSayWhyAndChangeNothing) {
         {"at an angle", 0.5f, 60.5f, true, "Line up with the trailer"},
     };
     for (const Case& c : cases) {
-        messages.texts.clear();
+        messages.shown.clear();
         Record().Attachable = c.attachable;
         PlaceTruckAhead(c.gap, c.yaw);
         hitch->ScanForTrailer();
         EXPECT_FALSE(managers.coupling->LinkTrailer()) << c.name;
-        ASSERT_EQ(messages.texts.size(), 1u) << c.name;
-        EXPECT_EQ(messages.texts[0], c.message) << c.name;
+        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages.shown[0], c.message) << c.name;
         EXPECT_FALSE(Record().IsActive) << c.name;
         EXPECT_EQ(hitch->LinkedTrailer, nullptr) << c.name;
     }

@@ -35,7 +35,7 @@ protected:
 
     Random random{7};
     ScopedInstance<Random> randomInstance{&random};
-    CapturedMessages messages;
+    hv::test::FakeIngameMessages messages;
     ScopedInstance<core::IngameMessageManagerSeam> messagesInstance{&messages};
     World world;
     std::unique_ptr<PhysicsWorld> physics = CreatePhysicsWorld(world);

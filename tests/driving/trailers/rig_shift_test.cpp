@@ -2,32 +2,18 @@
 // their speeds and their places on each other.
 #include "core/game/rig_shift.h"
 #include "core/game/ground_probe.h"
-#include "core/seams/vehicle_manager_seam.h"
 #include "engine/physics/layers.h"
+#include "support/fakes/fake_vehicle_manager.h"
 #include "trailer_fixture.h"
 
 namespace hv::testing {
 namespace {
 
-// The fixture's box truck as the game manager sees a truck.
-struct BoxTruckSeam : core::VehicleSeam {
-    GameObject* root = nullptr;
-    core::TrailerControlSeam* trailer = nullptr;
-    Transform* VehicleTransform() override { return &root->transform(); }
-    core::RigidBodySeam* Body() override { return nullptr; }
-    bool HasHandler() const override { return true; }
-    void ResetVehicle() override {}
-    std::vector<core::Bounds> AllChildBoxColliders() const override { return {}; }
-    void SetContainerActive(bool) override {}
-    Transform* Camera3rdPersonTransform() override { return nullptr; }
-    core::TrailerControlSeam* TrailerControl() override { return trailer; }
-};
-
 struct RigShiftTest : TrailerFixture {
-    BoxTruckSeam seam;
+    hv::test::FakeVehicle seam;  // the fixture's box truck as the game manager sees a truck
     static constexpr glm::vec3 kShift{-4496.0f, 0.0f, 0.0f};  // across a wrapping map
     void SetUp() override {
-        seam.root = truck;
+        seam.transform = &truck->transform();
         seam.trailer = &Trailer();
         // The same flat ground on the far side.
         auto& far = world.CreateObject("Far ground").AddComponent<BoxCollider>();

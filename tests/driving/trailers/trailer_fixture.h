@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "core/content/content_loader.h"
-#include "core/seams/ingame_message_manager_seam.h"
 #include "driving/trailers/cargo_item.h"
 #include "driving/trailers/physics_layer_names.h"
 #include "driving/trailers/trailer_controller.h"
@@ -27,15 +26,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "support/fakes/fake_ingame_messages.h"
 
 namespace hv::testing {
-
-struct CapturedMessages : core::IngameMessageManagerSeam {
-    std::vector<std::string> texts;
-    void ShowIngameMessage(std::string_view text, float, float, bool, std::string_view) override {
-        texts.emplace_back(text);
-    }
-};
 
 inline const content::LoadedContent& ShippedContent() {
     static const content::LoadedContent loaded = [] {
@@ -52,7 +45,7 @@ struct TrailerFixture : ::testing::Test {
 
     Random random{7};
     ScopedInstance<Random> randomInstance{&random};
-    CapturedMessages messages;
+    hv::test::FakeIngameMessages messages;
     ScopedInstance<core::IngameMessageManagerSeam> messagesInstance{&messages};
     World world;
     std::unique_ptr<PhysicsWorld> physics = CreatePhysicsWorld(world);
@@ -64,7 +57,8 @@ struct TrailerFixture : ::testing::Test {
     int breaks = 0;
     Subscription<bool> buttons;
 
-    explicit TrailerFixture(std::vector<float> spotsX = {0.0f}, std::string trailer = "flatbed") {
+    explicit TrailerFixture(std::vector<float> spotsX = {0.0f}, std::string trailer = "flatbed",
+                            int cargoLayout = 0) {
         GameObject& ground = world.CreateObject("Ground");
         auto& box = ground.AddComponent<BoxCollider>();
         box.SetSize({400.0f, 1.0f, 400.0f});
@@ -82,6 +76,7 @@ struct TrailerFixture : ::testing::Test {
             input.trailerSpots.push_back(&spot.transform());
             content::TrailerSpotDef def;
             def.trailer = trailer;
+            def.cargoLayout = cargoLayout;
             map.yard.trailerSpots.push_back(def);
         }
         map.yard.proximityThreshold = 50.0f;

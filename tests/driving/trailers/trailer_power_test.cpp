@@ -55,10 +55,10 @@ TEST_F(TrailerPowerTest, ABrokenOffTrailerCouplesAgainThroughTheLinkButton) {
     Couple();
     BreakOff();
     EXPECT_TRUE(Record().Attachable);
-    messages.texts.clear();
+    messages.shown.clear();
     PlaceTruckAhead(0.5f);
     Frames(15);
-    ASSERT_TRUE(managers.coupling->LinkTrailer()) << (messages.texts.empty() ? "" : messages.texts.back());
+    ASSERT_TRUE(managers.coupling->LinkTrailer()) << (messages.shown.empty() ? "" : messages.shown.back());
     Frames(75);
     EXPECT_NE(hitch->SelfJoint(), nullptr);
     EXPECT_FALSE(Trailer().IsTrailerBroken());

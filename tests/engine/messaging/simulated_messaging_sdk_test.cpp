@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/messaging/push_inbox.h"
 #include "engine/messaging/simulated_messaging_sdk.h"
+#include "support/temp_dir.h"
 
 namespace hv::messaging {
 namespace {
@@ -33,13 +32,9 @@ struct Received {
 };
 
 struct MessagingSdkFixture : ::testing::Test {
-    std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                    ("hv-push-" + std::to_string(getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    hv::test::TempDir scratch{"push"};
+    std::filesystem::path dataDir = scratch / "data";  // not there yet: the service makes it
     Received received;
-
-    void SetUp() override { std::filesystem::remove_all(dataDir); }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
 
     std::unique_ptr<SimulatedMessagingSdk> Listen() {
         auto sdk = std::make_unique<SimulatedMessagingSdk>(dataDir, 5ms);

@@ -8,9 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/platform/desktop_url_opener.h"
+#include "support/temp_dir.h"
 
 namespace hv {
 namespace {
@@ -67,9 +66,8 @@ TEST(DesktopUrlOpenerTest, OpensOnlyHttpsAndStoreAddressesAndOnlyWhereAllowed) {
 // The opener command gets the address as one argument, byte for byte: a recording stub writes what it
 // was given, so a shell splitting or expanding the address would show.
 TEST(DesktopUrlOpenerTest, RunsTheConfiguredCommandWithTheAddressAsOneArgument) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("hv-opener-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TempDir scratch{"opener"};
+    const std::filesystem::path& dir = scratch.path();
     const std::filesystem::path record = dir / "opened.txt";
     const std::filesystem::path stub = dir / "record-url";
     {
@@ -91,7 +89,6 @@ TEST(DesktopUrlOpenerTest, RunsTheConfiguredCommandWithTheAddressAsOneArgument) 
 
     DesktopUrlOpener missing(true, {(dir / "no-such-opener").string()});
     EXPECT_FALSE(missing.OpenUrl(url)) << "a command that cannot start is reported, not taken as opened";
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/ui/painted_image_cache.h"
+#include "support/temp_dir.h"
 
 namespace hv::ui {
 namespace {
@@ -16,16 +15,9 @@ namespace fs = std::filesystem;
 
 class PaintedImageCacheTest : public ::testing::Test {
 protected:
-    PaintedImageCacheTest() {
-        std::string pattern = (fs::temp_directory_path() / "haulvane-pictures-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-        file_ = dir_ / "cache" / "painted-images.bin";
-    }
-    ~PaintedImageCacheTest() override {
-        PaintedImageCache::Close();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    PaintedImageCacheTest() { file_ = dir_ / "cache" / "painted-images.bin"; }
+    // Closed before the folder goes with the fixture's members.
+    ~PaintedImageCacheTest() override { PaintedImageCache::Close(); }
 
     // A 3x2 picture whose pixels say which painting made it.
     ShapeImage Paint(std::uint8_t mark) {
@@ -41,7 +33,7 @@ protected:
         return image;
     }
 
-    fs::path dir_;
+    hv::test::TempDir dir_{"pictures"};
     fs::path file_;
     std::atomic<int> paints_ = 0;  // pictures painted ahead are painted on worker threads
 };

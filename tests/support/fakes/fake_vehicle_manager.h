@@ -1,0 +1,85 @@
+#pragma once
+// The truck roster as the game manager and the buttons reach it, with stand-ins for one truck and its
+// coupled trailer. Calls read "flip", "unlink", "reset trailer true", "spawn truck", "hide trucks".
+
+#include <string>
+#include <vector>
+
+#include "core/seams/vehicle_manager_seam.h"
+#include "support/fakes/call_log.h"
+
+namespace hv::test {
+
+class FakeTrailerControl : public core::TrailerControlSeam {
+public:
+    bool IsTrailerBroken() const override { return broken; }
+    core::RigidBodySeam* SelfRigidbody() override { return body; }
+    std::vector<core::Bounds> AllColliders() const override { return colliders; }
+
+    bool broken = false;
+    core::RigidBodySeam* body = nullptr;
+    std::vector<core::Bounds> colliders;
+};
+
+class FakeVehicle : public core::VehicleSeam, public CallLog {
+public:
+    using CallLog::CallLog;
+
+    Transform* VehicleTransform() override { return transform; }
+    core::RigidBodySeam* Body() override { return body; }
+    bool HasHandler() const override { return hasHandler; }
+    void ResetVehicle() override { Note("reset truck"); }
+    std::vector<core::Bounds> AllChildBoxColliders() const override { return colliders; }
+    void SetContainerActive(bool active) override { Note(active ? "container on" : "container off"); }
+    Transform* Camera3rdPersonTransform() override { return cameraTransform; }
+    core::TrailerControlSeam* TrailerControl() override { return trailer; }
+
+    Transform* transform = nullptr;
+    Transform* cameraTransform = nullptr;
+    core::RigidBodySeam* body = nullptr;
+    bool hasHandler = true;
+    std::vector<core::Bounds> colliders;
+    core::TrailerControlSeam* trailer = nullptr;  // nothing coupled
+};
+
+class FakeVehicleManager : public core::VehicleManagerSeam, public CallLog {
+public:
+    using CallLog::CallLog;
+
+    bool LinkingUnlinkingDisabled() const override { return linkingDisabled; }
+    void SetLinkingUnlinkingDisabled(bool disabled) override { linkingDisabled = disabled; }
+    std::vector<core::VehicleSeam*> Vehicles() override { return vehicles; }
+    core::VehicleSeam* GetActiveVehicle() override { return activeVehicle; }
+    void HideAllVehicles() override { Note("hide trucks"); }
+    void SpawnVehicle(core::VehicleSeam&, const glm::vec3& position, const glm::quat&) override {
+        spawnedAt = position;
+        Note("spawn truck");
+    }
+    void SaveDriveDistance() override { Note("save distance"); }
+    void FlipVehicle() override { Note("flip"); }
+    void ToggleSpecialAction() override { Note("special action"); }
+    void UnlinkTrailer() override { Note("unlink"); }
+    Routine ResetTrailer(bool playerCalled, core::VehicleSeam*) override {
+        Note(playerCalled ? "reset trailer true" : "reset trailer false");
+        co_return;
+    }
+    void RespawnTrailerItems(core::VehicleSeam*) override { Note("respawn cargo"); }
+    void DestroyJoint(core::VehicleSeam&) override { Note("destroy joint"); }
+    double TotalDriveDistanceSession() const override { return sessionMiles; }
+    double TotalDriveDistance() const override { return totalMiles; }
+
+    // The roster: one entry standing for the active truck, or nothing.
+    void UseOnly(core::VehicleSeam& truck) {
+        vehicles = {&truck};
+        activeVehicle = &truck;
+    }
+
+    bool linkingDisabled = false;
+    std::vector<core::VehicleSeam*> vehicles;
+    core::VehicleSeam* activeVehicle = nullptr;
+    glm::vec3 spawnedAt{0.0f};
+    double sessionMiles = 0.0;
+    double totalMiles = 0.0;
+};
+
+}  // namespace hv::test
