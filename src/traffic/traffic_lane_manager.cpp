@@ -151,6 +151,10 @@ void TrafficLaneManager::RebuildLaneTable() {
         lane.ActiveAIVehicles.clear();
         laneCars_[i].reserve(8);
     }
+    approachOf_.assign(lanes_.size(), -1);
+    for (std::size_t i = 0; i < lanes_.size(); ++i)
+        for (int j = lanes_[i].jointBegin; j < lanes_[i].jointBegin + lanes_[i].jointCount; ++j)
+            approachOf_[joints_[j]] = static_cast<int>(i);
     ListSweptStopLines();
 }
 

@@ -26,6 +26,7 @@ constexpr float kComingUp = 25.0f;       // m from a lane's end: a moving car th
 constexpr float kHeldNearEnd = 7.0f;     // m from a lane's end: a car this near is past a set-back stop line
 constexpr float kBeforeStart = -0.002f;  // progress from which a joining car looks: the blockage test
                                          // starts a hair after the progress it is given
+constexpr float kStopLineGap = 0.5f;     // m from a waiting car's front bumper to the junction
 constexpr float kTightBendLength = 30.0f;  // m: a corner's bend shorter than this turns tightly
 constexpr float kCrossingDistance =
     3.8f;  // m: neighbouring junction lanes (3.5 m apart) are within a long car's turn
@@ -211,18 +212,34 @@ bool TrafficLaneManager::StopLineSwept(int lane) const {
     return false;
 }
 
-bool TrafficLaneManager::SweptStopLineTaken(int junctionLane) const {
+bool TrafficLaneManager::SweptStopLineTaken(int junctionLane, int turningId) const {
+    // The approach the turn starts from, and whether a long car standing at `other`'s stop line would
+    // swing over that approach's stop line in turn.
+    const int from = junctionLane < static_cast<int>(approachOf_.size()) ? approachOf_[junctionLane] : -1;
+    const auto sweepsBack = [&](int other) {
+        if (from < 0) return false;
+        const LaneHot& o = lanes_[other];
+        for (int j = o.jointBegin; j < o.jointBegin + o.jointCount; ++j)
+            for (int a : sweepsStops_[joints_[j]])
+                if (a == from) return true;
+        return false;
+    };
     for (int a : sweepsStops_[junctionLane]) {
         const auto& records = laneCars_[a];
         if (records.empty()) continue;
-        // Only the front car can be that near the end. A long car there is left out: two of them held
-        // at each other's stop lines would wait for each other for good.
         const AIVehicleLaneData& front = records.front();
         const float pastSetBack = (1.0f - front.VehicleProgress) * lanes_[a].length;
         // A car still coming up may be let through the stop line and then held past it.
         const bool near =
             pastSetBack < kHeldNearEnd || (front.VehicleSpeed > 0.0f && pastSetBack < kComingUp);
-        if (near && cars_.isOnRoad[front.VehicleID] && !IsLongCar(front.VehicleID)) return true;
+        if (!near || !cars_.isOnRoad[front.VehicleID]) continue;
+        // A long one is waited for too, unless it stands waiting and its own turns would swing over the
+        // stop line this one stands at: then the two would wait for each other for good, and the one
+        // with the lower number goes.
+        if (IsLongCar(front.VehicleID) && front.VehicleSpeed <= 0.0f && sweepsBack(a) &&
+            turningId < front.VehicleID)
+            continue;
+        return true;
     }
     return false;
 }
@@ -253,7 +270,20 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
         return false;
     const int first = roadFirstLane_[lane.road];
     const int count = static_cast<int>(road.Lanes.size());
-    const auto holdsCar = [this](int i) { return !laneCars_[i].empty(); };
+    // A car that has rolled past its stop line on another approach is on its way in: it was let go a
+    // moment ago and holds the lanes it may take as if it stood on them, or two cars let go within the
+    // same half second would meet inside the junction.
+    const int ownApproach = approachOf_[newLane];
+    const auto holdsCar = [this, ownApproach](int i) {
+        if (!laneCars_[i].empty()) return true;
+        const int a = approachOf_[i];
+        if (a < 0 || a == ownApproach || laneCars_[a].empty()) return false;
+        const AIVehicleLaneData& front = laneCars_[a].front();
+        const float stopLine =
+            1.0f - (0.5f * cars_.length[front.VehicleID] + kStopLineGap) / lanes_[a].length;
+        return front.VehicleSpeed > 0.0f && front.VehicleProgress > stopLine + 0.001f &&
+               cars_.isOnRoad[front.VehicleID];
+    };
     // Whatever the wait flags say, lanes of a junction that lead onto the same lane merge inside it
     // (a right turn and the straight way across into one exit): one car at a time on them, and the
     // new lane's own start must be clear.
@@ -272,8 +302,9 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
     const bool longCar = IsLongCar(car.VehicleID);
     for (int other : crossing_[newLane])
         if (holdsCar(other) && (longCar || HoldsLongCar(other))) return false;
-    // Nor does it turn over a car held past a set-back stop line its tail or nose swings over.
-    if (longCar && SweptStopLineTaken(newLane)) return false;
+    // Nor does it turn over a car held past a set-back stop line its tail or nose swings over, a bus or
+    // box truck standing at the stop line included.
+    if (longCar && SweptStopLineTaken(newLane, car.VehicleID)) return false;
     if (lane.waitForClear) {
         for (int i = first; i < first + count; ++i)
             if (i != newLane && !lanes_[i].dontWait && holdsCar(i)) return false;
@@ -305,7 +336,7 @@ std::string TrafficLaneManager::ExplainHold(int lane, int vehicleId) const {
                     out += fmt::format("; car {} on {} at {:.2f}{}{}", r.VehicleID, i, r.VehicleProgress,
                                        IsLongCar(r.VehicleID) ? " long" : "",
                                        cars_.isOnRoad[r.VehicleID] ? "" : " knocked");
-            if (IsLongCar(vehicleId) && SweptStopLineTaken(next))
+            if (IsLongCar(vehicleId) && SweptStopLineTaken(next, vehicleId))
                 out += "; a car stands at a stop line it swings over";
         }
         for (const AIVehicleLaneData& r : laneCars_[next])

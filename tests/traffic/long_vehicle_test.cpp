@@ -207,3 +207,61 @@ TEST_F(TrafficFixture, RoundATightStreetCornerABusAndACarOnTheBendBesideItTakeTu
 
 }  // namespace
 }  // namespace hv::testing
+
+namespace hv::testing {
+namespace {
+
+TEST_F(TrafficFixture, ACarLetGoPastItsStopLineHoldsTheJunctionForTheCarsAcross) {
+    // Two ways into a town junction: a car that has just rolled past its stop line on one is on its way
+    // in, and a car at the other waits for it as if it were already on its lane (let go within the same
+    // half second, a bus and a box truck met inside the junction).
+    content::ContentIssues issues;
+    const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
+    UseMap(RoadLayoutsOf(content.maps[0]));
+    const MapTrafficData& map = *traffic->ActiveMapTrafficData;
+    const auto approachOf = [&](int junctionLane) {
+        for (int l = 0; l < traffic->LaneCount(); ++l)
+            if (l != junctionLane &&
+                glm::distance(traffic->LaneShape(l).points[3], traffic->LaneShape(junctionLane).points[0]) <
+                    0.5f &&
+                traffic->LaneShape(l).cachedLength > 40.0f)
+                return l;
+        return -1;
+    };
+    int waiting = -1, other = -1;
+    for (std::size_t r = 0; r < map.RoadData.size() && waiting < 0; ++r) {
+        const Road& road = map.RoadData[r];
+        if (road.IntersectionID < 0) continue;
+        for (std::size_t a = 0; a < road.Lanes.size() && waiting < 0; ++a)
+            for (std::size_t b = 0; b < road.Lanes.size(); ++b) {
+                if (!road.Lanes[a].WaitForClearIntersection || road.Lanes[b].DontWaitForThisLane) continue;
+                const int la = traffic->LaneIndex({static_cast<int>(r), static_cast<int>(a)});
+                const int lb = traffic->LaneIndex({static_cast<int>(r), static_cast<int>(b)});
+                if (glm::distance(traffic->LaneShape(la).points[0], traffic->LaneShape(lb).points[0]) < 1.0f)
+                    continue;
+                if (approachOf(la) >= 0 && approachOf(lb) >= 0) {
+                    waiting = la, other = lb;
+                    break;
+                }
+            }
+    }
+    ASSERT_GE(waiting, 0) << "map 0 has no junction with two ways in";
+    const int from = approachOf(waiting), across = approachOf(other);
+    const float length = traffic->LaneShape(across).cachedLength;
+    struct Case {
+        const char* name;
+        float fromEnd;  // m from the lane's end to the other car's centre
+        float speed;
+        bool joins;
+    };
+    for (const Case& c : {Case{"the other car stands at its stop line", 2.8f, 0.0f, true},
+                          Case{"the other car has rolled past it on its way in", 2.0f, 1.0f, false}}) {
+        traffic->RemoveAllTrafficNow();
+        traffic->PlaceCar(across, 1.0f - c.fromEnd / length, c.speed);
+        const int car = traffic->PlaceCar(from, 1.0f, 0.0f);
+        EXPECT_EQ(traffic->CanJoinLane(waiting, *traffic->FindCar(car), 0.15f, true), c.joins) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace hv::testing
