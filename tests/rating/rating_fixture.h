@@ -6,38 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "core/seams/click_lock_manager_seam.h"
 #include "engine/core/world.h"
-#include "engine/platform/url_opener.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/review/simulated_review_sdk.h"
 #include "engine/ui/ui_graphic.h"
 #include "hud/messages/message_popup_manager.h"
 #include "services/dispatcher/main_thread_dispatcher.h"
 #include "services/rating/rating_popup_manager.h"
+#include "support/fakes/fake_click_lock_manager.h"
 #include "support/fakes/fake_currency_manager.h"
 #include "support/fakes/fake_screen_manager.h"
+#include "support/fakes/fake_url_opener.h"
 #include "support/test_context.h"
 
 namespace hv::rating::test {
-
-struct RecordingOpener : UrlOpener {
-    std::vector<std::string> opened;
-    bool OpenUrl(std::string_view url) override {
-        opened.emplace_back(url);
-        return true;
-    }
-};
-
-struct FakeLock : core::ClickLockManagerSeam {
-    int depth = 0;
-    std::vector<std::string> texts;
-    void ShowClickLock(std::string_view message) override {
-        ++depth;
-        texts.emplace_back(message);
-    }
-    void HideClickLock() override { --depth; }
-};
 
 // A rating prompt over the real popup (with labels to read), the simulated review service and stand-ins
 // for the cash, the screens and the click lock. Frames are 0.05 s of real time.
@@ -45,10 +27,10 @@ struct RatingFixture : ::testing::Test {
     static constexpr double kFrame = 0.05;
     World world;
     MemoryPreferenceStore prefs;
-    RecordingOpener opener;
+    hv::test::FakeUrlOpener opener;
     hv::test::FakeCurrencyManager currency;
     hv::test::FakeScreenManager screens;
-    FakeLock lock;
+    hv::test::FakeClickLockManager lock;
     ScopedInstance<PreferenceStore> prefsScope{&prefs};
     ScopedInstance<UrlOpener> openerScope{&opener};
     hv::test::TestContext context;

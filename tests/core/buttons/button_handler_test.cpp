@@ -132,7 +132,7 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
          {"end mission", "link", "linking off", "mission Fish to Docks", "trailer used true"}},
         {ButtonType::RepairTrailer,
          0,
-         [](test::ButtonWorld& m, GameManager&) { m.trucks.coupled = true; },
+         [](test::ButtonWorld& m, GameManager&) { m.roster.coupled = true; },
          {}},
         {ButtonType::RepairTrailer,
          0,
@@ -140,11 +140,11 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
          {}},
         {ButtonType::RepairTrailer,
          0,
-         [](test::ButtonWorld& m, GameManager&) { m.trucks.linkSucceeds = false; },
+         [](test::ButtonWorld& m, GameManager&) { m.roster.linkSucceeds = false; },
          {"end mission", "link"}},
         {ButtonType::UnlinkTrailer,
          0,
-         [](test::ButtonWorld& m, GameManager&) { m.trucks.coupled = true; },
+         [](test::ButtonWorld& m, GameManager&) { m.roster.coupled = true; },
          {"linking off", "unlink", "end mission", "regular jobs",
           "message \"Trailer detached! \n Go to yard and link a trailer\" 2s fade 0.1s forced "
           "UI-trailer-unlinked"}},
@@ -158,7 +158,7 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
          0,
          [](test::ButtonWorld& m, GameManager&) {
              m.yard.close = true;
-             m.trucks.coupled = true;
+             m.roster.coupled = true;
          },
          {"reset trailer true", "respawn cargo",
           "message \"Trailer attached & cargo spawned!\" 2s fade 0.1s forced UI-load"}},
@@ -166,7 +166,7 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
          0,
          [](test::ButtonWorld& m, GameManager&) {
              m.yard.close = true;
-             m.trucks.coupled = true;
+             m.roster.coupled = true;
              m.missions.description = "Fish to Docks";
          },
          {"reset trailer true", "respawn cargo", "mission Fish to Docks",
@@ -182,7 +182,7 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
          {"popup Not Enough Coin! / You need 2000 more coins to unlock this vehicle."}},
         {ButtonType::UnlockPressedOnTruckWithParam,
          1,
-         [](test::ButtonWorld& m, GameManager&) { m.services.balance = 5000; },
+         [](test::ButtonWorld& m, GameManager&) { m.cash.balance = 5000; },
          {"pay 5000", "unlocked 1", "refresh truck screen"}},
         {ButtonType::PlayPressedOnTruckWithParam, 0, inMap, {"screen Ingame", "leave yard"}},
         {ButtonType::PlayPressedOnTruckWithParam,
@@ -218,13 +218,13 @@ TEST_F(ButtonTest, EveryActionCallsItsManagers) {
     for (const ActionRow& row : table) {
         test::ButtonWorld& m = managers_;
         m.ads.granted = false;
-        m.trucks.coupled = false;
-        m.trucks.linkSucceeds = true;
+        m.roster.coupled = false;
+        m.roster.linkSucceeds = true;
         m.roster.linkingDisabled = false;
         m.yard.close = m.yard.waitingForSpecial = false;
         m.missions.description.reset();
         m.missions.special.reset();
-        m.services.balance = 3000;
+        m.cash.balance = 3000;
         game_->Flow().SetMapStateDirectly(GameState::Initialised, game_->Flow().ActiveMapId(), -1);
         input_.SetHasTouchScreen(false);
         row.setup(m, *game_);
@@ -318,7 +318,7 @@ TEST_F(ButtonTest, SirenCyclesOnATruckWithOneAndComplainsOnATruckWithout) {
     EXPECT_EQ(press(), "siren None");
     EXPECT_EQ(siren.ButtonActionType, ButtonType::ToggleSirenStinger);
 
-    managers_.trucks.hasSiren = false;
+    managers_.roster.hasSiren = false;
     for (int i = 0; i < 3; ++i) {
         managers_.calls.clear();
         siren.CallEvent();

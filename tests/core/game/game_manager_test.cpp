@@ -4,14 +4,7 @@ namespace hv::core::testing {
 namespace {
 
 TEST_F(GameManagerTest, MoreGamesAndRateOpenTheStorePageOrSayWhereToFindIt) {
-    struct Opener : UrlOpener {
-        bool OpenUrl(std::string_view url) override {
-            opened.emplace_back(url);
-            return works;
-        }
-        std::vector<std::string> opened;
-        bool works = true;
-    } opener;
+    test::FakeUrlOpener opener;
     test::FakeMessagePopup popup;
     ScopedInstance<UrlOpener> o(&opener);
     ScopedInstance<MessagePopupManagerSeam> p(&popup);

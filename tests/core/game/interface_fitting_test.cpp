@@ -18,11 +18,7 @@ TEST_F(GameManagerTest, SafeAreaInsetsAreClampedToThirtyPercent) {
 // A lock shown by a wait the game is still on (the review flow, a reward check) outlives the re-layout a
 // screen change starts, so its skip control can still come up.
 TEST_F(GameManagerTest, UiReloadLeavesAnotherWaitsClickLockUp) {
-    struct CountingLock : ClickLockManagerSeam {
-        int depth = 0;
-        void ShowClickLock(std::string_view) override { ++depth; }
-        void HideClickLock() override { --depth; }
-    } lock;
+    test::FakeClickLockManager lock;
     test::TestContext context;
     context.Provide<ClickLockManagerSeam>(&lock);
     GameManager& gm = Create();

@@ -42,7 +42,7 @@ TEST(ObjectiveBannerTest, ShowsWhatToDoUntilATrailerIsCoupled) {
           Case{GameState::InMap, true, false, false}, Case{GameState::InMap, false, true, false},
           Case{GameState::InMap, false, false, true}}) {
         game.Flow().SetMapStateDirectly(c.state, 0, c.state == GameState::InMap ? 0 : -1);
-        managers.trucks.coupled = c.coupled;
+        managers.roster.coupled = c.coupled;
         if (c.onJob)
             managers.missions.description = "Logs to the mill";
         else

@@ -4,10 +4,10 @@
 #include "core/game/game_manager.h"
 #include "core/screens/screen_manager.h"
 #include "core/screens/screen_option_highlight_handler.h"
-#include "core/seams/house_ad_slot_handler_seam.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_selectable.h"
+#include "support/fakes/fake_house_ads.h"
 #include "support/fakes/fake_input_manager.h"
 #include "support/fakes/fake_message_popup.h"
 
@@ -15,14 +15,6 @@ namespace hv::core {
 namespace {
 
 constexpr glm::vec4 kDefault{0.2f, 0.3f, 0.4f, 1.0f};
-
-class HouseAdSlot : public HouseAdSlotHandlerSeam {
-public:
-    bool IsPictureLoaded() const override { return loaded; }
-    void OnControllerSelect() override { ++selected; }
-    bool loaded = false;
-    int selected = 0;
-};
 
 // A screen with three buttons whose action is "siren", so a press is visible as the button rewriting its
 // own type; the screen manager lists it as topmost.
@@ -82,7 +74,7 @@ TEST_F(HighlightTest, StartsAtItsStartingButtonAndWrapsBothWays) {
 }
 
 TEST_F(HighlightTest, ConfirmPressesTheHighlightedButtonOrItsHouseAd) {
-    HouseAdSlot slot;
+    test::FakeHouseAdSlot slot;
     slot.loaded = true;
     ui::UiImage& picture = screen_->AddComponent<ui::UiImage>();
     handler_->Buttons.push_back({nullptr, nullptr, &picture, &slot, glm::vec4(1.0f)});
@@ -193,7 +185,7 @@ TEST_F(HighlightTest, TelevisionSkipsHouseAdsWithoutPicturesAndGivesUpWhenAllAre
     ScopedInstance<GameManager> gameInstance(&game);
     game.config.isAndroidTvBuild = true;
 
-    HouseAdSlot a, b;
+    test::FakeHouseAdSlot a, b;
     ui::UiImage& pa = screen_->AddComponent<ui::UiImage>();
     ui::UiImage& pb = screen_->AddComponent<ui::UiImage>();
     handler_->Buttons = {{nullptr, nullptr, &pa, &a, glm::vec4(1.0f)},

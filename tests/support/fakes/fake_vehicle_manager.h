@@ -1,10 +1,14 @@
 #pragma once
-// The truck roster as the game manager and the buttons reach it, with stand-ins for one truck and its
-// coupled trailer. Calls read "flip", "unlink", "reset trailer true", "spawn truck", "hide trucks".
+// The truck roster as the game manager, the buttons and the truck selection reach it, with stand-ins for
+// one truck and its coupled trailer. Calls read "flip", "unlink", "reset trailer true", "spawn truck",
+// "siren Wail", "truck 2 true" (changed to truck 2 in game), "link", "unlocked 3".
 
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "core/seams/vehicle_manager_screens_seam.h"
 #include "core/seams/vehicle_manager_seam.h"
 #include "support/fakes/call_log.h"
 
@@ -42,7 +46,9 @@ public:
     core::TrailerControlSeam* trailer = nullptr;  // nothing coupled
 };
 
-class FakeVehicleManager : public core::VehicleManagerSeam, public CallLog {
+class FakeVehicleManager : public core::VehicleManagerSeam,
+                           public core::VehicleManagerScreensSeam,
+                           public CallLog {
 public:
     using CallLog::CallLog;
 
@@ -68,6 +74,30 @@ public:
     double TotalDriveDistanceSession() const override { return sessionMiles; }
     double TotalDriveDistance() const override { return totalMiles; }
 
+    void RepairVehicle() override { Note("repair"); }
+    bool HasActiveVehicleGotSiren() const override { return hasSiren; }
+    void SetSiren(core::SirenTypes siren) override {
+        static constexpr const char* kNames[] = {"None", "Stinger", "Wail", "Yelp"};
+        Note(fmt::format("siren {}", kNames[static_cast<int>(siren)]));
+    }
+    bool CanUseVehicle(int i) const override {
+        return i >= static_cast<int>(usable.size()) || usable[static_cast<std::size_t>(i)];
+    }
+    void OnVehicleChanged(int i, bool ingame) override { Note(fmt::format("truck {} {}", i, ingame)); }
+    double MilesNeededVehicle(int) const override { return milesNeeded; }
+    void LoadSavedVehicleSelection() override { Note("saved truck"); }
+    int ActiveVehicleIndex() const override { return activeIndex; }
+    bool IsActiveVehicleCoupled() const override { return coupled; }
+    bool LinkTrailer() override {
+        Note("link");
+        return linkSucceeds;
+    }
+    void DisableLinkingUnlinking() override { Note("linking off"); }
+    int PriceToUnlock(int) const override { return price; }
+    void SetUnlocked(int i) override { Note(fmt::format("unlocked {}", i)); }
+    void SetSelectedVehicleIndex(int i) override { Note(fmt::format("selected {}", i)); }
+    void RefreshVehicleSelectScreen() override { Note("refresh truck screen"); }
+
     // The roster: one entry standing for the active truck, or nothing.
     void UseOnly(core::VehicleSeam& truck) {
         vehicles = {&truck};
@@ -80,6 +110,15 @@ public:
     glm::vec3 spawnedAt{0.0f};
     double sessionMiles = 0.0;
     double totalMiles = 0.0;
+
+    // As the buttons and the truck selection read the roster.
+    bool hasSiren = true;
+    bool coupled = false;
+    bool linkSucceeds = true;
+    int activeIndex = 0;
+    std::vector<bool> usable;  // by truck index; a truck beyond the list is usable
+    double milesNeeded = 0.0;
+    int price = 0;
 };
 
 }  // namespace hv::test
