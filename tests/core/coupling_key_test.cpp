@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/buttons/button_fakes.h"
-#include "core/counting_preference_store.h"
 #include "core/game/game_manager.h"
 #include "engine/core/world.h"
 #include "engine/platform/headless_device_info.h"
+#include "support/counting_preference_store.h"
 #include "support/fakes/fake_input_manager.h"
 #include "support/fakes/fake_screen_manager.h"
 

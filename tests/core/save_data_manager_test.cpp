@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/counting_preference_store.h"
 #include "core/save/save_data_manager.h"
 #include "core/save/save_record_json.h"
 #include "core/save/utf16.h"
 #include "core/seams/message_popup_manager_seam.h"
 #include "engine/core/world.h"
+#include "support/counting_preference_store.h"
 
 namespace hv::core {
 namespace {

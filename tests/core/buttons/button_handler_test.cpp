@@ -4,7 +4,6 @@
 
 #include "core/buttons/button_fakes.h"
 #include "core/buttons/button_handler.h"
-#include "core/counting_preference_store.h"
 #include "core/game/game_manager.h"
 #include "core/screens/absent_manager_log.h"
 #include "engine/core/application.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
+#include "support/counting_preference_store.h"
 
 namespace hv::core {
 namespace {

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "core/counting_preference_store.h"
 #include "core/game/game_manager.h"
 #include "core/save/save_data_manager.h"
 #include "core/save/utf16.h"
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/headless_device_info.h"
+#include "support/counting_preference_store.h"
 #include "support/fakes/fake_ad_manager.h"
 #include "support/fakes/fake_click_lock_manager.h"
 #include "support/fakes/fake_input_manager.h"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/buttons/button_handler.h"
-#include "core/counting_preference_store.h"
 #include "core/game/game_manager.h"
 #include "core/screens/button_flash.h"
 #include "core/screens/screen_builder.h"
@@ -9,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_graphic.h"
+#include "support/counting_preference_store.h"
 
 namespace hv::core {
 namespace {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/counting_preference_store.h"
 #include "core/game/game_manager.h"
 #include "core/screens/screen_builder.h"
 #include "core/screens/screen_manager.h"
@@ -8,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/headless_device_info.h"
+#include "support/counting_preference_store.h"
 #include "support/fakes/fake_input_manager.h"
 
 namespace hv::core {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/buttons/button_fakes.h"
-#include "core/counting_preference_store.h"
 #include "core/game/game_manager.h"
 #include "core/screens/objective_banner.h"
 #include "core/screens/screen_builder.h"
@@ -11,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_graphic.h"
+#include "support/counting_preference_store.h"
 
 namespace hv::core {
 namespace {

@@ -2,7 +2,6 @@
 
 #include "core/buttons/button_handler.h"
 #include "core/buttons/options_actions.h"
-#include "core/counting_preference_store.h"
 #include "core/game/game_manager.h"
 #include "core/screens/screen_builder.h"
 #include "core/screens/screen_loader.h"
@@ -10,6 +9,7 @@
 #include "core/screens/screen_table.h"
 #include "engine/core/world.h"
 #include "engine/platform/headless_device_info.h"
+#include "support/counting_preference_store.h"
 
 namespace hv::core {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "core/counting_preference_store.h"
 #include "core/game/game_manager.h"
 #include "driving/missions/missions_manager.h"
 #include "driving/missions/timer_behaviour.h"
@@ -13,6 +12,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/headless_device_info.h"
 #include "hud/widgets/props.h"
+#include "support/counting_preference_store.h"
 #include "support/fakes/fake_currency_manager.h"
 #include "support/fakes/fake_ingame_messages.h"
 #include "support/fakes/fake_sound_manager.h"
