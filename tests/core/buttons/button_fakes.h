@@ -1,10 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include <fmt/format.h>
-
 #include "support/fakes/fake_ad_manager.h"
 #include "support/fakes/fake_analytics.h"
 #include "support/fakes/fake_camera_manager.h"
@@ -35,7 +30,6 @@ struct ButtonWorld {
 
     FakeScreenManager screens{calls};
     FakeVehicleManager roster{calls};
-
     FakeYardTrailer trailer{calls};
     FakeYardDepotManager yard{calls};
     FakeMissionsManager missions{calls};
@@ -48,9 +42,7 @@ struct ButtonWorld {
     FakeRatingPopup rating{calls};
     FakePersonalisation consent{calls};
     FakeRadioMessages radio{calls};
-
     FakeMessagePopup popup{calls};
-
     FakeAdManager ads{calls};
     FakeAnalytics analytics{calls};
     FakeRewardAdsManager rewardAds{calls};
