@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "traffic/traffic_lane_manager.h"
@@ -96,6 +97,10 @@ void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
             if (v.CalculationMode == kModeParked && cars_.isOnRoad[v.VehicleID] &&
                 cars_.waited[v.VehicleID] > kJamWait) {
                 if (MoveParkedCar(lane, i, !lanesNearPlayer_.empty())) return;
+                const float waited = cars_.waited[v.VehicleID];
+                if (waited > 60.0f && waited < 60.2f)
+                    log::Debug("Traffic: the jammed car {} on lane {} found no free place out of sight",
+                               v.VehicleID, lane);
                 break;
             }
         }

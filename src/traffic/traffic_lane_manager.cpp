@@ -37,6 +37,8 @@ constexpr float kTrailerWidth = 2.6f;        // m, the widest trailer bed with a
 constexpr float kWrapJumpSq = 1000.0f * 1000.0f;  // m²: a step longer than this is a jump over an edge
 constexpr float kSweepSetback =
     6.0f;  // m further back a car waits while a long car swings past its stop line
+constexpr float kParkedJamWait =
+    20.0f;  // s a parked car stands at a lane's end before it ignores the junction
 constexpr float kJunctionTruckMargin = 0.4f;  // m kept between a car's side and the rig in a junction
 }  // namespace
 
@@ -562,6 +564,11 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
                         v.TimeUntilNextProgressCheck = 1.0f;
                     else if (v.CalculationMode == 2)
                         v.TimeUntilNextProgressCheck = 0.5f;
+                } else if (v.VehicleProgress >= stopLine && v.CalculationMode == kModeParked &&
+                           cars_.waited[id] > kParkedJamWait) {
+                    // Let go out of sight after a long wait: it goes on at once, nobody sees it cover
+                    // the last metres, or it would be held again at the stop line nearer the end.
+                    v.VehicleProgress = 1.0f;
                 }
             }
 
@@ -626,6 +633,18 @@ bool TrafficLaneManager::QueueWaitsForTruck(int lane) const {
 
 bool TrafficLaneManager::AllFollowingAccept(int lane, const AIVehicleLaneData& v, BlockageType* why) const {
     const LaneHot& hot = lanes_[lane];
+    // Out of sight, a car that has stood at a lane's end for long goes on wherever the start of the way
+    // on is free, whatever the junction's rules say: parked cars have no bodies to meet, and a ring of
+    // queues waiting for each other round a block far away would otherwise stand for good.
+    if (v.CalculationMode == kModeParked && cars_.waited[v.VehicleID] > kParkedJamWait) {
+        bool free = true;
+        for (int j = hot.jointBegin; j < hot.jointBegin + hot.jointCount && free; ++j) {
+            const int next = joints_[j];
+            free = !ActiveMapTrafficData->RoadData[lanes_[next].road].RoadClosed &&
+                   IsVehicleInProgress(next, -0.002f, kModeParked, 1.0f) == BlockageType::None;
+        }
+        if (free) return true;
+    }
     // A truck nosing into the junction (or about to) keeps the cars near it at the stop line: pulling
     // in, they would stop in its way inside the junction, or be hit there.
     if (hot.entersJunction && v.CalculationMode <= 2 && rigSweep_.count() > 0) {

@@ -246,10 +246,10 @@ private:
     void ListSweptStopLines();
     // Whether a long car is on a junction lane that swings over this lane's stop line.
     bool StopLineSwept(int lane) const;
-    // Whether a car stands past the set-back line of a stop line a long car on `junctionLane` swings
-    // over (one that had pulled up to go and was held there), or is coming up to it; a long one there
-    // whose own turns would swing back over the turning car's stop line yields to a lower number.
-    bool SweptStopLineTaken(int junctionLane, int turningId) const;
+    // Whether a car (a long one only while it rolls in) stands past the set-back line of a stop line a
+    // long car on `junctionLane` swings over (one that had pulled up to go and was held there), or is
+    // coming up to it.
+    bool SweptStopLineTaken(int junctionLane) const;
     std::vector<int> approachOf_;  // per lane: the lane that leads onto it (-1: none)
     // Moves a car's record to a free spot out of sight (near the truck, or anywhere), parked there;
     // false when none.

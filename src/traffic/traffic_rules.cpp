@@ -212,18 +212,7 @@ bool TrafficLaneManager::StopLineSwept(int lane) const {
     return false;
 }
 
-bool TrafficLaneManager::SweptStopLineTaken(int junctionLane, int turningId) const {
-    // The approach the turn starts from, and whether a long car standing at `other`'s stop line would
-    // swing over that approach's stop line in turn.
-    const int from = junctionLane < static_cast<int>(approachOf_.size()) ? approachOf_[junctionLane] : -1;
-    const auto sweepsBack = [&](int other) {
-        if (from < 0) return false;
-        const LaneHot& o = lanes_[other];
-        for (int j = o.jointBegin; j < o.jointBegin + o.jointCount; ++j)
-            for (int a : sweepsStops_[joints_[j]])
-                if (a == from) return true;
-        return false;
-    };
+bool TrafficLaneManager::SweptStopLineTaken(int junctionLane) const {
     for (int a : sweepsStops_[junctionLane]) {
         const auto& records = laneCars_[a];
         if (records.empty()) continue;
@@ -233,12 +222,10 @@ bool TrafficLaneManager::SweptStopLineTaken(int junctionLane, int turningId) con
         const bool near =
             pastSetBack < kHeldNearEnd || (front.VehicleSpeed > 0.0f && pastSetBack < kComingUp);
         if (!near || !cars_.isOnRoad[front.VehicleID]) continue;
-        // A long one is waited for too, unless it stands waiting and its own turns would swing over the
-        // stop line this one stands at: then the two would wait for each other for good, and the one
-        // with the lower number goes.
-        if (IsLongCar(front.VehicleID) && front.VehicleSpeed <= 0.0f && sweepsBack(a) &&
-            turningId < front.VehicleID)
-            continue;
+        // A bus or box truck standing there is left out: long ones held at each other's stop lines
+        // would wait for each other for good (round a junction of four ways, in a ring). One rolling
+        // in is on its way and is waited for.
+        if (IsLongCar(front.VehicleID) && front.VehicleSpeed <= 0.0f) continue;
         return true;
     }
     return false;
@@ -302,9 +289,9 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
     const bool longCar = IsLongCar(car.VehicleID);
     for (int other : crossing_[newLane])
         if (holdsCar(other) && (longCar || HoldsLongCar(other))) return false;
-    // Nor does it turn over a car held past a set-back stop line its tail or nose swings over, a bus or
-    // box truck standing at the stop line included.
-    if (longCar && SweptStopLineTaken(newLane, car.VehicleID)) return false;
+    // Nor does it turn over a car held past a set-back stop line its tail or nose swings over, nor over
+    // a bus or box truck rolling in there.
+    if (longCar && SweptStopLineTaken(newLane)) return false;
     if (lane.waitForClear) {
         for (int i = first; i < first + count; ++i)
             if (i != newLane && !lanes_[i].dontWait && holdsCar(i)) return false;
@@ -336,7 +323,7 @@ std::string TrafficLaneManager::ExplainHold(int lane, int vehicleId) const {
                     out += fmt::format("; car {} on {} at {:.2f}{}{}", r.VehicleID, i, r.VehicleProgress,
                                        IsLongCar(r.VehicleID) ? " long" : "",
                                        cars_.isOnRoad[r.VehicleID] ? "" : " knocked");
-            if (IsLongCar(vehicleId) && SweptStopLineTaken(next, vehicleId))
+            if (IsLongCar(vehicleId) && SweptStopLineTaken(next))
                 out += "; a car stands at a stop line it swings over";
         }
         for (const AIVehicleLaneData& r : laneCars_[next])

@@ -129,8 +129,9 @@ TEST_F(TrafficFixture, StopLinesATightBusTurnSwingsOverAreSetBackAndKeptClearWhi
     const float besideLength = besideShape.GetLength(LaneCurve::kTrafficAccuracy);
 
     // A car waiting at the set-back stop line is out of the bus's swing: the bus turns. One held nearer
-    // the end (it had pulled up to go) is not: the bus waits for it, and for a box truck held there
-    // too (only two long ones at each other's swept stop lines take turns by who came first).
+    // the end (it had pulled up to go) is not: the bus waits for it, and for a box truck rolling in
+    // there. A box truck standing there does not hold the bus back, or long ones at each other's stop
+    // lines would wait for good.
     struct Case {
         const char* name;
         float fromEnd;  // m from the lane's end to the waiting car's centre
@@ -141,7 +142,8 @@ TEST_F(TrafficFixture, StopLinesATightBusTurnSwingsOverAreSetBackAndKeptClearWhi
     const Case cases[] = {
         {"a car at the set-back stop line", 2.8f + 6.0f, false, true},
         {"a car held at the lane's end", 2.8f, false, false},
-        {"a box truck held at the lane's end", 6.5f, true, false},
+        {"a box truck held at the lane's end", 6.5f, true, true},
+        {"a box truck rolling in past its stop line", 5.5f, true, false, 1.0f},
         {"a car coming up to the stop line", 20.0f, false, false, 1.0f},
     };
     for (const Case& c : cases) {
@@ -261,6 +263,20 @@ TEST_F(TrafficFixture, ACarLetGoPastItsStopLineHoldsTheJunctionForTheCarsAcross)
         const int car = traffic->PlaceCar(from, 1.0f, 0.0f);
         EXPECT_EQ(traffic->CanJoinLane(waiting, *traffic->FindCar(car), 0.15f, true), c.joins) << c.name;
     }
+
+    // Far out of sight, a car held at that stop line for good (a car standing on the other way across)
+    // goes on into the junction after a while instead of waiting with it for ever.
+    traffic->RemoveAllTrafficNow();
+    PutTruck(traffic->LaneShape(waiting).points[0] + glm::vec3(1000, 0, 0));
+    traffic->PlaceCar(other, 0.5f, 0.0f);
+    traffic->MutableCarsOnLane(other)[0].TimeUntilNextProgressCheck = 1e6f;
+    const float fromLength = traffic->LaneShape(from).cachedLength;
+    const int held = traffic->PlaceCar(from, 1.0f - 30.0f / fromLength, 1.0f);
+    Frames(10 * 60);
+    EXPECT_EQ(LaneOf(held), from) << "a short wait is no jam";
+    EXPECT_EQ(Car(held).CalculationMode, kModeParked);
+    Frames(15 * 60);
+    EXPECT_NE(LaneOf(held), from) << "still held at the stop line after 25 s out of sight";
 }
 
 }  // namespace
