@@ -10,6 +10,7 @@
 #include "app/autopilot/autopilot_consent.h"
 #include "app/autopilot/autopilot_rating.h"
 #include "app/autopilot/autopilot_refuel.h"
+#include "app/autopilot/junction_ahead.h"
 #include "app/autopilot/rig_state.h"
 #include "app/autopilot/screen_tap.h"
 #include "app/autopilot/screen_walk.h"
@@ -151,7 +152,7 @@ bool TrafficAhead(const Transform& truck, float speed, float steer = 0.0f) {
     return !physics->OverlapBox(centre, {1.3f, 1.0f, length * 0.5f}, facing, traffic).empty();
 }
 
-// A knocked car lies where it stopped until the truck is far away: no use waiting or backing off for it.
+// A knocked car: it lies where it stopped until it can drive on or nobody sees it.
 bool IsWreck(const World& world, const GameObject* car) {
     if (car == nullptr) return false;
     for (const TrafficLaneManager* traffic : world.FindObjectsOfType<TrafficLaneManager>(true))
@@ -245,6 +246,11 @@ constexpr float kWideScan = 35.0f;
 // Before a left turn the aim point, far along the bend, pulls the rig early over the centre line into the
 // lane of the cars coming out of the junction: held this far right (m) for a square left turn.
 constexpr float kHoldBeforeLeft = 1.0f;
+// And once the turn begins within kLeftTurnNear metres, this much more (m): the aim point far round the bend
+// cuts the corner, and a square left turn cut short puts the cab into the cars waiting at the stop line of
+// the road it turns into (a rig swings in deep and late).
+constexpr float kHoldInLeft = 1.5f;
+constexpr float kLeftTurnNear = 12.0f;
 
 DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3& position,
                         const glm::vec3& forward, float speed, float lookAhead, float cruise, bool reverse,
@@ -292,7 +298,7 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3&
     const glm::vec3 heading = reverse ? -forward : forward;
     // Slow down before a bend: a rig entering a square corner at cruise snaps its trailer off. Each
     // corner ahead allows a speed by its angle, and the speed now is what still brakes down to it.
-    float bendSpeed = cruise, rightTurn = 0.0f, leftTurn = 0.0f;
+    float bendSpeed = cruise, rightTurn = 0.0f, leftTurn = 0.0f, leftTurnNear = 0.0f;
     {
         // The road ahead as directions with their distance from the truck. A curve drawn in small steps
         // turns only a little at each point, so a corner is the heading change over a stretch of road.
@@ -327,6 +333,8 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3&
                 rightTurn = std::max(rightTurn, turn);
             else if (turnsAt < kWideScan)
                 leftTurn = std::max(leftTurn, turn);
+            if (turnsAt < kLeftTurnNear && in.x * out.y - in.y * out.x > 0.0f)
+                leftTurnNear = std::max(leftTurnNear, turn);
         }
     }
     // On the road the rig keeps to the left of its lane, and swings out before a right turn: the
@@ -334,7 +342,8 @@ DriveCommand FollowPath(const std::vector<glm::vec3>& fullPath, const glm::vec3&
     if (onRoad) {
         const glm::vec3 leftOfHeading(-heading.z, 0.0f, heading.x);
         target += leftOfHeading * (kKeepLeft + wideRight * std::clamp(rightTurn / 1.2f, 0.0f, 1.0f) -
-                                   kHoldBeforeLeft * std::clamp(leftTurn / 1.2f, 0.0f, 1.0f));
+                                   kHoldBeforeLeft * std::clamp(leftTurn / 1.2f, 0.0f, 1.0f) -
+                                   kHoldInLeft * std::clamp(leftTurnNear / 1.2f, 0.0f, 1.0f));
     }
     const glm::vec3 to = target - position;
     // Positive when the aim point lies to the right (+X is right of +Z).
@@ -372,13 +381,27 @@ float Autopilot::WideRoom(const Transform& truck) const {
     // seconds on) the rig keeps to its own lane.
     const bool oncomingClear =
         traffic_.BandClear(truck.position(), Flat(truck.forward()), -kOncomingLane, 2.0f, 5.0f, 45.0f, 4.0f);
-    return oncomingClear ? kWideRight : kWideInOwnLane;
+    if (oncomingClear) return kWideRight;
+    // A car standing just before the cab (one that came the other way and stopped nose to nose with it,
+    // knocked or waiting) is not gone round by swinging out further: back into the middle of the own lane.
+    if (traffic_.NearestInBand(truck.position(), Flat(truck.forward()), 2.0f, 15.0f)) return 0.0f;
+    return kWideInOwnLane;
 }
 
 // Creeping on past a car that waits for the rig is done at walking pace (m/s): the traffic keeps clear of
 // where a moving truck is about to be, so the car gets out of the way; pushing on at the route's speed
 // shoved it off the road.
 constexpr float kCreepSpeed = 1.0f;
+
+// Before a junction the rig looks this far (m) for cars coming to cross its path.
+constexpr float kJunctionLook = 30.0f;
+
+void Autopilot::NoteJunctionAhead(const Transform& truck, const std::vector<glm::vec3>& route) {
+    // The junctions ahead change slowly; a few looks a second are plenty.
+    if ((junctionLookIn_ -= time().deltaTime) > 0.0f) return;
+    junctionLookIn_ = 0.25f;
+    junctionAhead_ = JunctionAlong(world(), route, truck.position(), kJunctionLook);
+}
 
 DriveCommand Autopilot::GiveWay(DriveCommand command) {
     Transform* truck = TruckTransform();
@@ -387,9 +410,13 @@ DriveCommand Autopilot::GiveWay(DriveCommand command) {
     const bool going = command.throttle > 0.0f || (speed > 0.5f && command.brake < 0.5f);
     core::RigidBodySeam* body = Truck() != nullptr ? Truck()->Body() : nullptr;
     // Only at speed: pulling out at walking pace (the gate waits for its own gap) nothing crosses unseen.
-    const bool crossing = truck != nullptr && body != nullptr && speed > 3.0f &&
-                          traffic_.CrossingSoon(truck->position() + truck->forward() * 3.0f, body->velocity(),
-                                                truck->forward());
+    // Before a junction the look for crossing cars reaches further: a car coming fast along the other road
+    // has to be seen while the rig can still stop short of the junction.
+    const bool beforeJunction = junctionAhead_ > 0.0f && junctionAhead_ < kJunctionLook;
+    const bool crossing =
+        truck != nullptr && body != nullptr && speed > 3.0f &&
+        traffic_.CrossingSoon(truck->position() + truck->forward() * 3.0f, body->velocity(), truck->forward(),
+                              beforeJunction ? 4.5f : 3.0f, beforeJunction ? 5.5f : 4.5f);
     // A car that waits for the rig while the rig waits for it would hold both for ever: after a while,
     // back off, then creep on where there is room.
     if (truck == nullptr || !going || !(crossing || TrafficAhead(*truck, speed, command.steer))) {
@@ -401,10 +428,9 @@ DriveCommand Autopilot::GiveWay(DriveCommand command) {
         // A car standing in front that long is mostly waiting for the rig itself (its nose pokes into the
         // car's lane or junction): room is what lets it go, pushing on only shoves it. Bounded: where
         // backing off has not helped a few times, creep on.
-        const std::optional<TrafficWatch::CarAhead> inFront =
-            traffic_.NearestInBand(truck->position(), AimOf(*truck, command.steer), 1.8f, 15.0f);
-        const bool wreck = inFront && IsWreck(world(), inFront->car);
-        if (!crossing && !wreck && std::abs(speed) < 0.5f && backOffsHere_ < kBackOffsPerPlace) {
+        // A knocked car in front is backed off from too: it drives on by itself only with room round it
+        // and the rig out of the gap ahead of it.
+        if (!crossing && std::abs(speed) < 0.5f && backOffsHere_ < kBackOffsPerPlace) {
             backOffWanted_ = true;
             waitedForTraffic_ = 0.0f;
         } else if (!crossing) {
@@ -421,6 +447,8 @@ DriveCommand Autopilot::GiveWay(DriveCommand command) {
 
 Routine Autopilot::BackOffFromTraffic() {
     backOffWanted_ = false;
+    junctionAhead_ = 1e30f;
+    junctionLookIn_ = 0.0f;
     Transform* truck = TruckTransform();
     if (truck == nullptr) co_return;
     // Counted per place: a new stretch of road starts the count again.
@@ -605,6 +633,8 @@ constexpr float kGateLaneOffset = 1.6f;
 // would swing into the one parked beside it.
 Routine Autopilot::LeaveTheBay() {
     backOffWanted_ = false;
+    junctionAhead_ = 1e30f;
+    junctionLookIn_ = 0.0f;
     Transform* truck = TruckTransform();
     if (truck == nullptr) co_return;
     const glm::vec3 from = truck->position();
@@ -659,6 +689,8 @@ Routine Autopilot::LeaveTheBay() {
 // After a delivery: back along the route to the yard's gate, then in through it.
 Routine Autopilot::ReturnToYard() {
     backOffWanted_ = false;
+    junctionAhead_ = 1e30f;
+    junctionLookIn_ = 0.0f;
     const GameObject* gate = world().Find("Yard Gate");
     if (gate == nullptr) co_return;
     Step("driving back to the yard");
@@ -707,6 +739,7 @@ Routine Autopilot::ReturnToYard() {
         const glm::vec3 toGate = Flat3(at - truck->position());
         const float far = glm::length(toGate);
         const glm::vec3 aim = far > 100.0f ? truck->position() + toGate * (100.0f / far) : at;
+        NoteJunctionAhead(*truck, route);
         Apply(GiveWay(route.size() >= 2 ? FollowPath(route, truck->position(), truck->forward(), TruckSpeed(),
                                                      12.0f, cruiseSpeed, false, true, WideRoom(*truck))
                                         : FollowPath({truck->position(), aim}, truck->position(),
@@ -741,36 +774,114 @@ constexpr float kLeadIn = 30.0f;
 // Reversing stops for a car standing this close behind the truck's origin (m): the rig's length and a
 // few metres.
 constexpr float kMirrorReach = 24.0f;
+constexpr float kMirrorReachSolo = 10.0f;  // the truck alone: its own length and a few metres
 
-// Reversing stops once the rig is bent this far (radians).
-constexpr float kReverseFoldLimit = 0.6f;
+// Reversing with the wheel against the fold brings a rig bent this far (radians) back in line; bent further
+// it folds on into the hitch's stop, so it is pulled straighter first.
+constexpr float kReverseFoldLimit = 0.9f;
+constexpr int kStraightensPerBackUp = 1;
 
 Routine Autopilot::BackUp(float metres) {
     co_await StopTruck(0.5f);
     Transform* truck = TruckTransform();
     if (truck == nullptr) co_return;
-    const glm::vec3 from = truck->position();
-    // Brake held at rest drives backwards; hold the wheel straight and keep it slow.
+    glm::vec3 from = truck->position();
+    float backed = 0.0f;  // m backed before the last straightening
+    int straightened = 0;
+    // Brake held at rest drives backwards; keep it slow, the wheel against the fold.
     for (float t = 0.0f; t < 25.0f; t += time().deltaTime) {
         truck = TruckTransform();
-        if (truck == nullptr || glm::distance(Flat3(truck->position()), Flat3(from)) > metres) break;
-        // Backing folds a bent rig further, up to the hitch's stop, where the coupling snaps: no further.
-        if (const std::optional<float> fold = Articulation(*truck, hitchBehind);
-            fold && std::abs(*fold) > kReverseFoldLimit)
-            break;
+        if (truck == nullptr || backed + glm::distance(Flat3(truck->position()), Flat3(from)) > metres) break;
+        // Backing folds a bent rig further, up to the hitch's stop, where the coupling snaps: pull forward
+        // and straighten it first (once at most), then back on.
+        const std::optional<float> fold = Articulation(*truck, hitchBehind);
+        if (fold && std::abs(*fold) > kReverseFoldLimit) {
+            if (straightened >= kStraightensPerBackUp) break;
+            ++straightened;
+            backed += glm::distance(Flat3(truck->position()), Flat3(from));
+            co_await Straighten();
+            truck = TruckTransform();
+            if (truck == nullptr) co_return;
+            // Nothing gained (no room ahead to pull into): leave the rig as it stands.
+            if (const std::optional<float> after = Articulation(*truck, hitchBehind);
+                after && std::abs(*after) > kReverseFoldLimit)
+                break;
+            // The straightening pulled the rig forward: that much more to back.
+            from = truck->position();
+            continue;
+        }
         // A look in the mirrors: never back into a car queued behind the rig (one touched is knocked off
         // the road and lies there, holding the queue).
         if (const std::optional<TrafficWatch::CarAhead> behind =
-                traffic_.NearestInBand(truck->position(), -Flat(truck->forward()), 1.8f, kMirrorReach)) {
+                traffic_.NearestInBand(truck->position(), -Flat(truck->forward()), 1.8f,
+                                       CoupledTrailer() != nullptr ? kMirrorReach : kMirrorReachSolo)) {
             log::Debug("autopilot: not backing further, a car stands {:.0f} m behind", behind->along);
             break;
         }
         DriveCommand command;
         if (-TruckSpeed() < 2.0f) command.brake = 0.6f;
+        // Backing, the truck's nose swings the other way from the wheel: steering towards the fold's side
+        // swings the cab back in line with the trailer (positive fold: the truck is left of its trailer).
+        if (fold) command.steer = std::clamp(-*fold / 0.3f, -1.0f, 1.0f);
         Apply(command);
         co_await NextFrame{};
     }
     co_await StopTruck(0.5f);
+}
+
+// The rig counts as in line below this fold (radians); straightening pulls forward at most this far (m).
+constexpr float kInLine = 0.15f;
+constexpr float kStraightenRun = 25.0f;
+
+Routine Autopilot::Straighten() {
+    co_await StopTruck(0.3f);
+    Transform* truck = TruckTransform();
+    if (truck == nullptr) co_return;
+    const std::optional<float> start = Articulation(*truck, hitchBehind);
+    if (!start || std::abs(*start) < kInLine) co_return;
+    {
+        const float steer = *start > 0.0f ? 1.0f : -1.0f;
+        const glm::vec3 aim = AimOf(*truck, steer);
+        if (TrafficAhead(*truck, 0.0f, steer) ||
+            !WayIsClear(truck->position() + aim * 5.0f, truck->position() + aim * 9.0f)) {
+            log::Debug("autopilot: no room ahead to straighten the rig up");
+            co_return;
+        }
+    }
+    Step("straightening the rig up (folded " + std::to_string(static_cast<int>(glm::degrees(*start))) +
+         " degrees)");
+    const glm::vec3 from = truck->position();
+    float blockedFor = 0.0f, stuckFor = 0.0f;
+    for (float t = 0.0f; t < 30.0f; t += time().deltaTime) {
+        truck = TruckTransform();
+        if (truck == nullptr) co_return;
+        const std::optional<float> fold = Articulation(*truck, hitchBehind);
+        if (!fold || std::abs(*fold) < kInLine ||
+            glm::distance(Flat3(truck->position()), Flat3(from)) > kStraightenRun)
+            break;
+        // Forward with the wheel turned away from the fold: the cab swings round in front of the trailer.
+        DriveCommand command;
+        command.steer = (*fold > 0.0f ? 1.0f : -1.0f) * std::min(1.0f, std::abs(*fold) * 2.5f);
+        const float speed = TruckSpeed();
+        // Never into a car or a wall: wait a little for it, then leave the rig as it is.
+        const glm::vec3 aim = AimOf(*truck, command.steer);
+        const bool blocked = TrafficAhead(*truck, speed, command.steer) ||
+                             !WayIsClear(truck->position() + aim * 5.0f, truck->position() + aim * 9.0f);
+        blockedFor = blocked ? blockedFor + time().deltaTime : 0.0f;
+        if (blockedFor > 6.0f) break;
+        if (blocked) {
+            command = StoppingPedals(speed);
+        } else if (speed < 2.0f) {
+            command.throttle = 0.5f;
+        } else if (speed > 3.0f) {
+            command.brake = 0.4f;
+        }
+        stuckFor = command.throttle > 0.0f && std::abs(speed) < 0.2f ? stuckFor + time().deltaTime : 0.0f;
+        if (stuckFor > 4.0f) break;
+        Apply(command);
+        co_await NextFrame{};
+    }
+    co_await StopTruck(0.3f);
 }
 
 // Passing a car that stands in the lane: how long it must have stood (s), how far ahead it may be (m), the
@@ -787,6 +898,9 @@ constexpr float kRigBehind = 20.0f;
 constexpr float kQueueGap = 20.0f;
 constexpr float kQueueForGood = 60.0f;
 constexpr int kPassesPerPlace = 3;
+// Held in one place this long (s) on the haul, the rig works itself free, at most this often a place.
+constexpr float kHeldUpLong = 30.0f;
+constexpr int kUnsticksPerPlace = 3;
 
 std::optional<TrafficWatch::CarAhead> Autopilot::CarToPass(const Transform& truck,
                                                            const std::vector<glm::vec3>& route,
@@ -813,6 +927,14 @@ std::optional<TrafficWatch::CarAhead> Autopilot::CarToPass(const Transform& truc
         (fold && std::abs(*fold) > (forGood ? 0.5f : 0.25f)))
         return std::nullopt;
     const float needed = car->along + kRigBehind * 1.5f + 10.0f;
+    // Never round a car into a junction: the way out runs over the lanes of the cars turning in and out, and
+    // the car may only be waiting its turn. One that has stood for very long is gone round all the same.
+    if (!wreck && car->stillFor < kQueueForGood &&
+        JunctionAlong(truck.gameObject().world(), route, truck.position(), needed) <= needed) {
+        log::Debug("autopilot: a car stands {:.0f} m ahead; a junction lies within the way round it",
+                   car->along);
+        return std::nullopt;
+    }
     // The next lane clear from behind the cab to past the car, a car coming the other way counted where
     // it will be by the time the rig is back in its lane.
     if (!traffic_.BandClear(truck.position(), road, -kLaneWidth, 2.2f, 10.0f, needed, 12.0f)) {
@@ -884,11 +1006,14 @@ Routine Autopilot::PassStoppedCar(std::vector<glm::vec3> line, glm::vec3 car) {
 
 Routine Autopilot::Haul() {
     backOffWanted_ = false;
+    junctionAhead_ = 1e30f;
+    junctionLookIn_ = 0.0f;
     driving::MissionsManager* missions = driving::MissionsManager::Instance();
     bool parking = false, pictured = false, saidStuck = false;
     float hauled = 0.0f, stuckFor = 0.0f, planAt = 0.0f, passAgainIn = 0.0f;
-    glm::vec3 passedAt{1e9f};
-    int passesHere = 0;
+    glm::vec3 passedAt{1e9f}, heldAt{1e9f}, unstuckAt{1e9f};
+    float heldFor = 0.0f;
+    int passesHere = 0, unsticksHere = 0;
     glm::vec3 inward{0.0f, 0.0f, 1.0f}, startOffset{0.0f};
     // Map 1's far jobs run ten kilometres and more across the city, held up at junctions on the way.
     for (float budget = 1800.0f; budget > 0.0f && missions->GetCurrentActiveMission() != nullptr;
@@ -926,6 +1051,30 @@ Routine Autopilot::Haul() {
             }
         }
         hauled += time().deltaTime;
+        // Standing in one place for long with the job running: say where and what holds it, once a place.
+        if (glm::distance(Flat3(truck->position()), Flat3(heldAt)) > 3.0f) {
+            if (glm::distance(Flat3(truck->position()), Flat3(unstuckAt)) > 30.0f) unsticksHere = 0;
+            heldAt = truck->position();
+            heldFor = 0.0f;
+        } else if ((heldFor += time().deltaTime) > 20.0f && heldFor - time().deltaTime <= 20.0f) {
+            Step("held up on the haul at " + std::to_string(static_cast<int>(truck->position().x)) + "," +
+                 std::to_string(static_cast<int>(truck->position().z)) + (parking ? " while parking" : "") +
+                 ", throttle " + std::to_string(lastCommand_.throttle) + ", brake " +
+                 std::to_string(lastCommand_.brake) + ", steer " + std::to_string(lastCommand_.steer) +
+                 "; in front: " + InFront(*truck));
+            LogTrafficAround(world(), truck->position());
+            if (takePicture) takePicture("held");
+        } else if (heldFor > kHeldUpLong && !parking && unsticksHere < kUnsticksPerPlace) {
+            // Wedged (against a knocked car, a wall, a post the trailer caught): back off, straightening the
+            // rig up first where it is bent too far, and go again; a few times a place, then wait like the
+            // traffic does.
+            ++unsticksHere;
+            unstuckAt = truck->position();
+            heldFor = 0.0f;
+            co_await BackUp(8.0f);
+            stuckFor = 0.0f;
+            continue;
+        }
         if (!pictured && hauled > 45.0f && std::abs(TruckSpeed()) > 5.0f) {
             pictured = true;
             if (takePicture) takePicture("hauling");
@@ -994,9 +1143,10 @@ Routine Autopilot::Haul() {
                     log::Debug("autopilot: a car stands {:.0f} m ahead; no going round it here", car->along);
                     passAgainIn = std::max(passAgainIn, 1.0f);
                 }
-            const DriveCommand command =
-                FollowPath(LanePart(minimap->CurrentRoute().points), truck->position(), truck->forward(),
-                           TruckSpeed(), 12.0f, cruiseSpeed, false, true, WideRoom(*truck));
+            const std::vector<glm::vec3> route = LanePart(minimap->CurrentRoute().points);
+            NoteJunctionAhead(*truck, route);
+            const DriveCommand command = FollowPath(route, truck->position(), truck->forward(), TruckSpeed(),
+                                                    12.0f, cruiseSpeed, false, true, WideRoom(*truck));
             Apply(GiveWay(KeepFromFolding(command, Articulation(*truck, hitchBehind))));
             if (backOffWanted_) {
                 co_await BackOffFromTraffic();

@@ -134,6 +134,13 @@ private:
     std::optional<TrafficWatch::CarAhead> CarToPass(const Transform& truck,
                                                     const std::vector<glm::vec3>& route, float toZone) const;
     float waitedForTraffic_ = 0.0f;
+    // Looks along `route` for the next junction: GiveWay watches for crossing cars further before one.
+    void NoteJunctionAhead(const Transform& truck, const std::vector<glm::vec3>& route);
+    float junctionAhead_ = 1e30f;  // m along the route to the next junction, as last looked
+    float junctionLookIn_ = 0.0f;
+    // Pulls forward steering away from the fold until the trailer is about in line behind the truck (a rig
+    // bent too far cannot be backed: backing folds it further).
+    Routine Straighten();
     // Set by GiveWay when a car has stood in front for long; the driving routine then backs off a few
     // metres (BackOffFromTraffic) so a car waiting for the rig has room to go. At most a few times a place.
     static constexpr int kBackOffsPerPlace = 3;
