@@ -185,6 +185,7 @@ BENCHMARK_CAPTURE(BM_RenderMapOneView, downtown, "downtown")
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_RenderMapOneView, ring_road, "ring-road")
     ->ArgName("high")
@@ -192,6 +193,7 @@ BENCHMARK_CAPTURE(BM_RenderMapOneView, ring_road, "ring-road")
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_RenderMapOneView, yard, "yard")
     ->ArgName("high")
@@ -199,6 +201,7 @@ BENCHMARK_CAPTURE(BM_RenderMapOneView, yard, "yard")
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->MinTime(2.0);
 
 }  // namespace

@@ -94,7 +94,10 @@ bool GlRenderer::Initialise() {
     device.software = GraphicsDevice::IsSoftwareRenderer(device.renderer);
     log::Info("renderer: {} | {} | {}{}", device.version, device.renderer, text(GL_VENDOR),
               device.software ? " (software)" : "");
-    bool ok = forward_.Build("forward", shaders::kForwardVertex, shaders::kForwardFragment, gles_);
+    bool ok = forward_.Build("forward", shaders::kForwardVertex, shaders::ForwardFragment(true, true), gles_);
+    ok = forwardPlain_.Build("forward (plain)", shaders::kForwardVertex,
+                             shaders::ForwardFragment(false, false), gles_) &&
+         ok;
     ok = shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles_) && ok;
     ok = sky_.Build("sky", shaders::kFullscreenVertex, shaders::kSkyFragment, gles_) && ok;
     ok = copy_.Build("copy", shaders::kFullscreenVertex, shaders::kCopyFragment, gles_) && ok;
@@ -672,7 +675,9 @@ void GlRenderer::UploadInstances() {
 void GlRenderer::SetForwardFrameUniforms(const Camera& camera, const glm::mat4& viewProjection, Light* sun,
                                          const std::vector<PointLight>& points) {
     const RenderSettings& s = RenderSettings::Current();
-    Program& p = forward_;
+    const bool shadows = shadowValid_ && camera.renderShadows;
+    forwardInUse_ = shadows || !points.empty() ? &forward_ : &forwardPlain_;
+    Program& p = *forwardInUse_;
     p.Use();
     glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     const glm::vec3 camPos = camera.transform().position();
@@ -684,7 +689,6 @@ void GlRenderer::SetForwardFrameUniforms(const Camera& camera, const glm::mat4& 
     const glm::vec3 sky = s.ambientSky * s.ambientIntensity, ground = s.ambientGround * s.ambientIntensity;
     glUniform3fv(p.Uniform("uAmbientSky"), 1, glm::value_ptr(sky));
     glUniform3fv(p.Uniform("uAmbientGround"), 1, glm::value_ptr(ground));
-    const bool shadows = shadowValid_ && camera.renderShadows;
     glUniform1f(p.Uniform("uShadowsOn"), shadows ? 1.0f : 0.0f);
     glUniform1f(p.Uniform("uShadowStrength"), std::clamp(s.shadowStrength, 0.0f, 1.0f));
     glUniformMatrix4fv(p.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
@@ -720,7 +724,7 @@ void GlRenderer::SetForwardFrameUniforms(const Camera& camera, const glm::mat4& 
 }
 
 void GlRenderer::ApplyMaterialState(const Material& m, bool transparent) {
-    Program& p = forward_;
+    Program& p = *forwardInUse_;
     // The material's colour is in each instance's tint, so materials that differ only in colour share
     // a draw.
     glUniform4f(p.Uniform("uColour"), 1.0f, 1.0f, 1.0f, 1.0f);
@@ -757,7 +761,7 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool transparent
         MeshCache::GpuMesh* g = meshes_.Get(*b.mesh);
         if (g == nullptr) continue;
         ApplyMaterialState(*b.material, transparent);
-        glUniform1f(forward_.Uniform("uReceiveShadows"), b.receiveShadows ? 1.0f : 0.0f);
+        glUniform1f(forwardInUse_->Uniform("uReceiveShadows"), b.receiveShadows ? 1.0f : 0.0f);
         glFrontFace(b.mirrored ? GL_CW : GL_CCW);
         glBindVertexArray(g->vao);
         // Uploading a mesh (Get) binds its own vertex buffer: point the instances at theirs again.
@@ -893,7 +897,7 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
             ++batches.back().count;
         }
         UploadInstances();
-        forward_.Use();
+        forwardInUse_->Use();
         DrawBatches(batches, true);
     }
     glDisable(GL_BLEND);

@@ -154,6 +154,10 @@ private:
     bool initialised_ = false;
 
     Program forward_, shadow_, sky_, copy_, ui_;
+    // The forward shader without shadow lookups and point lights, for cameras that need neither (every
+    // camera in the low preset); forwardInUse_ is the one the camera being drawn set up.
+    Program forwardPlain_;
+    Program* forwardInUse_ = &forward_;
     std::map<int, Program> builtinPost_;
     std::unordered_map<std::string, Program> customPost_;
     GLuint emptyVao_ = 0, instanceVbo_ = 0;

@@ -33,6 +33,9 @@ void main() {
 }
 )";
 
+// Compiled twice (see ForwardFragment): a software rasteriser runs every branch of a shader for every
+// pixel, taken or not, so the shadow lookups and the point-light loop only exist in the variant that
+// uses them.
 const char* const kForwardFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -73,11 +76,23 @@ uniform float uExposure;
 
 out vec4 oColour;
 
+// The gamma curves c^2.2 and c^(1/2.2), fitted from square roots and products (within a third and, in
+// the darkest shades, one step of 8-bit colour): pow() is a logarithm and an exponential per channel,
+// which a software rasteriser pays for every pixel.
+vec3 Decode(vec3 c) {
+    vec3 r = sqrt(c);
+    return c * c * (0.398897 + 0.830652 * r - 0.229549 * c);
+}
+vec3 Encode(vec3 c) {
+    vec3 r1 = sqrt(c), r2 = sqrt(r1), r3 = sqrt(r2);
+    return clamp(0.800528 * r1 + 0.276800 * r2 - 0.077328 * r3, 0.0, 1.0);
+}
+
 vec3 ToneMap(vec3 c) {
     // A filmic curve (Narkowicz's ACES fit) keeps bright sunlight from clipping, then sRGB encoding.
     c *= uExposure;
     c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
-    return pow(c, vec3(1.0 / 2.2));
+    return Encode(c);
 }
 
 float FogFactor(float dist) {
@@ -89,6 +104,7 @@ float FogFactor(float dist) {
 }
 
 float Shadow(vec3 worldPos, vec3 n) {
+#if HV_SHADOWS
     if (uShadowsOn < 0.5 || uReceiveShadows < 0.5) return 1.0;
     vec3 offsetPos = worldPos + n * uShadowNormalOffset;
     vec4 sc = uShadowMatrix * vec4(offsetPos, 1.0);
@@ -102,11 +118,14 @@ float Shadow(vec3 worldPos, vec3 n) {
     // Fade out towards the edge of the shadowed area so its border is not seen.
     float fade = clamp((length(worldPos - uShadowCentre) / uShadowRadius - 0.8) * 5.0, 0.0, 1.0);
     return mix(lit, 1.0, fade);
+#else
+    return 1.0;
+#endif
 }
 
 void main() {
     vec4 tex = texture(uTexture, vUv);
-    vec4 albedo = uColour * vColour * vec4(pow(tex.rgb, vec3(2.2)), tex.a);
+    vec4 albedo = uColour * vColour * vec4(Decode(tex.rgb), tex.a);
     vec3 colour;
     if (uUnlit > 0.5) {
         colour = albedo.rgb + uEmissive;
@@ -122,6 +141,7 @@ void main() {
         vec3 diffuse = uSunColour * ndl * sunLit;
         vec3 h = normalize(l + toCamera);
         vec3 specular = uSunColour * uSpecular * pow(max(dot(n, h), 0.0), uShininess) * ndl * shadow;
+#if HV_POINT_LIGHTS
         for (int i = 0; i < uPointCount; ++i) {
             vec3 d = uPointPosRange[i].xyz - vWorldPos;
             float dist = length(d);
@@ -133,6 +153,7 @@ void main() {
             vec3 ph = normalize(pl + toCamera);
             specular += uPointColour[i] * uSpecular * pow(max(dot(n, ph), 0.0), uShininess) * att;
         }
+#endif
         colour = albedo.rgb * (ambient + diffuse) + specular + uEmissive;
     }
     if (uFog > 0.5) colour = mix(uFogColour, colour, FogFactor(length(vWorldPos - uCameraPos)));
@@ -176,10 +197,16 @@ uniform float uFogOn;
 uniform float uExposure;
 out vec4 oColour;
 
+// As the forward shader's.
+vec3 Encode(vec3 c) {
+    vec3 r1 = sqrt(c), r2 = sqrt(r1), r3 = sqrt(r2);
+    return clamp(0.800528 * r1 + 0.276800 * r2 - 0.077328 * r3, 0.0, 1.0);
+}
+
 vec3 ToneMap(vec3 c) {
     c *= uExposure;
     c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
-    return pow(c, vec3(1.0 / 2.2));
+    return Encode(c);
 }
 
 void main() {
@@ -231,6 +258,11 @@ uniform sampler2D uTexture;
 out vec4 oColour;
 void main() { oColour = vColour * texture(uTexture, vUv); }
 )";
+
+std::string ForwardFragment(bool shadows, bool pointLights) {
+    return std::string("#define HV_SHADOWS ") + (shadows ? "1" : "0") + "\n#define HV_POINT_LIGHTS " +
+           (pointLights ? "1" : "0") + "\n" + kForwardFragment;
+}
 
 std::string PostFragment(const std::string& effectBody) {
     return std::string(R"(

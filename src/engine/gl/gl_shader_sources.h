@@ -13,6 +13,9 @@ constexpr int kMaxPointLights = 16;
 
 extern const char* const kForwardVertex;
 extern const char* const kForwardFragment;
+// The forward fragment shader with or without its shadow lookups and point-light loop; without them a
+// picture with no shadow map and no point lights comes out the same, for less work per pixel.
+std::string ForwardFragment(bool shadows, bool pointLights);
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kFullscreenVertex;  // a triangle covering the screen from gl_VertexID; vUv

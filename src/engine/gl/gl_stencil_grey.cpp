@@ -85,7 +85,7 @@ void GlRenderer::RunStencilStep(StencilStep step, const Camera& camera, const Ta
             std::vector<Batch> batches;
             BuildBatches(marked, batches);
             UploadInstances();
-            forward_.Use();
+            forwardInUse_->Use();
             DrawBatches(batches, false);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glDepthMask(GL_TRUE);
