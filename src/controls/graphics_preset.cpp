@@ -72,6 +72,8 @@ void ApplyGraphicsPreset(GraphicsPreset preset, RenderSettings& settings) {
     settings.renderTextureScale = low ? 0.5f : full.renderTextureScale;
     // Each point light is a loop turn for every pixel; the lamps' glow and pools still show them.
     settings.maxPointLights = low ? 0 : full.maxPointLights;
+    // Reading one mip level instead of blending two halves the texel reads of every textured pixel.
+    settings.blendMipLevels = low ? false : full.blendMipLevels;
     settings.layerDrawDistanceCaps = full.layerDrawDistanceCaps;
     if (!low) return;
     for (const LayerCap& cap : kLowCaps) {

@@ -57,6 +57,7 @@ TEST_F(GraphicsPresetTest, LowDrawsLessAndHighRestoresTheFullPicture) {
     EXPECT_FALSE(s.shadows);
     EXPECT_EQ(s.msaaSamples, 0);
     EXPECT_EQ(s.maxPointLights, 0);
+    EXPECT_FALSE(s.blendMipLevels);
     EXPECT_LT(s.renderScale, 1.0f);
     EXPECT_GT(s.layerDrawDistanceCaps[15], 0.0f);
     EXPECT_GT(s.layerDrawDistanceCaps[9], s.layerDrawDistanceCaps[15]) << "buildings reach further";
@@ -67,6 +68,7 @@ TEST_F(GraphicsPresetTest, LowDrawsLessAndHighRestoresTheFullPicture) {
     EXPECT_TRUE(s.shadows);
     EXPECT_EQ(s.msaaSamples, full.msaaSamples);
     EXPECT_EQ(s.maxPointLights, full.maxPointLights);
+    EXPECT_TRUE(s.blendMipLevels);
     EXPECT_EQ(s.renderScale, 1.0f);
     EXPECT_EQ(s.layerDrawDistanceCaps, full.layerDrawDistanceCaps);
     EXPECT_EQ(s.fogEnd, 333.0f);

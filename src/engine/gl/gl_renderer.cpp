@@ -337,6 +337,7 @@ void GlRenderer::Render(World& world, double) {
     Screen::SetSize(size);
     uiFrame_.SetScreenSize(size, surface_.PixelsPerPoint());
     EnsureScreenTargets(size);
+    textures_->SetBlendMipLevels(settings.blendMipLevels);
     if (frames_ % 120 == 0) meshes_.Collect();
 
     GatherItems(world);
@@ -582,6 +583,14 @@ bool GlRenderer::WorthMerging(const Mesh& mesh, std::size_t count) {
     return count <= kMaxCopies && mesh.VertexCount() <= kMaxVertices;
 }
 
+void GlRenderer::MeasureNearness(const std::vector<std::size_t>& visible, const glm::vec3& eye) {
+    nearness_.resize(items_.size());
+    for (std::size_t i : visible) {
+        const glm::vec3 d = items_[i].bounds.Center() - eye;
+        nearness_[i] = glm::dot(d, d);
+    }
+}
+
 void GlRenderer::BuildBatches(const std::vector<std::size_t>& visible, std::vector<Batch>& out) {
     // Sort by look then mesh so equal pairs sit together; each run becomes one instanced draw, or, when
     // it is a few copies of a small mesh, joins the one merged mesh of its look.
@@ -594,7 +603,9 @@ void GlRenderer::BuildBatches(const std::vector<std::size_t>& visible, std::vect
         if (x.receiveShadows != y.receiveShadows) return x.receiveShadows;
         if ((*x.mesh)->id() != (*y.mesh)->id()) return (*x.mesh)->id() < (*y.mesh)->id();
         if (x.mirrored != y.mirrored) return y.mirrored;
-        return a < b;
+        // Nearest first: what a near copy hides is then rejected by the depth test before it is shaded.
+        const float dx = nearness_[a], dy = nearness_[b];
+        return dx != dy ? dx < dy : a < b;
     });
     instances_.clear();
     out.clear();
@@ -863,6 +874,8 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
     if (camera.clearFlags == Camera::ClearFlags::Skybox) DrawSky(drawViewProj, camPos, sun, camera.renderFog);
 
     std::vector<Batch> batches;
+    MeasureNearness(opaque, camPos);
+    MeasureNearness(transparent, camPos);
     BuildBatches(opaque, batches);
     UploadInstances();
     SetForwardFrameUniforms(camera, drawViewProj, sun, points);

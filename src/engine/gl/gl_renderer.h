@@ -120,6 +120,8 @@ private:
     Light* FindSun(World& world) const;
     void RenderShadowMap(const Light& sun, const Camera& camera);
     void RenderCamera(Camera& camera, Light* sun);
+    // Each visible item's squared distance from the eye (nearness_), which orders the copies in a batch.
+    void MeasureNearness(const std::vector<std::size_t>& visible, const glm::vec3& eye);
     void BuildBatches(const std::vector<std::size_t>& visible, std::vector<Batch>& out);
     // The shadow pass draws depth only: casters of one mesh share a draw whatever their materials.
     void BuildShadowBatches(const std::vector<std::size_t>& casters, std::vector<Batch>& out);
@@ -188,7 +190,8 @@ private:
     bool frameRendered_ = false;
 
     std::vector<DrawItem> items_;
-    UiDrawList interface_;  // the interface list being drawn, its commands joined
+    std::vector<float> nearness_;  // by item, for the camera being drawn
+    UiDrawList interface_;         // the interface list being drawn, its commands joined
     MaterialLooks looks_;
     std::deque<MeshPtr> mergePool_;  // stable addresses: batches point at the pointers
     std::size_t mergeUsed_ = 0;

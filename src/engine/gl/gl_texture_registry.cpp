@@ -18,6 +18,22 @@ GlTextureRegistry::~GlTextureRegistry() {
     glDeleteTextures(1, &white_);
 }
 
+GLint GlTextureRegistry::MinFilter(const Entry& e) const {
+    if (!e.smooth) return GL_NEAREST;
+    if (!e.mipmapped) return GL_LINEAR;
+    return blendMipLevels_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+}
+
+void GlTextureRegistry::SetBlendMipLevels(bool blend) {
+    if (blend == blendMipLevels_) return;
+    blendMipLevels_ = blend;
+    for (auto& [id, e] : textures_) {
+        if (!e.mipmapped) continue;
+        glBindTexture(GL_TEXTURE_2D, e.handle);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(e));
+    }
+}
+
 void GlTextureRegistry::Upload(Entry& e, int width, int height, const std::uint8_t* rgba) {
     e.width = width;
     e.height = height;
@@ -27,8 +43,7 @@ void GlTextureRegistry::Upload(Entry& e, int width, int height, const std::uint8
     // Mipmaps for smooth power-of-two-ish images keep distant world textures calm; interface images are
     // drawn at their own size and use level 0 anyway.
     if (e.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    e.smooth ? (e.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(e));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, e.smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -26,6 +26,9 @@ public:
     // A texture a camera renders into: mipmaps are dropped (they would go stale).
     void MarkRenderTarget(std::uint32_t id);
     std::size_t LiveCount() const { return textures_.size(); }
+    // Whether mipmapped textures blend their two nearest levels (trilinear) or read the nearest one
+    // only, half the texel reads per pixel for a software rasteriser; textures made later follow it.
+    void SetBlendMipLevels(bool blend);
 
 private:
     struct Entry {
@@ -35,10 +38,12 @@ private:
         bool mipmapped = false;
     };
     void Upload(Entry& e, int width, int height, const std::uint8_t* rgba);
+    GLint MinFilter(const Entry& e) const;
 
     std::unordered_map<std::uint32_t, Entry> textures_;
     std::uint32_t nextId_ = 1;
     GLuint white_ = 0;
+    bool blendMipLevels_ = true;
 };
 
 }  // namespace hv::gl

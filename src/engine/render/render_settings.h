@@ -49,6 +49,9 @@ struct RenderSettings {
     // Cameras that draw into a render texture (the minimap) draw at this fraction of its size (0.25 to
     // 1, as renderScale), and the picture is stretched where it is shown.
     float renderTextureScale = 1.0f;
+    // Mipmapped textures blend their two nearest mip levels (trilinear); false reads the nearest level
+    // only, which shows a faint seam where the levels meet on the ground far ahead.
+    bool blendMipLevels = true;
     // A cap on every perspective camera's per-layer draw distance (0: no cap); the nearer of this and
     // the camera's own distance applies. Orthographic cameras (maps from above) are not capped.
     std::array<float, kLayerCount> layerDrawDistanceCaps{};
