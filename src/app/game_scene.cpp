@@ -81,8 +81,8 @@ void WireTopBarReadouts(Transform* ingame) {
         return widget != nullptr ? widget->GetComponent<ui::UiLabel>() : nullptr;
     };
     auto& readouts = ingame->gameObject().AddComponent<driving::IngameReadouts>();
-    readouts.CashLabel = label("cash");
-    readouts.FuelRangeLabel = label("fuel_range");
+    readouts.cashLabel = label("cash");
+    readouts.fuelRangeLabel = label("fuel_range");
 }
 
 }  // namespace

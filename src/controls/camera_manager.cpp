@@ -78,7 +78,7 @@ Transform* CameraManager::MenuCameraPoint() const {
     // The showroom of the map being played, so the menu looks at the yard the truck is in.
     const driving::YardDepotManager* yard = driving::YardDepotManager::Instance();
     const driving::YardSite* site = yard != nullptr ? yard->ActiveYard() : nullptr;
-    return site != nullptr ? site->HangarCameraTransform : nullptr;
+    return site != nullptr ? site->hangarCameraTransform : nullptr;
 }
 
 // --- Modes and angles ---

@@ -34,15 +34,15 @@ bool FromRoster(Transform* followOverride, FollowTargetParts& parts) {
     core::VehicleSeam* active = seam->GetActiveVehicle();
     // The roster hands out its own records, so the active entry is a VehicleData.
     driving::VehicleData* truck = static_cast<driving::VehicleData*>(active);
-    if (truck == nullptr || truck->Container == nullptr) return false;
+    if (truck == nullptr || truck->container == nullptr) return false;
     parts.target = followOverride;
-    if (parts.target == nullptr && truck->SelfRigidbody != nullptr)
-        parts.target = &truck->SelfRigidbody->transform();
-    if (parts.target == nullptr) parts.target = &truck->Container->transform();
-    parts.thirdPerson = truck->Camera3rdPerson;
-    parts.firstPerson = truck->Camera1stPerson;
-    parts.body = truck->VehicleBody;
-    parts.interiorBody = truck->VehicleInteriorBody;
+    if (parts.target == nullptr && truck->selfRigidbody != nullptr)
+        parts.target = &truck->selfRigidbody->transform();
+    if (parts.target == nullptr) parts.target = &truck->container->transform();
+    parts.thirdPerson = truck->camera3rdPerson;
+    parts.firstPerson = truck->camera1stPerson;
+    parts.body = truck->vehicleBody;
+    parts.interiorBody = truck->vehicleInteriorBody;
     parts.trailerCoupled = TrailerCoupled(*truck);
     return true;
 }

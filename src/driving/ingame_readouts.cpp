@@ -10,18 +10,18 @@
 namespace hv::driving {
 
 void IngameReadouts::Update() {
-    if (const CurrencyManager* cash = CurrencyManager::Instance(); cash != nullptr && CashLabel != nullptr) {
+    if (const CurrencyManager* cash = CurrencyManager::Instance(); cash != nullptr && cashLabel != nullptr) {
         if (cash->Currency() != shownCash_) {
             shownCash_ = cash->Currency();
-            CashLabel->SetText("[b][FFD24A]" + cash->BalanceText() + "[-][/b]");
+            cashLabel->SetText("[b][FFD24A]" + cash->BalanceText() + "[-][/b]");
         }
     }
-    if (const FuelManager* fuel = FuelManager::Instance(); fuel != nullptr && FuelRangeLabel != nullptr) {
+    if (const FuelManager* fuel = FuelManager::Instance(); fuel != nullptr && fuelRangeLabel != nullptr) {
         // Whole miles, rounded up: "0 mi" only once the tank is really dry.
         const int miles = static_cast<int>(std::ceil(std::max(fuel->RemainingFuel(), 0.0f) - 1e-3f));
         if (miles != shownMiles_) {
             shownMiles_ = miles;
-            FuelRangeLabel->SetText("[b]" + std::to_string(miles) + " mi[/b]");
+            fuelRangeLabel->SetText("[b]" + std::to_string(miles) + " mi[/b]");
         }
     }
 }

@@ -12,8 +12,8 @@ namespace hv::driving {
 // only when the shown value changes.
 class IngameReadouts : public Component {
 public:
-    ui::UiLabel* CashLabel = nullptr;
-    ui::UiLabel* FuelRangeLabel = nullptr;
+    ui::UiLabel* cashLabel = nullptr;
+    ui::UiLabel* fuelRangeLabel = nullptr;
 
     void Update() override;
 

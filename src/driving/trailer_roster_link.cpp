@@ -35,9 +35,9 @@ void TrailerRosterLink::OnCoupled(GameObject& truckRoot, TrailerController& trai
     VehicleManager* roster = VehicleManager::Instance();
     if (roster == nullptr) return;
     for (const auto& truck : roster->roster) {
-        if (truck == nullptr || truck->Container != &truckRoot) continue;
-        truck->TrailerContainer = &trailer.gameObject();
-        truck->TrailerControlRef = &trailer;
+        if (truck == nullptr || truck->container != &truckRoot) continue;
+        truck->trailerContainer = &trailer.gameObject();
+        truck->trailerControlRef = &trailer;
     }
 }
 

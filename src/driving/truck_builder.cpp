@@ -153,35 +153,35 @@ std::unique_ptr<VehicleData> BuildTruck(World& world, const content::TruckDef& d
     auto& siren = root.AddComponent<SirenHandler>();
 
     auto data = std::make_unique<VehicleData>();
-    data->TruckName = def.name;
-    data->VehicleIndexOnVehicleManagerList = index;
-    data->Container = &root;
-    data->SelfRigidbody = &body;
-    data->Controller = &controller;
-    data->Audio = &audio;
-    data->Siren = &siren;
-    data->ArbirarySpeedValuePercent = def.speedPercent;
-    data->ArbiraryAccelerationValuePercent = def.accelerationPercent;
-    data->ArbiraryHandlingValuePercent = def.handlingPercent;
-    data->MilageNeededToUse = def.mileageNeededToUse;
-    data->PriceToUnlock = def.priceToUnlock;
-    data->TruckImageSpriteName = def.imageSprite;
-    data->ContainerForwardPos = def.hitchForward;
-    data->ContainerUpwardPos = def.hitchUpward;
-    data->JointAnchorPos = def.jointAnchor;
-    data->ConnectedMassScale = def.connectedMassScale;
-    data->FuelTankMiles = def.fuelTankMiles;
+    data->truckName = def.name;
+    data->vehicleIndexOnVehicleManagerList = index;
+    data->container = &root;
+    data->selfRigidbody = &body;
+    data->controller = &controller;
+    data->audio = &audio;
+    data->siren = &siren;
+    data->arbitrarySpeedValuePercent = def.speedPercent;
+    data->arbitraryAccelerationValuePercent = def.accelerationPercent;
+    data->arbitraryHandlingValuePercent = def.handlingPercent;
+    data->mileageNeededToUse = def.mileageNeededToUse;
+    data->priceToUnlock = def.priceToUnlock;
+    data->truckImageSpriteName = def.imageSprite;
+    data->containerForwardPos = def.hitchForward;
+    data->containerUpwardPos = def.hitchUpward;
+    data->jointAnchorPos = def.jointAnchor;
+    data->connectedMassScale = def.connectedMassScale;
+    data->fuelTankMiles = def.fuelTankMiles;
 
     GameObject& chase = Child(world, t, "Camera3rdPerson", def.camera3rdPerson);
     GameObject& cabView = Child(world, t, "Camera1stPerson", def.camera1stPerson);
-    data->Camera3rdPerson = &chase.transform();
-    data->Camera1stPerson = &cabView.transform();
+    data->camera3rdPerson = &chase.transform();
+    data->camera1stPerson = &cabView.transform();
 
     GameObject& exterior = Child(world, t, "Body", glm::vec3(0.0f));
     GameObject& interior = Child(world, t, "Interior", glm::vec3(0.0f));
     interior.SetActive(false);
-    data->VehicleBody = &exterior;
-    data->VehicleInteriorBody = &interior;
+    data->vehicleBody = &exterior;
+    data->vehicleInteriorBody = &interior;
 
     const MaterialPtr headLens =
         options.meshes ? Glow({1.0f, 1.0f, 0.9f, 1.0f}, {3.0f, 3.0f, 2.6f}, "head light") : nullptr;
@@ -233,8 +233,8 @@ std::unique_ptr<VehicleData> BuildTruck(World& world, const content::TruckDef& d
     }
 
     auto& handler = root.AddComponent<VehicleHandler>();
-    handler.MapSize = options.wrapMapSize;
-    data->CarScript = &handler;
+    handler.mapSize = options.wrapMapSize;
+    data->carScript = &handler;
     return data;
 }
 

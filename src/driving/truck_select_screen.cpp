@@ -76,16 +76,16 @@ TruckSelectUpdater* AttachTruckSelectUpdater(World& world, GameObject* screen,
                                              const std::vector<content::TruckDef>& trucks) {
     if (screen == nullptr) return nullptr;
     auto& updater = screen->AddComponent<TruckSelectUpdater>();
-    updater.Specs = trucks;
-    updater.CurrencyLabel = LabelIn(*screen, "cash");
-    updater.TruckTitle = LabelIn(*screen, "truck_name");
-    updater.SpecsLabel = LabelIn(*screen, "truck_stats");
-    updater.StateLabel = LabelIn(*screen, "truck_state");
-    updater.PlayButton = core::FindWidget(*screen, "play");
-    updater.UnlockButton = core::FindWidget(*screen, "unlock");
-    updater.PlayHandler = HandlerIn(updater.PlayButton);
-    updater.UnlockHandler = HandlerIn(updater.UnlockButton);
-    if (updater.UnlockButton != nullptr) updater.PriceToUnlock = LabelIn(*updater.UnlockButton, "caption");
+    updater.specs = trucks;
+    updater.currencyLabel = LabelIn(*screen, "cash");
+    updater.truckTitle = LabelIn(*screen, "truck_name");
+    updater.specsLabel = LabelIn(*screen, "truck_stats");
+    updater.stateLabel = LabelIn(*screen, "truck_state");
+    updater.playButton = core::FindWidget(*screen, "play");
+    updater.unlockButton = core::FindWidget(*screen, "unlock");
+    updater.playHandler = HandlerIn(updater.playButton);
+    updater.unlockHandler = HandlerIn(updater.unlockButton);
+    if (updater.unlockButton != nullptr) updater.priceToUnlock = LabelIn(*updater.unlockButton, "caption");
 
     GameObject* row = core::FindWidget(*screen, "truck_row");
     if (row == nullptr) {
@@ -105,11 +105,11 @@ TruckSelectUpdater* AttachTruckSelectUpdater(World& world, GameObject* screen,
                 for (ui::UiGraphic* g : graphics) g->raycastTarget = false;
             }
         TruckSelection selection;
-        selection.TruckId = i;
-        selection.DarkOverlay = core::FindWidget(tile, "dark");
-        selection.LockOverlay = core::FindWidget(tile, "lock");
-        selection.SelectedOverlay = core::FindWidget(tile, "selected");
-        updater.TruckOptions.push_back(selection);
+        selection.truckId = i;
+        selection.darkOverlay = core::FindWidget(tile, "dark");
+        selection.lockOverlay = core::FindWidget(tile, "lock");
+        selection.selectedOverlay = core::FindWidget(tile, "selected");
+        updater.truckOptions.push_back(selection);
         if (GameObject* face = core::FindWidget(tile, "face")) {
             auto* image = face->GetComponent<ui::UiGraphic>();
             if (image != nullptr)

@@ -37,7 +37,7 @@ void TruckSelectUpdater::OnDestroy() {
 
 void TruckSelectUpdater::OnEnable() {
     if (const VehicleManager* vehicles = VehicleManager::Instance())
-        SelectedVehicleIndex = vehicles->ActiveVehicleIndex();
+        selectedVehicleIndex = vehicles->ActiveVehicleIndex();
     Refresh();
     if (core::GameManager* game = core::GameManager::Instance()) game->SetIngameTruckSelectFlashState(false);
 }
@@ -64,43 +64,43 @@ void TruckSelectUpdater::Refresh() {
     VehicleManager* vehicles = VehicleManager::Instance();
     if (vehicles == nullptr) return;
     const CurrencyManager* cash = CurrencyManager::Instance();
-    MilesText = MilesDrivenText(vehicles->TotalDriveDistance(), vehicles->TotalDriveDistanceSession());
-    CoinsLabelText = "[b]" + FormatThousands(cash ? cash->CurrentCurrencyAmount() : 0) + "[/b]";
-    const VehicleData* selected = vehicles->VehicleAt(SelectedVehicleIndex);
-    PriceText = "[b]" + FormatThousands(selected ? selected->PriceToUnlock : 0) + "[/b]";
-    Write(MilesDrivenLabel, MilesText);
-    Write(CurrencyLabel, CoinsLabelText);
-    Write(PriceToUnlock, PriceText);
+    milesText = MilesDrivenText(vehicles->TotalDriveDistance(), vehicles->TotalDriveDistanceSession());
+    coinsLabelText = "[b]" + FormatThousands(cash ? cash->CurrentCurrencyAmount() : 0) + "[/b]";
+    const VehicleData* selected = vehicles->VehicleAt(selectedVehicleIndex);
+    priceText = "[b]" + FormatThousands(selected ? selected->priceToUnlock : 0) + "[/b]";
+    Write(milesDrivenLabel, milesText);
+    Write(currencyLabel, coinsLabelText);
+    Write(priceToUnlock, priceText);
 
-    for (TruckSelection& tile : TruckOptions) {
-        Show(tile.SelectedOverlay, tile.TruckId == SelectedVehicleIndex);
+    for (TruckSelection& tile : truckOptions) {
+        Show(tile.selectedOverlay, tile.truckId == selectedVehicleIndex);
         const bool usable =
-            vehicles->VehicleAt(tile.TruckId) != nullptr && vehicles->CanUseVehicle(tile.TruckId);
-        tile.BottomText = usable ? std::string(core::TouchOrKeys("Unlocked! Tap to use this car!",
+            vehicles->VehicleAt(tile.truckId) != nullptr && vehicles->CanUseVehicle(tile.truckId);
+        tile.bottomText = usable ? std::string(core::TouchOrKeys("Unlocked! Tap to use this car!",
                                                                  "Unlocked! Click to use this car!"))
                                  : fmt::format("Drive {:.2f} more miles to unlock!",
-                                               vehicles->MilesNeededVehicle(tile.TruckId));
-        Write(tile.BottomLabel, tile.BottomText);
-        Show(tile.DarkOverlay, !usable);
-        Show(tile.LockOverlay, !usable);
+                                               vehicles->MilesNeededVehicle(tile.truckId));
+        Write(tile.bottomLabel, tile.bottomText);
+        Show(tile.darkOverlay, !usable);
+        Show(tile.lockOverlay, !usable);
     }
     if (selected == nullptr) return;
-    PlayOffered = selected->IsUnlocked();
-    TitleText = "[b]" + selected->TruckName + "[/b]";
-    Write(TruckTitle, TitleText);
-    const auto specAt = static_cast<std::size_t>(SelectedVehicleIndex);
-    SpecsText = specAt < Specs.size() ? SpecsTextOf(Specs[specAt]) : std::string();
-    Write(SpecsLabel, SpecsText);
-    StateText = StateTextOf(PlayOffered, vehicles->CanUseVehicle(SelectedVehicleIndex),
-                            selected->PriceToUnlock, vehicles->MilesNeededVehicle(SelectedVehicleIndex));
-    Write(StateLabel, StateText);
-    if (PlayHandler != nullptr) PlayHandler->IntPassParameter = SelectedVehicleIndex;
-    if (UnlockHandler != nullptr) UnlockHandler->IntPassParameter = SelectedVehicleIndex;
-    Bar(SpeedBar, selected->ArbirarySpeedValuePercent);
-    Bar(AcceleraitonBar, selected->ArbiraryAccelerationValuePercent);
-    Bar(HandlingBar, selected->ArbiraryHandlingValuePercent);
-    Show(PlayButton, PlayOffered);
-    Show(UnlockButton, !PlayOffered);
+    isPlayOffered = selected->IsUnlocked();
+    titleText = "[b]" + selected->truckName + "[/b]";
+    Write(truckTitle, titleText);
+    const auto specAt = static_cast<std::size_t>(selectedVehicleIndex);
+    specsText = specAt < specs.size() ? SpecsTextOf(specs[specAt]) : std::string();
+    Write(specsLabel, specsText);
+    stateText = StateTextOf(isPlayOffered, vehicles->CanUseVehicle(selectedVehicleIndex),
+                            selected->priceToUnlock, vehicles->MilesNeededVehicle(selectedVehicleIndex));
+    Write(stateLabel, stateText);
+    if (playHandler != nullptr) playHandler->IntPassParameter = selectedVehicleIndex;
+    if (unlockHandler != nullptr) unlockHandler->IntPassParameter = selectedVehicleIndex;
+    Bar(speedBar, selected->arbitrarySpeedValuePercent);
+    Bar(accelerationBar, selected->arbitraryAccelerationValuePercent);
+    Bar(handlingBar, selected->arbitraryHandlingValuePercent);
+    Show(playButton, isPlayOffered);
+    Show(unlockButton, !isPlayOffered);
 }
 
 }  // namespace hv::driving

@@ -22,38 +22,38 @@ namespace hv::driving {
 
 // One truck tile of the selection screen.
 struct TruckSelection {
-    int TruckId = 0;
-    ui::UiLabel* BottomLabel = nullptr;
-    GameObject* DarkOverlay = nullptr;
-    GameObject* LockOverlay = nullptr;
-    GameObject* SelectedOverlay = nullptr;
-    std::string BottomText;  // what the tile's label reads
+    int truckId = 0;
+    ui::UiLabel* bottomLabel = nullptr;
+    GameObject* darkOverlay = nullptr;
+    GameObject* lockOverlay = nullptr;
+    GameObject* selectedOverlay = nullptr;
+    std::string bottomText;  // what the tile's label reads
 };
 
 // Fills the truck-selection screen: miles driven, coins, the selected truck's title, specs, price and stat
 // bars, each tile's lock state, and which of play and unlock is offered (and for which truck).
 class TruckSelectUpdater : public Component, public WorldInstance<TruckSelectUpdater> {
 public:
-    ui::UiLabel* MilesDrivenLabel = nullptr;
-    ui::UiLabel* CurrencyLabel = nullptr;
-    ui::UiLabel* PriceToUnlock = nullptr;
-    std::vector<TruckSelection> TruckOptions;
-    int SelectedVehicleIndex = 0;
-    GameObject* PlayButton = nullptr;
-    GameObject* UnlockButton = nullptr;
-    ui::UiLabel* TruckTitle = nullptr;
-    ui::UiRect* SpeedBar = nullptr;
-    ui::UiRect* AcceleraitonBar = nullptr;
-    ui::UiRect* HandlingBar = nullptr;
-    ui::UiLabel* SpecsLabel = nullptr;  // top speed and fuel tank
-    ui::UiLabel* StateLabel = nullptr;  // price, miles to go, or unlocked
-    core::ButtonHandler* PlayHandler = nullptr;
-    core::ButtonHandler* UnlockHandler = nullptr;
-    std::vector<content::TruckDef> Specs;  // in roster order, for what the roster does not keep
+    ui::UiLabel* milesDrivenLabel = nullptr;
+    ui::UiLabel* currencyLabel = nullptr;
+    ui::UiLabel* priceToUnlock = nullptr;
+    std::vector<TruckSelection> truckOptions;
+    int selectedVehicleIndex = 0;
+    GameObject* playButton = nullptr;
+    GameObject* unlockButton = nullptr;
+    ui::UiLabel* truckTitle = nullptr;
+    ui::UiRect* speedBar = nullptr;
+    ui::UiRect* accelerationBar = nullptr;
+    ui::UiRect* handlingBar = nullptr;
+    ui::UiLabel* specsLabel = nullptr;  // top speed and fuel tank
+    ui::UiLabel* stateLabel = nullptr;  // price, miles to go, or unlocked
+    core::ButtonHandler* playHandler = nullptr;
+    core::ButtonHandler* unlockHandler = nullptr;
+    std::vector<content::TruckDef> specs;  // in roster order, for what the roster does not keep
 
     // The texts of the last refresh, whether or not labels are attached.
-    std::string MilesText, CoinsLabelText, PriceText, TitleText, SpecsText, StateText;
-    bool PlayOffered = false;
+    std::string milesText, coinsLabelText, priceText, titleText, specsText, stateText;
+    bool isPlayOffered = false;
 
     static std::string MilesDrivenText(double total, double session);
     // "Top speed  68 mph" and "Fuel tank  120 mi" lines; top speed comes in m/s.

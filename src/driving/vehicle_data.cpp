@@ -10,34 +10,34 @@ namespace hv::driving {
 
 void VehicleData::SetIsUnlocked(bool unlocked) {
     if (PreferenceStore* prefs = PreferenceStore::Instance())
-        prefs->SetInt(LockStatusKey(TruckName), unlocked ? 1 : 0);
+        prefs->SetInt(LockStatusKey(truckName), unlocked ? 1 : 0);
     isLocked_ = unlocked;
 }
 
 core::TrailerControlSeam* VehicleData::TrailerControl() {
-    return TrailerControlRef.get();
+    return trailerControlRef.get();
 }
 
 Transform* VehicleData::VehicleTransform() {
-    return Container ? &Container->transform() : nullptr;
+    return container ? &container->transform() : nullptr;
 }
 
 core::RigidBodySeam* VehicleData::Body() {
-    if (SelfRigidbody == nullptr) return nullptr;
-    bodyAdapter_.Bind(SelfRigidbody);
+    if (selfRigidbody == nullptr) return nullptr;
+    bodyAdapter_.Bind(selfRigidbody);
     return &bodyAdapter_;
 }
 
 void VehicleData::ResetVehicle() {
-    if (CarScript) CarScript->ResetVehicle();
+    if (carScript) carScript->ResetVehicle();
 }
 
 std::vector<core::Bounds> VehicleData::AllChildBoxColliders() const {
-    return CarScript ? CarScript->AllChildBoxBounds() : std::vector<core::Bounds>{};
+    return carScript ? carScript->AllChildBoxBounds() : std::vector<core::Bounds>{};
 }
 
 void VehicleData::SetContainerActive(bool active) {
-    if (Container) Container->SetActive(active);
+    if (container) container->SetActive(active);
 }
 
 }  // namespace hv::driving

@@ -30,35 +30,35 @@ using core::SirenTypes;
 // the trailer links, the siren kind and the unlocked flag is set once when the truck is built.
 class VehicleData : public core::VehicleSeam {
 public:
-    std::string TruckName;  // also the prefix of the truck's lock-status key
-    int VehicleIndexOnVehicleManagerList = 0;
-    GameObject* Container = nullptr;
+    std::string truckName;  // also the prefix of the truck's lock-status key
+    int vehicleIndexOnVehicleManagerList = 0;
+    GameObject* container = nullptr;
     // The coupled trailer; reads null once that trailer is destroyed (a yard reset replaces trailers
     // while a truck may still be coupled, or parked coupled after a truck change).
-    ObjectRef<GameObject> TrailerContainer;
-    ObjectRef<TrailerController> TrailerControlRef;
-    VehicleHandler* CarScript = nullptr;
-    SirenHandler* Siren = nullptr;
-    RigidBody* SelfRigidbody = nullptr;
-    VehicleController* Controller = nullptr;
-    VehicleAudio* Audio = nullptr;
-    Transform* Camera3rdPerson = nullptr;
-    Transform* Camera1stPerson = nullptr;
-    GameObject* VehicleBody = nullptr;
-    GameObject* VehicleInteriorBody = nullptr;
-    GameObject* VehicleHangarModel = nullptr;
-    int ArbirarySpeedValuePercent = 50;
-    int ArbiraryAccelerationValuePercent = 50;
-    int ArbiraryHandlingValuePercent = 50;
-    float MilageNeededToUse = 0.0f;  // miles
-    int PriceToUnlock = 0;           // coins
-    std::string TruckImageSpriteName;
-    SirenTypes ActiveSirenType = SirenTypes::None;
-    float ContainerForwardPos = -2.0f;
-    float ContainerUpwardPos = 1.25f;
-    glm::vec3 JointAnchorPos{0.0f, 1.25f, -2.0f};
-    float ConnectedMassScale = 1.0f;
-    float FuelTankMiles = 5.0f;
+    ObjectRef<GameObject> trailerContainer;
+    ObjectRef<TrailerController> trailerControlRef;
+    VehicleHandler* carScript = nullptr;
+    SirenHandler* siren = nullptr;
+    RigidBody* selfRigidbody = nullptr;
+    VehicleController* controller = nullptr;
+    VehicleAudio* audio = nullptr;
+    Transform* camera3rdPerson = nullptr;
+    Transform* camera1stPerson = nullptr;
+    GameObject* vehicleBody = nullptr;
+    GameObject* vehicleInteriorBody = nullptr;
+    GameObject* vehicleHangarModel = nullptr;
+    int arbitrarySpeedValuePercent = 50;
+    int arbitraryAccelerationValuePercent = 50;
+    int arbitraryHandlingValuePercent = 50;
+    float mileageNeededToUse = 0.0f;  // miles
+    int priceToUnlock = 0;            // coins
+    std::string truckImageSpriteName;
+    SirenTypes activeSirenType = SirenTypes::None;
+    float containerForwardPos = -2.0f;
+    float containerUpwardPos = 1.25f;
+    glm::vec3 jointAnchorPos{0.0f, 1.25f, -2.0f};
+    float connectedMassScale = 1.0f;
+    float fuelTankMiles = 5.0f;
 
     static std::string LockStatusKey(const std::string& truckName) { return truckName + "LockStatus"; }
     bool IsUnlocked() const { return isLocked_; }
@@ -68,11 +68,11 @@ public:
     // core::VehicleSeam
     Transform* VehicleTransform() override;
     core::RigidBodySeam* Body() override;
-    bool HasHandler() const override { return CarScript != nullptr; }
+    bool HasHandler() const override { return carScript != nullptr; }
     void ResetVehicle() override;
     std::vector<core::Bounds> AllChildBoxColliders() const override;
     void SetContainerActive(bool active) override;
-    Transform* Camera3rdPersonTransform() override { return Camera3rdPerson; }
+    Transform* Camera3rdPersonTransform() override { return camera3rdPerson; }
     core::TrailerControlSeam* TrailerControl() override;
 
 private:

@@ -22,15 +22,15 @@ namespace hv::driving {
 void VehicleHandler::Awake() {
     GameObject& go = gameObject();
     body_ = go.GetComponent<RigidBody>();
-    SelfVehicleController = go.GetComponent<VehicleController>();
-    SelfVehicleDamage = go.GetComponent<VehicleDamage>();
-    SelfWaterCollisionHandler = go.GetComponent<WaterCollisionHandler>();
-    SelfVehicleAudio = go.GetComponent<VehicleAudio>();
-    SelfVehicleTireEffects = go.GetComponent<TyreEffects>();
-    AllChildBoxColliders.clear();
-    go.GetComponentsInChildren<BoxCollider>(AllChildBoxColliders, true);
-    SpawnPosition = transform().position();
-    SpawnRotation = transform().rotation();
+    selfVehicleController = go.GetComponent<VehicleController>();
+    selfVehicleDamage = go.GetComponent<VehicleDamage>();
+    selfWaterCollisionHandler = go.GetComponent<WaterCollisionHandler>();
+    selfVehicleAudio = go.GetComponent<VehicleAudio>();
+    selfVehicleTireEffects = go.GetComponent<TyreEffects>();
+    allChildBoxColliders.clear();
+    go.GetComponentsInChildren<BoxCollider>(allChildBoxColliders, true);
+    spawnPosition = transform().position();
+    spawnRotation = transform().rotation();
 }
 
 void VehicleHandler::Start() {
@@ -38,24 +38,24 @@ void VehicleHandler::Start() {
 }
 
 float VehicleHandler::GetSpeed() const {
-    return SelfVehicleController ? SelfVehicleController->speed() : 0.0f;
+    return selfVehicleController ? selfVehicleController->speed() : 0.0f;
 }
 
 void VehicleHandler::ResetVehicle() {
     if (body_ != nullptr) {
         body_->SetVelocity(glm::vec3(0.0f));
         body_->SetAngularVelocity(glm::vec3(0.0f));
-        transform().SetPositionAndRotation(SpawnPosition, SpawnRotation);
+        transform().SetPositionAndRotation(spawnPosition, spawnRotation);
     }
     RepairVehicle();
 }
 
 void VehicleHandler::RepairVehicle() {
-    if (!SelfVehicleDamage) return;
+    if (!selfVehicleDamage) return;
     // Only a truck that had dents to put right sounds the repair; the quiet resets at level start do not.
-    const bool damaged = SelfVehicleDamage->damage() > 0.0f;
-    SelfVehicleDamage->Repair();
-    if (damaged && SelfVehicleAudio) SelfVehicleAudio->PlayRepair();
+    const bool damaged = selfVehicleDamage->damage() > 0.0f;
+    selfVehicleDamage->Repair();
+    if (damaged && selfVehicleAudio) selfVehicleAudio->PlayRepair();
 }
 
 void VehicleHandler::FlipVehicle() {
@@ -86,8 +86,8 @@ float VehicleHandler::GetPitchDegrees() const {
 
 std::vector<core::Bounds> VehicleHandler::AllChildBoxBounds() const {
     std::vector<core::Bounds> out;
-    out.reserve(AllChildBoxColliders.size());
-    for (const BoxCollider* box : AllChildBoxColliders) {
+    out.reserve(allChildBoxColliders.size());
+    for (const BoxCollider* box : allChildBoxColliders) {
         if (box == nullptr) continue;
         const Transform& t = box->transform();
         const glm::vec3 half = box->size() * 0.5f;
@@ -138,19 +138,19 @@ bool VehicleHandler::WrapShift(const glm::vec3& p, float mapSize, glm::vec3& shi
 
 void VehicleHandler::WorldWrap(float dt) {
     core::GameManager* game = core::GameManager::Instance();
-    if (game == nullptr || game->Flow().ActiveMapId() != WrappingMapId) return;
-    if (TimeSinceSeamlessCall < kWrapRequestInterval) {
-        TimeSinceSeamlessCall += dt;
+    if (game == nullptr || game->Flow().ActiveMapId() != wrappingMapId) return;
+    if (timeSinceSeamlessCall < kWrapRequestInterval) {
+        timeSinceSeamlessCall += dt;
         return;
     }
     glm::vec3 shift(0.0f);
-    if (!WrapShift(transform().position(), MapSize, shift)) return;
+    if (!WrapShift(transform().position(), mapSize, shift)) return;
     StartRoutine(game->SeamlessTeleport(shift));
-    TimeSinceSeamlessCall = 0.0f;
+    timeSinceSeamlessCall = 0.0f;
 }
 
 void VehicleHandler::HashState(StateHash& hash) const {
-    hash.Add(TimeSinceSeamlessCall);
+    hash.Add(timeSinceSeamlessCall);
 }
 
 }  // namespace hv::driving

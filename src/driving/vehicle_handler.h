@@ -32,18 +32,18 @@ public:
     static constexpr float kNudgeSpeedLimit = 1.0f;  // m/s
 
     RigidBody* SelfRigidbody() const { return body_; }
-    VehicleController* SelfVehicleController = nullptr;
-    VehicleDamage* SelfVehicleDamage = nullptr;
-    WaterCollisionHandler* SelfWaterCollisionHandler = nullptr;
-    VehicleAudio* SelfVehicleAudio = nullptr;
-    TyreEffects* SelfVehicleTireEffects = nullptr;
-    std::vector<BoxCollider*> AllChildBoxColliders;
-    glm::vec3 SpawnPosition{0.0f};
-    glm::quat SpawnRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float MapSize = kDefaultMapSize;
-    float TimeSinceSeamlessCall = 0.0f;
+    VehicleController* selfVehicleController = nullptr;
+    VehicleDamage* selfVehicleDamage = nullptr;
+    WaterCollisionHandler* selfWaterCollisionHandler = nullptr;
+    VehicleAudio* selfVehicleAudio = nullptr;
+    TyreEffects* selfVehicleTireEffects = nullptr;
+    std::vector<BoxCollider*> allChildBoxColliders;
+    glm::vec3 spawnPosition{0.0f};
+    glm::quat spawnRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float mapSize = kDefaultMapSize;
+    float timeSinceSeamlessCall = 0.0f;
     // The map that wraps around; every other map has hard edges.
-    int WrappingMapId = 0;
+    int wrappingMapId = 0;
 
     // Signed forward speed, m/s; 0 without a controller.
     float GetSpeed() const;

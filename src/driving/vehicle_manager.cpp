@@ -35,7 +35,7 @@ void VehicleManager::Awake() {
     }
     LoadUnlocks();
     for (auto& truck : roster)
-        if (truck && truck->Container) truck->Container->SetActive(false);
+        if (truck && truck->container) truck->container->SetActive(false);
     if (VehicleData* truck = GetActiveVehicleData()) ApplyFuelTank(*truck);
 
     saveReady_ = Subscription<>(core::SaveDataManager::onSaveDataReady, [this] { ApplySavedSelection(); });
@@ -52,7 +52,7 @@ void VehicleManager::LoadUnlocks() {
     const PreferenceStore* prefs = PreferenceStore::Instance();
     for (auto& truck : roster) {
         if (!truck) continue;
-        const std::string key = VehicleData::LockStatusKey(truck->TruckName);
+        const std::string key = VehicleData::LockStatusKey(truck->truckName);
         const bool unlocked = prefs != nullptr && prefs->HasKey(key) && prefs->GetInt(key, 0) == 1;
         truck->SetIsUnlocked(unlocked);
     }
@@ -85,7 +85,7 @@ VehicleData* VehicleManager::GetActiveVehicleData() {
 
 VehicleController* VehicleManager::ActiveController() {
     VehicleData* truck = GetActiveVehicleData();
-    return truck ? truck->Controller : nullptr;
+    return truck ? truck->controller : nullptr;
 }
 
 std::vector<core::VehicleSeam*> VehicleManager::Vehicles() {
@@ -106,12 +106,12 @@ bool VehicleManager::CanUseVehicle(int vehicleId) const {
 
 double VehicleManager::MilesNeededVehicle(int vehicleId) const {
     const VehicleData* truck = VehicleAt(vehicleId);
-    return truck ? truck->MilageNeededToUse - totalDriveDistanceMiles_ : 0.0;
+    return truck ? truck->mileageNeededToUse - totalDriveDistanceMiles_ : 0.0;
 }
 
 int VehicleManager::PriceToUnlock(int index) const {
     const VehicleData* truck = VehicleAt(index);
-    return truck ? truck->PriceToUnlock : 0;
+    return truck ? truck->priceToUnlock : 0;
 }
 
 void VehicleManager::SetUnlocked(int index) {
@@ -125,7 +125,7 @@ bool VehicleManager::IsTherePurchasableTruck() const {
     const CurrencyManager* cash = CurrencyManager::Instance();
     const int balance = cash ? cash->CurrentCurrencyAmount() : 0;
     for (const auto& truck : roster)
-        if (truck && !truck->IsUnlocked() && truck->PriceToUnlock < balance) return true;
+        if (truck && !truck->IsUnlocked() && truck->priceToUnlock < balance) return true;
     return false;
 }
 
@@ -136,10 +136,10 @@ void VehicleManager::OnVehicleChanged(int newVehicleId, bool changePos) {
     if (VehicleData* next = VehicleAt(newVehicleId)) {
         const int oldId = activeVehicleId_;
         activeVehicleId_ = newVehicleId;
-        if (VehicleData* old = VehicleAt(oldId); old != nullptr && old->Container != nullptr) {
-            const glm::vec3 position = old->Container->transform().position();
-            const glm::quat rotation = old->Container->transform().rotation();
-            old->Container->SetActive(false);
+        if (VehicleData* old = VehicleAt(oldId); old != nullptr && old->container != nullptr) {
+            const glm::vec3 position = old->container->transform().position();
+            const glm::quat rotation = old->container->transform().rotation();
+            old->container->SetActive(false);
             if (changePos) SpawnVehicle(next, position, rotation);
         }
         ApplyFuelTank(*next);
@@ -162,12 +162,12 @@ void VehicleManager::LoadSavedVehicleSelection() {
 }
 
 void VehicleManager::ApplyFuelTank(const VehicleData& truck) {
-    if (FuelManager* fuel = FuelManager::Instance()) fuel->SetTankSize(truck.FuelTankMiles);
+    if (FuelManager* fuel = FuelManager::Instance()) fuel->SetTankSize(truck.fuelTankMiles);
 }
 
 void VehicleManager::HideAllVehicles() {
     for (auto& truck : roster)
-        if (truck && truck->Container) truck->Container->SetActive(false);
+        if (truck && truck->container) truck->container->SetActive(false);
 }
 
 void VehicleManager::SpawnVehicle(core::VehicleSeam& vehicle, const glm::vec3& position,
@@ -177,27 +177,27 @@ void VehicleManager::SpawnVehicle(core::VehicleSeam& vehicle, const glm::vec3& p
 
 void VehicleManager::TellTrafficAboutPlayer(VehicleData& truck) {
     if (TrafficLaneManager* traffic = WorldInstance<TrafficLaneManager>::Instance();
-        traffic && truck.Container)
-        traffic->CachedActiveVehicle = &truck.Container->transform();
+        traffic && truck.container)
+        traffic->CachedActiveVehicle = &truck.container->transform();
 }
 
 void VehicleManager::SpawnVehicle(VehicleData* vehicle, const glm::vec3& position,
                                   const glm::quat& rotation) {
     HideAllVehicles();
     VehicleData* truck = vehicle ? vehicle : GetActiveVehicleData();
-    if (truck == nullptr || truck->Container == nullptr) {
+    if (truck == nullptr || truck->container == nullptr) {
         log::Error("There is no truck to spawn");
         return;
     }
     TellTrafficAboutPlayer(*truck);
-    RigidBody* body = truck->SelfRigidbody;
+    RigidBody* body = truck->selfRigidbody;
     if (body) {
         body->SetVelocity(glm::vec3(0.0f));
         body->SetAngularVelocity(glm::vec3(0.0f));
         body->SetIsKinematic(true);
     }
-    truck->Container->transform().SetPositionAndRotation(position, rotation);
-    truck->Container->SetActive(true);
+    truck->container->transform().SetPositionAndRotation(position, rotation);
+    truck->container->SetActive(true);
     if (body) {
         body->SetIsKinematic(false);
         body->SetVelocity(glm::vec3(0.0f));
@@ -210,22 +210,22 @@ void VehicleManager::SpawnVehicle(VehicleData* vehicle, const glm::vec3& positio
 
 bool VehicleManager::AmICloseToVehicle(const Transform& other, float proximity) const {
     const VehicleData* truck = VehicleAt(activeVehicleId_);
-    if (truck == nullptr || truck->Container == nullptr) {
+    if (truck == nullptr || truck->container == nullptr) {
         log::Error("You are checking distance while there is no active vehicle");
         return false;
     }
-    return glm::distance(other.position(), truck->Container->transform().position()) < proximity;
+    return glm::distance(other.position(), truck->container->transform().position()) < proximity;
 }
 
 float VehicleManager::GetSpeed() const {
     const VehicleData* truck = VehicleAt(activeVehicleId_);
-    if (truck == nullptr || truck->CarScript == nullptr) return 0.0f;
-    return truck->CarScript->GetSpeed() * kMetresPerSecondToMph;
+    if (truck == nullptr || truck->carScript == nullptr) return 0.0f;
+    return truck->carScript->GetSpeed() * kMetresPerSecondToMph;
 }
 
 float VehicleManager::ActiveControllerSpeed() const {
     const VehicleData* truck = VehicleAt(activeVehicleId_);
-    return truck != nullptr && truck->CarScript != nullptr ? truck->CarScript->GetSpeed() : 0.0f;
+    return truck != nullptr && truck->carScript != nullptr ? truck->carScript->GetSpeed() : 0.0f;
 }
 
 void VehicleManager::SaveDriveDistance() {
@@ -237,16 +237,16 @@ void VehicleManager::SaveDriveDistance() {
 
 void VehicleManager::FixedUpdate() {
     VehicleData* truck = GetActiveVehicleData();
-    if (truck == nullptr || truck->SelfRigidbody == nullptr) return;
-    lastVelocity_ = truck->SelfRigidbody->velocity();
-    lastAngularVelocity_ = truck->SelfRigidbody->angularVelocity();
+    if (truck == nullptr || truck->selfRigidbody == nullptr) return;
+    lastVelocity_ = truck->selfRigidbody->velocity();
+    lastAngularVelocity_ = truck->selfRigidbody->angularVelocity();
 }
 
 void VehicleManager::RestoreLastPlayerVelocities() {
     VehicleData* truck = GetActiveVehicleData();
-    if (truck == nullptr || truck->SelfRigidbody == nullptr) return;
-    truck->SelfRigidbody->SetVelocity(lastVelocity_);
-    truck->SelfRigidbody->SetAngularVelocity(lastAngularVelocity_);
+    if (truck == nullptr || truck->selfRigidbody == nullptr) return;
+    truck->selfRigidbody->SetVelocity(lastVelocity_);
+    truck->selfRigidbody->SetAngularVelocity(lastAngularVelocity_);
 }
 
 void VehicleManager::OnApplicationPause(bool) {
@@ -264,7 +264,7 @@ void VehicleManager::HashState(StateHash& hash) const {
     hash.Add(linkingUnlinkingDisabled_);
     for (const auto& truck : roster) {
         hash.Add(truck->IsUnlocked());
-        hash.Add(static_cast<int>(truck->ActiveSirenType));
+        hash.Add(static_cast<int>(truck->activeSirenType));
     }
 }
 

@@ -23,11 +23,11 @@ void VehicleManager::TickDriving(float deltaTime) {
     VehicleData* truck = GetActiveVehicleData();
     const float speed = GetSpeed();
     double step = 0.0;
-    if (truck != nullptr && truck->CarScript != nullptr) {
-        const TyreEffects* tyres = truck->CarScript->SelfVehicleTireEffects;
+    if (truck != nullptr && truck->carScript != nullptr) {
+        const TyreEffects* tyres = truck->carScript->selfVehicleTireEffects;
         isCameraVelocityOverridden_ =
-            tyres != nullptr && tyres->IsSkidding() && truck->Camera3rdPerson != nullptr;
-        if (isCameraVelocityOverridden_) cameraOverrideDirection_ = truck->Camera3rdPerson->forward();
+            tyres != nullptr && tyres->IsSkidding() && truck->camera3rdPerson != nullptr;
+        if (isCameraVelocityOverridden_) cameraOverrideDirection_ = truck->camera3rdPerson->forward();
         // Halves round to even: 12.5 mph reads 12, 13.5 reads 14.
         const int shown = static_cast<int>(std::nearbyint(speed));
         if (shown != lastSpeed_) UpdateSpeedLabel(shown);
@@ -66,11 +66,11 @@ void VehicleManager::UpdateDriveDistanceLabel(const std::string& distance) {
 // Driving far enough earns a truck without paying for it; the yard button flashes to say so.
 void VehicleManager::UnlockTrucksDrivenFor() {
     for (auto& truck : roster) {
-        if (!truck || truck->IsUnlocked() || truck->MilageNeededToUse <= 0.0f) continue;
-        if (MilesNeededVehicle(truck->VehicleIndexOnVehicleManagerList) > 0.0) continue;
-        SetUnlocked(truck->VehicleIndexOnVehicleManagerList);
+        if (!truck || truck->IsUnlocked() || truck->mileageNeededToUse <= 0.0f) continue;
+        if (MilesNeededVehicle(truck->vehicleIndexOnVehicleManagerList) > 0.0) continue;
+        SetUnlocked(truck->vehicleIndexOnVehicleManagerList);
         if (core::IngameMessageManagerSeam* messages = core::IngameMessageManagerSeam::Instance())
-            messages->ShowIngameMessage("New truck unlocked! " + truck->TruckName, 5.0f, 1.0f, true,
+            messages->ShowIngameMessage("New truck unlocked! " + truck->truckName, 5.0f, 1.0f, true,
                                         "UI-phone-active");
         if (core::GameManager* game = core::GameManager::Instance())
             game->SetIngameTruckSelectFlashState(true);

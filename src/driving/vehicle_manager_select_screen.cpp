@@ -4,7 +4,7 @@
 namespace hv::driving {
 
 void VehicleManager::SetSelectedVehicleIndex(int index) {
-    if (TruckSelectUpdater* screen = TruckSelectUpdater::Instance()) screen->SelectedVehicleIndex = index;
+    if (TruckSelectUpdater* screen = TruckSelectUpdater::Instance()) screen->selectedVehicleIndex = index;
 }
 
 void VehicleManager::RefreshVehicleSelectScreen() {

@@ -7,17 +7,17 @@ namespace hv::driving {
 
 bool VehicleManager::HasActiveVehicleGotSiren() const {
     const VehicleData* truck = VehicleAt(activeVehicleId_);
-    return truck != nullptr && truck->Audio != nullptr && truck->Audio->HasSiren(SirenSource::Stinger);
+    return truck != nullptr && truck->audio != nullptr && truck->audio->HasSiren(SirenSource::Stinger);
 }
 
 bool VehicleManager::IsActiveVehicleSirenOn() const {
     const VehicleData* truck = VehicleAt(activeVehicleId_);
-    return HasActiveVehicleGotSiren() && truck->ActiveSirenType != SirenTypes::None;
+    return HasActiveVehicleGotSiren() && truck->activeSirenType != SirenTypes::None;
 }
 
 SirenTypes VehicleManager::ActiveSirenType() const {
     const VehicleData* truck = VehicleAt(activeVehicleId_);
-    return truck != nullptr ? truck->ActiveSirenType : SirenTypes::None;
+    return truck != nullptr ? truck->activeSirenType : SirenTypes::None;
 }
 
 void VehicleManager::RefreshSirenLabel() {
@@ -29,29 +29,29 @@ void VehicleManager::ChangeSirenType(SirenTypes type) {
     VehicleData* truck = GetActiveVehicleData();
     if (truck == nullptr) return;
     if (!HasActiveVehicleGotSiren()) type = SirenTypes::None;
-    truck->ActiveSirenType = type;
+    truck->activeSirenType = type;
     RefreshSirenLabel();
     onSirenChanged.Raise(type);
     for (auto& other : roster)
-        if (other && other->CarScript && other->Audio) other->Audio->StopSirens();
+        if (other && other->carScript && other->audio) other->audio->StopSirens();
 
     if (type == SirenTypes::None) {
-        if (truck->Siren) truck->Siren->SetSirenState(false);
+        if (truck->siren) truck->siren->SetSirenState(false);
         return;
     }
     const SirenSource source = type == SirenTypes::Stinger ? SirenSource::Stinger
                                : type == SirenTypes::Wail  ? SirenSource::Wail
                                                            : SirenSource::Yelp;
     // A siren sound the truck lacks leaves the lights as they are.
-    if (truck->Audio == nullptr || !truck->Audio->HasSiren(source)) return;
-    truck->Audio->PlaySiren(source);
-    if (truck->Siren) truck->Siren->SetSirenState(true);
+    if (truck->audio == nullptr || !truck->audio->HasSiren(source)) return;
+    truck->audio->PlaySiren(source);
+    if (truck->siren) truck->siren->SetSirenState(true);
 }
 
 void VehicleManager::NextSiren() {
     const VehicleData* truck = GetActiveVehicleData();
     if (truck == nullptr) return;
-    switch (truck->ActiveSirenType) {
+    switch (truck->activeSirenType) {
         case SirenTypes::None:
             ChangeSirenType(SirenTypes::Stinger);
             break;

@@ -69,8 +69,8 @@ bool VehicleManager::LinkTrailer() {
 void VehicleManager::UnlinkTrailer() {
     if (TrailerCouplingManager* coupling = Coupling()) coupling->UnlinkTrailer();
     if (VehicleData* truck = GetActiveVehicleData()) {
-        truck->TrailerContainer = nullptr;
-        truck->TrailerControlRef = nullptr;
+        truck->trailerContainer = nullptr;
+        truck->trailerControlRef = nullptr;
     }
     ShowTrailerUnlinkedButtons();
 }
@@ -87,12 +87,12 @@ void VehicleManager::RespawnTrailerItems(core::VehicleSeam* vehicle) {
 
 void VehicleManager::DestroyJoint(core::VehicleSeam& vehicle) {
     auto* truck = dynamic_cast<VehicleData*>(&vehicle);
-    if (truck == nullptr || truck->Container == nullptr) return;
-    if (ConfigurableJoint* joint = truck->Container->GetComponent<ConfigurableJoint>())
+    if (truck == nullptr || truck->container == nullptr) return;
+    if (ConfigurableJoint* joint = truck->container->GetComponent<ConfigurableJoint>())
         world().Destroy(*joint);
     // A respawn or a truck change takes the trailer away without a break or an unlink: the truck drives
     // on with its own power, not the trailer's pulling limits.
-    if (auto* hitch = truck->Container->GetComponent<TrailerHandler>()) hitch->RestoreOwnPower();
+    if (auto* hitch = truck->container->GetComponent<TrailerHandler>()) hitch->RestoreOwnPower();
 }
 
 bool VehicleManager::IsActiveVehicleCoupled() const {
@@ -114,7 +114,7 @@ Routine VehicleManager::DisableLinkingUnlinkingRoutine() {
 void VehicleManager::FlipVehicle() {
     if (MissionDamageSeam* mission = MissionDamageSeam::Instance()) mission->EndMissionSilently();
     VehicleData* truck = GetActiveVehicleData();
-    if (truck == nullptr || truck->CarScript == nullptr) return;
+    if (truck == nullptr || truck->carScript == nullptr) return;
     if (core::GameManager* game = core::GameManager::Instance()) {
         game->Flow().CleanupLevel();
         game->Flow().EnterGame();
@@ -122,8 +122,8 @@ void VehicleManager::FlipVehicle() {
 }
 
 void VehicleManager::RepairVehicle() {
-    if (VehicleData* truck = GetActiveVehicleData(); truck && truck->CarScript)
-        truck->CarScript->RepairVehicle();
+    if (VehicleData* truck = GetActiveVehicleData(); truck && truck->carScript)
+        truck->carScript->RepairVehicle();
 }
 
 void VehicleManager::TeleportToYardWithoutReset() {
@@ -151,7 +151,7 @@ Routine VehicleManager::SilentlyTeleportToYardRoutine() {
         screens->SetScreen(core::ScreenType::Ingame, true);
     if (camera) {
         camera->SetCameraAngle(camera->CameraAngle(), false);
-        camera->SetInitialCamera(truck ? truck->Camera3rdPerson : nullptr);
+        camera->SetInitialCamera(truck ? truck->camera3rdPerson : nullptr);
     }
     co_await WaitForSecondsRealtime{0.5f};
     if (core::IngameMessageManagerSeam* messages = core::IngameMessageManagerSeam::Instance())

@@ -27,8 +27,8 @@ TEST(CargoReloadInGame, TheCargoButtonAtTheYardReloadsTheCoupledTrailer) {
     missions.StartOrContinueAMissionWithTitle(trailer->MissionTitle(), *trailer);  // as the link button does
     ASSERT_NE(missions.ActiveMission(), nullptr);
     driving::VehicleData& truck = *driving::VehicleManager::Instance()->GetActiveVehicleData();
-    const float pulling = truck.Controller->maxDriveForce();
-    const std::vector<GameObject*> before = trailer->Items;
+    const float pulling = truck.controller->maxDriveForce();
+    const std::vector<GameObject*> before = trailer->items;
     ASSERT_FALSE(before.empty());
 
     GameObject& object = game.world.CreateObject("cargo button");
@@ -40,20 +40,20 @@ TEST(CargoReloadInGame, TheCargoButtonAtTheYardReloadsTheCoupledTrailer) {
     driving::TrailerHandler* hitch = driving::TrailerCouplingManager::Instance()->ActiveHandler();
     ASSERT_NE(hitch, nullptr);
     EXPECT_NE(hitch->SelfJoint(), nullptr) << "still coupled";
-    EXPECT_FLOAT_EQ(truck.Controller->maxDriveForce(), pulling);
-    ASSERT_FALSE(trailer->Items.empty());
-    for (GameObject* item : trailer->Items) {
+    EXPECT_FLOAT_EQ(truck.controller->maxDriveForce(), pulling);
+    ASSERT_FALSE(trailer->items.empty());
+    for (GameObject* item : trailer->items) {
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(std::find(before.begin(), before.end(), item), before.end()) << "a fresh item";
         const auto* rider = item->GetComponent<driving::ParentOnEnter>();
         ASSERT_NE(rider, nullptr);
-        EXPECT_TRUE(rider->FallingEnabled) << "rides the coupled trailer";
+        EXPECT_TRUE(rider->isFallingEnabled) << "rides the coupled trailer";
     }
     const auto mission = missions.ActiveMission();
     ASSERT_NE(mission, nullptr);
-    ASSERT_EQ(mission->CargoItemsAtStart.size(), trailer->Items.size());
-    for (size_t i = 0; i < trailer->Items.size(); ++i)
-        EXPECT_EQ(mission->CargoItemsAtStart[i].get(), trailer->Items[i]) << "item " << i;
+    ASSERT_EQ(mission->cargoItemsAtStart.size(), trailer->items.size());
+    for (size_t i = 0; i < trailer->items.size(); ++i)
+        EXPECT_EQ(mission->cargoItemsAtStart[i].get(), trailer->items[i]) << "item " << i;
 }
 
 }  // namespace

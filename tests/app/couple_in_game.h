@@ -20,13 +20,13 @@ namespace hv::app {
 // link and waits out the slide onto the hitch; the coupled trailer's record, or nothing on a failure.
 inline std::shared_ptr<driving::TrailerData> CoupleFirstYardTrailer(InProcessGame& game) {
     driving::TrailerHandler* hitch = driving::TrailerCouplingManager::Instance()->ActiveHandler();
-    const auto& trailers = driving::TrailersManager::Instance()->Trailers;
+    const auto& trailers = driving::TrailersManager::Instance()->trailers;
     const auto it = std::find_if(trailers.begin(), trailers.end(),
-                                 [](const auto& r) { return r->Attachable && r->ContainerGO != nullptr; });
+                                 [](const auto& r) { return r->isAttachable && r->containerGo != nullptr; });
     if (hitch == nullptr || it == trailers.end()) return nullptr;
-    const Transform& kingpin = (*it)->ContainerGO->transform();
+    const Transform& kingpin = (*it)->containerGo->transform();
     const glm::quat heading = kingpin.rotation();
-    const glm::vec3 hitchLocal{0.0f, hitch->ContainerUpwardPos, hitch->ContainerForwardPos};
+    const glm::vec3 hitchLocal{0.0f, hitch->containerUpwardPos, hitch->containerForwardPos};
     driving::VehicleManager* roster = driving::VehicleManager::Instance();
     roster->SpawnVehicle(roster->GetActiveVehicleData(),
                          kingpin.position() + heading * glm::vec3(0, 0, 0.5f) - heading * hitchLocal,

@@ -29,9 +29,9 @@ TEST(DrivingFeedback, TheOdometerCountsAndEveryDrivingSoundHasAClip) {
     ASSERT_NE(vehicles, nullptr);
     driving::VehicleData* truck = vehicles->GetActiveVehicleData();
     ASSERT_NE(truck, nullptr);
-    ASSERT_NE(truck->Audio, nullptr);
+    ASSERT_NE(truck->audio, nullptr);
 
-    const VehicleSoundSet& sounds = truck->Audio->sounds();
+    const VehicleSoundSet& sounds = truck->audio->sounds();
     for (AudioClipId clip : {sounds.engine, sounds.skid, sounds.horn, sounds.reverseBeeper, sounds.airBrake,
                              sounds.impactLight, sounds.impactHeavy, sounds.repair})
         EXPECT_NE(clip, 0u);
@@ -45,10 +45,10 @@ TEST(DrivingFeedback, TheOdometerCountsAndEveryDrivingSoundHasAClip) {
         const auto* trailer = object->GetComponent<driving::TrailerController>();
         if (trailer == nullptr) continue;
         ++trailers;
-        ASSERT_NE(trailer->TrailerSnapSound, nullptr);
-        ASSERT_NE(trailer->HydraulicSound, nullptr);
-        EXPECT_NE(trailer->TrailerSnapSound->clip(), 0u);
-        EXPECT_NE(trailer->HydraulicSound->clip(), 0u);
+        ASSERT_NE(trailer->trailerSnapSound, nullptr);
+        ASSERT_NE(trailer->hydraulicSound, nullptr);
+        EXPECT_NE(trailer->trailerSnapSound->clip(), 0u);
+        EXPECT_NE(trailer->hydraulicSound->clip(), 0u);
     }
     EXPECT_GT(trailers, 0);
 
@@ -66,10 +66,10 @@ TEST(DrivingFeedback, TheOdometerCountsAndEveryDrivingSoundHasAClip) {
 
     // Backing up beeps; driving forward again does not.
     game.input.SetAxis("left_trigger", 1.0f);
-    for (int i = 0; i < 600 && truck->Controller->speed() > -1.0f; ++i) game.Frame();
-    EXPECT_LT(truck->Controller->speed(), -1.0f);
+    for (int i = 0; i < 600 && truck->controller->speed() > -1.0f; ++i) game.Frame();
+    EXPECT_LT(truck->controller->speed(), -1.0f);
     game.Frame();
-    EXPECT_TRUE(truck->Audio->reverseBeeping());
+    EXPECT_TRUE(truck->audio->reverseBeeping());
 }
 
 }  // namespace

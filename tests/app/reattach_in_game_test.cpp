@@ -23,7 +23,7 @@ using driving::VehicleManager;
 void BackOnto(InProcessGame& game, const Transform& kingpin) {
     driving::TrailerHandler* hitch = TrailerCouplingManager::Instance()->ActiveHandler();
     const glm::quat heading = kingpin.rotation();
-    const glm::vec3 hitchLocal{0.0f, hitch->ContainerUpwardPos, hitch->ContainerForwardPos};
+    const glm::vec3 hitchLocal{0.0f, hitch->containerUpwardPos, hitch->containerForwardPos};
     VehicleManager* roster = VehicleManager::Instance();
     roster->SpawnVehicle(roster->GetActiveVehicleData(),
                          kingpin.position() + heading * glm::vec3(0, 0, 0.5f) - heading * hitchLocal,
@@ -35,10 +35,10 @@ TEST(ReattachInGame, ABrokenOffTrailerCouplesAgainWithTheLinkButtonAndKeepsItsJo
     log::Init(spdlog::level::warn);
     test::TempDir data("reattach");
     InProcessGame game(0, 3, HAULVANE_CONTENT_DIR, data.path());
-    const auto& trailers = driving::TrailersManager::Instance()->Trailers;
+    const auto& trailers = driving::TrailersManager::Instance()->trailers;
     const auto record = *std::find_if(trailers.begin(), trailers.end(),
-                                      [](const auto& r) { return r->Attachable && r->ContainerGO; });
-    const Transform& kingpin = record->ContainerGO->transform();
+                                      [](const auto& r) { return r->isAttachable && r->containerGo; });
+    const Transform& kingpin = record->containerGo->transform();
     driving::TrailerHandler* hitch = TrailerCouplingManager::Instance()->ActiveHandler();
 
     BackOnto(game, kingpin);
@@ -47,15 +47,15 @@ TEST(ReattachInGame, ABrokenOffTrailerCouplesAgainWithTheLinkButtonAndKeepsItsJo
     ASSERT_NE(hitch->SelfJoint(), nullptr);
     const std::shared_ptr<driving::MissionData> job = MissionsManager::Instance()->ActiveMission();
     ASSERT_NE(job, nullptr);
-    GameObject* dropOff = job->ElectedTargetLocationTransform;
+    GameObject* dropOff = job->electedTargetLocationTransform;
 
     // A jerk far beyond what the hitch holds tears the trailer off and stops the job.
-    RigidBody& body = *VehicleManager::Instance()->GetActiveVehicleData()->SelfRigidbody;
+    RigidBody& body = *VehicleManager::Instance()->GetActiveVehicleData()->selfRigidbody;
     body.SetVelocity(body.transform().forward() * 40.0f);
     game.Frame();
     body.SetVelocity(glm::vec3(0.0f));
     for (int i = 0; i < 5; ++i) game.Frame();
-    ASSERT_TRUE(record->ControllerComp->IsTrailerBroken());
+    ASSERT_TRUE(record->controllerComp->IsTrailerBroken());
     EXPECT_EQ(MissionsManager::Instance()->ActiveMission(), nullptr);
 
     for (int i = 0; i < 90; ++i) game.Frame();  // the link button's lock
@@ -63,9 +63,9 @@ TEST(ReattachInGame, ABrokenOffTrailerCouplesAgainWithTheLinkButtonAndKeepsItsJo
     core::CoupleTrailer();
     for (int i = 0; i < 150; ++i) game.Frame();
     EXPECT_NE(hitch->SelfJoint(), nullptr);
-    EXPECT_FALSE(record->ControllerComp->IsTrailerBroken());
+    EXPECT_FALSE(record->controllerComp->IsTrailerBroken());
     EXPECT_EQ(MissionsManager::Instance()->ActiveMission(), job) << "the same job carries on";
-    EXPECT_EQ(job->ElectedTargetLocationTransform, dropOff);
+    EXPECT_EQ(job->electedTargetLocationTransform, dropOff);
 }
 
 }  // namespace

@@ -43,9 +43,9 @@ TrailerHandler* ActiveHitch() {
 }
 
 bool IsYardTrailer(const TrailerController* trailer) {
-    const auto& all = TrailersManager::Instance()->Trailers;
+    const auto& all = TrailersManager::Instance()->trailers;
     return std::any_of(all.begin(), all.end(),
-                       [trailer](const auto& r) { return r->ControllerComp == trailer; });
+                       [trailer](const auto& r) { return r->controllerComp == trailer; });
 }
 
 // Backs the active truck onto the first attachable trailer and presses link; with `finish` also
@@ -53,18 +53,18 @@ bool IsYardTrailer(const TrailerController* trailer) {
 void CoupleATrailer(InProcessGame& game, bool finish) {
     TrailerHandler* hitch = ActiveHitch();
     ASSERT_NE(hitch, nullptr);
-    const auto& trailers = TrailersManager::Instance()->Trailers;
+    const auto& trailers = TrailersManager::Instance()->trailers;
     const auto it = std::find_if(trailers.begin(), trailers.end(),
-                                 [](const auto& r) { return r->Attachable && r->ContainerGO != nullptr; });
+                                 [](const auto& r) { return r->isAttachable && r->containerGo != nullptr; });
     ASSERT_NE(it, trailers.end()) << "no trailer waits in the yard";
-    const Transform& trailer = (*it)->ContainerGO->transform();
+    const Transform& trailer = (*it)->containerGo->transform();
     const glm::quat rotation = trailer.rotation();
-    const glm::vec3 hitchLocal{0.0f, hitch->ContainerUpwardPos, hitch->ContainerForwardPos};
+    const glm::vec3 hitchLocal{0.0f, hitch->containerUpwardPos, hitch->containerForwardPos};
     const glm::vec3 hitchAt = trailer.position() + rotation * glm::vec3(0.0f, 0.0f, 0.5f);
     VehicleManager* roster = VehicleManager::Instance();
     roster->SpawnVehicle(roster->GetActiveVehicleData(), hitchAt - rotation * hitchLocal, rotation);
     Frames(game, 15);  // a scan
-    ASSERT_NE(hitch->TrailerCandidate, nullptr);
+    ASSERT_NE(hitch->trailerCandidate, nullptr);
     ASSERT_TRUE(TrailerCouplingManager::Instance()->LinkTrailer());
     if (!finish) return;
     Frames(game, 90);
@@ -76,21 +76,21 @@ void ExpectNothingPointsAtAGoneTrailer(const std::string& when) {
     SCOPED_TRACE(when);
     for (const auto& truck : VehicleManager::Instance()->roster) {
         auto* trailer = static_cast<TrailerController*>(truck->TrailerControl());
-        EXPECT_TRUE(trailer == nullptr || IsYardTrailer(trailer)) << truck->TruckName;
-        EXPECT_TRUE(truck->TrailerContainer == nullptr || trailer != nullptr) << truck->TruckName;
-        TrailerHandler* hitch = truck->Container ? truck->Container->GetComponent<TrailerHandler>() : nullptr;
+        EXPECT_TRUE(trailer == nullptr || IsYardTrailer(trailer)) << truck->truckName;
+        EXPECT_TRUE(truck->trailerContainer == nullptr || trailer != nullptr) << truck->truckName;
+        TrailerHandler* hitch = truck->container ? truck->container->GetComponent<TrailerHandler>() : nullptr;
         if (hitch == nullptr) continue;
-        if (hitch->LinkedTrailer != nullptr) {
+        if (hitch->linkedTrailer != nullptr) {
             EXPECT_TRUE(IsYardTrailer(hitch->LinkedController()));
         }
         if (const ConfigurableJoint* joint = hitch->SelfJoint()) {
-            const auto& all = TrailersManager::Instance()->Trailers;
+            const auto& all = TrailersManager::Instance()->trailers;
             EXPECT_TRUE(std::any_of(all.begin(), all.end(), [joint](const auto& r) {
-                return r->ControllerComp != nullptr && r->ControllerComp->Body() == joint->connectedBody();
-            })) << truck->TruckName;
+                return r->controllerComp != nullptr && r->controllerComp->Body() == joint->connectedBody();
+            })) << truck->truckName;
         }
         if (hitch->SelfJoint() == nullptr) {
-            EXPECT_FALSE(hitch->IsKeepingClear()) << truck->TruckName;
+            EXPECT_FALSE(hitch->IsKeepingClear()) << truck->truckName;
         }
     }
 }

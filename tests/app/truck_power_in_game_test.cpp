@@ -31,13 +31,13 @@ TEST(TruckPowerInGame, TakingTheTrailerAwayGivesTheTruckItsOwnPowerAtOnce) {
         test::TempDir data("truck-power");
         InProcessGame game(0, 3, HAULVANE_CONTENT_DIR, data.path());
         driving::VehicleData& truck = *VehicleManager::Instance()->GetActiveVehicleData();
-        const float force = truck.Controller->maxDriveForce(), speed = truck.Controller->maxSpeedForward();
+        const float force = truck.controller->maxDriveForce(), speed = truck.controller->maxSpeedForward();
         ASSERT_NE(CoupleFirstYardTrailer(game), nullptr);
-        ASSERT_LT(truck.Controller->maxDriveForce(), force) << "the trailer's pulling limits";
+        ASSERT_LT(truck.controller->maxDriveForce(), force) << "the trailer's pulling limits";
         c.act();
         game.Frame();
-        EXPECT_FLOAT_EQ(truck.Controller->maxDriveForce(), force);
-        EXPECT_FLOAT_EQ(truck.Controller->maxSpeedForward(), speed);
+        EXPECT_FLOAT_EQ(truck.controller->maxDriveForce(), force);
+        EXPECT_FLOAT_EQ(truck.controller->maxSpeedForward(), speed);
     }
 }
 

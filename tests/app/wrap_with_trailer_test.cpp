@@ -39,8 +39,8 @@ TEST(MapWrap, ALoadedTrailerCrossesTheEdgeWithItsWholeLoad) {
 
     const auto record = CoupleFirstYardTrailer(game);
     ASSERT_NE(record, nullptr);
-    const Transform& kingpin = record->ContainerGO->transform();  // the yard's trailers face -z
-    const int loaded = record->ControllerComp->CountItemsOnTrailer();
+    const Transform& kingpin = record->containerGo->transform();  // the yard's trailers face -z
+    const int loaded = record->controllerComp->CountItemsOnTrailer();
     ASSERT_GT(loaded, 0);
 
     // Moved as a whole onto Quarry Road's southbound lane, 40 m short of the map's south edge.
@@ -52,21 +52,21 @@ TEST(MapWrap, ALoadedTrailerCrossesTheEdgeWithItsWholeLoad) {
     // Over the edge at a walking pace and on for a while on the far side.
     bool wrapped = false;
     for (int i = 0; i < 60 * 40 && !wrapped; ++i) {
-        const float speed = glm::length(roster->GetActiveVehicleData()->SelfRigidbody->velocity());
+        const float speed = glm::length(roster->GetActiveVehicleData()->selfRigidbody->velocity());
         game.input.SetAxis("right_trigger", speed < 4.0f ? 0.6f : 0.0f);
         game.Frame();
         wrapped = at.position().z > 0.0f;
     }
     ASSERT_TRUE(wrapped) << "the truck never reached the edge; at " << at.position().z;
     for (int i = 0; i < 60 * 4; ++i) {
-        const float speed = glm::length(roster->GetActiveVehicleData()->SelfRigidbody->velocity());
+        const float speed = glm::length(roster->GetActiveVehicleData()->selfRigidbody->velocity());
         game.input.SetAxis("right_trigger", speed < 4.0f ? 0.6f : 0.0f);
         game.Frame();
     }
     game.input.SetAxis("right_trigger", 0.0f);
     EXPECT_NE(hitch->SelfJoint(), nullptr);
-    EXPECT_LT(glm::distance(kingpin.position(), at.TransformPoint(hitch->JointAnchorPos)), 0.5f);
-    EXPECT_EQ(record->ControllerComp->CountItemsOnTrailer(), loaded);
+    EXPECT_LT(glm::distance(kingpin.position(), at.TransformPoint(hitch->jointAnchorPos)), 0.5f);
+    EXPECT_EQ(record->controllerComp->CountItemsOnTrailer(), loaded);
 }
 
 }  // namespace

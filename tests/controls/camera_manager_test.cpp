@@ -260,8 +260,8 @@ TEST_F(CameraManagerTest, WithoutItsOwnShowroomPointTheMenuLooksFromTheActiveYar
     auto& yard = yardObject.AddComponent<driving::YardDepotManager>();
     GameObject& showroom = world_.CreateObject("Showroom Camera");
     showroom.transform().SetPosition({40.0f, 3.0f, -12.0f});
-    yard.Yards.resize(1);
-    yard.Yards[0].HangarCameraTransform = &showroom.transform();
+    yard.yards.resize(1);
+    yard.yards[0].hangarCameraTransform = &showroom.transform();
     Frames(1);
     EXPECT_EQ(camera_->transform().position(), glm::vec3(40.0f, 3.0f, -12.0f));
 

@@ -83,7 +83,7 @@ TEST(FuelGauge, DrivingFiveMilesOnTheOdometerEmptiesTheTankOnce) {
     DrivingScene scene({test::Truck("Starter", 0, 0)});
     // 60 mph for 300 s of one-second frames is exactly five miles.
     scene.vehicles().TickDriving(0.0f);
-    auto* handler = scene.vehicles().GetActiveVehicleData()->CarScript;
+    auto* handler = scene.vehicles().GetActiveVehicleData()->carScript;
     ASSERT_NE(handler, nullptr);
     int dryFrames = 0;
     for (int i = 0; i < 300; ++i) {

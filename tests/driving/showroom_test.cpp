@@ -42,7 +42,7 @@ struct ShowroomScene : DrivingScene {
     // Which of map `id`'s showroom models are shown, in roster order.
     std::vector<bool> Shown(int id) {
         std::vector<bool> shown;
-        for (const GameObject* model : yard->Yards[static_cast<std::size_t>(id)].TruckModels)
+        for (const GameObject* model : yard->yards[static_cast<std::size_t>(id)].truckModels)
             shown.push_back(model->activeSelf());
         return shown;
     }
@@ -50,7 +50,7 @@ struct ShowroomScene : DrivingScene {
 
 TEST(Showroom, GoingToTheYardShowsTheActiveMapAndOnlyTheChosenTruckOnItsPodium) {
     ShowroomScene scene;
-    ASSERT_EQ(scene.yard->Yards.size(), 2u);
+    ASSERT_EQ(scene.yard->yards.size(), 2u);
     ASSERT_EQ(scene.Shown(0).size(), 3u);
     EXPECT_EQ(scene.Shown(0), std::vector<bool>({false, false, false}));  // hidden until the yard is visited
 
@@ -58,8 +58,8 @@ TEST(Showroom, GoingToTheYardShowsTheActiveMapAndOnlyTheChosenTruckOnItsPodium) 
     EXPECT_TRUE(scene.maps[0]->activeSelf());  // at start-up no map was shown yet
     EXPECT_FALSE(scene.maps[1]->activeSelf());
     EXPECT_EQ(scene.Shown(0), std::vector<bool>({true, false, false}));
-    EXPECT_TRUE(scene.yard->Yards[0].TruckModels[0]->activeInHierarchy());
-    EXPECT_EQ(scene.yard->Yards[0].TruckModels[0]->transform().parent(), scene.podiums[0]);
+    EXPECT_TRUE(scene.yard->yards[0].truckModels[0]->activeInHierarchy());
+    EXPECT_EQ(scene.yard->yards[0].truckModels[0]->transform().parent(), scene.podiums[0]);
 
     scene.yard->ShowModel(2);
     EXPECT_EQ(scene.Shown(0), std::vector<bool>({false, false, true}));
@@ -125,7 +125,7 @@ TEST(Showroom, TheTruckScreenHasATilePerRosterTruckAndFollowsTheSelection) {
     GameObject* row = core::FindWidget(screen, "truck_row");
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->transform().children().size(), 3u);
-    ASSERT_EQ(updater->TruckOptions.size(), 3u);
+    ASSERT_EQ(updater->truckOptions.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         GameObject* face = core::FindWidget(row->transform().children()[i]->gameObject(), "face");
         ASSERT_NE(face, nullptr);
@@ -137,26 +137,26 @@ TEST(Showroom, TheTruckScreenHasATilePerRosterTruckAndFollowsTheSelection) {
     ASSERT_GE(highlight->Buttons.size(), 4u);
     EXPECT_EQ(highlight->Buttons[1].ButtonEvent->IntPassParameter, 1);
     EXPECT_EQ(highlight->Buttons[static_cast<std::size_t>(highlight->StartingSelection)].ButtonEvent,
-              HandlerOf(updater->PlayButton));
+              HandlerOf(updater->playButton));
     EXPECT_EQ(LabelText(screen, "truck_name"), "[b]Starter[/b]");
     EXPECT_EQ(LabelText(screen, "truck_stats"), TruckSelectUpdater::SpecsTextOf(Trucks()[0]));
     EXPECT_EQ(LabelText(screen, "truck_state"), "[8CE08C]Unlocked[-]");
-    EXPECT_TRUE(updater->TruckOptions[0].SelectedOverlay->activeSelf());
-    EXPECT_FALSE(updater->TruckOptions[0].LockOverlay->activeSelf());
-    EXPECT_TRUE(updater->TruckOptions[2].LockOverlay->activeSelf());
-    EXPECT_TRUE(updater->PlayButton->activeSelf());
+    EXPECT_TRUE(updater->truckOptions[0].selectedOverlay->activeSelf());
+    EXPECT_FALSE(updater->truckOptions[0].lockOverlay->activeSelf());
+    EXPECT_TRUE(updater->truckOptions[2].lockOverlay->activeSelf());
+    EXPECT_TRUE(updater->playButton->activeSelf());
 
     // Picking a locked truck: the card, the tiles and the unlock button follow it.
     scene.vehicles().SetSelectedVehicleIndex(2);
     scene.vehicles().RefreshVehicleSelectScreen();
     EXPECT_EQ(LabelText(screen, "truck_name"), "[b]Siren[/b]");
     EXPECT_NE(LabelText(screen, "truck_state").find("Drive 20.0 more mi"), std::string::npos);
-    EXPECT_FALSE(updater->TruckOptions[0].SelectedOverlay->activeSelf());
-    EXPECT_TRUE(updater->TruckOptions[2].SelectedOverlay->activeSelf());
-    EXPECT_FALSE(updater->PlayButton->activeSelf());
-    EXPECT_TRUE(updater->UnlockButton->activeSelf());
-    EXPECT_EQ(updater->UnlockHandler->IntPassParameter, 2);
-    EXPECT_EQ(updater->PriceToUnlock->text(), "[b]1,000[/b]");
+    EXPECT_FALSE(updater->truckOptions[0].selectedOverlay->activeSelf());
+    EXPECT_TRUE(updater->truckOptions[2].selectedOverlay->activeSelf());
+    EXPECT_FALSE(updater->playButton->activeSelf());
+    EXPECT_TRUE(updater->unlockButton->activeSelf());
+    EXPECT_EQ(updater->unlockHandler->IntPassParameter, 2);
+    EXPECT_EQ(updater->priceToUnlock->text(), "[b]1,000[/b]");
 }
 
 TEST(Showroom, AScreenWithoutItsWidgetsIsLeftAsItIs) {
@@ -165,9 +165,9 @@ TEST(Showroom, AScreenWithoutItsWidgetsIsLeftAsItIs) {
     GameObject& bare = scene.world.CreateObject("bare screen");
     TruckSelectUpdater* updater = AttachTruckSelectUpdater(scene.world, &bare, Trucks());
     ASSERT_NE(updater, nullptr);
-    EXPECT_TRUE(updater->TruckOptions.empty());
+    EXPECT_TRUE(updater->truckOptions.empty());
     scene.vehicles().RefreshVehicleSelectScreen();  // nothing to write to, nothing breaks
-    EXPECT_EQ(updater->TitleText, "[b]Starter[/b]");
+    EXPECT_EQ(updater->titleText, "[b]Starter[/b]");
 }
 
 }  // namespace

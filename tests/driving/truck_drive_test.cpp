@@ -37,12 +37,12 @@ TEST(TruckDrive, ScriptedThrottleDrivesForwardAndTheOdometerCounts) {
     scene.DriveEast(1, 0.0f);
     scene.Run(300);
     const VehicleData& truck = scene.truck();
-    EXPECT_GT(truck.CarScript->GetSpeed(), 8.0f);
-    EXPECT_GT(truck.Container->transform().position().x, 20.0f);
-    EXPECT_NEAR(truck.Container->transform().position().z, 0.0f, 1.0f);
-    EXPECT_NEAR(truck.Container->transform().position().y, 0.0f, 0.5f);  // standing on its wheels
+    EXPECT_GT(truck.carScript->GetSpeed(), 8.0f);
+    EXPECT_GT(truck.container->transform().position().x, 20.0f);
+    EXPECT_NEAR(truck.container->transform().position().z, 0.0f, 1.0f);
+    EXPECT_NEAR(truck.container->transform().position().y, 0.0f, 0.5f);  // standing on its wheels
     EXPECT_GT(scene.vehicles().TotalDriveDistance(), 0.01);
-    EXPECT_NEAR(scene.vehicles().GetSpeed(), truck.CarScript->GetSpeed() * 2.23694f, 1e-3f);
+    EXPECT_NEAR(scene.vehicles().GetSpeed(), truck.carScript->GetSpeed() * 2.23694f, 1e-3f);
 }
 
 TEST(TruckDrive, TheForwardPedalBrakesAReversingTruckBeforeItDrivesForwards) {
@@ -51,17 +51,17 @@ TEST(TruckDrive, TheForwardPedalBrakesAReversingTruckBeforeItDrivesForwards) {
     scene.input.SetAxis("Vertical", -1.0f);
     scene.Run(240);
     const VehicleData& truck = scene.truck();
-    const float backing = truck.CarScript->GetSpeed();
+    const float backing = truck.carScript->GetSpeed();
     ASSERT_LT(backing, -2.0f);
     scene.input.SetAxis("Vertical", 1.0f);
     float fastestBackwards = 0.0f;
-    for (int i = 0; i < 240 && truck.CarScript->GetSpeed() < 0.5f; ++i) {
+    for (int i = 0; i < 240 && truck.carScript->GetSpeed() < 0.5f; ++i) {
         scene.Run(1);
-        fastestBackwards = std::min(fastestBackwards, truck.CarScript->GetSpeed());
+        fastestBackwards = std::min(fastestBackwards, truck.carScript->GetSpeed());
     }
     EXPECT_GE(fastestBackwards, backing - 0.1f);  // never sped up backwards
     scene.Run(60);
-    EXPECT_GT(truck.CarScript->GetSpeed(), 0.5f);  // and then drives forwards
+    EXPECT_GT(truck.carScript->GetSpeed(), 0.5f);  // and then drives forwards
 }
 
 TEST(TruckDrive, OffTheEdgeOfMapZeroItWrapsAndKeepsSpeedAndHeading) {
@@ -71,18 +71,18 @@ TEST(TruckDrive, OffTheEdgeOfMapZeroItWrapsAndKeepsSpeedAndHeading) {
     float xBefore = 0.0f, speedBefore = 0.0f, headingBefore = 0.0f;
     bool wrapped = false;
     for (int i = 0; i < 1200 && !wrapped; ++i) {
-        xBefore = truck.Container->transform().position().x;
-        speedBefore = truck.CarScript->GetSpeed();
-        headingBefore = Heading(truck.Container->transform());
+        xBefore = truck.container->transform().position().x;
+        speedBefore = truck.carScript->GetSpeed();
+        headingBefore = Heading(truck.container->transform());
         scene.Run(1);
-        wrapped = truck.Container->transform().position().x < xBefore - kMapSize * 0.5f;
+        wrapped = truck.container->transform().position().x < xBefore - kMapSize * 0.5f;
     }
     ASSERT_TRUE(wrapped);
-    EXPECT_NEAR(truck.Container->transform().position().x, xBefore - kMapSize, 2.0f);
+    EXPECT_NEAR(truck.container->transform().position().x, xBefore - kMapSize, 2.0f);
     scene.Run(2);  // the teleport hands the velocity back a frame later
-    EXPECT_NEAR(truck.CarScript->GetSpeed(), speedBefore, 1.5f);
-    EXPECT_NEAR(Heading(truck.Container->transform()), headingBefore, 2.0f);
-    EXPECT_GT(truck.CarScript->GetSpeed(), 5.0f);
+    EXPECT_NEAR(truck.carScript->GetSpeed(), speedBefore, 1.5f);
+    EXPECT_NEAR(Heading(truck.container->transform()), headingBefore, 2.0f);
+    EXPECT_GT(truck.carScript->GetSpeed(), 5.0f);
 }
 
 TEST(TruckDrive, MapOneNeverWraps) {
@@ -91,7 +91,7 @@ TEST(TruckDrive, MapOneNeverWraps) {
     float lastX = -1e9f;
     for (int i = 0; i < 900; ++i) {
         scene.Run(1);
-        const float x = scene.truck().Container->transform().position().x;
+        const float x = scene.truck().container->transform().position().x;
         ASSERT_GE(x, lastX - 0.5f) << "frame " << i;
         lastX = x;
     }
@@ -104,8 +104,8 @@ TEST(TruckDrive, ResetPutsTheTruckBackWhereItWasBuiltAndRepairs) {
     scene.Run(120);
     VehicleData& truck = scene.truck();
     truck.ResetVehicle();
-    EXPECT_EQ(truck.SelfRigidbody->velocity(), glm::vec3(0.0f));
-    EXPECT_EQ(truck.Container->transform().position(), truck.CarScript->SpawnPosition);
+    EXPECT_EQ(truck.selfRigidbody->velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(truck.container->transform().position(), truck.carScript->spawnPosition);
 }
 
 }  // namespace

@@ -77,14 +77,14 @@ PhysicsPrint PrintOf(World& world, const content::TruckDef& def, bool meshes) {
     auto truck = BuildTruck(world, def, 0, options);
     PhysicsPrint p;
     std::vector<BoxCollider*> boxes;
-    truck->Container->GetComponentsInChildren(boxes, true);
+    truck->container->GetComponentsInChildren(boxes, true);
     for (BoxCollider* b : boxes) {
         p.colliderSizes.push_back(b->size());
         p.colliderCentres.push_back(b->center());
     }
-    for (const WheelSettings& w : truck->Controller->wheels()) p.wheels.push_back(w.position);
-    p.centreOfMass = truck->SelfRigidbody->centerOfMass();
-    p.mass = truck->SelfRigidbody->mass();
+    for (const WheelSettings& w : truck->controller->wheels()) p.wheels.push_back(w.position);
+    p.centreOfMass = truck->selfRigidbody->centerOfMass();
+    p.mass = truck->selfRigidbody->mass();
     return p;
 }
 
@@ -113,7 +113,7 @@ TEST(TruckLook, TrucksShareMeshesAndTrimButWearTheirOwnPaint) {
     auto b = BuildTruck(world, blue, 1, options);
     auto partsOf = [](const VehicleData& t) {
         std::vector<MeshRenderer*> r;
-        t.VehicleBody->GetComponentsInChildren(r, true);
+        t.vehicleBody->GetComponentsInChildren(r, true);
         return r;
     };
     const auto ra = partsOf(*a), rb = partsOf(*b);

@@ -113,36 +113,36 @@ TEST(Water, EntrySlowsToFiveAndHalfASecondInsideDestroysTheTruck) {
     VehicleManager& v = scene.vehicles();
     v.SpawnVehicle(nullptr, {0, 0, 0}, glm::quat(1, 0, 0, 0));
     VehicleData& truck = *v.GetActiveVehicleData();
-    auto* water = truck.Container->GetComponent<WaterCollisionHandler>();
+    auto* water = truck.container->GetComponent<WaterCollisionHandler>();
     ASSERT_NE(water, nullptr);
     GameObject& lake = scene.world.CreateObject("Lake");
     lake.SetTag("Water");
     GameObject& puddle = scene.world.CreateObject("Puddle");  // untagged: nothing happens
 
-    truck.SelfRigidbody->SetVelocity({0, 0, 20});
+    truck.selfRigidbody->SetVelocity({0, 0, 20});
     water->OnTriggerEnter({&puddle, nullptr, 0});
     EXPECT_FALSE(water->isTouchingWater);
     hv::test::FakeSoundManager sound;
     ScopedInstance<core::SoundManagerSeam> soundScope(&sound);
     water->OnTriggerEnter({&lake, nullptr, 4});
-    EXPECT_NEAR(glm::length(truck.SelfRigidbody->velocity()), 5.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(truck.selfRigidbody->velocity()), 5.0f, 1e-4f);
     EXPECT_EQ(sound.played, std::vector<core::SoundList>{core::SoundList::WaterSplash});
 
     // Leaving before half a second resets everything.
     scene.Run(15);
     EXPECT_GT(water->engineHydroLockPercent, 0.4f);
-    EXPECT_FLOAT_EQ(truck.SelfRigidbody->drag(), 2.0f);
+    EXPECT_FLOAT_EQ(truck.selfRigidbody->drag(), 2.0f);
     water->OnTriggerExit({&lake, nullptr, 4});
     EXPECT_EQ(water->engineHydroLockPercent, 0.0f);
-    EXPECT_FLOAT_EQ(truck.SelfRigidbody->drag(), 0.0f);
+    EXPECT_FLOAT_EQ(truck.selfRigidbody->drag(), 0.0f);
 
     water->OnTriggerEnter({&lake, nullptr, 4});
     scene.Run(28);
-    EXPECT_TRUE(truck.Container->activeSelf());
+    EXPECT_TRUE(truck.container->activeSelf());
     // Half a second in: the truck is declared destroyed, the level is cleaned up for a respawn and the
     // hidden truck is dry again.
     scene.Run(4);
-    EXPECT_FALSE(truck.Container->activeSelf());
+    EXPECT_FALSE(truck.container->activeSelf());
     EXPECT_FALSE(water->isTouchingWater);
     EXPECT_EQ(water->engineHydroLockPercent, 0.0f);
 }
@@ -150,7 +150,7 @@ TEST(Water, EntrySlowsToFiveAndHalfASecondInsideDestroysTheTruck) {
 TEST(Water, OnlyTheInGameScreenFloodsTheEngine) {
     test::DrivingScene scene({test::Truck("Starter", 0, 0)});
     scene.vehicles().SpawnVehicle(nullptr, {0, 0, 0}, glm::quat(1, 0, 0, 0));
-    auto* water = scene.vehicles().GetActiveVehicleData()->Container->GetComponent<WaterCollisionHandler>();
+    auto* water = scene.vehicles().GetActiveVehicleData()->container->GetComponent<WaterCollisionHandler>();
     GameObject& lake = scene.world.CreateObject("Lake");
     lake.SetTag("Water");
     scene.screens.ingame = false;
@@ -165,45 +165,45 @@ TEST(TouchNudge, ThrottleFromStandstillAddsOneMetrePerSecondForward) {
     // Facing +X: the nudge follows the truck's heading, not the world axes.
     v.SpawnVehicle(nullptr, {0, 50, 0}, Transform::EulerToQuat({0, 90, 0}));
     VehicleData& truck = *v.GetActiveVehicleData();
-    truck.SelfRigidbody->SetUseGravity(false);
+    truck.selfRigidbody->SetUseGravity(false);
     scene.input.SetAxis("Vertical_TouchInput", 0.5f);
     scene.Run(1);
-    const glm::vec3 after = truck.SelfRigidbody->velocity();
+    const glm::vec3 after = truck.selfRigidbody->velocity();
     EXPECT_NEAR(after.x, 1.0f, 0.05f);
     EXPECT_NEAR(after.z, 0.0f, 0.05f);
     scene.input.SetAxis("Vertical_TouchInput", 0.0f);
     scene.input.SetAxis("Lean_TouchInput", -0.5f);
     v.SetLinkingUnlinkingDisabled(true);  // the link lock holds the nudge back
     scene.Run(1);
-    EXPECT_NEAR(truck.SelfRigidbody->velocity().x, after.x, 0.05f);
+    EXPECT_NEAR(truck.selfRigidbody->velocity().x, after.x, 0.05f);
 }
 
 TEST(Repair, OnlyADentedTruckSoundsTheRepair) {
     test::DrivingScene scene({test::Truck("Starter", 0, 0)});
     scene.vehicles().SpawnVehicle(nullptr, {0, 0, 0}, glm::quat(1, 0, 0, 0));
     VehicleData& truck = *scene.vehicles().GetActiveVehicleData();
-    auto* damage = truck.Container->GetComponent<VehicleDamage>();
+    auto* damage = truck.container->GetComponent<VehicleDamage>();
     ASSERT_NE(damage, nullptr);
-    truck.CarScript->RepairVehicle();  // nothing to put right: quiet, as at every level start
-    EXPECT_EQ(truck.Audio->repairsPlayed(), 0);
+    truck.carScript->RepairVehicle();  // nothing to put right: quiet, as at every level start
+    EXPECT_EQ(truck.audio->repairsPlayed(), 0);
     damage->ApplyImpact({0.0f, 1.0f, 3.0f}, {0.0f, 0.0f, -1.0f}, 50000.0f);
     ASSERT_GT(damage->damage(), 0.0f);
-    truck.CarScript->RepairVehicle();
+    truck.carScript->RepairVehicle();
     EXPECT_EQ(damage->damage(), 0.0f);
-    EXPECT_EQ(truck.Audio->repairsPlayed(), 1);
+    EXPECT_EQ(truck.audio->repairsPlayed(), 1);
 }
 
 TEST(Flip, KeepsHeadingAndPositionAndLevelsTheTruck) {
     test::DrivingScene scene({test::Truck("Starter", 0, 0)});
     VehicleData& truck = *scene.vehicles().GetActiveVehicleData();
     scene.vehicles().SpawnVehicle(nullptr, {3, 2, 1}, Transform::EulerToQuat({10, -120, 170}));
-    truck.SelfRigidbody->SetVelocity({5, 5, 5});
-    truck.CarScript->FlipVehicle();
-    EXPECT_EQ(truck.SelfRigidbody->velocity(), glm::vec3(0.0f));
-    EXPECT_EQ(truck.Container->transform().position(), glm::vec3(3, 2, 1));
-    EXPECT_NEAR(truck.CarScript->GetRollDegrees(), 0.0f, 1e-3f);
-    EXPECT_NEAR(truck.CarScript->GetPitchDegrees(), 0.0f, 1e-3f);
-    const glm::vec3 f = truck.Container->transform().forward();
+    truck.selfRigidbody->SetVelocity({5, 5, 5});
+    truck.carScript->FlipVehicle();
+    EXPECT_EQ(truck.selfRigidbody->velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(truck.container->transform().position(), glm::vec3(3, 2, 1));
+    EXPECT_NEAR(truck.carScript->GetRollDegrees(), 0.0f, 1e-3f);
+    EXPECT_NEAR(truck.carScript->GetPitchDegrees(), 0.0f, 1e-3f);
+    const glm::vec3 f = truck.container->transform().forward();
     EXPECT_NEAR(f.y, 0.0f, 1e-4f);
 }
 

@@ -61,16 +61,16 @@ TEST(Roster, ChangingTruckSavesTheSelectionAndAnUnknownIndexChangesNothing) {
     VehicleManager& v = scene.vehicles();
     v.OnVehicleChanged(2, false);
     EXPECT_EQ(v.ActiveVehicleIndex(), 2);
-    EXPECT_FALSE(v.VehicleAt(2)->Container->activeSelf());  // hidden until spawned
+    EXPECT_FALSE(v.VehicleAt(2)->container->activeSelf());  // hidden until spawned
     v.OnVehicleChanged(9, false);
     EXPECT_EQ(v.ActiveVehicleIndex(), 2);
     v.SpawnVehicle(nullptr, {10, 0, 20}, glm::quat(1, 0, 0, 0));
-    EXPECT_TRUE(v.VehicleAt(2)->Container->activeSelf());
-    EXPECT_FALSE(v.VehicleAt(0)->Container->activeSelf());
+    EXPECT_TRUE(v.VehicleAt(2)->container->activeSelf());
+    EXPECT_FALSE(v.VehicleAt(0)->container->activeSelf());
     v.OnVehicleChanged(1, true);  // takes the old truck's place
-    EXPECT_TRUE(v.VehicleAt(1)->Container->activeSelf());
-    EXPECT_FALSE(v.VehicleAt(2)->Container->activeSelf());
-    EXPECT_EQ(v.VehicleAt(1)->Container->transform().position(), glm::vec3(10, 0, 20));
+    EXPECT_TRUE(v.VehicleAt(1)->container->activeSelf());
+    EXPECT_FALSE(v.VehicleAt(2)->container->activeSelf());
+    EXPECT_EQ(v.VehicleAt(1)->container->transform().position(), glm::vec3(10, 0, 20));
 }
 
 TEST(Roster, DistanceCheckWithoutATruckAnswersFalse) {
@@ -153,26 +153,26 @@ TEST(Sirens, ATruckWithoutAStingerStoresNoneAndKeepsItsLightsOff) {
     DrivingScene scene;
     VehicleManager& v = scene.vehicles();
     v.ChangeSirenType(SirenTypes::Wail);
-    EXPECT_EQ(v.GetActiveVehicleData()->ActiveSirenType, SirenTypes::None);
+    EXPECT_EQ(v.GetActiveVehicleData()->activeSirenType, SirenTypes::None);
     EXPECT_FALSE(v.IsActiveVehicleSirenOn());
 
     v.OnVehicleChanged(2, false);
     v.SpawnVehicle(nullptr, {0, 0, 0}, glm::quat(1, 0, 0, 0));
     VehicleData& truck = *v.GetActiveVehicleData();
     v.ChangeSirenType(SirenTypes::Wail);
-    EXPECT_TRUE(truck.Audio->IsSirenPlaying(SirenSource::Wail));
-    EXPECT_TRUE(truck.Siren->isSirenActive);
+    EXPECT_TRUE(truck.audio->IsSirenPlaying(SirenSource::Wail));
+    EXPECT_TRUE(truck.siren->isSirenActive);
     // The truck has no yelp: the sound stops, the lights stay as they were.
     v.ChangeSirenType(SirenTypes::Yelp);
-    EXPECT_EQ(truck.ActiveSirenType, SirenTypes::Yelp);
-    EXPECT_FALSE(truck.Audio->IsSirenPlaying(SirenSource::Wail));
-    EXPECT_TRUE(truck.Siren->isSirenActive);
+    EXPECT_EQ(truck.activeSirenType, SirenTypes::Yelp);
+    EXPECT_FALSE(truck.audio->IsSirenPlaying(SirenSource::Wail));
+    EXPECT_TRUE(truck.siren->isSirenActive);
     v.NextSiren();
-    EXPECT_EQ(truck.ActiveSirenType, SirenTypes::None);
-    EXPECT_FALSE(truck.Siren->isSirenActive);
-    for (GameObject* light : truck.Siren->sirenLights) EXPECT_FALSE(light->activeSelf());
+    EXPECT_EQ(truck.activeSirenType, SirenTypes::None);
+    EXPECT_FALSE(truck.siren->isSirenActive);
+    for (GameObject* light : truck.siren->sirenLights) EXPECT_FALSE(light->activeSelf());
     v.NextSiren();
-    EXPECT_EQ(truck.ActiveSirenType, SirenTypes::Stinger);
+    EXPECT_EQ(truck.activeSirenType, SirenTypes::Stinger);
 }
 
 TEST(LinkLock, LastsOneSecondOfRealTimeEvenWhilePaused) {

@@ -53,10 +53,10 @@ driving::TrailerData* NearestFreeTrailer(const glm::vec3& from) {
     if (trailers == nullptr) return nullptr;
     driving::TrailerData* best = nullptr;
     float bestDistance = 250.0f;
-    for (const auto& record : trailers->Trailers) {
-        if (record == nullptr || !record->Attachable || record->ControllerComp == nullptr) continue;
-        if (!record->ControllerComp->gameObject().activeInHierarchy()) continue;
-        const float d = glm::distance(record->ControllerComp->transform().position(), from);
+    for (const auto& record : trailers->trailers) {
+        if (record == nullptr || !record->isAttachable || record->controllerComp == nullptr) continue;
+        if (!record->controllerComp->gameObject().activeInHierarchy()) continue;
+        const float d = glm::distance(record->controllerComp->transform().position(), from);
         if (d < bestDistance) {
             bestDistance = d;
             best = record.get();
@@ -163,7 +163,7 @@ bool IsWreck(const World& world, const GameObject* car) {
 
 int ItemsAboard() {
     const driving::TrailerData* trailer = CoupledTrailer();
-    return trailer != nullptr ? trailer->ControllerComp->CountItemsOnTrailer() : -1;
+    return trailer != nullptr ? trailer->controllerComp->CountItemsOnTrailer() : -1;
 }
 
 // What stands in the few metres before the cab: what a truck pushing in vain is up against.
@@ -197,7 +197,7 @@ void LogWheels(const Transform& truck) {
     };
     dump("truck", truck.gameObject().GetComponent<VehicleController>());
     if (const driving::TrailerData* trailer = CoupledTrailer())
-        dump("trailer", trailer->ControllerComp->gameObject().GetComponent<TrailerWheels>());
+        dump("trailer", trailer->controllerComp->gameObject().GetComponent<TrailerWheels>());
     if (PhysicsWorld* physics = PhysicsWorld::Of(truck.gameObject().world()))
         for (const glm::vec3& at :
              {truck.TransformPoint({1.2f, 0.0f, 0.0f}), truck.TransformPoint({-1.2f, 0.0f, 0.0f})})
@@ -543,14 +543,14 @@ Routine Autopilot::Couple() {
         int shown = 0, attachable = 0;
         float nearest = 1e9f;
         if (const driving::TrailersManager* trailers = driving::TrailersManager::Instance())
-            for (const auto& record : trailers->Trailers) {
-                if (record == nullptr || record->ControllerComp == nullptr ||
-                    !record->ControllerComp->gameObject().activeInHierarchy())
+            for (const auto& record : trailers->trailers) {
+                if (record == nullptr || record->controllerComp == nullptr ||
+                    !record->controllerComp->gameObject().activeInHierarchy())
                     continue;
                 ++shown;
-                if (!record->Attachable) continue;
+                if (!record->isAttachable) continue;
                 ++attachable;
-                nearest = std::min(nearest, glm::distance(record->ControllerComp->transform().position(),
+                nearest = std::min(nearest, glm::distance(record->controllerComp->transform().position(),
                                                           truck->position()));
             }
         Step(
@@ -561,10 +561,10 @@ Routine Autopilot::Couple() {
         co_return;
     }
     // Read again every frame: a wrapping map shifts the whole world under the truck.
-    const Transform& kingpinAt = trailer->ControllerComp->transform();
+    const Transform& kingpinAt = trailer->controllerComp->transform();
     glm::vec3 kingpin = kingpinAt.position();
     glm::vec3 along = Flat(kingpinAt.forward());
-    Step("driving to the " + trailer->MissionTitleValue + " trailer");
+    Step("driving to the " + trailer->missionTitleValue + " trailer");
     for (int attempt = 0; attempt < coupleAttempts && !coupled_; ++attempt) {
         // Out in front of the trailer, nose pointing the way the trailer faces.
         for (float t = 0.0f; t < 40.0f; t += time().deltaTime) {
@@ -1178,7 +1178,7 @@ Routine Autopilot::Haul() {
         co_await NextFrame{};
     }
     if (missions->GetCurrentActiveMission() == nullptr &&
-        (missions->GetLastMission() == nullptr || !missions->GetLastMission()->Success)) {
+        (missions->GetLastMission() == nullptr || !missions->GetLastMission()->isSuccessful)) {
         Transform* truck = TruckTransform();
         if (truck != nullptr)
             Step("the job ended without a delivery at " +
@@ -1291,7 +1291,7 @@ Routine Autopilot::Play() {
             report.stoppedBecause = "coupled, but no job started";
             break;
         }
-        Step("coupled; job \"" + missions->GetCurrentActiveMission()->MissionTitle + "\"");
+        Step("coupled; job \"" + missions->GetCurrentActiveMission()->missionTitle + "\"");
         co_await LeaveTheBay();
         const driving::MissionData* job = missions->GetCurrentActiveMission();
         co_await Haul();
@@ -1301,7 +1301,7 @@ Routine Autopilot::Play() {
         const bool broke =
             rig != nullptr && rig->TrailerControl() != nullptr && rig->TrailerControl()->IsTrailerBroken();
         if (missions->GetCurrentActiveMission() != nullptr || last == nullptr || last != job ||
-            !last->Success || broke) {
+            !last->isSuccessful || broke) {
             core::VehicleSeam* truck = Truck();
             core::TrailerControlSeam* trailer = truck != nullptr ? truck->TrailerControl() : nullptr;
             report.stoppedBecause =
@@ -1310,7 +1310,7 @@ Routine Autopilot::Play() {
                 (missions->GetCurrentActiveMission() != nullptr ? " (job still running)" : "");
             break;
         }
-        const int pay = static_cast<int>(last->RelativeReward);
+        const int pay = static_cast<int>(last->relativeReward);
         const int cashBefore = Cash();
         // The result screen comes up after a short pause, and a question (the rating prompt) may come up
         // over it: answered first, or the tap lands on the question and collects nothing.

@@ -199,8 +199,8 @@ Routine ChaosPlayer::DriveOverTheEdge() {
     const driving::VehicleManager* trucks = driving::VehicleManager::Instance();
     const driving::VehicleData* active =
         trucks != nullptr ? trucks->VehicleAt(trucks->ActiveVehicleIndex()) : nullptr;
-    if (truck == nullptr || active == nullptr || active->CarScript == nullptr) co_return;
-    const float half = active->CarScript->MapSize * 0.5f;
+    if (truck == nullptr || active == nullptr || active->carScript == nullptr) co_return;
+    const float half = active->carScript->mapSize * 0.5f;
     // The nearest edge, and a point well past it.
     const glm::vec3 p = truck->position();
     const float toEdge[4] = {half - p.x, half + p.x, half - p.z, half + p.z};

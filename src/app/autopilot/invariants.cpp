@@ -51,9 +51,9 @@ void InvariantChecker::RememberOwnPower() {
     if (trucks == nullptr) return;
     for (std::size_t i = 0; i < trucks->roster.size(); ++i) {
         const driving::VehicleData* truck = trucks->roster[i].get();
-        if (truck == nullptr || truck->Controller == nullptr) continue;
-        ownPower_[static_cast<int>(i)] = {truck->Controller->maxDriveForce(),
-                                          truck->Controller->maxSpeedForward()};
+        if (truck == nullptr || truck->controller == nullptr) continue;
+        ownPower_[static_cast<int>(i)] = {truck->controller->maxDriveForce(),
+                                          truck->controller->maxSpeedForward()};
     }
 }
 
@@ -68,12 +68,12 @@ void InvariantChecker::CheckAll(const World& world, const std::string& action, f
 void InvariantChecker::CheckCargo(const std::string& action, float at) {
     const driving::TrailerData* trailer = CoupledTrailer();
     if (trailer == nullptr) return;
-    const glm::vec3 middle = trailer->ControllerComp->transform().position();
+    const glm::vec3 middle = trailer->controllerComp->transform().position();
     int behind = 0;
     float farthest = 0.0f;
-    for (const GameObject* item : trailer->Items) {
+    for (const GameObject* item : trailer->items) {
         if (item == nullptr || item->isDestroyed()) continue;
-        if (const auto* gib = item->GetComponent<driving::GibHandler>(); gib != nullptr && gib->IsSmashed)
+        if (const auto* gib = item->GetComponent<driving::GibHandler>(); gib != nullptr && gib->isSmashed)
             continue;
         const float away = glm::distance(item->transform().position(), middle);
         if (away > kCargoStrayMetres) {
@@ -84,7 +84,7 @@ void InvariantChecker::CheckCargo(const std::string& action, float at) {
     if (behind > 0)
         Break(kCargo, action, at,
               fmt::format("{} of {} items more than {:.0f} m from the coupled trailer, the farthest {:.0f} m",
-                          behind, trailer->Items.size(), kCargoStrayMetres, farthest));
+                          behind, trailer->items.size(), kCargoStrayMetres, farthest));
 }
 
 void InvariantChecker::CheckOwnPower(const std::string& action, float at) {
@@ -93,12 +93,12 @@ void InvariantChecker::CheckOwnPower(const std::string& action, float at) {
     const int index = trucks->ActiveVehicleIndex();
     const driving::VehicleData* truck =
         index >= 0 && index < static_cast<int>(trucks->roster.size()) ? trucks->roster[index].get() : nullptr;
-    if (truck == nullptr || truck->Controller == nullptr || truck->TrailerControlRef != nullptr ||
+    if (truck == nullptr || truck->controller == nullptr || truck->trailerControlRef != nullptr ||
         trucks->IsActiveVehicleCoupled())
         return;
     const auto own = ownPower_.find(index);
     if (own == ownPower_.end()) return;
-    const float force = truck->Controller->maxDriveForce(), top = truck->Controller->maxSpeedForward();
+    const float force = truck->controller->maxDriveForce(), top = truck->controller->maxSpeedForward();
     const auto differs = [](float now, float was) {
         return std::abs(now - was) > 0.001f * std::max(1.0f, was);
     };
@@ -106,7 +106,7 @@ void InvariantChecker::CheckOwnPower(const std::string& action, float at) {
         Break(kOwnPower, action, at,
               fmt::format(
                   "{} with no trailer pulls {:.0f} N up to {:.0f} km/h; its own are {:.0f} N and {:.0f} km/h",
-                  truck->TruckName, force, top, own->second.force, own->second.topSpeed));
+                  truck->truckName, force, top, own->second.force, own->second.topSpeed));
 }
 
 void InvariantChecker::CheckTimeScale(const World& world, const std::string& action, float at) {
@@ -123,15 +123,15 @@ void InvariantChecker::CheckFinite(const World& world, const std::string& action
     if (index < 0 || index >= static_cast<int>(trucks->roster.size()) || trucks->roster[index] == nullptr)
         return;
     const driving::VehicleData& truck = *trucks->roster[index];
-    if (truck.SelfRigidbody != nullptr && truck.Container != nullptr &&
-        truck.Container->activeInHierarchy()) {
-        const glm::vec3 p = truck.SelfRigidbody->gameObject().transform().position(),
-                        v = truck.SelfRigidbody->velocity();
+    if (truck.selfRigidbody != nullptr && truck.container != nullptr &&
+        truck.container->activeInHierarchy()) {
+        const glm::vec3 p = truck.selfRigidbody->gameObject().transform().position(),
+                        v = truck.selfRigidbody->velocity();
         if (!Finite(p) || !Finite(v, 500.0f))
             Break(kFinite, action, at, "truck at " + Format(p) + " moving " + Format(v));
     }
     if (const driving::TrailerData* trailer = CoupledTrailer()) {
-        if (const RigidBody* body = trailer->ControllerComp->Body()) {
+        if (const RigidBody* body = trailer->controllerComp->Body()) {
             const glm::vec3 p = body->gameObject().transform().position(), v = body->velocity();
             if (!Finite(p) || !Finite(v, 500.0f))
                 Break(kFinite, action, at, "trailer at " + Format(p) + " moving " + Format(v));

@@ -90,7 +90,7 @@ int RunMinimapPreview(const AppOptions& options) {
     const DeliveryManagers managers = AddDeliveryManagers(world, loaded, built);
     world.Frame(1.0 / 60.0);
     driving::TrailerData trailer;
-    trailer.MissionTitleValue = loaded.defaultDeliveryMission;
+    trailer.missionTitleValue = loaded.defaultDeliveryMission;
     managers.missions->StartOrContinueAMissionWithTitle(trailer.MissionTitle(), trailer);
 
     AppOptions run = options;

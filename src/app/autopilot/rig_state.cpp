@@ -43,8 +43,8 @@ float TruckSpeed() {
 const driving::TrailerData* CoupledTrailer() {
     driving::TrailersManager* trailers = driving::TrailersManager::Instance();
     if (trailers != nullptr)
-        for (const auto& record : trailers->Trailers)
-            if (record != nullptr && record->IsActive && record->ControllerComp != nullptr)
+        for (const auto& record : trailers->trailers)
+            if (record != nullptr && record->isActive && record->controllerComp != nullptr)
                 return record.get();
     return nullptr;
 }

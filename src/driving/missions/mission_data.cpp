@@ -4,8 +4,8 @@ namespace hv::driving {
 
 MissionData MissionData::CopyOf(const MissionData& source) {
     MissionData copy = source;
-    copy.CargoItemsAtStart.assign(source.CargoItemsAtStart.begin(), source.CargoItemsAtStart.end());
-    copy.CargoItemsAtTheEnd.assign(source.CargoItemsAtTheEnd.begin(), source.CargoItemsAtTheEnd.end());
+    copy.cargoItemsAtStart.assign(source.cargoItemsAtStart.begin(), source.cargoItemsAtStart.end());
+    copy.cargoItemsAtTheEnd.assign(source.cargoItemsAtTheEnd.begin(), source.cargoItemsAtTheEnd.end());
     return copy;
 }
 

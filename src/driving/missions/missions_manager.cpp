@@ -93,7 +93,7 @@ void MissionsManager::Awake() {
     }
     // The zone markers of every destination stay hidden until a job goes there.
     for (const MissionData& mission : allMissionsIndex)
-        for (GameObject* target : mission.UsableTargets)
+        for (GameObject* target : mission.usableTargets)
             if (target != nullptr)
                 if (Transform* marker = target->transform().Find("Drop-off Marker"))
                     marker->gameObject().SetActive(false);
@@ -109,16 +109,16 @@ void MissionsManager::OnDestroy() {
 }
 
 void MissionsManager::Update() {
-    if (currentActiveMission_) currentActiveMission_->MissionTimer += time().deltaTime;
+    if (currentActiveMission_) currentActiveMission_->missionTimer += time().deltaTime;
 }
 
 MissionData* MissionsManager::GetCurrentActiveMission() const {
-    if (!currentActiveMission_ || currentActiveMission_->MissionTitle.empty()) return nullptr;
+    if (!currentActiveMission_ || currentActiveMission_->missionTitle.empty()) return nullptr;
     return currentActiveMission_.get();
 }
 
 MissionData* MissionsManager::GetLastMission() const {
-    if (!lastMission_ || lastMission_->MissionTitle.empty()) return nullptr;
+    if (!lastMission_ || lastMission_->missionTitle.empty()) return nullptr;
     return lastMission_.get();
 }
 
@@ -129,19 +129,19 @@ GameObject* MissionsManager::RouteDestination() const {
     const YardSite* yard = yards != nullptr ? yards->ActiveYard() : nullptr;
     core::VehicleSeam* truck = ActiveTruck();
     Transform* at = truck != nullptr ? truck->VehicleTransform() : nullptr;
-    if (yard == nullptr || yard->GatePoint == nullptr || at == nullptr || yards->AmICloseToYard(*at))
+    if (yard == nullptr || yard->gatePoint == nullptr || at == nullptr || yards->AmICloseToYard(*at))
         return nullptr;
-    return &yard->GatePoint->gameObject();
+    return &yard->gatePoint->gameObject();
 }
 
 GameObject* MissionsManager::CurrentDestination() const {
     const MissionData* mission = GetCurrentActiveMission();
-    return mission != nullptr ? mission->ElectedTargetLocationTransform : nullptr;
+    return mission != nullptr ? mission->electedTargetLocationTransform : nullptr;
 }
 
 const MissionData* MissionsManager::GetMissionDataByTitle(std::string_view title) const {
     for (const MissionData& m : allMissionsIndex)
-        if (m.MissionTitle == title) return &m;
+        if (m.missionTitle == title) return &m;
     return nullptr;
 }
 
@@ -149,7 +149,7 @@ const MissionData* MissionsManager::GetMissionByType(MissionType type) {
     if (type == MissionType::Custom) log::Error("You should not be doing this");
     std::vector<const MissionData*> matching;
     for (const MissionData& m : allMissionsIndex)
-        if (m.Type == type) matching.push_back(&m);
+        if (m.type == type) matching.push_back(&m);
     if (matching.empty()) return nullptr;
     return matching[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(matching.size())))];
 }
@@ -158,32 +158,32 @@ std::optional<std::string> MissionsManager::PickSpecialMission() {
     const int earned = totalEarned ? totalEarned() : 0;
     std::vector<const MissionData*> offered;
     for (const MissionData& m : allMissionsIndex)
-        if (m.MissionTitle != defaultDeliveryMissionsName && m.TotalCurrencyEarnedThreshold < earned)
+        if (m.missionTitle != defaultDeliveryMissionsName && m.totalCurrencyEarnedThreshold < earned)
             offered.push_back(&m);
     if (offered.empty()) return std::nullopt;
-    return offered[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(offered.size())))]->MissionTitle;
+    return offered[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(offered.size())))]->missionTitle;
 }
 
 std::optional<std::string> MissionsManager::ActiveMissionDescription() const {
     const MissionData* mission = GetCurrentActiveMission();
     if (mission == nullptr) return std::nullopt;
-    return mission->MissionDescription;
+    return mission->missionDescription;
 }
 
 std::optional<core::CompletedMissionResult> MissionsManager::GetLastCompletedMission() const {
     const MissionData* m = GetLastMission();
     if (m == nullptr) return std::nullopt;
     core::CompletedMissionResult r;
-    r.isSuccess = m->Success;
-    r.missionTimer = m->MissionTimer;
-    r.timeReward = m->TimeReward;
-    r.loadPercent = m->LoadPercent;
-    r.damageAmountPercent = m->DamageAmountPercent;
-    r.relativeReward = m->RelativeReward;
-    r.coinRewardAmount = static_cast<float>(m->CoinRewardAmount);
+    r.isSuccess = m->isSuccessful;
+    r.missionTimer = m->missionTimer;
+    r.timeReward = m->timeReward;
+    r.loadPercent = m->loadPercent;
+    r.damageAmountPercent = m->damageAmountPercent;
+    r.relativeReward = m->relativeReward;
+    r.coinRewardAmount = static_cast<float>(m->coinRewardAmount);
     // The same inputs give the same pay, so the figures are worked out again instead of being stored.
-    const MissionPay pay = CalculatePay(m->CoinRewardAmount, m->MinRewardAmount, m->LoadPercent,
-                                        m->DamageAmountPercent, m->MissionTimer);
+    const MissionPay pay = CalculatePay(m->coinRewardAmount, m->minRewardAmount, m->loadPercent,
+                                        m->damageAmountPercent, m->missionTimer);
     r.lostCargoPenalty = pay.lostCargoPenalty;
     r.damagedPenalty = pay.damagedPenalty;
     r.minimumPayTopUp = pay.minimumPayTopUp;
@@ -203,7 +203,7 @@ std::shared_ptr<MissionData> MissionsManager::JobOf(core::YardTrailerSeam& trail
                                                     bool& isNew) {
     auto found = jobsByTrailer_.find(&trailer);
     // The trailer record says whether it carried a job; a yard reset clears that and so starts afresh.
-    const bool usedBefore = record != nullptr ? record->TrailerIsUsedBefore : found != jobsByTrailer_.end();
+    const bool usedBefore = record != nullptr ? record->hasBeenUsedBefore : found != jobsByTrailer_.end();
     isNew = !usedBefore || found == jobsByTrailer_.end();
     if (!isNew) return found->second;
     const MissionData* source = GetMissionDataByTitle(trailer.MissionTitle());
@@ -213,17 +213,17 @@ std::shared_ptr<MissionData> MissionsManager::JobOf(core::YardTrailerSeam& trail
     }
     auto job = std::make_shared<MissionData>(MissionData::CopyOf(*source));
     jobsByTrailer_[&trailer] = job;
-    if (record != nullptr) record->AssignedMission = job.get();
+    if (record != nullptr) record->assignedMission = job.get();
     return job;
 }
 
 GameObject* MissionsManager::ChooseDestination(const MissionData& mission) {
-    if (mission.GoToSpecificTarget && mission.SpecificTarget != nullptr) return mission.SpecificTarget;
+    if (mission.goToSpecificTarget && mission.specificTarget != nullptr) return mission.specificTarget;
     // Only destinations on the map being played; a job lists those of every map.
     std::vector<GameObject*> candidates;
-    for (GameObject* target : mission.UsableTargets)
+    for (GameObject* target : mission.usableTargets)
         if (target != nullptr && target->activeInHierarchy()) candidates.push_back(target);
-    if (candidates.empty()) candidates = mission.UsableTargets;
+    if (candidates.empty()) candidates = mission.usableTargets;
     std::erase(candidates, nullptr);
     if (candidates.size() > 1) std::erase(candidates, lastUsedTarget_);
     if (candidates.empty()) {
@@ -254,8 +254,8 @@ void MissionsManager::StartOrContinueAMissionWithTitle(std::string_view title,
     activeTrailer_ = record;
     ClearTargetMarkers();
 
-    if (isNew) job->ElectedTargetLocationTransform = ChooseDestination(*job);
-    GameObject* destination = job->ElectedTargetLocationTransform;
+    if (isNew) job->electedTargetLocationTransform = ChooseDestination(*job);
+    GameObject* destination = job->electedTargetLocationTransform;
     lastUsedTarget_ = destination;
     if (destination != nullptr) {
         ShowZoneAt(destination);
@@ -263,36 +263,36 @@ void MissionsManager::StartOrContinueAMissionWithTitle(std::string_view title,
     }
     missionCheck_ = StartRoutine(MissionStateCheck());
 
-    job->CargoItemsAtStart.clear();
+    job->cargoItemsAtStart.clear();
     if (record != nullptr) {
-        for (GameObject* item : record->Items) {
+        for (GameObject* item : record->items) {
             if (item == nullptr || item->isDestroyed()) continue;
-            job->CargoItemsAtStart.push_back(item);
+            job->cargoItemsAtStart.push_back(item);
             if (auto* cargo = item->GetComponent<ParentOnEnter>())
-                cargo->SimulatedWeight *= job->SimulatedWeightMultiplier;
+                cargo->simulatedWeight *= job->simulatedWeightMultiplier;
         }
     }
 
     if (timer != nullptr) {
         timer->ResetTimer(-1.0f, nullptr);
         timer->Show(false);
-        if (job->FailWhenTimerRunsOut) {
-            timer->ResetTimer(isNew ? static_cast<float>(job->TimerToDeliverInSeconds) : job->RemainingTime,
+        if (job->failWhenTimerRunsOut) {
+            timer->ResetTimer(isNew ? static_cast<float>(job->timerToDeliverInSeconds) : job->remainingTime,
                               job);
-            job->RemainingTime = timer->currentTime;
+            job->remainingTime = timer->currentTime;
         }
     }
     CustomStart(*job, record);
-    Notice("Trailer attached! \n " + job->MissionDescription, 2.0f, 0.1f, "UI-target");
+    Notice("Trailer attached! \n " + job->missionDescription, 2.0f, 0.1f, "UI-target");
 }
 
 void MissionsManager::CustomStart(const MissionData& mission, TrailerData* trailer) {
-    if (mission.MissionTitle == "BalloonMission") {
-        RigidBody* body = trailer != nullptr && trailer->ContainerGO != nullptr
-                              ? trailer->ContainerGO->GetComponentInChildren<RigidBody>(true)
+    if (mission.missionTitle == "BalloonMission") {
+        RigidBody* body = trailer != nullptr && trailer->containerGo != nullptr
+                              ? trailer->containerGo->GetComponentInChildren<RigidBody>(true)
                               : nullptr;
         if (body != nullptr) body->SetMass(40.0f);
-    } else if (mission.MissionTitle.empty()) {
+    } else if (mission.missionTitle.empty()) {
         log::Warn("!!! Mission title was empty!");
     } else {
         log::Debug("!!! No custom start for this mission !");
@@ -338,11 +338,11 @@ void MissionsManager::AddTargetMarker(const glm::vec3& position) {
 
 bool MissionsManager::IsMissionDeliverable() const {
     const MissionData* mission = GetCurrentActiveMission();
-    if (mission == nullptr || mission->ElectedTargetLocationTransform == nullptr ||
+    if (mission == nullptr || mission->electedTargetLocationTransform == nullptr ||
         activeVehicleTransform_ == nullptr)
         return false;
     const float distance = glm::distance(activeVehicleTransform_->position(),
-                                         mission->ElectedTargetLocationTransform->transform().position());
+                                         mission->electedTargetLocationTransform->transform().position());
     if (distance >= proximityThreshold) return false;
     const core::GameManager* game = core::GameManager::Instance();
     return game != nullptr && game->IsTrailerInsideTheDropOffZone();
@@ -366,11 +366,11 @@ void MissionsManager::StopMissionCheck() {
 void MissionsManager::TakeDamage(float damageAmount) {
     MissionData* mission = GetCurrentActiveMission();
     if (mission == nullptr) return;
-    mission->DamageAmountPercent = std::clamp(mission->DamageAmountPercent + damageAmount, 0.0f, 100.0f);
-    log::Debug("!!! dmg total:{}", mission->DamageAmountPercent);
+    mission->damageAmountPercent = std::clamp(mission->damageAmountPercent + damageAmount, 0.0f, 100.0f);
+    log::Debug("!!! dmg total:{}", mission->damageAmountPercent);
     log::Debug("!!! dmg new:{}", damageAmount);
     if (auto* indicator = core::GameContext::Of(*this).Find<hud::DamageIndicatorBehaviourSingleton>())
-        indicator->ShowDamage(damageAmount, mission->DamageAmountPercent);
+        indicator->ShowDamage(damageAmount, mission->damageAmountPercent);
 }
 
 void MissionsManager::KillMissionSilently() {
@@ -403,9 +403,9 @@ Routine MissionsManager::TimeoutRoutine() {
 }
 
 void MissionsManager::CustomEnd(const MissionData& mission) {
-    if (mission.MissionTitle == "MissileMission") {
+    if (mission.missionTitle == "MissileMission") {
         MissileGoesOff();
-    } else if (mission.MissionTitle.empty()) {
+    } else if (mission.missionTitle.empty()) {
         log::Warn("!!! Mission title was empty!");
     } else {
         log::Debug("!!! No custom end for this mission !");
@@ -421,13 +421,13 @@ void MissionsManager::MissileGoesOff() {
     // from its own middle.
     GameObject* cargo = nullptr;
     if (activeTrailer_ != nullptr)
-        for (GameObject* item : activeTrailer_->Items)
+        for (GameObject* item : activeTrailer_->items)
             if (item != nullptr && !item->isDestroyed()) {
                 cargo = item;
                 break;
             }
-    GameObject* trailer = activeTrailer_ != nullptr && activeTrailer_->ControllerComp != nullptr
-                              ? &activeTrailer_->ControllerComp->gameObject()
+    GameObject* trailer = activeTrailer_ != nullptr && activeTrailer_->controllerComp != nullptr
+                              ? &activeTrailer_->controllerComp->gameObject()
                               : nullptr;
     const Transform* centreOf = cargo != nullptr     ? &cargo->transform()
                                 : trailer != nullptr ? &trailer->transform()
@@ -448,7 +448,7 @@ void MissionsManager::MissileGoesOff() {
     if (core::VehicleSeam* truck = ActiveTruck(); truck != nullptr && truck->VehicleTransform() != nullptr)
         collect(&truck->VehicleTransform()->gameObject());
     if (activeTrailer_ != nullptr)
-        for (GameObject* item : activeTrailer_->Items)
+        for (GameObject* item : activeTrailer_->items)
             if (item != nullptr && !item->isDestroyed()) collect(item);
     for (RigidBody* body : bodies) body->AddExplosionForce(kMissileBlastForce, centre, kMissileBlastRadius);
 

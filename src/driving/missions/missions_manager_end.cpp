@@ -46,11 +46,11 @@ bool PrefFlag(const char* key) {
 }  // namespace
 
 void MissionsManager::CalculateRemainingCargoAtTheTargetComparedToStartingItemsPercent(MissionData& mission) {
-    mission.CargoItemsAtTheEnd.clear();
+    mission.cargoItemsAtTheEnd.clear();
     const std::optional<core::Bounds> zone = TargetHighlighterBounds();
     core::VehicleSeam* truck = ActiveTruck();
     const Transform* truckTransform = truck != nullptr ? truck->VehicleTransform() : activeVehicleTransform_;
-    for (GameObject* item : mission.CargoItemsAtStart) {
+    for (GameObject* item : mission.cargoItemsAtStart) {
         if (item == nullptr) {
             log::Debug("!!! this is an item destroyed on the way ");
             continue;
@@ -65,25 +65,25 @@ void MissionsManager::CalculateRemainingCargoAtTheTargetComparedToStartingItemsP
         boxes.reserve(colliders.size());
         for (const BoxCollider* box : colliders) boxes.push_back(WorldBoundsOf(*box));
         if (close && zone && core::GameManager::DoesBoxColFullyContainsTheColliders(*zone, boxes)) {
-            mission.CargoItemsAtTheEnd.push_back(item);
+            mission.cargoItemsAtTheEnd.push_back(item);
             log::Debug("!!! item is in {}", item->name());
         } else {
             log::Debug("!!! item is not close {}", item->name());
         }
     }
-    log::Debug("!!! item at start {} item at end {}", mission.CargoItemsAtStart.size(),
-               mission.CargoItemsAtTheEnd.size());
-    mission.LoadPercent = CargoPercent(static_cast<int>(mission.CargoItemsAtStart.size()),
-                                       static_cast<int>(mission.CargoItemsAtTheEnd.size()));
+    log::Debug("!!! item at start {} item at end {}", mission.cargoItemsAtStart.size(),
+               mission.cargoItemsAtTheEnd.size());
+    mission.loadPercent = CargoPercent(static_cast<int>(mission.cargoItemsAtStart.size()),
+                                       static_cast<int>(mission.cargoItemsAtTheEnd.size()));
 }
 
 int MissionsManager::CalculateRelativeReward(MissionData& mission) {
     CalculateRemainingCargoAtTheTargetComparedToStartingItemsPercent(mission);
     const MissionPay pay =
-        CalculatePay(mission.CoinRewardAmount, mission.MinRewardAmount, mission.LoadPercent,
-                     mission.DamageAmountPercent, mission.MissionTimer);
-    mission.TimeReward = pay.timeReward;
-    mission.RelativeReward = pay.relativeReward;
+        CalculatePay(mission.coinRewardAmount, mission.minRewardAmount, mission.loadPercent,
+                     mission.damageAmountPercent, mission.missionTimer);
+    mission.timeReward = pay.timeReward;
+    mission.relativeReward = pay.relativeReward;
     return pay.cargoPay;
 }
 
@@ -91,7 +91,7 @@ void MissionsManager::EndMission(bool successState) {
     if (!currentActiveMission_) return;
     std::shared_ptr<MissionData> mission = currentActiveMission_;
     CalculateRelativeReward(*mission);
-    mission->Success = successState;
+    mission->isSuccessful = successState;
     lastMission_ = mission;
     currentActiveMission_.reset();
     activeTrailer_ = nullptr;
@@ -120,14 +120,14 @@ void MissionsManager::EndMission(bool successState) {
     if (core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance())
         screens->SetScreen(core::ScreenType::LevelCompleted, true);
     log::Info("Delivery \"{}\" {}: {:.0f} s, cargo {:.0f} %, damage {:.0f} %, pay {:.0f}",
-              mission->MissionTitle, successState ? "completed" : "failed", mission->MissionTimer,
-              mission->LoadPercent, mission->DamageAmountPercent, mission->RelativeReward);
+              mission->missionTitle, successState ? "completed" : "failed", mission->missionTimer,
+              mission->loadPercent, mission->damageAmountPercent, mission->relativeReward);
 }
 
 void MissionsManager::CustomReward(const MissionData& mission) {
-    if (mission.MissionTitle.empty())
+    if (mission.missionTitle.empty())
         log::Warn("!!! Mission title was empty!");
-    else if (mission.MissionTitle != "RegularDeliveryMission")
+    else if (mission.missionTitle != "RegularDeliveryMission")
         log::Debug("!!! No custom reward for this mission !");
 }
 
@@ -154,17 +154,17 @@ void MissionsManager::GiveRegularReward() {
     const MissionData* mission = GetLastMission();
     if (mission == nullptr) return;
     if (core::CurrencyManagerSeam* currency = core::CurrencyManagerSeam::Instance())
-        currency->AddCurrency(static_cast<int>(mission->RelativeReward));
+        currency->AddCurrency(static_cast<int>(mission->relativeReward));
     else
         log::Warn("No currency manager: the delivery pay of {} was not paid",
-                  static_cast<int>(mission->RelativeReward));
+                  static_cast<int>(mission->relativeReward));
 }
 
 void MissionsManager::Give4XMoreReward() {
     const MissionData* mission = GetLastMission();
     if (mission == nullptr) return;
     if (core::CurrencyManagerSeam* currency = core::CurrencyManagerSeam::Instance())
-        currency->AddCurrency(4 * static_cast<int>(mission->RelativeReward));
+        currency->AddCurrency(4 * static_cast<int>(mission->relativeReward));
 }
 
 void MissionsManager::ShowAfterMissionRewardNotification() {

@@ -21,25 +21,25 @@ std::vector<MissionData> MissionTemplatesFrom(const content::LoadedContent& cont
     std::vector<MissionData> templates;
     for (const content::MissionDef& def : content.missions) {
         MissionData m;
-        m.MissionTitle = def.title;
-        m.MissionDescription = def.description;
-        m.TotalCurrencyEarnedThreshold = def.earnedThreshold;
-        m.UsableTrailers = def.trailers;
+        m.missionTitle = def.title;
+        m.missionDescription = def.description;
+        m.totalCurrencyEarnedThreshold = def.earnedThreshold;
+        m.usableTrailers = def.trailers;
         bool knownType = true;
-        m.Type = MissionTypeFromName(def.type, &knownType);
+        m.type = MissionTypeFromName(def.type, &knownType);
         if (!knownType)
             log::Error("Mission \"{}\" has the unknown type \"{}\"; it counts as Easy", def.title, def.type);
-        m.SimulatedWeightMultiplier = def.weightMultiplier;
-        m.CoinRewardAmount = def.coinReward;
-        m.MinRewardAmount = def.minReward;
-        m.SpecificDelivery = !def.specificTrailer.empty();
-        m.TrailerTemplate = def.specificTrailer;
-        m.SpecialSpawnGroupIndex = def.specialLayout;
-        m.FailWhenTimerRunsOut = def.timerSeconds > 0;
-        m.TimerToDeliverInSeconds = def.timerSeconds;
+        m.simulatedWeightMultiplier = def.weightMultiplier;
+        m.coinRewardAmount = def.coinReward;
+        m.minRewardAmount = def.minReward;
+        m.isSpecificDelivery = !def.specificTrailer.empty();
+        m.trailerTemplate = def.specificTrailer;
+        m.specialSpawnGroupIndex = def.specialLayout;
+        m.failWhenTimerRunsOut = def.timerSeconds > 0;
+        m.timerToDeliverInSeconds = def.timerSeconds;
         for (const std::string& name : def.targets) {
             if (GameObject* target = findDestination(name))
-                m.UsableTargets.push_back(target);
+                m.usableTargets.push_back(target);
             else
                 log::Error("Mission \"{}\" names the destination \"{}\", which no map has", def.title, name);
         }

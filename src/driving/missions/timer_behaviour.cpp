@@ -55,7 +55,7 @@ void TimerBehaviour::Update() {
     }
     if (currentTime < 0.0f) return;
     currentTime -= time().deltaTime;
-    if (auto mission = lastTrailerWithTimer.lock()) mission->RemainingTime = currentTime;
+    if (auto mission = lastTrailerWithTimer.lock()) mission->remainingTime = currentTime;
     if (currentTime < 0.0f) {
         isTimerBeingUsed = false;
         if (missions != nullptr) missions->MissionTimerEnded();

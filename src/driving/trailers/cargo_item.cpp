@@ -10,13 +10,13 @@
 namespace hv::driving {
 
 void ParentOnEnter::Awake() {
-    CargoLayer = CargoItemsLayer();
-    TruckLayer = driving::TruckLayer();
-    SelfRigidbody = gameObject().GetComponent<RigidBody>();
-    if (SelfRigidbody == nullptr) return;
-    InitialCenterOfMAss = SelfRigidbody->centerOfMass();
-    if (IfCustomCenterOfMAss) SelfRigidbody->SetCenterOfMass(CenterOfMass);
-    if (!FallingEnabled) SetHeld(true);
+    cargoLayer = CargoItemsLayer();
+    truckLayer = driving::TruckLayer();
+    selfRigidbody = gameObject().GetComponent<RigidBody>();
+    if (selfRigidbody == nullptr) return;
+    initialCenterOfMass = selfRigidbody->centerOfMass();
+    if (hasCustomCenterOfMass) selfRigidbody->SetCenterOfMass(centerOfMass);
+    if (!isFallingEnabled) SetHeld(true);
 }
 
 void ParentOnEnter::SetHeld(bool held) {
@@ -25,7 +25,7 @@ void ParentOnEnter::SetHeld(bool held) {
     std::vector<Collider*> shapes;
     gameObject().GetComponentsInChildren<Collider>(shapes, true);
     for (Collider* shape : shapes) shape->SetEnabled(!held);
-    if (SelfRigidbody != nullptr) SelfRigidbody->SetIsKinematic(held);
+    if (selfRigidbody != nullptr) selfRigidbody->SetIsKinematic(held);
 }
 
 void ParentOnEnter::Start() {
@@ -33,77 +33,77 @@ void ParentOnEnter::Start() {
 }
 
 void ParentOnEnter::OnDestroy() {
-    if (auto gone = std::move(OnItemDestroyed)) gone(gameObject());
+    if (auto gone = std::move(onItemDestroyed)) gone(gameObject());
 }
 
 bool ParentOnEnter::IsSettled() const {
-    return FallingEnabled && time().time - fallingSince_ >= kSettleSeconds;
+    return isFallingEnabled && time().time - fallingSince_ >= kSettleSeconds;
 }
 
 void ParentOnEnter::SetFallingEnabled(bool enabled) {
-    if (enabled && !FallingEnabled) fallingSince_ = time().time;
-    FallingEnabled = enabled;
+    if (enabled && !isFallingEnabled) fallingSince_ = time().time;
+    isFallingEnabled = enabled;
     if (!enabled) {
-        ActiveParent = nullptr;
-        IsTrailerParent = false;
+        activeParent = nullptr;
+        isTrailerParent = false;
         FollowSlot();
     }
     SetHeld(!enabled);
-    if (SelfRigidbody == nullptr) return;
-    if (enabled && HomeTrailer != nullptr) {
+    if (selfRigidbody == nullptr) return;
+    if (enabled && homeTrailer != nullptr) {
         // Leave the slot moving with the trailer, not from a standstill.
-        SelfRigidbody->SetVelocity(HomeTrailer->velocity());
-        SelfRigidbody->SetAngularVelocity(HomeTrailer->angularVelocity());
+        selfRigidbody->SetVelocity(homeTrailer->velocity());
+        selfRigidbody->SetAngularVelocity(homeTrailer->angularVelocity());
     }
 }
 
 void ParentOnEnter::FollowSlot() {
-    if (HomeTrailer == nullptr || HomeTrailer->isDestroyed()) return;
-    const Transform& trailer = HomeTrailer->transform();
-    transform().SetPositionAndRotation(trailer.TransformPoint(SlotPosition),
-                                       trailer.rotation() * SlotRotation);
+    if (homeTrailer == nullptr || homeTrailer->isDestroyed()) return;
+    const Transform& trailer = homeTrailer->transform();
+    transform().SetPositionAndRotation(trailer.TransformPoint(slotPosition),
+                                       trailer.rotation() * slotRotation);
 }
 
 void ParentOnEnter::FixedUpdate() {
-    if (!FallingEnabled) {
+    if (!isFallingEnabled) {
         FollowSlot();
         return;
     }
-    if (IsTrailerParent && SelfRigidbody != nullptr) SelfRigidbody->AddForce({0.0f, -SimulatedWeight, 0.0f});
+    if (isTrailerParent && selfRigidbody != nullptr) selfRigidbody->AddForce({0.0f, -simulatedWeight, 0.0f});
 }
 
 void ParentOnEnter::Touch(const Collision& c) {
-    if (!FallingEnabled || c.other == nullptr || c.other->layer() == CargoLayer) return;
-    ActiveParent = &c.other->transform();
-    IsTrailerParent = c.other->layer() == TruckLayer;
+    if (!isFallingEnabled || c.other == nullptr || c.other->layer() == cargoLayer) return;
+    activeParent = &c.other->transform();
+    isTrailerParent = c.other->layer() == truckLayer;
 }
 
 void ParentOnEnter::OnCollisionExit(const Collision& c) {
-    if (!FallingEnabled || c.other == nullptr || c.other->layer() == CargoLayer) return;
-    if (ActiveParent == &c.other->transform()) {
-        ActiveParent = nullptr;
-        IsTrailerParent = false;
+    if (!isFallingEnabled || c.other == nullptr || c.other->layer() == cargoLayer) return;
+    if (activeParent == &c.other->transform()) {
+        activeParent = nullptr;
+        isTrailerParent = false;
     }
 }
 
 void ParentOnEnter::AddJoints() {
-    if (HomeTrailer == nullptr || (!AddSpringJoint && !AddFixedJoint)) return;
-    if (AddSpringJoint) {
+    if (homeTrailer == nullptr || (!addSpringJoint && !addFixedJoint)) return;
+    if (addSpringJoint) {
         SpringJoint& spring = gameObject().AddComponent<SpringJoint>();
-        spring.SetConnectedBody(HomeTrailer);
-        spring.SetSpring(static_cast<float>(SpringValue));
-        spring.SetDamper(static_cast<float>(SpringDamperValue));
-        spring.SetBreakForce(static_cast<float>(SpringBreakForceValue));
-        spring.SetBreakTorque(static_cast<float>(SpringTorqueValue));
+        spring.SetConnectedBody(homeTrailer);
+        spring.SetSpring(static_cast<float>(springValue));
+        spring.SetDamper(static_cast<float>(springDamperValue));
+        spring.SetBreakForce(static_cast<float>(springBreakForceValue));
+        spring.SetBreakTorque(static_cast<float>(springTorqueValue));
         spring.SetAutoConfigureConnectedAnchor(true);
         spring.SetEnableCollision(true);
         springJoint_ = &spring;
     }
-    if (AddFixedJoint) {
+    if (addFixedJoint) {
         FixedJoint& fixed = gameObject().AddComponent<FixedJoint>();
-        fixed.SetConnectedBody(HomeTrailer);
-        fixed.SetBreakForce(static_cast<float>(FixedBreakForceValue));
-        fixed.SetBreakTorque(static_cast<float>(FixedTorqueValue));
+        fixed.SetConnectedBody(homeTrailer);
+        fixed.SetBreakForce(static_cast<float>(fixedBreakForceValue));
+        fixed.SetBreakTorque(static_cast<float>(fixedTorqueValue));
         fixed.SetAutoConfigureConnectedAnchor(true);
         fixed.SetEnableCollision(true);
         fixedJoint_ = &fixed;
@@ -120,29 +120,29 @@ void ParentOnEnter::ReCreateTheJointWithTrailer() {
 }
 
 void GibHandler::Awake() {
-    if (OriginalRigidbody == nullptr) OriginalRigidbody = gameObject().GetComponent<RigidBody>();
+    if (originalRigidbody == nullptr) originalRigidbody = gameObject().GetComponent<RigidBody>();
 }
 
 void GibHandler::OnCollisionEnter(const Collision& c) {
-    if (IsSmashed) return;
+    if (isSmashed) return;
     if (const auto* rider = gameObject().GetComponent<ParentOnEnter>();
         rider != nullptr && !rider->IsSettled())
         return;
     const float step = time().fixedDeltaTime > 0.0f ? time().fixedDeltaTime : 1.0f / 80.0f;
-    if (glm::length(c.impulse) / step >= SmashForce) SmashObject();
+    if (glm::length(c.impulse) / step >= smashForce) SmashObject();
 }
 
 void GibHandler::SmashObject() {
-    if (IsSmashed) return;
-    if (OriginalObject != nullptr) OriginalObject->SetActive(false);
-    if (GibObject != nullptr) GibObject->SetActive(true);
-    IsSmashed = true;
+    if (isSmashed) return;
+    if (originalObject != nullptr) originalObject->SetActive(false);
+    if (gibObject != nullptr) gibObject->SetActive(true);
+    isSmashed = true;
 }
 
 void GibHandler::RepairObject() {
-    if (GibObject != nullptr) GibObject->SetActive(false);
-    if (OriginalObject != nullptr) OriginalObject->SetActive(true);
-    IsSmashed = false;
+    if (gibObject != nullptr) gibObject->SetActive(false);
+    if (originalObject != nullptr) originalObject->SetActive(true);
+    isSmashed = false;
 }
 
 }  // namespace hv::driving

@@ -25,29 +25,29 @@ namespace hv::driving {
 // under another moving body would be moved twice per step.
 class ParentOnEnter : public Component {
 public:
-    Transform* ActiveParent = nullptr;
-    float SimulatedWeight = 800.0f;  // N
-    bool FallingEnabled = false;
-    bool IfCustomCenterOfMAss = false;
-    glm::vec3 CenterOfMass{0.0f};
-    glm::vec3 InitialCenterOfMAss{0.0f};
-    bool AddSpringJoint = false;
-    int SpringValue = 5000;
-    int SpringDamperValue = 500;
-    int SpringBreakForceValue = 5000;
-    int SpringTorqueValue = 5000;
-    bool AddFixedJoint = false;
-    int FixedBreakForceValue = 5000;
-    int FixedTorqueValue = 5000;
-    bool IsTrailerParent = false;
-    int CargoLayer = 12;
-    int TruckLayer = 11;
-    RigidBody* SelfRigidbody = nullptr;
+    Transform* activeParent = nullptr;
+    float simulatedWeight = 800.0f;  // N
+    bool isFallingEnabled = false;
+    bool hasCustomCenterOfMass = false;
+    glm::vec3 centerOfMass{0.0f};
+    glm::vec3 initialCenterOfMass{0.0f};
+    bool addSpringJoint = false;
+    int springValue = 5000;
+    int springDamperValue = 500;
+    int springBreakForceValue = 5000;
+    int springTorqueValue = 5000;
+    bool addFixedJoint = false;
+    int fixedBreakForceValue = 5000;
+    int fixedTorqueValue = 5000;
+    bool isTrailerParent = false;
+    int cargoLayer = 12;
+    int truckLayer = 11;
+    RigidBody* selfRigidbody = nullptr;
 
     // The trailer body it was loaded on and its slot there (trailer-local), for holding it in place.
-    RigidBody* HomeTrailer = nullptr;
-    glm::vec3 SlotPosition{0.0f};
-    glm::quat SlotRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    RigidBody* homeTrailer = nullptr;
+    glm::vec3 slotPosition{0.0f};
+    glm::quat slotRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
     static constexpr float kSettleSeconds = 0.5f;  // game time after letting go
 
@@ -58,7 +58,7 @@ public:
     void ReCreateTheJointWithTrailer();
 
     // Told when the item goes, whoever destroyed it, so the lists naming it can let go.
-    std::function<void(GameObject&)> OnItemDestroyed;
+    std::function<void(GameObject&)> onItemDestroyed;
 
     void Awake() override;
     void Start() override;
@@ -84,11 +84,11 @@ private:
 // counts as cargo.
 class GibHandler : public Component {
 public:
-    GameObject* OriginalObject = nullptr;  // the intact model
-    GameObject* GibObject = nullptr;       // the pieces, shown once smashed
-    RigidBody* OriginalRigidbody = nullptr;
-    bool IsSmashed = false;
-    float SmashForce = 5000.0f;  // N
+    GameObject* originalObject = nullptr;  // the intact model
+    GameObject* gibObject = nullptr;       // the pieces, shown once smashed
+    RigidBody* originalRigidbody = nullptr;
+    bool isSmashed = false;
+    float smashForce = 5000.0f;  // N
 
     void SmashObject();
     void RepairObject();

@@ -32,12 +32,12 @@ GameObject* RandomItemSpawner::SpawnItems(const glm::vec3& velocity, const glm::
     if (scale != glm::vec3(1.0f)) item.transform().SetLocalScale(item.transform().localScale() * scale);
 
     if (auto* rider = item.GetComponent<ParentOnEnter>()) {
-        rider->HomeTrailer = transform().parent() != nullptr
+        rider->homeTrailer = transform().parent() != nullptr
                                  ? transform().parent()->gameObject().GetComponentInParent<RigidBody>()
                                  : nullptr;
-        rider->SlotPosition = transform().localPosition();
-        rider->SlotRotation = transform().localRotation();
-        rider->OnItemDestroyed = [this](GameObject& gone) { std::erase(activeItems, &gone); };
+        rider->slotPosition = transform().localPosition();
+        rider->slotRotation = transform().localRotation();
+        rider->onItemDestroyed = [this](GameObject& gone) { std::erase(activeItems, &gone); };
     }
     if (auto* body = item.GetComponent<RigidBody>()) {
         body->SetVelocity(velocity);

@@ -89,7 +89,7 @@ GameObject& BuildCargoItem(World& world, const content::CargoItemDef& def, bool 
     const glm::vec3 size = glm::max(def.size, glm::vec3(0.05f));
     Box(item, size, glm::vec3(0.0f), 0.8f);
     auto& rider = item.AddComponent<ParentOnEnter>();
-    rider.SimulatedWeight = std::min(800.0f, body.mass() * 2.0f);
+    rider.simulatedWeight = std::min(800.0f, body.mass() * 2.0f);
 
     GameObject& model = Child(world, item, "Model", glm::vec3(0.0f));
     if (meshes) {
@@ -116,14 +116,14 @@ GameObject& BuildCargoItem(World& world, const content::CargoItemDef& def, bool 
         }
         pieces.SetActive(false);
         auto& gib = item.AddComponent<GibHandler>();
-        gib.OriginalObject = &model;
-        gib.GibObject = &pieces;
-        gib.OriginalRigidbody = &body;
+        gib.originalObject = &model;
+        gib.gibObject = &pieces;
+        gib.originalRigidbody = &body;
         // Resting on the deck a heavy crate already presses with most of the default threshold, and the
         // crate above it adds its own: only a knock well beyond the load the item carries smashes it.
         constexpr float kKnockOverLoad = 15.0f;
-        gib.SmashForce =
-            std::max(gib.SmashForce, kKnockOverLoad * (body.mass() * 9.81f + rider.SimulatedWeight));
+        gib.smashForce =
+            std::max(gib.smashForce, kKnockOverLoad * (body.mass() * 9.81f + rider.simulatedWeight));
     }
     return item;
 }
@@ -190,17 +190,17 @@ GameObject& BuildTrailer(World& world, const content::TrailerDef& def, const con
     }
 
     auto& controller = root.AddComponent<TrailerController>();
-    controller.Wheels = &rolling;
-    controller.HydraulicSound = &TrailerSound(world, root, "HydraulicSound", "hydraulic", true);
-    controller.TrailerSnapSound = &TrailerSound(world, root, "TrailerSnapSound", "trailer_snap", false);
-    controller.BoxColliders = colliders;
-    controller.CargoAreaCentre = glm::vec3(0.0f, def.deckHeight + 1.5f, 0.0f) - pivot;
-    controller.CargoAreaSize = glm::vec3(def.width + 0.6f, 3.4f, def.length + 0.6f);
+    controller.wheels = &rolling;
+    controller.hydraulicSound = &TrailerSound(world, root, "HydraulicSound", "hydraulic", true);
+    controller.trailerSnapSound = &TrailerSound(world, root, "TrailerSnapSound", "trailer_snap", false);
+    controller.boxColliders = colliders;
+    controller.cargoAreaCentre = glm::vec3(0.0f, def.deckHeight + 1.5f, 0.0f) - pivot;
+    controller.cargoAreaSize = glm::vec3(def.width + 0.6f, 3.4f, def.length + 0.6f);
     for (std::size_t i = 0; i < def.cargoLayouts.size(); ++i)
-        controller.RegularItemSpawnerGroups.push_back({BuildLayout(
+        controller.regularItemSpawnerGroups.push_back({BuildLayout(
             world, root, def.cargoLayouts[i], content, pivot, "Layout " + std::to_string(i), meshes)});
     for (std::size_t i = 0; i < def.specialLayouts.size(); ++i)
-        controller.SpecialItemSpawnerGroups.push_back({BuildLayout(
+        controller.specialItemSpawnerGroups.push_back({BuildLayout(
             world, root, def.specialLayouts[i], content, pivot, "Special " + std::to_string(i), meshes)});
     if (def.cargoLayouts.empty())
         log::Warn("trailers: \"{}\" has no cargo layout; it will travel empty", def.name);

@@ -45,22 +45,22 @@ core::Bounds WorldBounds(const BoxCollider& box) {
 void TrailerController::Awake() {
     body_ = gameObject().GetComponent<RigidBody>();
     if (body_ != nullptr) {
-        OriginalMass = body_->mass();
-        OriginalDrag = body_->drag();
-        OriginalAngularDrag = body_->angularDrag();
+        originalMass = body_->mass();
+        originalDrag = body_->drag();
+        originalAngularDrag = body_->angularDrag();
     }
-    InitialVehicleForce = maxDriveForce;
-    InitialVehicleMaxSpeed = maxSpeedForward;
+    initialVehicleForce = maxDriveForce;
+    initialVehicleMaxSpeed = maxSpeedForward;
 }
 
 void TrailerController::OnEnable() {
-    if (Wheels == nullptr || Wheels->wheels().empty()) {
+    if (wheels == nullptr || wheels->wheels().empty()) {
         log::Warn("No trailer wheels have been defined!");
         SetEnabled(false);
         return;
     }
-    if (CustomCenterOfMass != nullptr && body_ != nullptr)
-        body_->SetCenterOfMass(CustomCenterOfMass->localPosition());
+    if (customCenterOfMass != nullptr && body_ != nullptr)
+        body_->SetCenterOfMass(customCenterOfMass->localPosition());
 }
 
 void TrailerController::OnDisable() {
@@ -68,33 +68,33 @@ void TrailerController::OnDisable() {
 }
 
 std::string TrailerController::ToggleSpecialAction() {
-    WantSpecialOpen = !WantSpecialOpen;
-    std::string sprite = WantSpecialOpen ? "UI-raise-loader" : "UI-lower-loader";
+    wantSpecialOpen = !wantSpecialOpen;
+    std::string sprite = wantSpecialOpen ? "UI-raise-loader" : "UI-lower-loader";
     TrailerEvents::onSpecialActionSpriteChanged.Raise(sprite);
     return sprite;
 }
 
 void TrailerController::ResetTrailer(bool playerCalled) {
     if (body_ != nullptr) {
-        body_->SetMass(OriginalMass);
-        body_->SetDrag(OriginalDrag);
-        body_->SetAngularDrag(OriginalAngularDrag);
+        body_->SetMass(originalMass);
+        body_->SetDrag(originalDrag);
+        body_->SetAngularDrag(originalAngularDrag);
     }
-    if (ConnectedVehicleController != nullptr) {
-        ConnectedVehicleController->SetMaxDriveForce(InitialVehicleForce);
-        ConnectedVehicleController->SetMaxSpeedForward(InitialVehicleMaxSpeed);
+    if (connectedVehicleController != nullptr) {
+        connectedVehicleController->SetMaxDriveForce(initialVehicleForce);
+        connectedVehicleController->SetMaxSpeedForward(initialVehicleMaxSpeed);
     }
-    IsTrailerBrokenFlag = false;
-    if (playerCalled && TrailerRepairSound != nullptr) TrailerRepairSound->Play();
+    isTrailerBroken = false;
+    if (playerCalled && trailerRepairSound != nullptr) trailerRepairSound->Play();
 }
 
 void TrailerController::OnCollisionEnter(const Collision& c) {
-    if (IsTrailerBrokenFlag || ConnectedVehicleController == nullptr) return;
+    if (isTrailerBroken || connectedVehicleController == nullptr) return;
     if (c.other != nullptr)
         log::Debug("trailers: {} hit {} at {:.1f} m/s", gameObject().name(), c.other->name(),
                    glm::length(c.relativeVelocity));
     if (!IsTrafficKnock(c)) return;
-    if (auto* handler = ConnectedVehicleController->gameObject().GetComponent<TrailerHandler>())
+    if (auto* handler = connectedVehicleController->gameObject().GetComponent<TrailerHandler>())
         if (handler->LinkedController() == this)
             handler->MarkUnbreakableTrailer(TrailerHandler::kProtectedSteps);
 }
@@ -103,15 +103,15 @@ void TrailerController::OnTrailerBreak(float breakForce) {
     if (breakForce > 0.0f)
         log::Info("trailers: {} broke off the truck ({:.0f} N)", gameObject().name(), breakForce);
     if (auto* missions = core::MissionsManagerScreensSeam::Instance()) missions->KillMissionSilently();
-    if (Record != nullptr) {
-        Record->IsActive = false;
+    if (record != nullptr) {
+        record->isActive = false;
         // Broken off, it stays this truck's job: the link button couples it again and the delivery
         // carries on (an unlink already made it attachable).
-        if (breakForce > 0.0f) Record->Attachable = true;
+        if (breakForce > 0.0f) record->isAttachable = true;
     }
     SetLayerRecursively(gameObject(), BrokenTrailerLayer(), true);
-    IsTrailerBrokenFlag = true;
-    if (TrailerSnapSound != nullptr) TrailerSnapSound->Play();
+    isTrailerBroken = true;
+    if (trailerSnapSound != nullptr) trailerSnapSound->Play();
     TrailerEvents::onTrailerButtonsChanged.Raise(false);
 
     core::GameManager* game = core::GameManager::Instance();
@@ -129,93 +129,93 @@ void TrailerController::OnTrailerBreak(float breakForce) {
     // A break costs the truck power until the trailer is coupled again, always reckoned from this
     // trailer's pulling limits so repeated breaks never compound; an unlink asked for by the player
     // costs nothing (the truck gets its own power back from its handler).
-    if (breakForce > 0.0f && ConnectedVehicleController != nullptr) {
-        ConnectedVehicleController->SetMaxDriveForce(InitialVehicleForce / kBrokenForceDivisor);
-        ConnectedVehicleController->SetMaxSpeedForward(InitialVehicleMaxSpeed / kBrokenSpeedDivisor);
+    if (breakForce > 0.0f && connectedVehicleController != nullptr) {
+        connectedVehicleController->SetMaxDriveForce(initialVehicleForce / kBrokenForceDivisor);
+        connectedVehicleController->SetMaxSpeedForward(initialVehicleMaxSpeed / kBrokenSpeedDivisor);
     }
 }
 
 void TrailerController::RestoreLastVelocities() {
     if (body_ == nullptr) return;
-    body_->SetVelocity(LastVelocity);
-    body_->SetAngularVelocity(LastAngularVelocity);
+    body_->SetVelocity(lastVelocity);
+    body_->SetAngularVelocity(lastAngularVelocity);
 }
 
 void TrailerController::FixedUpdate() {
-    if (IsTrailerBrokenFlag || body_ == nullptr) return;
-    LastVelocity = body_->velocity();
-    LastAngularVelocity = body_->angularVelocity();
+    if (isTrailerBroken || body_ == nullptr) return;
+    lastVelocity = body_->velocity();
+    lastAngularVelocity = body_->angularVelocity();
 }
 
 void TrailerController::Update() {
     const float dt = time().deltaTime;
     const bool moving =
-        (WantSpecialOpen && SpecialProgress < 1.0f) || (!WantSpecialOpen && SpecialProgress > 0.0f);
+        (wantSpecialOpen && specialProgress < 1.0f) || (!wantSpecialOpen && specialProgress > 0.0f);
     if (moving) {
-        SpecialProgress = WantSpecialOpen ? std::min(SpecialProgress + SpecialActionSpeed * dt, 1.0f)
-                                          : std::max(SpecialProgress - SpecialActionSpeed * dt, 0.0f);
-        if (HydraulicSound != nullptr) {
-            if (!IsHydraulicPlaying) HydraulicSound->Play();
-            HydraulicSound->SetPitch(WantSpecialOpen ? 1.1f : 0.9f);
+        specialProgress = wantSpecialOpen ? std::min(specialProgress + specialActionSpeed * dt, 1.0f)
+                                          : std::max(specialProgress - specialActionSpeed * dt, 0.0f);
+        if (hydraulicSound != nullptr) {
+            if (!isHydraulicPlaying) hydraulicSound->Play();
+            hydraulicSound->SetPitch(wantSpecialOpen ? 1.1f : 0.9f);
         }
-        IsHydraulicPlaying = true;
+        isHydraulicPlaying = true;
         UpdateLoaderParts();
-    } else if (IsHydraulicPlaying) {
-        if (HydraulicSound != nullptr) HydraulicSound->Stop();
-        IsHydraulicPlaying = false;
+    } else if (isHydraulicPlaying) {
+        if (hydraulicSound != nullptr) hydraulicSound->Stop();
+        isHydraulicPlaying = false;
     }
 }
 
 void TrailerController::UpdateLoaderParts() {
-    const float p = std::clamp(SpecialProgress, 0.0f, 1.0f);
-    const float angle = LoaderLoweredAngle + (LoaderRaisedAngle - LoaderLoweredAngle) * p;
-    for (Transform* part : SpecialParts)
+    const float p = std::clamp(specialProgress, 0.0f, 1.0f);
+    const float angle = loaderLoweredAngle + (loaderRaisedAngle - loaderLoweredAngle) * p;
+    for (Transform* part : specialParts)
         if (part != nullptr) part->SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(1, 0, 0)));
 }
 
 void TrailerController::SpawnGroup(const ItemSpawnerGroups& group) {
-    for (RandomItemSpawner* spawner : group.RandomItemSpawners)
+    for (RandomItemSpawner* spawner : group.randomItemSpawners)
         if (spawner != nullptr) SpawnItem(*spawner, glm::vec3(0.0f), glm::vec3(0.0f));
 }
 
 void TrailerController::SpawnRegularTrailerItems() {
     ClearTrailer();
-    if (RegularItemSpawnerGroups.empty()) return;
-    const int count = static_cast<int>(RegularItemSpawnerGroups.size());
+    if (regularItemSpawnerGroups.empty()) return;
+    const int count = static_cast<int>(regularItemSpawnerGroups.size());
     const int pick = Random::HasInstance() ? Random::Instance()->Range(0, count) : 0;
-    SpawnGroup(RegularItemSpawnerGroups[static_cast<std::size_t>(pick)]);
+    SpawnGroup(regularItemSpawnerGroups[static_cast<std::size_t>(pick)]);
 }
 
 void TrailerController::SpawnRegularTrailerItems(int spawnerIndex) {
     ClearTrailer();
-    if (spawnerIndex < 0 || spawnerIndex >= static_cast<int>(RegularItemSpawnerGroups.size())) {
+    if (spawnerIndex < 0 || spawnerIndex >= static_cast<int>(regularItemSpawnerGroups.size())) {
         log::Error("trailers: {} has no cargo layout {}; it stays empty", gameObject().name(), spawnerIndex);
         return;
     }
-    SpawnGroup(RegularItemSpawnerGroups[static_cast<std::size_t>(spawnerIndex)]);
+    SpawnGroup(regularItemSpawnerGroups[static_cast<std::size_t>(spawnerIndex)]);
 }
 
 void TrailerController::SpawnSpecialTrailerItems(int spawnerIndex) {
     ClearTrailer();
-    if (spawnerIndex < 0 || spawnerIndex >= static_cast<int>(SpecialItemSpawnerGroups.size())) {
+    if (spawnerIndex < 0 || spawnerIndex >= static_cast<int>(specialItemSpawnerGroups.size())) {
         log::Error("trailers: {} has no special cargo layout {}; it stays empty", gameObject().name(),
                    spawnerIndex);
         return;
     }
-    SpawnGroup(SpecialItemSpawnerGroups[static_cast<std::size_t>(spawnerIndex)]);
+    SpawnGroup(specialItemSpawnerGroups[static_cast<std::size_t>(spawnerIndex)]);
 }
 
 void TrailerController::SpawnItem(RandomItemSpawner& spawner, const glm::vec3& velocity,
                                   const glm::vec3& angularVelocity) {
     GameObject* item = spawner.SpawnItems(velocity, angularVelocity);
     if (item == nullptr) return;
-    if (Record != nullptr) {
-        Record->Items.push_back(item);
+    if (record != nullptr) {
+        record->items.push_back(item);
         if (auto* rider = item->GetComponent<ParentOnEnter>()) {
             // Both lists let go of an item destroyed on the way.
-            rider->OnItemDestroyed = [&spawner, record = Record](GameObject& gone) {
+            rider->onItemDestroyed = [&spawner, record = record](GameObject& gone) {
                 std::erase(spawner.activeItems, &gone);
-                std::erase(record->Items, &gone);
+                std::erase(record->items, &gone);
             };
         }
     }
@@ -223,26 +223,26 @@ void TrailerController::SpawnItem(RandomItemSpawner& spawner, const glm::vec3& v
 
 void TrailerController::ClearTrailer() {
     CleanupTrailerItems();
-    if (Record != nullptr) Record->Items.clear();
+    if (record != nullptr) record->items.clear();
 }
 
 void TrailerController::CleanupTrailerItems() {
-    for (auto* groups : {&RegularItemSpawnerGroups, &SpecialItemSpawnerGroups})
+    for (auto* groups : {&regularItemSpawnerGroups, &specialItemSpawnerGroups})
         for (const ItemSpawnerGroups& group : *groups)
-            for (RandomItemSpawner* spawner : group.RandomItemSpawners)
+            for (RandomItemSpawner* spawner : group.randomItemSpawners)
                 if (spawner != nullptr && !spawner->isDestroyed()) spawner->CleanupItems();
-    if (Record != nullptr) Record->Items.clear();
+    if (record != nullptr) record->items.clear();
 }
 
 int TrailerController::CountItemsOnTrailer() const {
-    if (Record == nullptr) return 0;
-    const glm::vec3 half = CargoAreaSize * 0.5f;
+    if (record == nullptr) return 0;
+    const glm::vec3 half = cargoAreaSize * 0.5f;
     int count = 0;
-    for (const GameObject* item : Record->Items) {
+    for (const GameObject* item : record->items) {
         if (item == nullptr || item->isDestroyed()) continue;
-        if (const auto* gib = item->GetComponent<GibHandler>(); gib != nullptr && gib->IsSmashed) continue;
+        if (const auto* gib = item->GetComponent<GibHandler>(); gib != nullptr && gib->isSmashed) continue;
         const glm::vec3 local =
-            transform().InverseTransformPoint(item->transform().position()) - CargoAreaCentre;
+            transform().InverseTransformPoint(item->transform().position()) - cargoAreaCentre;
         if (glm::all(glm::lessThanEqual(glm::abs(local), half))) ++count;
     }
     return count;
@@ -250,7 +250,7 @@ int TrailerController::CountItemsOnTrailer() const {
 
 std::vector<core::Bounds> TrailerController::AllColliders() const {
     std::vector<core::Bounds> out;
-    for (const BoxCollider* box : BoxColliders)
+    for (const BoxCollider* box : boxColliders)
         if (box != nullptr && !box->isDestroyed()) out.push_back(WorldBounds(*box));
     return out;
 }
@@ -259,17 +259,17 @@ void TrailerController::MoveBy(const glm::vec3& shift) {
     // The cargo items are bodies of their own, not children: each goes with the trailer, or a wrap
     // would leave the whole load behind at the far edge.
     transform().SetPosition(transform().position() + shift);
-    if (Record == nullptr) return;
-    for (GameObject* item : Record->Items)
+    if (record == nullptr) return;
+    for (GameObject* item : record->items)
         if (item != nullptr && !item->isDestroyed())
             item->transform().SetPosition(item->transform().position() + shift);
 }
 
 bool TrailerController::CentreLine(glm::vec3& nose, glm::vec3& tail) const {
-    if (CargoAreaSize.z <= 0.0f) return false;
-    const glm::vec3 half{0.0f, 0.0f, CargoAreaSize.z * 0.5f};
-    nose = transform().TransformPoint(CargoAreaCentre + half);
-    tail = transform().TransformPoint(CargoAreaCentre - half);
+    if (cargoAreaSize.z <= 0.0f) return false;
+    const glm::vec3 half{0.0f, 0.0f, cargoAreaSize.z * 0.5f};
+    nose = transform().TransformPoint(cargoAreaCentre + half);
+    tail = transform().TransformPoint(cargoAreaCentre - half);
     return true;
 }
 

@@ -25,7 +25,7 @@ struct TrailerData;
 
 // One complete cargo layout.
 struct ItemSpawnerGroups {
-    std::vector<RandomItemSpawner*> RandomItemSpawners;
+    std::vector<RandomItemSpawner*> randomItemSpawners;
 };
 
 // A trailer's own behaviour: its cargo, its loader, what it does to the truck's power, and what happens
@@ -35,36 +35,36 @@ public:
     static constexpr float kBrokenForceDivisor = 1.15f;
     static constexpr float kBrokenSpeedDivisor = 1.55f;
 
-    TrailerWheels* Wheels = nullptr;
-    std::vector<BoxCollider*> BoxColliders;  // every box of the trailer, for the drop-off test
-    bool WantSpecialOpen = false;
-    float SpecialProgress = 0.0f;  // 0 lowered .. 1 raised
-    std::vector<Transform*> SpecialParts;
-    float LoaderLoweredAngle = -90.0f;  // degrees about the part's x axis
-    float LoaderRaisedAngle = 12.0f;
-    std::vector<ItemSpawnerGroups> RegularItemSpawnerGroups;
-    std::vector<ItemSpawnerGroups> SpecialItemSpawnerGroups;
-    float SpecialActionSpeed = 0.5f;  // progress per second
-    float OriginalMass = 0.0f, OriginalDrag = 0.0f, OriginalAngularDrag = 0.0f;
-    bool IsHydraulicPlaying = false;
-    AudioSource* HydraulicSound = nullptr;
-    AudioSource* TrailerSnapSound = nullptr;
-    AudioSource* TrailerRepairSound = nullptr;
-    Transform* CustomCenterOfMass = nullptr;
-    VehicleController* ConnectedVehicleController = nullptr;  // the truck it was last coupled to
-    float InitialVehicleForce = 0.0f;     // N, the truck's drive force while pulling this trailer
-    float InitialVehicleMaxSpeed = 0.0f;  // km/h, the truck's top speed while pulling it
-    bool SpecialActionPossible = false;
+    TrailerWheels* wheels = nullptr;
+    std::vector<BoxCollider*> boxColliders;  // every box of the trailer, for the drop-off test
+    bool wantSpecialOpen = false;
+    float specialProgress = 0.0f;  // 0 lowered .. 1 raised
+    std::vector<Transform*> specialParts;
+    float loaderLoweredAngle = -90.0f;  // degrees about the part's x axis
+    float loaderRaisedAngle = 12.0f;
+    std::vector<ItemSpawnerGroups> regularItemSpawnerGroups;
+    std::vector<ItemSpawnerGroups> specialItemSpawnerGroups;
+    float specialActionSpeed = 0.5f;  // progress per second
+    float originalMass = 0.0f, originalDrag = 0.0f, originalAngularDrag = 0.0f;
+    bool isHydraulicPlaying = false;
+    AudioSource* hydraulicSound = nullptr;
+    AudioSource* trailerSnapSound = nullptr;
+    AudioSource* trailerRepairSound = nullptr;
+    Transform* customCenterOfMass = nullptr;
+    VehicleController* connectedVehicleController = nullptr;  // the truck it was last coupled to
+    float initialVehicleForce = 0.0f;     // N, the truck's drive force while pulling this trailer
+    float initialVehicleMaxSpeed = 0.0f;  // km/h, the truck's top speed while pulling it
+    bool isSpecialActionPossible = false;
     float maxDriveForce = 8000.0f;
     float maxSpeedForward = 80.0f;
-    glm::vec3 LastVelocity{0.0f}, LastAngularVelocity{0.0f};
-    bool IsTrailerBrokenFlag = false;
+    glm::vec3 lastVelocity{0.0f}, lastAngularVelocity{0.0f};
+    bool isTrailerBroken = false;
     // Set at the first link and never cleared: a trailer once coupled is not highlighted again.
-    bool HasBeenCoupled = false;
+    bool hasBeenCoupled = false;
     // The deck area cargo rides in, local to the trailer's root; an item outside it has fallen off.
-    glm::vec3 CargoAreaCentre{0.0f};
-    glm::vec3 CargoAreaSize{0.0f};
-    std::shared_ptr<TrailerData> Record;
+    glm::vec3 cargoAreaCentre{0.0f};
+    glm::vec3 cargoAreaSize{0.0f};
+    std::shared_ptr<TrailerData> record;
 
     RigidBody* Body() const { return body_; }
 
@@ -85,7 +85,7 @@ public:
     int CountItemsOnTrailer() const;
 
     // core::TrailerControlSeam
-    bool IsTrailerBroken() const override { return IsTrailerBrokenFlag; }
+    bool IsTrailerBroken() const override { return isTrailerBroken; }
     core::RigidBodySeam* SelfRigidbody() override { return &bodySeam_; }
     std::vector<core::Bounds> AllColliders() const override;
     bool CentreLine(glm::vec3& nose, glm::vec3& tail) const override;

@@ -57,19 +57,19 @@ TrailerHandler* TrailerCouplingManager::HandlerFor(core::VehicleSeam& vehicle) {
     auto& handler = truck.AddComponent<TrailerHandler>();
     if (core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance()) {
         const std::vector<core::VehicleSeam*> all = roster->Vehicles();
-        for (std::size_t i = 0; i < all.size() && i < TruckDefs.size(); ++i) {
+        for (std::size_t i = 0; i < all.size() && i < truckDefs.size(); ++i) {
             if (all[i] != &vehicle) continue;
-            handler.ContainerForwardPos = TruckDefs[i].hitchForward;
-            handler.ContainerUpwardPos = TruckDefs[i].hitchUpward;
-            handler.JointAnchorPos = TruckDefs[i].jointAnchor;
-            handler.ConnectedMassScale = TruckDefs[i].connectedMassScale;
+            handler.containerForwardPos = truckDefs[i].hitchForward;
+            handler.containerUpwardPos = truckDefs[i].hitchUpward;
+            handler.jointAnchorPos = truckDefs[i].jointAnchor;
+            handler.connectedMassScale = truckDefs[i].connectedMassScale;
         }
     }
     return &handler;
 }
 
 TrailerHandler* TrailerCouplingManager::ActiveHandler() {
-    if (ActiveTruckOverride != nullptr) return ActiveTruckOverride;
+    if (activeTruckOverride != nullptr) return activeTruckOverride;
     core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
     core::VehicleSeam* truck = roster != nullptr ? roster->GetActiveVehicle() : nullptr;
     return truck != nullptr ? HandlerFor(*truck) : nullptr;
@@ -84,11 +84,11 @@ bool TrailerCouplingManager::LinkTrailer() {
     // Judged on where the truck is now, by the same scan that shows the prompt: the last scan may be
     // a fifth of a second old, several frames at a low frame rate. A press a little beyond the
     // prompt's reach still snaps the trailer on.
-    truck->ScanForTrailer(truck->TrailerLinkProximityThreshold + TrailerHandler::kSnapAssist);
-    const std::shared_ptr<TrailerData> candidate = truck->TrailerCandidate;
-    TrailerController* trailer = candidate != nullptr ? candidate->ControllerComp : nullptr;
+    truck->ScanForTrailer(truck->trailerLinkProximityThreshold + TrailerHandler::kSnapAssist);
+    const std::shared_ptr<TrailerData> candidate = truck->trailerCandidate;
+    TrailerController* trailer = candidate != nullptr ? candidate->controllerComp : nullptr;
     if (trailer == nullptr) {
-        const float off = truck->NearestTrailerDistance - truck->TrailerLinkProximityThreshold;
+        const float off = truck->nearestTrailerDistance - truck->trailerLinkProximityThreshold;
         if (off < kCloseToTrailer)
             Notice(fmt::format("Reverse {:.1f} m closer to the trailer's nose to connect it", off).c_str(),
                    "UI-phone-active");
@@ -96,7 +96,7 @@ bool TrailerCouplingManager::LinkTrailer() {
             Notice("Reverse up to a trailer to connect it", "UI-phone-active");
         return false;
     }
-    if (!candidate->Attachable) {
+    if (!candidate->isAttachable) {
         Notice("Reverse up to the trailer and connect it to get the delivery job", "");
         return false;
     }
@@ -107,10 +107,10 @@ bool TrailerCouplingManager::LinkTrailer() {
 
     if (TrailersManager* trailers = TrailersManager::Instance())
         trailers->SetTrailerAttachablity(*candidate, false, true, false, false);
-    candidate->IsActive = true;
-    trailer->ConnectedVehicleController = truck->Controller();
-    trailer->HasBeenCoupled = true;
-    truck->LinkedTrailer = candidate;
+    candidate->isActive = true;
+    trailer->connectedVehicleController = truck->Controller();
+    trailer->hasBeenCoupled = true;
+    truck->linkedTrailer = candidate;
     TrailerEvents::onTrailerCoupled.Raise(truck->gameObject(), *trailer);
     if (RigidBody* body = trailer->Body()) {
         body->SetVelocity(glm::vec3(0.0f));
@@ -141,13 +141,13 @@ Routine TrailerCouplingManager::ResetTrailer(bool playerCalled, TrailerHandler* 
         co_await NextFrame{};
         co_return;
     }
-    const std::shared_ptr<TrailerData> record = truck->LinkedTrailer;
+    const std::shared_ptr<TrailerData> record = truck->linkedTrailer;
     const ObjectRef<TrailerHandler> truckRef = truck;
     const ObjectRef<TrailerController> trailerRef = trailer;
     trailer->gameObject().SetActive(true);
     truck->DestroyJoint();
     trailer->ResetTrailer(playerCalled);
-    const float anchorUp = truck->JointAnchorPos.y, anchorForward = truck->JointAnchorPos.z;
+    const float anchorUp = truck->jointAnchorPos.y, anchorForward = truck->jointAnchorPos.z;
     RigidBody* trailerBody = trailer->Body();
     if (trailerBody != nullptr) trailerBody->SetIsKinematic(true);
     // The trailer's nose and its front load sit inside the truck's box once hitched; contacts between
@@ -175,7 +175,7 @@ Routine TrailerCouplingManager::ResetTrailer(bool playerCalled, TrailerHandler* 
         trailer->transform().SetPosition(hitch.position() + hitch.up() * anchorUp +
                                          hitch.forward() * anchorForward);
     }
-    for (GameObject* item : record->Items)
+    for (GameObject* item : record->items)
         if (item != nullptr && !item->isDestroyed())
             if (auto* rider = item->GetComponent<ParentOnEnter>()) rider->SetFallingEnabled(true);
     if (trailerBody != nullptr) {
@@ -188,7 +188,7 @@ Routine TrailerCouplingManager::ResetTrailer(bool playerCalled, TrailerHandler* 
     TrailerEvents::onTrailerButtonsChanged.Raise(true);
     co_await EndOfFrame{};
 
-    for (GameObject* item : record->Items)
+    for (GameObject* item : record->items)
         if (item != nullptr && !item->isDestroyed())
             if (auto* rider = item->GetComponent<ParentOnEnter>()) rider->ReCreateTheJointWithTrailer();
     co_await NextFrame{};

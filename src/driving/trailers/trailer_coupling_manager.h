@@ -28,9 +28,9 @@ public:
     static constexpr float kSlidePitch = 1.0f;  // degrees, nose down, so the kingpin settles on the hitch
 
     // Hitch geometry of each truck, in roster order, for trucks that come without a handler.
-    std::vector<content::TruckDef> TruckDefs;
+    std::vector<content::TruckDef> truckDefs;
     // A truck to use instead of the roster's active one (tools and test scenes).
-    TrailerHandler* ActiveTruckOverride = nullptr;
+    TrailerHandler* activeTruckOverride = nullptr;
 
     // The active truck's handler, added to the truck on first need.
     TrailerHandler* ActiveHandler();

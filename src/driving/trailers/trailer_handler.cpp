@@ -41,19 +41,19 @@ void TrailerHandler::Awake() {
     body_ = gameObject().GetComponent<RigidBody>();
     controller_ = gameObject().GetComponent<VehicleController>();
     if (controller_ != nullptr) {
-        OwnDriveForce = controller_->maxDriveForce();
-        OwnMaxSpeed = controller_->maxSpeedForward();
+        ownDriveForce = controller_->maxDriveForce();
+        ownMaxSpeed = controller_->maxSpeedForward();
     }
 }
 
 void TrailerHandler::RestoreOwnPower() {
     if (controller_ == nullptr || controller_->isDestroyed()) return;
-    controller_->SetMaxDriveForce(OwnDriveForce);
-    controller_->SetMaxSpeedForward(OwnMaxSpeed);
+    controller_->SetMaxDriveForce(ownDriveForce);
+    controller_->SetMaxSpeedForward(ownMaxSpeed);
 }
 
 void TrailerHandler::OnEnable() {
-    TrailerLinkProximityThreshold = kDefaultProximityThreshold;
+    trailerLinkProximityThreshold = kDefaultProximityThreshold;
     StartRoutine(ScanRoutine());
 }
 
@@ -65,30 +65,30 @@ Routine TrailerHandler::ScanRoutine() {
 }
 
 void TrailerHandler::SetIndicator(bool shown) {
-    if (shown == IsIndicatorShown) return;
-    IsIndicatorShown = shown;
+    if (shown == isIndicatorShown) return;
+    isIndicatorShown = shown;
     TrailerEvents::onLinkIndicatorChanged.Raise(shown);
 }
 
 glm::vec3 TrailerHandler::HitchPoint() const {
     const Transform& t = transform();
-    return t.position() + t.forward() * ContainerForwardPos + t.up() * ContainerUpwardPos;
+    return t.position() + t.forward() * containerForwardPos + t.up() * containerUpwardPos;
 }
 
 void TrailerHandler::ScanForTrailer() {
-    ScanForTrailer(TrailerLinkProximityThreshold);
+    ScanForTrailer(trailerLinkProximityThreshold);
 }
 
 bool TrailerHandler::CanCouple(const TrailerData& trailer) const {
-    if (!trailer.Attachable || trailer.ControllerComp == nullptr) return false;
+    if (!trailer.isAttachable || trailer.controllerComp == nullptr) return false;
     // 60 exactly still links despite rounding.
-    return AngleBetween(trailer.ControllerComp->transform().forward(), transform().forward()) <=
+    return AngleBetween(trailer.controllerComp->transform().forward(), transform().forward()) <=
            kMaxLinkAngle + 1e-3f;
 }
 
 void TrailerHandler::ScanForTrailer(float reach) {
-    TrailerCandidate.reset();
-    NearestTrailerDistance = std::numeric_limits<float>::infinity();
+    trailerCandidate.reset();
+    nearestTrailerDistance = std::numeric_limits<float>::infinity();
     const core::GameManager* game = core::GameManager::Instance();
     const bool freeRoam = game == nullptr || game->Flow().Roaming() == core::RoamingState::FreeRoam;
     const TrailersManager* trailers = TrailersManager::Instance();
@@ -97,16 +97,16 @@ void TrailerHandler::ScanForTrailer(float reach) {
         return;
     }
     const glm::vec3 hitch = HitchPoint();
-    for (const auto& record : trailers->Trailers) {
-        if (record == nullptr || record->ContainerGO == nullptr) continue;
-        const float distance = glm::distance(record->ContainerGO->transform().position(), hitch);
-        if (distance >= NearestTrailerDistance) continue;
-        NearestTrailerDistance = distance;
-        TrailerCandidate = distance <= reach ? record : nullptr;
+    for (const auto& record : trailers->trailers) {
+        if (record == nullptr || record->containerGo == nullptr) continue;
+        const float distance = glm::distance(record->containerGo->transform().position(), hitch);
+        if (distance >= nearestTrailerDistance) continue;
+        nearestTrailerDistance = distance;
+        trailerCandidate = distance <= reach ? record : nullptr;
     }
     // "Couple the trailer" promises that a press couples: not for a trailer that is not to be had or
     // not lined up (the press says why instead).
-    SetIndicator(TrailerCandidate != nullptr && CanCouple(*TrailerCandidate));
+    SetIndicator(trailerCandidate != nullptr && CanCouple(*trailerCandidate));
 }
 
 ConfigurableJoint* TrailerHandler::SelfJoint() const {
@@ -114,31 +114,31 @@ ConfigurableJoint* TrailerHandler::SelfJoint() const {
 }
 
 TrailerController* TrailerHandler::LinkedController() const {
-    return LinkedTrailer != nullptr ? LinkedTrailer->ControllerComp : nullptr;
+    return linkedTrailer != nullptr ? linkedTrailer->controllerComp : nullptr;
 }
 
 void TrailerHandler::MarkUnbreakableTrailer(int fixedUpdates) {
     ConfigurableJoint* joint = SelfJoint();
     if (joint == nullptr) return;
-    IsTrailerUnbreakable = true;
-    FixedUpdatesUntilBreakable = fixedUpdates;
+    isTrailerUnbreakable = true;
+    fixedUpdatesUntilBreakable = fixedUpdates;
     joint->SetBreakForce(kUnbreakable);
 }
 
 void TrailerHandler::FixedUpdate() {
     LiftKeepClearWhenApart();
-    if (!IsTrailerUnbreakable) return;
+    if (!isTrailerUnbreakable) return;
     ConfigurableJoint* joint = SelfJoint();
     if (joint == nullptr) return;
-    if (FixedUpdatesUntilBreakable-- <= 1) {
+    if (fixedUpdatesUntilBreakable-- <= 1) {
         joint->SetBreakForce(kBreakForce);
-        FixedUpdatesUntilBreakable = 0;
-        IsTrailerUnbreakable = false;
+        fixedUpdatesUntilBreakable = 0;
+        isTrailerUnbreakable = false;
     }
 }
 
 void TrailerHandler::OnCollisionEnter(const Collision& c) {
-    if (c.other != nullptr && LinkedTrailer != nullptr)
+    if (c.other != nullptr && linkedTrailer != nullptr)
         log::Debug("trailers: the truck hit {} at {:.1f} m/s", c.other->name(),
                    glm::length(c.relativeVelocity));
     if (IsTrafficKnock(c)) MarkUnbreakableTrailer(kProtectedSteps);
@@ -153,8 +153,8 @@ void TrailerHandler::KeepClearOf(TrailerController& trailer) {
     if (physics == nullptr || body_ == nullptr) return;
     std::vector<RigidBody*> bodies;
     if (trailer.Body() != nullptr) bodies.push_back(trailer.Body());
-    if (LinkedTrailer != nullptr)
-        for (GameObject* item : LinkedTrailer->Items)
+    if (linkedTrailer != nullptr)
+        for (GameObject* item : linkedTrailer->items)
             if (item != nullptr && !item->isDestroyed())
                 if (auto* body = item->GetComponent<RigidBody>()) bodies.push_back(body);
     for (RigidBody* body : keptClear_)
@@ -171,7 +171,7 @@ void TrailerHandler::LiftKeepClearWhenApart() {
         // The truck's box reaches this far behind the hitch over the trailer's nose.
         constexpr float kApart = 4.0f;  // m from the hitch to the kingpin
         const glm::vec3 kingpin = trailer->transform().position();
-        if (glm::distance(kingpin, transform().TransformPoint(JointAnchorPos)) < kApart) return;
+        if (glm::distance(kingpin, transform().TransformPoint(jointAnchorPos)) < kApart) return;
     }
     StopKeepingClear();
 }
@@ -189,10 +189,10 @@ void TrailerHandler::StopKeepingClear() {
 void TrailerHandler::ReleaseTrailer() {
     DestroyJoint();
     StopKeepingClear();
-    IsTrailerUnbreakable = false;
-    FixedUpdatesUntilBreakable = 0;
-    LinkedTrailer.reset();
-    TrailerCandidate.reset();
+    isTrailerUnbreakable = false;
+    fixedUpdatesUntilBreakable = 0;
+    linkedTrailer.reset();
+    trailerCandidate.reset();
     RestoreOwnPower();
 }
 
@@ -204,7 +204,7 @@ void TrailerHandler::RebuildJoint(bool forceAddJoint) {
 
     auto& joint = gameObject().AddComponent<ConfigurableJoint>();
     joint.SetConnectedBody(trailer->Body());
-    joint.SetAnchor(JointAnchorPos);
+    joint.SetAnchor(jointAnchorPos);
     joint.SetAxis({0.0f, 1.0f, 0.0f});
     joint.SetAutoConfigureConnectedAnchor(true);
     joint.SetLinearMotion(JointMotion::Locked, JointMotion::Locked, JointMotion::Locked);
@@ -216,7 +216,7 @@ void TrailerHandler::RebuildJoint(bool forceAddJoint) {
     joint.SetLowAngularXLimit({-kYawLimit - b, 0.0f, 0.0f});
     joint.SetHighAngularXLimit({kYawLimit - b, 0.0f, 0.0f});
     joint.SetAngularYLimit({kPitchLimit, 0.0f, 0.0f});
-    joint.SetConnectedMassScale(ConnectedMassScale);
+    joint.SetConnectedMassScale(connectedMassScale);
     joint.SetEnablePreprocessing(false);
     joint.SetBreakForce(kUnbreakable);
     MarkUnbreakableTrailer(kProtectedSteps);
@@ -233,8 +233,8 @@ void TrailerHandler::OnJointBreak(float breakForce) {
         return;
     }
     if (breakForce == 0.0f) DestroyJoint();
-    IsTrailerUnbreakable = false;
-    FixedUpdatesUntilBreakable = 0;
+    isTrailerUnbreakable = false;
+    fixedUpdatesUntilBreakable = 0;
     if (TrailerController* trailer = LinkedController()) trailer->OnTrailerBreak(breakForce);
     if (breakForce == 0.0f) RestoreOwnPower();
 }

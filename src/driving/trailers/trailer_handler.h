@@ -36,21 +36,21 @@ public:
     static constexpr float kSnapAssist = 1.0f;
 
     // Hitch geometry, in the truck's local frame (metres): the scan's hitch point and the joint anchor.
-    float ContainerForwardPos = -2.0f;
-    float ContainerUpwardPos = 1.25f;
-    glm::vec3 JointAnchorPos{0.0f, 1.25f, -2.0f};
-    float ConnectedMassScale = 1.0f;
+    float containerForwardPos = -2.0f;
+    float containerUpwardPos = 1.25f;
+    glm::vec3 jointAnchorPos{0.0f, 1.25f, -2.0f};
+    float connectedMassScale = 1.0f;
 
-    std::shared_ptr<TrailerData> LinkedTrailer;  // the last one linked, kept after a break or unlink
-    std::shared_ptr<TrailerData> TrailerCandidate;
-    bool IsTrailerUnbreakable = false;
-    int FixedUpdatesUntilBreakable = 0;
-    float TrailerLinkProximityThreshold = kDefaultProximityThreshold;
-    bool IsIndicatorShown = false;
+    std::shared_ptr<TrailerData> linkedTrailer;  // the last one linked, kept after a break or unlink
+    std::shared_ptr<TrailerData> trailerCandidate;
+    bool isTrailerUnbreakable = false;
+    int fixedUpdatesUntilBreakable = 0;
+    float trailerLinkProximityThreshold = kDefaultProximityThreshold;
+    bool isIndicatorShown = false;
     // The truck's own drive force (N) and top speed (km/h), read when the handler wakes: a trailer only
     // ever lends the truck its pulling limits, and these come back once the trailer is let go.
-    float OwnDriveForce = 0.0f;
-    float OwnMaxSpeed = 0.0f;
+    float ownDriveForce = 0.0f;
+    float ownMaxSpeed = 0.0f;
 
     RigidBody* Body() const { return body_; }
     VehicleController* Controller() const { return controller_; }
@@ -66,7 +66,7 @@ public:
     // The candidate passes every link check but reach: it may be coupled and the rig is lined up.
     bool CanCouple(const TrailerData& trailer) const;
     // Metres from the hitch to the nearest trailer at the last scan, in reach or not (infinite when none).
-    float NearestTrailerDistance = 0.0f;
+    float nearestTrailerDistance = 0.0f;
     void MarkUnbreakableTrailer(int fixedUpdates);
     // Joins the linked trailer; with a joint already there it does nothing unless forced, and a forced
     // rebuild replaces the old joint rather than stacking a second one on it.

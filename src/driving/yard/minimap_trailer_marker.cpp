@@ -17,11 +17,12 @@ std::optional<glm::vec3> MinimapTrailerMarker::NearestFreeTrailer(const glm::vec
     if (trailers == nullptr) return std::nullopt;
     std::optional<glm::vec3> best;
     float bestDistance = maxDistance;
-    for (const auto& record : trailers->Trailers) {
-        if (record == nullptr || !record->Attachable || record->IsActive || record->ControllerComp == nullptr)
+    for (const auto& record : trailers->trailers) {
+        if (record == nullptr || !record->isAttachable || record->isActive ||
+            record->controllerComp == nullptr)
             continue;
-        if (!record->ControllerComp->gameObject().activeInHierarchy()) continue;
-        const glm::vec3 at = record->ControllerComp->transform().position();
+        if (!record->controllerComp->gameObject().activeInHierarchy()) continue;
+        const glm::vec3 at = record->controllerComp->transform().position();
         const float d = glm::distance(glm::vec2(at.x, at.z), glm::vec2(truck.x, truck.z));
         if (d < bestDistance) {
             bestDistance = d;

@@ -29,13 +29,13 @@ const char* TypeName(TrailerMissionType type) {
 
 void TrailerSpawnerBehaviour::Awake() {
     TrailersManager* manager = TrailersManager::Instance();
-    if (manager != nullptr && std::find(manager->TrailerSpawners.begin(), manager->TrailerSpawners.end(),
-                                        this) == manager->TrailerSpawners.end())
-        manager->TrailerSpawners.push_back(this);
+    if (manager != nullptr && std::find(manager->trailerSpawners.begin(), manager->trailerSpawners.end(),
+                                        this) == manager->trailerSpawners.end())
+        manager->trailerSpawners.push_back(this);
 }
 
 void TrailerSpawnerBehaviour::OnDestroy() {
-    if (TrailersManager* manager = TrailersManager::Instance()) std::erase(manager->TrailerSpawners, this);
+    if (TrailersManager* manager = TrailersManager::Instance()) std::erase(manager->trailerSpawners, this);
 }
 
 std::shared_ptr<TrailerData> TrailerSpawnerBehaviour::SpawnTrailer() {
@@ -46,20 +46,20 @@ std::shared_ptr<TrailerData> TrailerSpawnerBehaviour::SpawnTrailer() {
 std::shared_ptr<TrailerData> TrailerSpawnerBehaviour::SpawnTrailer(TrailerMissionType type) {
     const TrailersManager* manager = TrailersManager::Instance();
     std::vector<const content::MissionDef*> ofType;
-    if (manager != nullptr && manager->Catalogue != nullptr)
-        for (const content::MissionDef& mission : manager->Catalogue->missions)
+    if (manager != nullptr && manager->catalogue != nullptr)
+        for (const content::MissionDef& mission : manager->catalogue->missions)
             if (mission.type == TypeName(type)) ofType.push_back(&mission);
-    if (ofType.empty()) return SpawnTrailer(DefaultTrailer, {}, true);
+    if (ofType.empty()) return SpawnTrailer(defaultTrailer, {}, true);
     return SpawnTrailer(*ofType[static_cast<std::size_t>(RandomBelow(static_cast<int>(ofType.size())))]);
 }
 
 std::shared_ptr<TrailerData> TrailerSpawnerBehaviour::SpawnTrailerForTitle(const std::string& missionTitle) {
     const TrailersManager* manager = TrailersManager::Instance();
-    if (manager != nullptr && manager->Catalogue != nullptr)
-        for (const content::MissionDef& mission : manager->Catalogue->missions)
+    if (manager != nullptr && manager->catalogue != nullptr)
+        for (const content::MissionDef& mission : manager->catalogue->missions)
             if (mission.title == missionTitle) return SpawnTrailer(mission);
     log::Error("trailers: no mission is titled \"{}\"; the spot gets an ordinary delivery", missionTitle);
-    return SpawnTrailer(DefaultTrailer, {}, true);
+    return SpawnTrailer(defaultTrailer, {}, true);
 }
 
 std::shared_ptr<TrailerData> TrailerSpawnerBehaviour::SpawnTrailer(const content::MissionDef& mission) {
@@ -68,7 +68,7 @@ std::shared_ptr<TrailerData> TrailerSpawnerBehaviour::SpawnTrailer(const content
         trailer =
             mission
                 .trailers[static_cast<std::size_t>(RandomBelow(static_cast<int>(mission.trailers.size())))];
-    if (trailer.empty()) trailer = DefaultTrailer;
+    if (trailer.empty()) trailer = defaultTrailer;
     return SpawnTrailer(trailer, mission.title, true);
 }
 
@@ -76,16 +76,16 @@ std::shared_ptr<TrailerData> TrailerSpawnerBehaviour::SpawnTrailer(const std::st
                                                                    const std::string& missionTitle,
                                                                    bool isAttachable) {
     TrailersManager* manager = TrailersManager::Instance();
-    if (manager == nullptr || manager->Catalogue == nullptr) {
+    if (manager == nullptr || manager->catalogue == nullptr) {
         log::Error("trailers: a spot spawned before the trailers manager had its content; nothing spawned");
         return nullptr;
     }
-    const content::LoadedContent& catalogue = *manager->Catalogue;
+    const content::LoadedContent& catalogue = *manager->catalogue;
     const content::TrailerDef* def = catalogue.FindTrailer(trailerTemplate);
     if (def == nullptr) {
         log::Error("trailers: trailer \"{}\" is not defined; the spot uses \"{}\"", trailerTemplate,
-                   DefaultTrailer);
-        def = catalogue.FindTrailer(DefaultTrailer);
+                   defaultTrailer);
+        def = catalogue.FindTrailer(defaultTrailer);
     }
     if (def == nullptr && !catalogue.trailers.empty()) def = &catalogue.trailers.front();
     if (def == nullptr) {
@@ -93,32 +93,32 @@ std::shared_ptr<TrailerData> TrailerSpawnerBehaviour::SpawnTrailer(const std::st
         return nullptr;
     }
 
-    if (SpawnedTrailer != nullptr) {
-        manager->RemoveTrailer(SpawnedTrailer);
-        SpawnedTrailer.reset();
+    if (spawnedTrailer != nullptr) {
+        manager->RemoveTrailer(spawnedTrailer);
+        spawnedTrailer.reset();
     }
 
     auto record = std::make_shared<TrailerData>();
-    GameObject& root = BuildTrailer(world(), *def, catalogue, manager->BuildMeshes);
+    GameObject& root = BuildTrailer(world(), *def, catalogue, manager->buildMeshes);
     // The pivot is the kingpin, so the trailer's middle sits on the spot.
     const glm::quat rotation = transform().rotation();
     const glm::vec3 pivot = transform().position() + rotation * def->kingpin;
     root.transform().SetParent(transform().parent(), false);
     root.transform().SetPositionAndRotation(pivot, rotation);
-    record->Spawner = this;
-    record->ContainerGO = &root;
-    record->ControllerComp = root.GetComponent<TrailerController>();
-    record->IsActive = false;
-    record->Attachable = isAttachable;
-    record->TrailerInitialPosition = pivot;
-    record->TrailerInitialForward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
-    record->TrailerInitialRotation = rotation;
-    record->MissionTitleValue = missionTitle.empty() ? catalogue.defaultDeliveryMission : missionTitle;
-    if (record->ControllerComp != nullptr) record->ControllerComp->Record = record;
+    record->spawner = this;
+    record->containerGo = &root;
+    record->controllerComp = root.GetComponent<TrailerController>();
+    record->isActive = false;
+    record->isAttachable = isAttachable;
+    record->trailerInitialPosition = pivot;
+    record->trailerInitialForward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    record->trailerInitialRotation = rotation;
+    record->missionTitleValue = missionTitle.empty() ? catalogue.defaultDeliveryMission : missionTitle;
+    if (record->controllerComp != nullptr) record->controllerComp->record = record;
     root.SetActive(true);
 
-    manager->Trailers.push_back(record);
-    SpawnedTrailer = record;
+    manager->trailers.push_back(record);
+    spawnedTrailer = record;
     manager->ResetTrailer(*record);
     manager->ResetTrailersIndexField();
     return record;

@@ -19,10 +19,10 @@ enum class TrailerMissionType { Easy, Medium };
 // is the middle of the bay at ground level, facing the way the trailer's nose points.
 class TrailerSpawnerBehaviour : public Component {
 public:
-    std::shared_ptr<TrailerData> SpawnedTrailer;
-    int MapId = 0;
+    std::shared_ptr<TrailerData> spawnedTrailer;
+    int mapId = 0;
     // What the spot holds when no mission names a trailer (content without missions).
-    std::string DefaultTrailer;
+    std::string defaultTrailer;
 
     // A mission of a random ordinary type: Medium one time in three, Easy otherwise.
     std::shared_ptr<TrailerData> SpawnTrailer();

@@ -24,108 +24,108 @@ void TrailersManager::OnDestroy() {
 }
 
 TrailerData* TrailersManager::GetActiveTrailer() const {
-    for (const auto& record : Trailers)
-        if (record->IsActive) return record.get();
+    for (const auto& record : trailers)
+        if (record->isActive) return record.get();
     return nullptr;
 }
 
 std::shared_ptr<TrailerData> TrailersManager::GetTrailerByGO(const GameObject* trailerGO) const {
-    for (const auto& record : Trailers)
-        if (record->ContainerGO == trailerGO) return record;
+    for (const auto& record : trailers)
+        if (record->containerGo == trailerGO) return record;
     return nullptr;
 }
 
 std::shared_ptr<TrailerData> TrailersManager::GetTrailerByIndex(int trailerIndex) const {
-    if (trailerIndex < 0 || trailerIndex >= static_cast<int>(Trailers.size())) {
+    if (trailerIndex < 0 || trailerIndex >= static_cast<int>(trailers.size())) {
         log::Error("!!! Wrong trailer index is getting asked");
         return nullptr;
     }
-    for (const auto& record : Trailers)
-        if (record->IndexInList == trailerIndex) return record;
+    for (const auto& record : trailers)
+        if (record->indexInList == trailerIndex) return record;
     return nullptr;
 }
 
 void TrailersManager::SetTrailerAttachablity(TrailerData& theTrailer, bool isAttachable, bool isActive,
                                              bool setOthers, bool areOthersAttachable) {
-    for (const auto& record : Trailers) record->IsActive = false;
+    for (const auto& record : trailers) record->isActive = false;
     if (setOthers) {
-        for (const auto& record : Trailers) record->Attachable = areOthersAttachable;
+        for (const auto& record : trailers) record->isAttachable = areOthersAttachable;
         ResetAllHighlights();
     }
-    theTrailer.IsActive = isActive;
-    theTrailer.Attachable = isAttachable;
+    theTrailer.isActive = isActive;
+    theTrailer.isAttachable = isAttachable;
     ResetHighlight(theTrailer);
 }
 
 void TrailersManager::RespawnAllTrailers() {
-    for (TrailerSpawnerBehaviour* spot : TrailerSpawners)
+    for (TrailerSpawnerBehaviour* spot : trailerSpawners)
         if (spot != nullptr) spot->SpawnTrailer();
 }
 
 void TrailersManager::ResetTrailer(TrailerData& theTrailer) {
-    TrailerController* controller = theTrailer.ControllerComp;
+    TrailerController* controller = theTrailer.controllerComp;
     if (controller != nullptr) controller->CleanupTrailerItems();
-    theTrailer.Items.clear();
-    theTrailer.IsActive = false;
-    theTrailer.Attachable = true;
-    if (theTrailer.ContainerGO != nullptr) {
-        theTrailer.ContainerGO->transform().SetPositionAndRotation(theTrailer.TrailerInitialPosition,
-                                                                   theTrailer.TrailerInitialRotation);
-        if (auto* body = theTrailer.ContainerGO->GetComponent<RigidBody>()) {
+    theTrailer.items.clear();
+    theTrailer.isActive = false;
+    theTrailer.isAttachable = true;
+    if (theTrailer.containerGo != nullptr) {
+        theTrailer.containerGo->transform().SetPositionAndRotation(theTrailer.trailerInitialPosition,
+                                                                   theTrailer.trailerInitialRotation);
+        if (auto* body = theTrailer.containerGo->GetComponent<RigidBody>()) {
             body->SetVelocity(glm::vec3(0.0f));
             body->SetAngularVelocity(glm::vec3(0.0f));
         }
-        SetLayerRecursively(*theTrailer.ContainerGO, DefaultLayer(), true);
+        SetLayerRecursively(*theTrailer.containerGo, DefaultLayer(), true);
     }
     if (controller != nullptr) controller->SpawnRegularTrailerItems();
     ResetHighlight(theTrailer);
 }
 
 void TrailersManager::ResetAllTrailers() {
-    for (const auto& record : Trailers) ResetTrailer(*record);
+    for (const auto& record : trailers) ResetTrailer(*record);
     ResetAllHighlights();
 }
 
 void TrailersManager::MakeAllTrailersAttachable() {
-    for (const auto& record : Trailers) record->Attachable = true;
+    for (const auto& record : trailers) record->isAttachable = true;
     ResetAllHighlights();
 }
 
 void TrailersManager::ResetTrailersIndexField() {
-    for (std::size_t i = 0; i < Trailers.size(); ++i) Trailers[i]->IndexInList = static_cast<int>(i);
+    for (std::size_t i = 0; i < trailers.size(); ++i) trailers[i]->indexInList = static_cast<int>(i);
 }
 
 void TrailersManager::ResetAllHighlights() {
-    for (const auto& record : Trailers) ResetHighlight(*record);
+    for (const auto& record : trailers) ResetHighlight(*record);
 }
 
 void TrailersManager::ResetHighlight(TrailerData& theTrailer) {
-    if (theTrailer.ContainerGO == nullptr) return;
-    if (theTrailer.HighlightMark == nullptr) {
-        Transform* yard = theTrailer.Spawner != nullptr ? theTrailer.Spawner->transform().parent() : nullptr;
+    if (theTrailer.containerGo == nullptr) return;
+    if (theTrailer.highlightMark == nullptr) {
+        Transform* yard = theTrailer.spawner != nullptr ? theTrailer.spawner->transform().parent() : nullptr;
         GameObject& mark = world().CreateObject("Trailer Highlight", yard);
-        if (BuildMeshes) {
+        if (buildMeshes) {
             auto material = Material::Lit({0.15f, 0.85f, 0.3f, 0.55f}, "trailer highlight");
             material->blend = Material::Blend::Transparent;
             material->emissive = {0.05f, 0.35f, 0.1f};
             material->castShadows = false;
             mark.AddComponent<MeshRenderer>(meshes::Box({3.2f, 0.04f, 5.0f}), material);
         }
-        theTrailer.HighlightMark = &mark;
+        theTrailer.highlightMark = &mark;
     }
-    GameObject& mark = *theTrailer.HighlightMark;
-    const std::string& name = theTrailer.ContainerGO->name();
-    const TrailerController* controller = theTrailer.ControllerComp;
-    if (controller != nullptr && controller->HasBeenCoupled) {
+    GameObject& mark = *theTrailer.highlightMark;
+    const std::string& name = theTrailer.containerGo->name();
+    const TrailerController* controller = theTrailer.controllerComp;
+    if (controller != nullptr && controller->hasBeenCoupled) {
         log::Debug("!!! this trailer is linked . will not be highlighted :{}", name);
         mark.SetActive(false);
-    } else if (theTrailer.Attachable && !theTrailer.IsActive) {
+    } else if (theTrailer.isAttachable && !theTrailer.isActive) {
         // On the ground in front of the nose, where the truck's hitch should end up.
-        glm::vec3 at = theTrailer.TrailerInitialPosition + theTrailer.TrailerInitialForward * HighlightOffset;
-        if (theTrailer.Spawner != nullptr) at.y = theTrailer.Spawner->transform().position().y + 0.03f;
-        mark.transform().SetPositionAndRotation(at, theTrailer.TrailerInitialRotation);
+        glm::vec3 at = theTrailer.trailerInitialPosition + theTrailer.trailerInitialForward * highlightOffset;
+        if (theTrailer.spawner != nullptr) at.y = theTrailer.spawner->transform().position().y + 0.03f;
+        mark.transform().SetPositionAndRotation(at, theTrailer.trailerInitialRotation);
         mark.SetActive(true);
-    } else if (theTrailer.Attachable) {
+    } else if (theTrailer.isAttachable) {
         log::Debug("!!! this trailer is active and linked . will not be highlighted :{}", name);
         mark.SetActive(false);
     } else {
@@ -139,18 +139,18 @@ void TrailersManager::RemoveTrailer(const std::shared_ptr<TrailerData>& record) 
     // A truck still hitched to it lets go first, so no joint is left pulling a destroyed body and
     // nothing of the truck's coupling points into the trailer once it is freed.
     for (TrailerHandler* truck : world().FindObjectsOfType<TrailerHandler>(true)) {
-        if (truck->LinkedTrailer == record) truck->ReleaseTrailer();
-        if (truck->TrailerCandidate == record) truck->TrailerCandidate.reset();
+        if (truck->linkedTrailer == record) truck->ReleaseTrailer();
+        if (truck->trailerCandidate == record) truck->trailerCandidate.reset();
     }
-    if (record->ControllerComp != nullptr) record->ControllerComp->ClearTrailer();
-    if (record->ContainerGO != nullptr) world().Destroy(*record->ContainerGO);
-    if (record->HighlightMark != nullptr) world().Destroy(*record->HighlightMark);
-    record->ContainerGO = nullptr;
-    record->ControllerComp = nullptr;
-    record->HighlightMark = nullptr;
-    record->IsActive = false;
-    record->Attachable = false;
-    std::erase(Trailers, record);
+    if (record->controllerComp != nullptr) record->controllerComp->ClearTrailer();
+    if (record->containerGo != nullptr) world().Destroy(*record->containerGo);
+    if (record->highlightMark != nullptr) world().Destroy(*record->highlightMark);
+    record->containerGo = nullptr;
+    record->controllerComp = nullptr;
+    record->highlightMark = nullptr;
+    record->isActive = false;
+    record->isAttachable = false;
+    std::erase(trailers, record);
 }
 
 }  // namespace hv::driving

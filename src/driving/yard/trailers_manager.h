@@ -20,12 +20,12 @@ struct TrailerData;
 // highlight in front of each one waiting for a truck.
 class TrailersManager : public Component, public WorldInstance<TrailersManager> {
 public:
-    std::vector<TrailerSpawnerBehaviour*> TrailerSpawners;  // each spot adds itself
-    std::vector<std::shared_ptr<TrailerData>> Trailers;
+    std::vector<TrailerSpawnerBehaviour*> trailerSpawners;  // each spot adds itself
+    std::vector<std::shared_ptr<TrailerData>> trailers;
     // The trailer and cargo definitions the spots build from; kept for the whole run.
-    std::shared_ptr<const content::LoadedContent> Catalogue;
-    float HighlightOffset = 4.0f;  // m in front of a trailer's nose, where the truck backs in
-    bool BuildMeshes = true;
+    std::shared_ptr<const content::LoadedContent> catalogue;
+    float highlightOffset = 4.0f;  // m in front of a trailer's nose, where the truck backs in
+    bool buildMeshes = true;
 
     TrailerData* GetActiveTrailer() const;
     std::shared_ptr<TrailerData> GetTrailerByGO(const GameObject* trailerGO) const;

@@ -30,31 +30,31 @@ void YardDepotManager::OnDestroy() {
 const YardSite* YardDepotManager::ActiveYard() const {
     const core::GameManager* game = core::GameManager::Instance();
     const int map = game != nullptr ? game->Flow().ActiveMapId() : 0;
-    if (map < 0 || map >= static_cast<int>(Yards.size())) return nullptr;
-    return &Yards[static_cast<std::size_t>(map)];
+    if (map < 0 || map >= static_cast<int>(yards.size())) return nullptr;
+    return &yards[static_cast<std::size_t>(map)];
 }
 
 void YardDepotManager::ResetYard() {
-    WaitingForSpecialMissionFlag = false;
+    isWaitingForSpecialMission = false;
     if (TrailersManager* trailers = TrailersManager::Instance()) trailers->RespawnAllTrailers();
 }
 
 void YardDepotManager::PrepareYardForRegularJobs() {
     TrailersManager* trailers = TrailersManager::Instance();
     if (trailers == nullptr) return;
-    for (const auto& record : trailers->Trailers) {
-        if (record->TrailerIsUsedBefore) continue;
-        record->Attachable = true;
-        record->IsActive = false;
+    for (const auto& record : trailers->trailers) {
+        if (record->hasBeenUsedBefore) continue;
+        record->isAttachable = true;
+        record->isActive = false;
     }
     trailers->ResetAllHighlights();
 }
 
 void YardDepotManager::PrepareYardForSpecialMission(std::string_view missionTitle) {
     TrailersManager* trailers = TrailersManager::Instance();
-    if (trailers == nullptr || trailers->Catalogue == nullptr) return;
+    if (trailers == nullptr || trailers->catalogue == nullptr) return;
     const content::MissionDef* mission = nullptr;
-    for (const content::MissionDef& m : trailers->Catalogue->missions)
+    for (const content::MissionDef& m : trailers->catalogue->missions)
         if (m.title == missionTitle) mission = &m;
     if (mission == nullptr) {
         log::Error("yard: no special mission is titled \"{}\"; the yard stays as it is", missionTitle);
@@ -63,8 +63,8 @@ void YardDepotManager::PrepareYardForSpecialMission(std::string_view missionTitl
     const core::GameManager* game = core::GameManager::Instance();
     const int map = game != nullptr ? game->Flow().ActiveMapId() : 0;
     std::vector<TrailerSpawnerBehaviour*> spots;
-    for (TrailerSpawnerBehaviour* spot : trailers->TrailerSpawners)
-        if (spot != nullptr && spot->MapId == map) spots.push_back(spot);
+    for (TrailerSpawnerBehaviour* spot : trailers->trailerSpawners)
+        if (spot != nullptr && spot->mapId == map) spots.push_back(spot);
     if (spots.empty()) {
         log::Error("yard: map {} has no trailer spot for the special mission", map);
         return;
@@ -72,10 +72,10 @@ void YardDepotManager::PrepareYardForSpecialMission(std::string_view missionTitl
     const int pick = Random::HasInstance() ? Random::Instance()->Range(0, static_cast<int>(spots.size())) : 0;
     std::shared_ptr<TrailerData> record = spots[static_cast<std::size_t>(pick)]->SpawnTrailer(*mission);
     if (record == nullptr) return;
-    if (record->ControllerComp != nullptr)
-        record->ControllerComp->SpawnSpecialTrailerItems(mission->specialLayout);
+    if (record->controllerComp != nullptr)
+        record->controllerComp->SpawnSpecialTrailerItems(mission->specialLayout);
     trailers->SetTrailerAttachablity(*record, true, false, true, false);
-    WaitingForSpecialMissionFlag = true;
+    isWaitingForSpecialMission = true;
 }
 
 core::YardTrailerSeam* YardDepotManager::GetActiveTrailer() {
@@ -85,22 +85,22 @@ core::YardTrailerSeam* YardDepotManager::GetActiveTrailer() {
 
 void YardDepotManager::HighlightYard() {
     const YardSite* yard = ActiveYard();
-    if (yard == nullptr || yard->YardCenterPoint == nullptr) return;
-    onYardHighlightChanged.Raise(true, yard->YardCenterPoint, yard->MarkerColor);
-    yard->YardCenterPoint->gameObject().SetActive(true);
+    if (yard == nullptr || yard->yardCenterPoint == nullptr) return;
+    onYardHighlightChanged.Raise(true, yard->yardCenterPoint, yard->markerColor);
+    yard->yardCenterPoint->gameObject().SetActive(true);
 }
 
 void YardDepotManager::RemoveHighlightYard() {
     const YardSite* yard = ActiveYard();
-    Transform* centre = yard != nullptr ? yard->YardCenterPoint : nullptr;
-    onYardHighlightChanged.Raise(false, centre, yard != nullptr ? yard->MarkerColor : glm::vec4(0.0f));
+    Transform* centre = yard != nullptr ? yard->yardCenterPoint : nullptr;
+    onYardHighlightChanged.Raise(false, centre, yard != nullptr ? yard->markerColor : glm::vec4(0.0f));
     if (centre != nullptr) centre->gameObject().SetActive(false);
 }
 
 bool YardDepotManager::AmICloseToYard(const Transform& me) const {
     const YardSite* yard = ActiveYard();
-    if (yard == nullptr || yard->YardCenterPoint == nullptr) return false;
-    return glm::distance(me.position(), yard->YardCenterPoint->position()) < yard->YardProximityThreshold;
+    if (yard == nullptr || yard->yardCenterPoint == nullptr) return false;
+    return glm::distance(me.position(), yard->yardCenterPoint->position()) < yard->yardProximityThreshold;
 }
 
 bool YardDepotManager::IsVehicleCloseToYard() const {
@@ -142,16 +142,16 @@ void YardDepotManager::ShowModel(int vehicleIndex) {
     HideAllModels();
     const YardSite* yard = ActiveYard();
     const std::vector<GameObject*>& models =
-        yard != nullptr && !yard->TruckModels.empty() ? yard->TruckModels : TruckModels;
+        yard != nullptr && !yard->truckModels.empty() ? yard->truckModels : truckModels;
     if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(models.size())) return;
     if (GameObject* model = models[static_cast<std::size_t>(vehicleIndex)]) model->SetActive(true);
 }
 
 void YardDepotManager::HideAllModels() {
-    for (GameObject* model : TruckModels)
+    for (GameObject* model : truckModels)
         if (model != nullptr) model->SetActive(false);
-    for (const YardSite& yard : Yards)
-        for (GameObject* model : yard.TruckModels)
+    for (const YardSite& yard : yards)
+        for (GameObject* model : yard.truckModels)
             if (model != nullptr) model->SetActive(false);
 }
 

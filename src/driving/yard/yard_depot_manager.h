@@ -19,12 +19,12 @@ class TrailerSpawnerBehaviour;
 
 // One map's yard.
 struct YardSite {
-    Transform* YardCenterPoint = nullptr;  // its object is the yard's on-map marker
-    Transform* GatePoint = nullptr;        // outside the way in, facing out; may be missing
-    float YardProximityThreshold = 90.0f;  // m
-    glm::vec4 MarkerColor{0.2f, 0.8f, 0.5f, 1.0f};
-    Transform* HangarCameraTransform = nullptr;
-    std::vector<GameObject*> TruckModels;  // the showroom model of each truck, in roster order
+    Transform* yardCenterPoint = nullptr;  // its object is the yard's on-map marker
+    Transform* gatePoint = nullptr;        // outside the way in, facing out; may be missing
+    float yardProximityThreshold = 90.0f;  // m
+    glm::vec4 markerColor{0.2f, 0.8f, 0.5f, 1.0f};
+    Transform* hangarCameraTransform = nullptr;
+    std::vector<GameObject*> truckModels;  // the showroom model of each truck, in roster order
 };
 
 // The yards: refilling the parking spots, getting them ready for ordinary jobs or a special delivery,
@@ -39,10 +39,10 @@ public:
 
     static constexpr const char* kCameraAngleKey = "CameraAngle";
 
-    bool WaitingForSpecialMissionFlag = false;
+    bool isWaitingForSpecialMission = false;
     // Hangar models shared by every yard, in roster order; a yard with its own models shows those.
-    std::vector<GameObject*> TruckModels;
-    std::vector<YardSite> Yards;  // index = map id
+    std::vector<GameObject*> truckModels;
+    std::vector<YardSite> yards;  // index = map id
 
     // The yard should be marked on the minimap (type-2 marker) or the mark removed. Raised with the yard
     // centre and the marker colour; the minimap listens.
@@ -64,7 +64,7 @@ public:
     void PrepareYardForSpecialMission(std::string_view missionTitle) override;
     bool IsVehicleCloseToYard() const override;
     void HighlightYard() override;
-    bool WaitingForSpecialMission() const override { return WaitingForSpecialMissionFlag; }
+    bool WaitingForSpecialMission() const override { return isWaitingForSpecialMission; }
 
     void Awake() override;
     void OnDestroy() override;

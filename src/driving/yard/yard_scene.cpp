@@ -28,10 +28,10 @@ TrailerSceneManagers AddTrailersAndYard(World& world, const content::LoadedConte
     GameObject& root = world.CreateObject("Trailer Managers");
     TrailerSceneManagers made;
     made.trailers = &root.AddComponent<TrailersManager>();
-    made.trailers->Catalogue = catalogue;
-    made.trailers->BuildMeshes = meshes;
+    made.trailers->catalogue = catalogue;
+    made.trailers->buildMeshes = meshes;
     made.coupling = &root.AddComponent<TrailerCouplingManager>();
-    made.coupling->TruckDefs = content.trucks;
+    made.coupling->truckDefs = content.trucks;
     root.AddComponent<TrailerRosterLink>();
     made.yard = &root.AddComponent<YardDepotManager>();
 
@@ -39,31 +39,31 @@ TrailerSceneManagers AddTrailersAndYard(World& world, const content::LoadedConte
         const content::MapDef* def = map.mapId >= 0 && map.mapId < static_cast<int>(content.maps.size())
                                          ? &content.maps[map.mapId]
                                          : nullptr;
-        if (map.mapId >= static_cast<int>(made.yard->Yards.size())) made.yard->Yards.resize(map.mapId + 1);
-        YardSite& site = made.yard->Yards[static_cast<std::size_t>(map.mapId)];
-        site.YardCenterPoint = map.yardCenter;
-        site.GatePoint = map.gate;
-        site.HangarCameraTransform = map.hangarCamera;
+        if (map.mapId >= static_cast<int>(made.yard->yards.size())) made.yard->yards.resize(map.mapId + 1);
+        YardSite& site = made.yard->yards[static_cast<std::size_t>(map.mapId)];
+        site.yardCenterPoint = map.yardCenter;
+        site.gatePoint = map.gate;
+        site.hangarCameraTransform = map.hangarCamera;
         if (map.podium != nullptr)
-            site.TruckModels = BuildShowroomModels(world, *map.podium, content.trucks, meshes);
+            site.truckModels = BuildShowroomModels(world, *map.podium, content.trucks, meshes);
         if (def != nullptr) {
-            site.YardProximityThreshold = def->yard.proximityThreshold;
-            site.MarkerColor = def->yard.markerColour;
-            made.trailers->HighlightOffset = def->yard.highlightOffset;
+            site.yardProximityThreshold = def->yard.proximityThreshold;
+            site.markerColor = def->yard.markerColour;
+            made.trailers->highlightOffset = def->yard.highlightOffset;
         }
         for (std::size_t i = 0; i < map.trailerSpots.size(); ++i) {
             Transform* at = map.trailerSpots[i];
             if (at == nullptr) continue;
             auto& spot = at->gameObject().AddComponent<TrailerSpawnerBehaviour>();
-            spot.MapId = map.mapId;
+            spot.mapId = map.mapId;
             if (def != nullptr && i < def->yard.trailerSpots.size())
-                spot.DefaultTrailer = def->yard.trailerSpots[i].trailer;
+                spot.defaultTrailer = def->yard.trailerSpots[i].trailer;
             // A spot on a map that is not shown yet wakes later; register it now so the yard fills it.
-            if (!at->gameObject().activeInHierarchy()) made.trailers->TrailerSpawners.push_back(&spot);
+            if (!at->gameObject().activeInHierarchy()) made.trailers->trailerSpawners.push_back(&spot);
         }
     }
     made.yard->ResetYard();
-    log::Info("yard: {} trailers waiting on {} maps", made.trailers->Trailers.size(), maps.size());
+    log::Info("yard: {} trailers waiting on {} maps", made.trailers->trailers.size(), maps.size());
     return made;
 }
 

@@ -69,18 +69,18 @@ TEST(AutopilotPedals, StoppingPedalsBringTheRealTruckToRestFromEitherDirection) 
         options.meshes = false;
         options.layer = 11;
         auto truck = driving::BuildTruck(world, content.trucks.front(), 0, options);
-        truck->Container->SetActive(true);
+        truck->container->SetActive(true);
         for (int i = 0; i < 60; ++i) world.Frame(1.0f / 60.0f);
-        truck->SelfRigidbody->SetVelocity(truck->Container->transform().forward() * speed);
+        truck->selfRigidbody->SetVelocity(truck->container->transform().forward() * speed);
         float along = speed;
         for (int i = 0; i < 300; ++i) {
             const DriveCommand pedals = StoppingPedals(along);
             // Through the controls' pedal rules, as the player's triggers reach the truck.
             VehicleInput in = controls::VehicleInputFor(pedals.steer, pedals.throttle - pedals.brake, along);
             in.handbrake = std::max(in.handbrake, pedals.handbrake);
-            truck->Controller->SetInput(in);
+            truck->controller->SetInput(in);
             world.Frame(1.0f / 60.0f);
-            along = glm::dot(truck->SelfRigidbody->velocity(), truck->Container->transform().forward());
+            along = glm::dot(truck->selfRigidbody->velocity(), truck->container->transform().forward());
             // Never speeding up past where it started, in either direction.
             ASSERT_LE(std::abs(along), std::abs(speed) + 0.3f) << "frame " << i;
         }

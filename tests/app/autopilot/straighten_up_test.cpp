@@ -41,15 +41,15 @@ struct BentRig {
     Autopilot* pilot = nullptr;
 
     explicit BentRig(float bend) {
-        const auto& trailers = driving::TrailersManager::Instance()->Trailers;
+        const auto& trailers = driving::TrailersManager::Instance()->trailers;
         const auto it = std::find_if(trailers.begin(), trailers.end(), [](const auto& r) {
-            return r->Attachable && r->ContainerGO != nullptr;
+            return r->isAttachable && r->containerGo != nullptr;
         });
         if (it == trailers.end()) return;
-        const Transform& kingpin = (*it)->ContainerGO->transform();
+        const Transform& kingpin = (*it)->containerGo->transform();
         driving::TrailerHandler* hitch = driving::TrailerCouplingManager::Instance()->ActiveHandler();
         const glm::quat heading = kingpin.rotation() * glm::angleAxis(bend, glm::vec3(0, 1, 0));
-        const glm::vec3 hitchLocal{0.0f, hitch->ContainerUpwardPos, hitch->ContainerForwardPos};
+        const glm::vec3 hitchLocal{0.0f, hitch->containerUpwardPos, hitch->containerForwardPos};
         driving::VehicleManager* roster = driving::VehicleManager::Instance();
         roster->SpawnVehicle(
             roster->GetActiveVehicleData(),
@@ -62,7 +62,7 @@ struct BentRig {
         pilot = &game.world.CreateObject("Autopilot").AddComponent<Autopilot>();
         pilot->playOnStart = false;
     }
-    float fold() const { return Fold(*TruckTransform(), record->ContainerGO->transform()); }
+    float fold() const { return Fold(*TruckTransform(), record->containerGo->transform()); }
     // Backs `metres` and reports the fastest backwards speed on the way.
     float BackUp(float metres) {
         bool done = false;
@@ -86,7 +86,7 @@ TEST(AutopilotStraightenUp, BacksARigFoldedPastTheLimitAfterPullingItStraight) {
         ASSERT_NE(rig.pilot, nullptr);
         ASSERT_GT(std::abs(rig.fold()), 0.95f);
         const float fastestBack = rig.BackUp(10.0f);
-        EXPECT_FALSE(rig.record->ControllerComp->IsTrailerBroken());
+        EXPECT_FALSE(rig.record->controllerComp->IsTrailerBroken());
         EXPECT_LT(std::abs(rig.fold()), 0.85f);
         // It did back, once straight: a backing that gave up at the fold never rolls backwards.
         EXPECT_LT(fastestBack, -0.5f);

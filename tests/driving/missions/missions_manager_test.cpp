@@ -66,13 +66,13 @@ protected:
 
     static MissionData Job(const std::vector<GameObject*>& targets, int deadline = 0) {
         MissionData job;
-        job.MissionTitle = "RegularDeliveryMission";
-        job.MissionDescription = "Take it there.";
-        job.CoinRewardAmount = 5000;
-        job.MinRewardAmount = 200;
-        job.UsableTargets = targets;
-        job.FailWhenTimerRunsOut = deadline > 0;
-        job.TimerToDeliverInSeconds = deadline;
+        job.missionTitle = "RegularDeliveryMission";
+        job.missionDescription = "Take it there.";
+        job.coinRewardAmount = 5000;
+        job.minRewardAmount = 200;
+        job.usableTargets = targets;
+        job.failWhenTimerRunsOut = deadline > 0;
+        job.timerToDeliverInSeconds = deadline;
         return job;
     }
 
@@ -87,7 +87,7 @@ protected:
         GameObject& item = world_.CreateObject("Crate");
         item.transform().SetPosition(at);
         item.AddComponent<BoxCollider>().SetSize({1, 1, 1});
-        trailer_.Items.push_back(&item);
+        trailer_.items.push_back(&item);
         return item;
     }
 
@@ -119,7 +119,7 @@ protected:
     TimerBehaviour* timer_ = nullptr;
     TrailerData trailer_ = [] {
         TrailerData t;
-        t.MissionTitleValue = "RegularDeliveryMission";
+        t.missionTitleValue = "RegularDeliveryMission";
         return t;
     }();
     int earned_ = 0;
@@ -130,7 +130,7 @@ TEST_F(MissionsTest, StartsOnThisMapAndNeverRepeatsTheLastDestination) {
     GameObject* previous = nullptr;
     std::set<GameObject*> seen;
     for (int i = 0; i < 40; ++i) {
-        trailer_.TrailerIsUsedBefore = false;  // a fresh trailer from the yard
+        trailer_.hasBeenUsedBefore = false;  // a fresh trailer from the yard
         Couple(m);
         GameObject* chosen = m.CurrentDestination();
         ASSERT_NE(chosen, nullptr);
@@ -164,16 +164,16 @@ TEST_F(MissionsTest, ParkedTrailerEndsTheJobWithPayAndUncouples) {
     ASSERT_EQ(m.GetCurrentActiveMission(), nullptr);
     const MissionData* last = m.GetLastMission();
     ASSERT_NE(last, nullptr);
-    EXPECT_TRUE(last->Success);
-    EXPECT_EQ(last->CargoItemsAtTheEnd.size(), 2u);
-    EXPECT_FLOAT_EQ(last->LoadPercent, 50.0f) << "2 of 4: one far away, one destroyed";
+    EXPECT_TRUE(last->isSuccessful);
+    EXPECT_EQ(last->cargoItemsAtTheEnd.size(), 2u);
+    EXPECT_FLOAT_EQ(last->loadPercent, 50.0f) << "2 of 4: one far away, one destroyed";
     (void)lost;
     EXPECT_EQ(roster_.Count("unlink"), 1);
     EXPECT_EQ(core::GameManager::Instance()->CompletedMissionsSuccessfullyCount(), 1);
     m.GiveRegularReward();
-    EXPECT_EQ(cash_.added, static_cast<int>(last->RelativeReward));
+    EXPECT_EQ(cash_.added, static_cast<int>(last->relativeReward));
     m.Give4XMoreReward();
-    EXPECT_EQ(cash_.added, 5 * static_cast<int>(last->RelativeReward));
+    EXPECT_EQ(cash_.added, 5 * static_cast<int>(last->relativeReward));
 }
 
 TEST_F(MissionsTest, NoDeliveryWhileTheTrailerStickOutOrTheTruckIsFar) {
@@ -197,7 +197,7 @@ TEST_F(MissionsTest, RecouplingContinuesWithDestinationDamageAndCountdown) {
     GameObject* destination = m.CurrentDestination();
     m.TakeDamage(70.0f);
     m.TakeDamage(70.0f);
-    EXPECT_FLOAT_EQ(m.GetCurrentActiveMission()->DamageAmountPercent, 100.0f) << "damage caps at 100 %";
+    EXPECT_FLOAT_EQ(m.GetCurrentActiveMission()->damageAmountPercent, 100.0f) << "damage caps at 100 %";
     Run(34.6f, 0.1f);
     m.KillMissionSilently();  // unlinked on the way
     EXPECT_FALSE(timer_->IsShown());
@@ -205,7 +205,7 @@ TEST_F(MissionsTest, RecouplingContinuesWithDestinationDamageAndCountdown) {
     Couple(m);
     ASSERT_NE(m.GetCurrentActiveMission(), nullptr);
     EXPECT_EQ(m.CurrentDestination(), destination);
-    EXPECT_FLOAT_EQ(m.GetCurrentActiveMission()->DamageAmountPercent, 100.0f);
+    EXPECT_FLOAT_EQ(m.GetCurrentActiveMission()->damageAmountPercent, 100.0f);
     EXPECT_NEAR(timer_->currentTime, 65.4f, 0.05f);
     Run(0.1f);
     EXPECT_EQ(timer_->Text(), "1:05");
@@ -219,13 +219,13 @@ TEST_F(MissionsTest, DeadlineFailsTheJobOnlyWhileItStillRuns) {
     Run(2.1f);
     ASSERT_EQ(m.GetCurrentActiveMission(), nullptr);
     ASSERT_NE(m.GetLastMission(), nullptr);
-    EXPECT_FALSE(m.GetLastMission()->Success);
+    EXPECT_FALSE(m.GetLastMission()->isSuccessful);
 
-    trailer_.TrailerIsUsedBefore = false;
+    trailer_.hasBeenUsedBefore = false;
     Couple(m);
     Run(3.1f);
     m.KillMissionSilently();
-    trailer_.TrailerIsUsedBefore = false;
+    trailer_.hasBeenUsedBefore = false;
     Couple(m);  // a new job started inside the two seconds must not be ended by the old countdown
     Run(2.5f);
     EXPECT_NE(m.GetCurrentActiveMission(), nullptr);
@@ -237,8 +237,8 @@ TEST_F(MissionsTest, LateMissileBlowsUpThrowsTheRigAndFailsTheJob) {
     hv::test::FakeIngameMessages notices;
     ScopedInstance<core::IngameMessageManagerSeam> noticeScope(&notices);
     MissionData job = Job({destinations_[1]}, 3);
-    job.MissionTitle = "MissileMission";
-    trailer_.MissionTitleValue = "MissileMission";
+    job.missionTitle = "MissileMission";
+    trailer_.missionTitleValue = "MissileMission";
     MissionsManager& m = Manager(std::move(job));
     truckObject_->transform().SetPosition({0, 1, 0});
     RigidBody& truckBody = truckObject_->AddComponent<RigidBody>();
@@ -260,13 +260,13 @@ TEST_F(MissionsTest, LateMissileBlowsUpThrowsTheRigAndFailsTheJob) {
 
     Run(2.1f);  // the result follows: a failed job
     ASSERT_NE(m.GetLastMission(), nullptr);
-    EXPECT_FALSE(m.GetLastMission()->Success);
+    EXPECT_FALSE(m.GetLastMission()->isSuccessful);
 }
 
 TEST_F(MissionsTest, SpecialJobsNeedEarningsStrictlyAboveTheirThreshold) {
     MissionData special = Job(destinations_);
-    special.MissionTitle = "BalloonMission";
-    special.TotalCurrencyEarnedThreshold = 20000;
+    special.missionTitle = "BalloonMission";
+    special.totalCurrencyEarnedThreshold = 20000;
     MissionsManager& m = Manager(Job(destinations_));
     m.allMissionsIndex.push_back(special);
     earned_ = 20000;

@@ -25,10 +25,10 @@ TEST_F(CouplingPromptTest, ThePromptShowsExactlyWhenAPressWouldCouple) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         managers.trailers->ResetAllTrailers();
-        Record().Attachable = c.attachable;
+        Record().isAttachable = c.attachable;
         PlaceTruckAhead(c.gap, c.yaw);
         hitch->ScanForTrailer();
-        EXPECT_EQ(hitch->IsIndicatorShown, c.prompt);
+        EXPECT_EQ(hitch->isIndicatorShown, c.prompt);
         EXPECT_EQ(managers.coupling->LinkTrailer(), c.couples);
         Frames(75);
         EXPECT_EQ(hitch->SelfJoint() != nullptr, c.couples);
@@ -48,7 +48,7 @@ TEST_F(CouplingPromptTest, APressWhenThePromptAppearsCouplesAtLowFrameRates) {
         for (int f = 0; f < 200 && !pressed; ++f) {
             truckBody->SetVelocity(truck->transform().forward() * -1.5f);
             Frames(1, dt);
-            if (hitch->IsIndicatorShown) {
+            if (hitch->isIndicatorShown) {
                 EXPECT_TRUE(managers.coupling->LinkTrailer()) << messages.shown.back();
                 pressed = true;
             }

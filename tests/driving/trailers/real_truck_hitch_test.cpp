@@ -69,23 +69,23 @@ protected:
         options.meshes = false;
         options.layer = driving::TruckLayer();
         truck = driving::BuildTruck(world, truckDef, GetParam().truck, options);
-        GameObject& root = *truck->Container;
+        GameObject& root = *truck->container;
         root.transform().SetPosition({60.0f, 0.0f, 60.0f});
         root.SetActive(true);
         hitch = &root.AddComponent<driving::TrailerHandler>();
-        hitch->ContainerForwardPos = truckDef.hitchForward;
-        hitch->ContainerUpwardPos = truckDef.hitchUpward;
-        hitch->JointAnchorPos = truckDef.jointAnchor;
-        hitch->ConnectedMassScale = truckDef.connectedMassScale;
-        managers.coupling->ActiveTruckOverride = hitch;
+        hitch->containerForwardPos = truckDef.hitchForward;
+        hitch->containerUpwardPos = truckDef.hitchUpward;
+        hitch->jointAnchorPos = truckDef.jointAnchor;
+        hitch->connectedMassScale = truckDef.connectedMassScale;
+        managers.coupling->activeTruckOverride = hitch;
         Frames(60);  // settle on the suspension
     }
 
-    driving::TrailerData& Record() { return *managers.trailers->Trailers.at(0); }
-    RigidBody& TruckBody() { return *truck->SelfRigidbody; }
-    RigidBody& TrailerBody() { return *Record().ControllerComp->Body(); }
-    Transform& TruckAt() { return truck->Container->transform(); }
-    Transform& TrailerAt() { return Record().ControllerComp->transform(); }
+    driving::TrailerData& Record() { return *managers.trailers->trailers.at(0); }
+    RigidBody& TruckBody() { return *truck->selfRigidbody; }
+    RigidBody& TrailerBody() { return *Record().controllerComp->Body(); }
+    Transform& TruckAt() { return truck->container->transform(); }
+    Transform& TrailerAt() { return Record().controllerComp->transform(); }
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i) world.Frame(kFrame);
@@ -95,14 +95,14 @@ protected:
         in.throttle = throttle;
         in.brake = brake;
         in.steer = steer;
-        truck->Controller->SetInput(in);
+        truck->controller->SetInput(in);
     }
 
     // The truck's hitch a little ahead of the kingpin, nose along the trailer, at rest.
     void BackUp() {
         const glm::vec3 kingpin = TrailerAt().position();
         const glm::vec3 along = TrailerAt().forward();
-        const glm::vec3 hitchLocal{0.0f, 0.0f, hitch->ContainerForwardPos};
+        const glm::vec3 hitchLocal{0.0f, 0.0f, hitch->containerForwardPos};
         glm::vec3 at = kingpin + along * 0.5f - TrailerAt().rotation() * hitchLocal;
         at.y = TruckAt().position().y;
         TruckAt().SetPositionAndRotation(at, TrailerAt().rotation());
@@ -117,7 +117,7 @@ protected:
         EXPECT_LT(glm::length(TruckBody().velocity()), 25.0f);
         EXPECT_LT(glm::length(TrailerBody().velocity()), 25.0f);
         EXPECT_LT(glm::length(TrailerBody().angularVelocity()), 5.0f);
-        const glm::vec3 anchor = TruckAt().TransformPoint(hitch->JointAnchorPos);
+        const glm::vec3 anchor = TruckAt().TransformPoint(hitch->jointAnchorPos);
         EXPECT_LT(glm::distance(anchor, TrailerAt().position()), 0.5f);
         // The trailer's middle lies behind the hitch, along the truck's tail.
         const glm::vec3 middle = TrailerAt().TransformPoint({0.0f, 0.0f, -5.0f});
@@ -129,8 +129,8 @@ protected:
 
 TEST_P(RealTruckHitchTest, CouplesAndHaulsAThousandStepsAtLowSpeed) {
     BackUp();
-    for (int i = 0; i < 15 && hitch->TrailerCandidate == nullptr; ++i) Frames(1);
-    ASSERT_NE(hitch->TrailerCandidate, nullptr);
+    for (int i = 0; i < 15 && hitch->trailerCandidate == nullptr; ++i) Frames(1);
+    ASSERT_NE(hitch->trailerCandidate, nullptr);
     ASSERT_TRUE(managers.coupling->LinkTrailer());
     Frames(90);  // the slide and the joint
     ASSERT_NE(hitch->SelfJoint(), nullptr);

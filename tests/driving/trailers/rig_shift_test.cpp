@@ -32,7 +32,7 @@ TEST_F(RigShiftTest, TheLoadCrossesTheEdgeWithItsTrailer) {
         Frames(1);
     }
     std::vector<glm::vec3> before;
-    for (GameObject* item : Record().Items) before.push_back(item->transform().position());
+    for (GameObject* item : Record().items) before.push_back(item->transform().position());
     const glm::vec3 trailerBefore = Trailer().transform().position();
     const glm::vec3 truckBefore = truck->transform().position();
     const float trailerSpeed = glm::length(Trailer().Body()->velocity());
@@ -41,7 +41,7 @@ TEST_F(RigShiftTest, TheLoadCrossesTheEdgeWithItsTrailer) {
     EXPECT_EQ(truck->transform().position(), truckBefore + kShift);
     EXPECT_EQ(Trailer().transform().position(), trailerBefore + kShift);
     for (std::size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ(Record().Items[i]->transform().position(), before[i] + kShift) << "item " << i;
+        EXPECT_EQ(Record().items[i]->transform().position(), before[i] + kShift) << "item " << i;
 
     // It arrives moving as it left, and drives on in one piece with its load.
     Frames(1);

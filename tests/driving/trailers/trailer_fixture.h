@@ -100,7 +100,7 @@ struct TrailerFixture : ::testing::Test {
         truckController->SetMaxDriveForce(12000.0f);
         truckController->SetMaxSpeedForward(86.4f);
         hitch = &truck->AddComponent<driving::TrailerHandler>();
-        managers.coupling->ActiveTruckOverride = hitch;
+        managers.coupling->activeTruckOverride = hitch;
         buttons = Subscription<bool>(driving::TrailerEvents::onTrailerButtonsChanged, [this](bool linked) {
             if (!linked) ++breaks;
         });
@@ -108,15 +108,15 @@ struct TrailerFixture : ::testing::Test {
     }
 
     driving::TrailerData& Record(int i = 0) {
-        return *managers.trailers->Trailers.at(static_cast<std::size_t>(i));
+        return *managers.trailers->trailers.at(static_cast<std::size_t>(i));
     }
-    driving::TrailerController& Trailer(int i = 0) { return *Record(i).ControllerComp; }
+    driving::TrailerController& Trailer(int i = 0) { return *Record(i).controllerComp; }
 
     // Puts the truck facing `yawDegrees` with its hitch `gap` metres along +z from trailer i's kingpin.
     void PlaceTruckAhead(float gap, float yawDegrees = 0.0f, int i = 0) {
-        const glm::vec3 kingpin = Record(i).ContainerGO->transform().position();
+        const glm::vec3 kingpin = Record(i).containerGo->transform().position();
         const glm::quat rot = Transform::EulerToQuat({0.0f, yawDegrees, 0.0f});
-        const glm::vec3 hitchLocal{0.0f, hitch->ContainerUpwardPos, hitch->ContainerForwardPos};
+        const glm::vec3 hitchLocal{0.0f, hitch->containerUpwardPos, hitch->containerForwardPos};
         const glm::vec3 target = glm::vec3(kingpin.x, kingpin.y, kingpin.z + gap);
         truck->transform().SetPositionAndRotation(target - rot * hitchLocal, rot);
         truckBody->SetVelocity(glm::vec3(0.0f));
@@ -129,7 +129,7 @@ struct TrailerFixture : ::testing::Test {
     void Couple(int i = 0) {
         PlaceTruckAhead(0.5f, 0.0f, i);
         Frames(15);
-        ASSERT_NE(hitch->TrailerCandidate, nullptr);
+        ASSERT_NE(hitch->trailerCandidate, nullptr);
         ASSERT_TRUE(managers.coupling->LinkTrailer());
         Frames(75);
         ASSERT_NE(hitch->SelfJoint(), nullptr);
@@ -156,8 +156,8 @@ struct TrailerFixture : ::testing::Test {
         truckBody->SetVelocity(glm::vec3(0.0f));
     }
     float KingpinGap() {
-        return glm::distance(Record().ContainerGO->transform().position(),
-                             truck->transform().TransformPoint(hitch->JointAnchorPos));
+        return glm::distance(Record().containerGo->transform().position(),
+                             truck->transform().TransformPoint(hitch->jointAnchorPos));
     }
 };
 

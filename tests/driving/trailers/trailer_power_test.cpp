@@ -54,7 +54,7 @@ TEST_F(TrailerPowerTest, ABreakCostsPowerOnceAndLettingGoRestoresTheTrucksOwn) {
 TEST_F(TrailerPowerTest, ABrokenOffTrailerCouplesAgainThroughTheLinkButton) {
     Couple();
     BreakOff();
-    EXPECT_TRUE(Record().Attachable);
+    EXPECT_TRUE(Record().isAttachable);
     messages.shown.clear();
     PlaceTruckAhead(0.5f);
     Frames(15);
@@ -62,8 +62,8 @@ TEST_F(TrailerPowerTest, ABrokenOffTrailerCouplesAgainThroughTheLinkButton) {
     Frames(75);
     EXPECT_NE(hitch->SelfJoint(), nullptr);
     EXPECT_FALSE(Trailer().IsTrailerBroken());
-    EXPECT_TRUE(Record().IsActive);
-    EXPECT_FALSE(Record().Attachable);
+    EXPECT_TRUE(Record().isActive);
+    EXPECT_FALSE(Record().isAttachable);
     ExpectPower(kPullForce, kPullSpeed, "re-attached");
 }
 

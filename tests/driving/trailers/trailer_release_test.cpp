@@ -26,7 +26,7 @@ TEST_F(TrailerReleaseTest, AYardResetLetsGoOfTheOldTrailerAndTheNewOneCouplesAsU
         Frames(3);  // the old trailer is freed; the fixed steps after it must not read it
 
         EXPECT_EQ(hitch->SelfJoint(), nullptr);
-        EXPECT_EQ(hitch->LinkedTrailer, nullptr);
+        EXPECT_EQ(hitch->linkedTrailer, nullptr);
         EXPECT_FALSE(hitch->IsKeepingClear());
         EXPECT_FALSE(physics->IsCollisionIgnored(*truckBody, *Trailer().Body()));
         Couple();
@@ -46,8 +46,8 @@ TEST_F(TrailerReleaseTest, AYardResetDuringTheSlideOntoTheHitchStopsTheSlide) {
     managers.yard->ResetYard();
     Frames(90);  // the slide's remaining frames find the trailer gone
     EXPECT_EQ(hitch->SelfJoint(), nullptr);
-    EXPECT_EQ(hitch->LinkedTrailer, nullptr);
-    EXPECT_FALSE(Record().IsActive);
+    EXPECT_EQ(hitch->linkedTrailer, nullptr);
+    EXPECT_FALSE(Record().isActive);
     Couple();
 }
 

@@ -17,8 +17,8 @@ TEST_F(MinimapTest, YardHighlightMarksTheYardOnceAndItsRemovalClearsIt) {
     auto& yard = world_.CreateObject("Yard").AddComponent<YardDepotManager>();
     GameObject& centre = world_.CreateObject("YardCentre");
     centre.transform().SetPosition({120, 0, -40});
-    yard.Yards.push_back({});
-    yard.Yards.back().YardCenterPoint = &centre.transform();
+    yard.yards.push_back({});
+    yard.yards.back().yardCenterPoint = &centre.transform();
 
     yard.HighlightYard();
     yard.HighlightYard();  // every job that ends highlights it again
@@ -27,7 +27,7 @@ TEST_F(MinimapTest, YardHighlightMarksTheYardOnceAndItsRemovalClearsIt) {
     EXPECT_EQ(mark->position.x, 120.0f);
     EXPECT_EQ(mark->position.z, -40.0f);
     EXPECT_TRUE(mark->alwaysVisible) << "pinned to the border when the yard is far away";
-    EXPECT_EQ(mark->colour, yard.Yards.back().MarkerColor);
+    EXPECT_EQ(mark->colour, yard.yards.back().markerColor);
 
     yard.RemoveHighlightYard();
     EXPECT_EQ(manager_->MarkerCount(kYardMarkerType), 0);
