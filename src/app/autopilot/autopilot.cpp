@@ -381,11 +381,7 @@ float Autopilot::WideRoom(const Transform& truck) const {
     // seconds on) the rig keeps to its own lane.
     const bool oncomingClear =
         traffic_.BandClear(truck.position(), Flat(truck.forward()), -kOncomingLane, 2.0f, 5.0f, 45.0f, 4.0f);
-    if (oncomingClear) return kWideRight;
-    // A car standing just before the cab (one that came the other way and stopped nose to nose with it,
-    // knocked or waiting) is not gone round by swinging out further: back into the middle of the own lane.
-    if (traffic_.NearestInBand(truck.position(), Flat(truck.forward()), 2.0f, 15.0f)) return 0.0f;
-    return kWideInOwnLane;
+    return oncomingClear ? kWideRight : kWideInOwnLane;
 }
 
 // Creeping on past a car that waits for the rig is done at walking pace (m/s): the traffic keeps clear of
@@ -989,17 +985,37 @@ Routine Autopilot::PassStoppedCar(std::vector<glm::vec3> line, glm::vec3 car) {
     // Pressed against it the cab cannot turn out: back off for room first.
     const float gap = glm::distance(Flat3(car), Flat3(truck->position()));
     if (gap < kPullOutRoom) co_await BackUp(std::min(kPullOutRoom - gap, 8.0f));
-    float stuckFor = 0.0f;
+    float stuckFor = 0.0f, heldFor = 0.0f;
     for (float t = 0.0f; t < 45.0f; t += time().deltaTime) {
         truck = TruckTransform();
         if (truck == nullptr) co_return;
         // Back in the lane with the whole rig past: the route takes over.
         const hud::RouteSpot spot = hud::NearestOnRoute(line, truck->position());
         if (spot.segment + 12 >= line.size()) break;
-        stuckFor = std::abs(TruckSpeed()) < 0.3f ? stuckFor + time().deltaTime : 0.0f;
+        const float speed = TruckSpeed();
+        stuckFor = std::abs(speed) < 0.3f ? stuckFor + time().deltaTime : 0.0f;
         if (t > 5.0f && stuckFor > 4.0f) break;
-        Apply(KeepFromFolding(FollowPath(line, truck->position(), truck->forward(), TruckSpeed(), 8.0f, 4.5f),
-                              Articulation(*truck, hitchBehind)));
+        DriveCommand command =
+            KeepFromFolding(FollowPath(line, truck->position(), truck->forward(), speed, 8.0f, 4.5f),
+                            Articulation(*truck, hitchBehind));
+        // Another car on the way round (coming the other way, or pulling out): never shoved along, the pass
+        // waits for it a little and is given up when it stays, the road's own giving way takes over.
+        const std::optional<TrafficWatch::CarAhead> inWay =
+            traffic_.NearestInBand(truck->position() + Flat(truck->forward()) * 3.0f,
+                                   AimOf(*truck, command.steer), 1.4f, 8.0f + std::max(speed, 0.0f) * 2.0f);
+        if (inWay && glm::distance(Flat3(inWay->position), Flat3(car)) > 4.0f) {
+            if ((heldFor += time().deltaTime) > 4.0f) {
+                log::Debug("autopilot: a car is in the way round; the pass is given up");
+                break;
+            }
+            const DriveCommand stop = StoppingPedals(speed);
+            command.throttle = stop.throttle;
+            command.brake = stop.brake;
+            command.handbrake = stop.handbrake;
+        } else {
+            heldFor = 0.0f;
+        }
+        Apply(command);
         co_await NextFrame{};
     }
 }
