@@ -28,7 +28,7 @@ void BM_AdLayerFrameWithEveryFormatLoaded(benchmark::State& state) {
     auto& lock = world.CreateObject("lock").AddComponent<ClickLockManager>();
     auto& manager = world.CreateObject("ads").AddComponent<AdManager>();
     AdSettings settings;
-    PlatformAdData& data = settings.platformAdData.AndroidAdData;
+    PlatformAdData& data = settings.platformAdData.androidAdData;
     data.interstitialFloorData = {{{"int-0"}}};
     data.bannerFloorData = {{{"ban-0"}}, {{"ban-1"}}};
     data.rewardFloorData = {{{"rw-0"}}};

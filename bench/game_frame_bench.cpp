@@ -75,13 +75,13 @@ struct MapOneInTraffic {
 
         LaneGraph(const TrafficLaneManager& t, const MapTrafficData& m)
             : traffic(t), map(m), next(t.LaneCount()), refs(t.LaneCount()) {
-            for (std::size_t r = 0; r < map.RoadData.size(); ++r) {
-                for (std::size_t l = 0; l < map.RoadData[r].Lanes.size(); ++l) {
+            for (std::size_t r = 0; r < map.roadData.size(); ++r) {
+                for (std::size_t l = 0; l < map.roadData[r].lanes.size(); ++l) {
                     const JointLaneData ref{static_cast<int>(r), static_cast<int>(l)};
                     const int flat = traffic.LaneIndex(ref);
                     if (flat < 0) continue;
                     refs[flat] = ref;
-                    for (const JointLaneData& joint : map.RoadData[r].Lanes[l].JointLanes) {
+                    for (const JointLaneData& joint : map.roadData[r].lanes[l].jointLanes) {
                         const int to = traffic.LaneIndex(joint);
                         if (to >= 0) next[flat].push_back(to);
                     }
@@ -125,7 +125,7 @@ struct MapOneInTraffic {
         int start = -1;
         float best = 1e30f;
         for (int flat = 0; flat < traffic.LaneCount(); ++flat) {
-            if (map->RoadData[graph.refs[flat].RoadID].IntersectionID >= 0) continue;
+            if (map->roadData[graph.refs[flat].roadId].intersectionId >= 0) continue;
             const float d = glm::distance(traffic.LaneShape(flat).points[0], from);
             if (d < best) best = d, start = flat;
         }

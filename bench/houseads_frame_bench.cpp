@@ -123,7 +123,7 @@ void BM_HouseAdsFrameWhileAnimationBuilds(benchmark::State& state) {
                 return;
             }
             bool ready = false;
-            Subscription<int> s(manager.OnAnimatedTexturesReady, [&](int) { ready = true; });
+            Subscription<int> s(manager.onAnimatedTexturesReady, [&](int) { ready = true; });
             manager.LoadAnimatedTextures(ad->adTextureId, AdSize::Tall, 0);
             state.ResumeTiming();
             while (!ready) {

@@ -13,7 +13,7 @@ hv::core::SaveCodec Codec() {
 void BM_EncodeAnalyticsRecord(benchmark::State& state) {
     const auto codec = Codec();
     hv::core::AnalyticsStore record;
-    record.TotalLaunches = 42;
+    record.totalLaunches = 42;
     for (auto _ : state) benchmark::DoNotOptimize(codec.Encode(record));
 }
 BENCHMARK(BM_EncodeAnalyticsRecord);

@@ -94,10 +94,10 @@ BENCHMARK(BM_TrafficStep)->Arg(200)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benc
 // Cars on the active map's lanes in the full calculation mode.
 int FullLogicCars(const hv::TrafficLaneManager& traffic) {
     int full = 0;
-    for (const hv::Road& road : traffic.ActiveMapTrafficData->RoadData)
-        for (const hv::Lane& lane : road.Lanes)
-            for (const hv::AIVehicleLaneData* car : lane.ActiveAIVehicles)
-                if (car != nullptr && car->CalculationMode == 0) ++full;
+    for (const hv::Road& road : traffic.ActiveMapTrafficData->roadData)
+        for (const hv::Lane& lane : road.lanes)
+            for (const hv::AIVehicleLaneData* car : lane.activeAiVehicles)
+                if (car != nullptr && car->calculationMode == 0) ++full;
     return full;
 }
 

@@ -76,9 +76,9 @@ void AdManager::Configure(const AdSettings& settings, adsdk::AdsSdk* sdk,
     if (sdk_ == nullptr) settings_.enableAdMob = false;
     if (prefs_ == nullptr) prefs_ = PreferenceStore::Instance();
     if (prefs_ != nullptr) {
-        if (prefs_->GetInt(PREF_TEST_MODE, 0) == 1) settings_.debugLogging = settings_.enableTestMode = true;
-        isGrantedPersonalisation_ = prefs_->GetInt(PREF_PERSONALISATION, 0) == 1;
-        isMatureUser_ = prefs_->GetInt(PREF_MATURE, 0) == 1;
+        if (prefs_->GetInt(kPrefTestMode, 0) == 1) settings_.debugLogging = settings_.enableTestMode = true;
+        isGrantedPersonalisation_ = prefs_->GetInt(kPrefPersonalisation, 0) == 1;
+        isMatureUser_ = prefs_->GetInt(kPrefMature, 0) == 1;
     }
     const PlatformAdData& data = GetPlatformAdData();
     Mut(AdFormat::Interstitial).slots = SlotsFrom(data.interstitialFloorData);
@@ -91,8 +91,8 @@ void AdManager::Configure(const AdSettings& settings, adsdk::AdsSdk* sdk,
 const PlatformAdData& AdManager::GetPlatformAdData() const {
     if (cachedPlatformData_ != nullptr) return *cachedPlatformData_;
     const bool googlePlay = store_ == nullptr || store_->ActiveStore() == services::StoreKind::GooglePlay;
-    const PlatformAdData& data = googlePlay ? settings_.platformAdData.AndroidAdData
-                                            : settings_.platformAdData.ThirdPartyAndroidAdData;
+    const PlatformAdData& data = googlePlay ? settings_.platformAdData.androidAdData
+                                            : settings_.platformAdData.thirdPartyAndroidAdData;
     if (store_ != nullptr && store_->hasInitialized()) cachedPlatformData_ = &data;
     return data;
 }
@@ -149,12 +149,12 @@ AdSlot AdManager::SlotState(AdFormat format, int ref) const {
 
 void AdManager::SetPersonalisationGranted(bool granted) {
     isGrantedPersonalisation_ = granted;
-    if (prefs_ != nullptr) prefs_->SetInt(PREF_PERSONALISATION, granted ? 1 : 0);
+    if (prefs_ != nullptr) prefs_->SetInt(kPrefPersonalisation, granted ? 1 : 0);
 }
 
 void AdManager::SetMatureUser(bool mature) {
     isMatureUser_ = mature;
-    if (prefs_ != nullptr) prefs_->SetInt(PREF_MATURE, mature ? 1 : 0);
+    if (prefs_ != nullptr) prefs_->SetInt(kPrefMature, mature ? 1 : 0);
 }
 
 // --- Start-up ---------------------------------------------------------------------------------------

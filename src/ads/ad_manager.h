@@ -127,9 +127,9 @@ public:
     static inline Event<int> onRewardAdFailedToShow;
 
     // The preference keys the manager keeps.
-    static constexpr const char* PREF_PERSONALISATION = "personalisation_granted";
-    static constexpr const char* PREF_MATURE = "mature_user";
-    static constexpr const char* PREF_TEST_MODE = "admob_test_mode";
+    static constexpr const char* kPrefPersonalisation = "personalisation_granted";
+    static constexpr const char* kPrefMature = "mature_user";
+    static constexpr const char* kPrefTestMode = "admob_test_mode";
 
 private:
     AdFormatSlots& Mut(Format format) { return formats_[static_cast<int>(format)]; }

@@ -91,9 +91,9 @@ std::optional<AdSettings> ReadAdSettings(const Json& doc, std::vector<SettingsPr
     r.Bool("useCustomSmartBannerSize", s.useCustomSmartBannerSize);
     if (const Json* v = r.Object("platformAdData")) {
         SettingsFields p(*v, "platformAdData", problems);
-        ReadPlatform(p, "AndroidAdData", s.platformAdData.AndroidAdData);
-        ReadPlatform(p, "ThirdPartyAndroidAdData", s.platformAdData.ThirdPartyAndroidAdData);
-        ReadPlatform(p, "IosAdData", s.platformAdData.IosAdData);
+        ReadPlatform(p, "AndroidAdData", s.platformAdData.androidAdData);
+        ReadPlatform(p, "ThirdPartyAndroidAdData", s.platformAdData.thirdPartyAndroidAdData);
+        ReadPlatform(p, "IosAdData", s.platformAdData.iosAdData);
         p.Unknown();
     }
     if (const Json* v = r.Object("consent")) {

@@ -31,9 +31,9 @@ struct PlatformAdData {
 };
 
 struct PlatformData {
-    PlatformAdData AndroidAdData;
-    PlatformAdData ThirdPartyAndroidAdData;  // Android builds for stores other than Google Play
-    PlatformAdData IosAdData;
+    PlatformAdData androidAdData;
+    PlatformAdData thirdPartyAndroidAdData;  // Android builds for stores other than Google Play
+    PlatformAdData iosAdData;
 };
 
 // The consent flow's tuning.

@@ -130,7 +130,7 @@ void PersonalisationManager::DoAuthFlow(Callback onComplete, bool forceSkipInApp
     isMonitoringTimeout_ = false;
     didAuthRequestTimeout_ = false;
     isActiveAuthFlowPending_ = true;
-    OnAuthRequestsComplete = std::move(onComplete);
+    onAuthRequestsComplete = std::move(onComplete);
     const std::uint64_t flow = ++flowId_;
     LogFlowEvent("request_start");
     RequestConsent(
@@ -244,9 +244,9 @@ void PersonalisationManager::EndPersonalisationFlow() {
     const bool wasPending = isActiveAuthFlowPending_;
     isActiveAuthFlowPending_ = false;
     ++flowsEnded_;
-    if (wasPending && OnAuthRequestsComplete) {
-        Callback done = std::move(OnAuthRequestsComplete);
-        OnAuthRequestsComplete = nullptr;
+    if (wasPending && onAuthRequestsComplete) {
+        Callback done = std::move(onAuthRequestsComplete);
+        onAuthRequestsComplete = nullptr;
         done();
     }
 }

@@ -92,7 +92,7 @@ private:
     std::shared_ptr<PersonalisationManager*> alive_;
     bool debugGeographyEea_ = false;
 
-    Callback OnAuthRequestsComplete;
+    Callback onAuthRequestsComplete;
     std::optional<adsdk::ConsentFormId> preloadedConsentForm_;
     bool isConsentPreloaded_ = false;
     bool isActiveAuthFlowPending_ = false;

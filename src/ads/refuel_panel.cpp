@@ -46,7 +46,7 @@ void RefuelPanel::OnDestroy() {
 
 ui::UiLabel* RefuelPanel::FindLabel() const {
     for (const core::ButtonHandler* button : world().FindObjectsOfType<core::ButtonHandler>()) {
-        if (button->ButtonActionType != core::ButtonType::DoRefuel || !button->isActiveAndEnabled()) continue;
+        if (button->buttonActionType != core::ButtonType::DoRefuel || !button->isActiveAndEnabled()) continue;
         return button->gameObject().GetComponentInChildren<ui::UiLabel>();
     }
     return nullptr;

@@ -56,7 +56,7 @@ int PlaceSmartBannerBands(AdManager& ads) {
     core::ScreenManager* screens = core::ScreenManager::Instance();
     if (screens == nullptr) return 0;
     int placed = 0;
-    for (GameObject* screen : screens->ScreenObj) {
+    for (GameObject* screen : screens->screenObj) {
         if (screen == nullptr) continue;
         for (const BandName& kind : kBands) {
             GameObject* band = core::FindWidget(*screen, kind.name);

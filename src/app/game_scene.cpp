@@ -122,17 +122,17 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     core::ScreenManager& screens =
         core::BuildInterface(world, core::LoadScreensLogged(Application::contentPath));
     // The options screen works the input and camera managers, which the interface layer cannot see.
-    if (GameObject* options = screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::Options)])
+    if (GameObject* options = screens.screenObj[static_cast<std::size_t>(core::ScreenType::Options)])
         controls::AttachOptionsScreen(*options);
     hud::HudOptions hudOptions;
     hudOptions.contentDir = Application::contentPath;
     // The driving widgets live in the in-game screen, so overlays (pause, results) cover them.
     const auto ingameIndex = static_cast<std::size_t>(core::ScreenType::Ingame);
-    if (ingameIndex < screens.ScreenObj.size() && screens.ScreenObj[ingameIndex] != nullptr)
-        hudOptions.ingameParent = &screens.ScreenObj[ingameIndex]->transform();
+    if (ingameIndex < screens.screenObj.size() && screens.screenObj[ingameIndex] != nullptr)
+        hudOptions.ingameParent = &screens.screenObj[ingameIndex]->transform();
     scene.hud = hud::AddHud(world, hudOptions);
     controls::AddTouchControls(world, hudOptions.ingameParent,
-                               screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::ControlSelect)],
+                               screens.screenObj[static_cast<std::size_t>(core::ScreenType::ControlSelect)],
                                core.gameManager);
     // Ads run over the desktop's simulated SDKs unless the run turns them off (--sim-ads off; a game
     // assembled in a test or benchmark process has them off unless it asks).
@@ -185,7 +185,7 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     WireTrailerButtons(driving.vehicleManager, hudOptions.ingameParent);
     WireTopBarReadouts(hudOptions.ingameParent);
     driving::AttachTruckSelectUpdater(
-        world, screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::TruckSelect)], content.trucks);
+        world, screens.screenObj[static_cast<std::size_t>(core::ScreenType::TruckSelect)], content.trucks);
 
     std::vector<driving::YardMapInput> yards;
     if (driving.vehicleManager != nullptr)
@@ -199,11 +199,11 @@ GameScene AssembleGameScene(World& world, const AppOptions& options, const conte
     const DeliveryManagers deliveries =
         AddDeliveryManagers(world, content, scene.world, hudOptions.ingameParent);
     const rating::RatingObjects ratingObjects =
-        rating::AddRating(world, screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::Rating)],
+        rating::AddRating(world, screens.screenObj[static_cast<std::size_t>(core::ScreenType::Rating)],
                           services.GetComponent<MainThreadDispatcher>(), &analytics,
                           rating::LoadRatingSettings(Application::contentPath));
     GameObject* menuTitle = nullptr;
-    if (GameObject* menu = screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::Menu)])
+    if (GameObject* menu = screens.screenObj[static_cast<std::size_t>(core::ScreenType::Menu)])
         menuTitle = core::FindWidget(*menu, "title");
     debug_console::AddDebugConsole(world, Application::persistentDataPath, menuTitle);
     AddHouseAdsToScene(world, screens, options, analytics);

@@ -46,7 +46,7 @@ core::VehicleSeam* ActiveTruck() {
 }
 
 bool FootprintOfCar(const CarData& car, FootprintBox& out) {
-    for (Collider* c : car.Colliders)
+    for (Collider* c : car.colliders)
         if (auto* box = dynamic_cast<BoxCollider*>(c)) {
             out = FootprintBox::Of(*box);
             out.half -= glm::vec2(kContactSlack);
@@ -135,15 +135,15 @@ std::string Describe(const TrafficLaneManager& traffic, int id) {
     const AIVehicleLaneData* v = traffic.FindCar(id, &lane);
     if (v == nullptr) return "car " + std::to_string(id) + " (on no lane)";
     const int model = traffic.cars().model[id];
-    const glm::vec3 onLane = traffic.LanePoint(lane, v->VehicleProgress);
-    const GameObject* body = traffic.CarObjects[id].VehicleObj;
+    const glm::vec3 onLane = traffic.LanePoint(lane, v->vehicleProgress);
+    const GameObject* body = traffic.CarObjects[id].vehicleObj;
     const glm::vec3 drawn = body ? body->transform().position() : glm::vec3(0.0f);
     return fmt::format(
         "car {} ({}, lane {} at {:.2f} of {:.0f} m ({:.1f},{:.1f}), drawn at {:.1f},{:.1f}, mode {}, "
         "speed {:.2f}, {})",
-        id, model >= 0 ? traffic.CarTemplates[model].name : "?", lane, v->VehicleProgress,
-        traffic.LaneShape(lane).cachedLength, onLane.x, onLane.z, drawn.x, drawn.z, v->CalculationMode,
-        v->VehicleSpeed, traffic.cars().isOnRoad[id] ? "on the road" : "knocked off it");
+        id, model >= 0 ? traffic.CarTemplates[model].name : "?", lane, v->vehicleProgress,
+        traffic.LaneShape(lane).cachedLength, onLane.x, onLane.z, drawn.x, drawn.z, v->calculationMode,
+        v->vehicleSpeed, traffic.cars().isOnRoad[id] ? "on the road" : "knocked off it");
 }
 
 struct CarWatch {
@@ -215,17 +215,17 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
         if (truckTransform == nullptr) continue;
         const glm::vec3 truckAtNow = truckTransform->position();
         const Camera* camera =
-            controls::CameraManager::Instance() ? controls::CameraManager::Instance()->MainCamera : nullptr;
+            controls::CameraManager::Instance() ? controls::CameraManager::Instance()->mainCamera : nullptr;
         if (watch.size() < traffic->CarObjects.size()) watch.resize(traffic->CarObjects.size());
 
         // Cars that are drawn this frame, with their ground boxes.
         std::vector<std::pair<int, FootprintBox>> shown;
         for (std::size_t id = 0; id < traffic->CarObjects.size(); ++id) {
             const CarData& car = traffic->CarObjects[id];
-            const bool visible = car.VehicleObj && car.VehicleObj->activeInHierarchy() &&
-                                 car.VehicleObj->transform().position().y > -1000.0f;
+            const bool visible = car.vehicleObj && car.vehicleObj->activeInHierarchy() &&
+                                 car.vehicleObj->transform().position().y > -1000.0f;
             CarWatch& w = watch[id];
-            const glm::vec3 at = visible ? car.VehicleObj->transform().position() : w.lastSeen;
+            const glm::vec3 at = visible ? car.vehicleObj->transform().position() : w.lastSeen;
             if (visible != w.visible && now >= kSettle && InView(camera, at)) {
                 ++popsVisible;
                 log::Debug("traffic report: {:.1f} s: {} {} in view, {:.0f} m from the camera", now,
@@ -287,12 +287,12 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
         // Stuck: on the road, not moved for a minute, and not near the truck it might wait for.
         for (int lane = 0; lane < traffic->LaneCount(); ++lane)
             for (const AIVehicleLaneData& v : traffic->CarsOnLane(lane)) {
-                CarWatch& w = watch[v.VehicleID];
-                const glm::vec3 at = traffic->LanePoint(lane, v.VehicleProgress);
-                const bool onRoad = traffic->cars().isOnRoad[v.VehicleID] != 0;
+                CarWatch& w = watch[v.vehicleId];
+                const glm::vec3 at = traffic->LanePoint(lane, v.vehicleProgress);
+                const bool onRoad = traffic->cars().isOnRoad[v.vehicleId] != 0;
                 if (!onRoad || glm::distance(at, w.anchor) > kStuckMove ||
                     glm::distance(at, truckAtNow) < kTruckReason ||
-                    v.LastBlockageReason == BlockageType::Player) {
+                    v.lastBlockageReason == BlockageType::Player) {
                     w.anchor = at;
                     w.stillSince = now;
                     continue;
@@ -301,10 +301,10 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
                     w.counted = true;
                     ++stuckCars;
                     log::Debug("traffic report: {:.1f} s: {} stuck at {:.0f},{:.0f}, {:.0f} m from the truck",
-                               now, Describe(*traffic, v.VehicleID), at.x, at.z,
+                               now, Describe(*traffic, v.vehicleId), at.x, at.z,
                                glm::distance(at, truckAtNow));
-                    if (v.VehicleProgress > 0.8f)
-                        log::Debug("traffic report: its way on: {}", traffic->ExplainHold(lane, v.VehicleID));
+                    if (v.vehicleProgress > 0.8f)
+                        log::Debug("traffic report: its way on: {}", traffic->ExplainHold(lane, v.vehicleId));
                 }
             }
     }
@@ -313,11 +313,11 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
         const glm::vec3 at = truck->VehicleTransform()->position();
         for (int lane = 0; lane < traffic->LaneCount(); ++lane)
             for (const AIVehicleLaneData& v : traffic->CarsOnLane(lane))
-                if (glm::distance(traffic->LanePoint(lane, v.VehicleProgress), at) < 20.0f)
+                if (glm::distance(traffic->LanePoint(lane, v.vehicleProgress), at) < 20.0f)
                     log::Debug("traffic report: at the end, {} is {:.0f} m from the truck, waiting for {}",
-                               Describe(*traffic, v.VehicleID),
-                               glm::distance(traffic->LanePoint(lane, v.VehicleProgress), at),
-                               static_cast<int>(v.LastBlockageReason));
+                               Describe(*traffic, v.vehicleId),
+                               glm::distance(traffic->LanePoint(lane, v.vehicleProgress), at),
+                               static_cast<int>(v.lastBlockageReason));
     }
     std::map<std::string, int> mix;
     for (std::size_t id = 0; id < traffic->CarObjects.size(); ++id) {

@@ -39,7 +39,7 @@ void SetActive(GameObject* object, bool active) {
 }  // namespace
 
 Transform* CameraManager::CameraTransform() const {
-    return MainCamera != nullptr ? &MainCamera->transform() : nullptr;
+    return mainCamera != nullptr ? &mainCamera->transform() : nullptr;
 }
 
 void CameraManager::Awake() {
@@ -47,7 +47,7 @@ void CameraManager::Awake() {
                                            core::CameraManagerScreensSeam>(this))
         return;
     if (const PreferenceStore* prefs = PreferenceStore::Instance())
-        PlayerFieldOfView = LoadControlSettings(*prefs).cameraFieldOfView;
+        playerFieldOfView = LoadControlSettings(*prefs).cameraFieldOfView;
     followTargetChanged_ = Subscription<RigidBody*>(
         driving::VehicleManager::onFollowTargetChanged,
         [this](RigidBody* body) { SetFollowTarget(body != nullptr ? &body->transform() : nullptr); });
@@ -65,16 +65,16 @@ void CameraManager::Start() {
         sound->PlaySound(core::SoundList::MenuMusic, 1.0f, 1.0f, true);
     if (const PreferenceStore* prefs = PreferenceStore::Instance();
         prefs != nullptr && prefs->HasKey(kCameraAngleKey))
-        CameraAngleValue = ValidCameraAngle(prefs->GetInt(kCameraAngleKey));
-    if (HangarCameraTransform == nullptr)
+        cameraAngleValue = ValidCameraAngle(prefs->GetInt(kCameraAngleKey));
+    if (hangarCameraTransform == nullptr)
         if (GameObject* hangar = world().FindIncludingInactive("HangarCameraTransform"))
-            HangarCameraTransform = &hangar->transform();
+            hangarCameraTransform = &hangar->transform();
     if (core::YardDepotManagerScreensSeam* yard = core::YardDepotManagerScreensSeam::Instance())
         yard->GotoYard();
 }
 
 Transform* CameraManager::MenuCameraPoint() const {
-    if (HangarCameraTransform != nullptr) return HangarCameraTransform;
+    if (hangarCameraTransform != nullptr) return hangarCameraTransform;
     // The showroom of the map being played, so the menu looks at the yard the truck is in.
     const driving::YardDepotManager* yard = driving::YardDepotManager::Instance();
     const driving::YardSite* site = yard != nullptr ? yard->ActiveYard() : nullptr;
@@ -85,9 +85,9 @@ Transform* CameraManager::MenuCameraPoint() const {
 
 void CameraManager::SetLayer(const char* layerName, bool shown) {
     const int layer = Layers::NameToLayer(layerName);
-    if (MainCamera == nullptr || layer < 0) return;
+    if (mainCamera == nullptr || layer < 0) return;
     const LayerMask bit = LayerMask{1} << layer;
-    MainCamera->cullingMask = shown ? (MainCamera->cullingMask | bit) : (MainCamera->cullingMask & ~bit);
+    mainCamera->cullingMask = shown ? (mainCamera->cullingMask | bit) : (mainCamera->cullingMask & ~bit);
 }
 
 void CameraManager::SetCameraMode(core::CameraMode mode) {
@@ -95,11 +95,11 @@ void CameraManager::SetCameraMode(core::CameraMode mode) {
 }
 
 void CameraManager::SetCameraMode(CameraMode mode) {
-    CurrentCameraMode = mode;
-    if (MainCamera != nullptr) MainCamera->nearClip = 0.28f;
+    currentCameraMode = mode;
+    if (mainCamera != nullptr) mainCamera->nearClip = 0.28f;
     UpdateFOV(false);
     // The showroom is framed for 60 degrees; the player's option applies on the road.
-    SetCameraFOV(mode == CameraMode::Ingame ? PlayerFieldOfView : 60.0f);
+    SetCameraFOV(mode == CameraMode::Ingame ? playerFieldOfView : 60.0f);
     core::SoundManagerSeam* sound = core::SoundManagerSeam::Instance();
     if (mode == CameraMode::Ingame) {
         SetLayer("ShowTruckSelectScreen", false);
@@ -115,32 +115,32 @@ void CameraManager::SetCameraMode(CameraMode mode) {
 }
 
 void CameraManager::SetCameraAngle(int angleId, bool isUserSet) {
-    CameraAngleValue = ValidCameraAngle(angleId);
-    const FollowTargetParts parts = ResolveTarget(ActiveFollowTarget);
+    cameraAngleValue = ValidCameraAngle(angleId);
+    const FollowTargetParts parts = resolveTarget(activeFollowTarget);
     SetActive(parts.body, true);
     SetActive(parts.interiorBody, true);
-    if (CurrentCameraMode == CameraMode::Ingame) {
-        const int a = CameraAngleValue;
+    if (currentCameraMode == CameraMode::Ingame) {
+        const int a = cameraAngleValue;
         const bool coupled = parts.trailerCoupled;
-        if (MainCamera != nullptr) MainCamera->nearClip = kCameraAngles[a].nearClip;
+        if (mainCamera != nullptr) mainCamera->nearClip = kCameraAngles[a].nearClip;
         UpdateFOV(kCameraAngles[a].halfFov);
         switch (a) {
             case 0:
-                LastFPDistance = coupled ? 22.0f : 9.0f;
+                lastFpDistance = coupled ? 22.0f : 9.0f;
                 break;
             case 1:
             case 2:
-                LastFPDistance = coupled ? 28.0f : 9.5f;
+                lastFpDistance = coupled ? 28.0f : 9.5f;
                 break;
             case 3:
-                LastFPDistance = coupled ? 28.0f : 9.0f;
+                lastFpDistance = coupled ? 28.0f : 9.0f;
                 break;
             default:
-                LastFPDistance = 0.0f;
+                lastFpDistance = 0.0f;
                 break;
         }
         constexpr float kHeights[kCameraAngleCount] = {11.0f, 0.0f, 6.5f, 9.0f, 9.0f};
-        LastWantedHeightAdjustment = kHeights[a];
+        lastWantedHeightAdjustment = kHeights[a];
         if (a == 1) SetActive(parts.body, false);
         if (isUserSet)
             if (core::IngameMessageManagerSeam* messages = core::IngameMessageManagerSeam::Instance())
@@ -148,13 +148,13 @@ void CameraManager::SetCameraAngle(int angleId, bool isUserSet) {
     }
     // Kept with the next flush of the store; losing it to a crash only loses the last angle change.
     if (PreferenceStore* prefs = PreferenceStore::Instance())
-        prefs->SetInt(kCameraAngleKey, CameraAngleValue);
+        prefs->SetInt(kCameraAngleKey, cameraAngleValue);
 }
 
 void CameraManager::NextCameraAngle() {
-    TimeSinceLastCameraAnalyticsLog = 0.0f;
-    HasCameraAngleBeenChangedThisSession = true;
-    SetCameraAngle(CameraAngleValue + 1, true);
+    timeSinceLastCameraAnalyticsLog = 0.0f;
+    hasCameraAngleBeenChangedThisSession = true;
+    SetCameraAngle(cameraAngleValue + 1, true);
 }
 
 void CameraManager::SetInitialCamera(Transform* vehicleTransform) {
@@ -162,7 +162,7 @@ void CameraManager::SetInitialCamera(Transform* vehicleTransform) {
     EnableOverrideVelocity(vehicleTransform->forward());
     initialHeadingFrames_ = 2;
     // Measure the first movement from the spawn point, not from wherever the last map left off.
-    if (const Transform* target = ResolveTarget(ActiveFollowTarget).target) LastPosition = target->position();
+    if (const Transform* target = resolveTarget(activeFollowTarget).target) lastPosition = target->position();
 }
 
 void CameraManager::FollowRosterOverride() {
@@ -179,38 +179,38 @@ void CameraManager::FollowRosterOverride() {
 }
 
 void CameraManager::EnableOverrideVelocity(const glm::vec3& wantedVelocity) {
-    VelocityOverride = wantedVelocity;
-    UseVelocityOverride = true;
+    velocityOverride = wantedVelocity;
+    useVelocityOverride = true;
 }
 
 void CameraManager::SeamlessTeleport(const glm::vec3& movement) {
-    LastPosition += movement;
+    lastPosition += movement;
     if (Transform* cam = CameraTransform()) cam->SetPosition(cam->position() + movement);
-    if (SkyboxTransform != nullptr) SkyboxTransform->SetPosition(SkyboxTransform->position() + movement);
-    HasBeenTeleported = true;
+    if (skyboxTransform != nullptr) skyboxTransform->SetPosition(skyboxTransform->position() + movement);
+    hasBeenTeleported = true;
 }
 
 // --- Lens ---
 
 void CameraManager::SetCameraFarViewDistance(float wantedDistance) {
-    if (MainCamera != nullptr) MainCamera->farClip = wantedDistance;
+    if (mainCamera != nullptr) mainCamera->farClip = wantedDistance;
 }
 
 void CameraManager::SetSkyboxScale(float wantedScale) {
-    if (SkyboxTransform != nullptr) SkyboxTransform->SetLocalScale(glm::vec3(wantedScale));
+    if (skyboxTransform != nullptr) skyboxTransform->SetLocalScale(glm::vec3(wantedScale));
 }
 
 void CameraManager::SetCameraFOV(float amount) {
-    ActiveFOVFull = amount;
-    if (MainCamera != nullptr) MainCamera->fieldOfView = amount;
-    UpdateFOV(IsHalfFOVMode);
+    activeFovFull = amount;
+    if (mainCamera != nullptr) mainCamera->fieldOfView = amount;
+    UpdateFOV(isHalfFovMode);
 }
 
 void CameraManager::UpdateFOV(bool useHalfed) {
-    IsHalfFOVMode = useHalfed;
+    isHalfFovMode = useHalfed;
     // Halving narrows only the part beyond 60 degrees, so first person is never narrower than 60.
-    if (MainCamera != nullptr)
-        MainCamera->fieldOfView = 60.0f + (ActiveFOVFull - 60.0f) * (useHalfed ? 0.5f : 1.0f);
+    if (mainCamera != nullptr)
+        mainCamera->fieldOfView = 60.0f + (activeFovFull - 60.0f) * (useHalfed ? 0.5f : 1.0f);
 }
 
 void CameraManager::SetPlayerFieldOfView(float degrees) {
@@ -218,15 +218,15 @@ void CameraManager::SetPlayerFieldOfView(float degrees) {
     if (const PreferenceStore* prefs = PreferenceStore::Instance()) settings = LoadControlSettings(*prefs);
     settings.cameraFieldOfView = degrees;
     settings = Sanitised(settings);
-    PlayerFieldOfView = settings.cameraFieldOfView;
-    if (CurrentCameraMode == CameraMode::Ingame) SetCameraFOV(PlayerFieldOfView);
+    playerFieldOfView = settings.cameraFieldOfView;
+    if (currentCameraMode == CameraMode::Ingame) SetCameraFOV(playerFieldOfView);
     if (PreferenceStore* prefs = PreferenceStore::Instance()) SaveControlSettings(*prefs, settings);
 }
 
 void CameraManager::SetUnderwaterEffects(bool active) {
-    if (active == UnderwaterEffectActive) return;
-    SetActive(UnderwaterUIOverlay, active);
-    UnderwaterEffectActive = active;
+    if (active == isUnderwaterEffectActive) return;
+    SetActive(underwaterUiOverlay, active);
+    isUnderwaterEffectActive = active;
 }
 
 // --- Per frame ---
@@ -235,35 +235,35 @@ void CameraManager::Update() {
     if (!registration_.registered()) return;
     const core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance();
     if (screens == nullptr || !screens->IsIngame()) return;
-    TimeSinceLastCameraAnalyticsLog += time().deltaTime;
-    if (TimeSinceLastCameraAnalyticsLog >= 60.0f) TimeSinceLastCameraAnalyticsLog = 0.0f;
+    timeSinceLastCameraAnalyticsLog += time().deltaTime;
+    if (timeSinceLastCameraAnalyticsLog >= 60.0f) timeSinceLastCameraAnalyticsLog = 0.0f;
 }
 
 void CameraManager::LateUpdate() {
     if (!registration_.registered()) return;
-    if (CurrentCameraMode == CameraMode::Ingame) FollowRosterOverride();
+    if (currentCameraMode == CameraMode::Ingame) FollowRosterOverride();
     StepCamera(time().deltaTime, time().unscaledDeltaTime);
 }
 
 void CameraManager::StepCamera(float dt, float unscaledDt) {
     Transform* cam = CameraTransform();
     if (cam == nullptr) return;
-    if (CurrentCameraMode == CameraMode::Menu) {
+    if (currentCameraMode == CameraMode::Menu) {
         if (const Transform* hangar = MenuCameraPoint())
             cam->SetPositionAndRotation(hangar->position(), hangar->rotation());
-    } else if (CurrentCameraMode == CameraMode::Ingame) {
-        const FollowTargetParts parts = ResolveTarget(ActiveFollowTarget);
-        if (CameraAngleValue == 1) {
+    } else if (currentCameraMode == CameraMode::Ingame) {
+        const FollowTargetParts parts = resolveTarget(activeFollowTarget);
+        if (cameraAngleValue == 1) {
             if (parts.firstPerson != nullptr) {
                 cam->SetPosition(parts.firstPerson->position());
                 cam->SetRotation(
                     glm::slerp(cam->rotation(), parts.firstPerson->rotation(), Saturate(8.0f * dt)));
             }
         } else {
-            FollowStep(parts, CameraAngleValue == 4 ? dt : 1.0f, dt, unscaledDt);
+            FollowStep(parts, cameraAngleValue == 4 ? dt : 1.0f, dt, unscaledDt);
         }
     }
-    if (SkyboxTransform != nullptr) SkyboxTransform->SetPosition(cam->position());
+    if (skyboxTransform != nullptr) skyboxTransform->SetPosition(cam->position());
 }
 
 void CameraManager::FollowStep(const FollowTargetParts& parts, float b, float dt, float unscaledDt) {
@@ -271,45 +271,45 @@ void CameraManager::FollowStep(const FollowTargetParts& parts, float b, float dt
     if (cam == nullptr || parts.target == nullptr) return;
     const Transform& target = *parts.target;
     const glm::vec3 targetPos = target.position();
-    const int angle = CameraAngleValue;
+    const int angle = cameraAngleValue;
 
-    glm::vec3 m = UseVelocityOverride
-                      ? glm::vec3(VelocityOverride.x, 0.0f, VelocityOverride.z)
-                      : glm::vec3(targetPos.x - LastPosition.x, 0.0f, targetPos.z - LastPosition.z);
-    if (HasBeenTeleported) {
+    glm::vec3 m = useVelocityOverride
+                      ? glm::vec3(velocityOverride.x, 0.0f, velocityOverride.z)
+                      : glm::vec3(targetPos.x - lastPosition.x, 0.0f, targetPos.z - lastPosition.z);
+    if (hasBeenTeleported) {
         // The truck has not been moved yet: hold still rather than swing across the map.
-        if (glm::distance(targetPos, LastPosition) >= kTeleportSkipDistance) return;
-        HasBeenTeleported = false;
+        if (glm::distance(targetPos, lastPosition) >= kTeleportSkipDistance) return;
+        hasBeenTeleported = false;
     }
-    LastPosition = targetPos;
+    lastPosition = targetPos;
     if (unscaledDt > 0.0f) m /= unscaledDt;
     // Backing up, the camera stays behind the cab: it follows the way the truck faces, not the way it
     // moves, so it does not swing round to the front.
     const glm::vec3 facing(target.forward().x, 0.0f, target.forward().z);
-    if (!UseVelocityOverride && glm::dot(m, facing) < 0.0f) m = -m;
+    if (!useVelocityOverride && glm::dot(m, facing) < 0.0f) m = -m;
     // A stationary truck keeps the last heading.
     if (glm::length(m) > 1.0f) {
-        LastVelocity = glm::mix(LastVelocity, m, Saturate(unscaledDt * (UseVelocityOverride ? 25.0f : 5.0f)));
-        LastTargetAngle = glm::degrees(std::atan2(LastVelocity.x, LastVelocity.z));
+        lastVelocity = glm::mix(lastVelocity, m, Saturate(unscaledDt * (useVelocityOverride ? 25.0f : 5.0f)));
+        lastTargetAngle = glm::degrees(std::atan2(lastVelocity.x, lastVelocity.z));
     }
 
     const bool coupled = parts.trailerCoupled;
     if (angle == 0)
-        LastWantedHeightAdjustment =
-            glm::mix(LastWantedHeightAdjustment, coupled ? 11.0f : 7.0f, Saturate(dt));
+        lastWantedHeightAdjustment =
+            glm::mix(lastWantedHeightAdjustment, coupled ? 11.0f : 7.0f, Saturate(dt));
     else if (angle == 2)
-        LastWantedHeightAdjustment = 6.5f;
+        lastWantedHeightAdjustment = 6.5f;
     else if (angle == 3 || angle == 4)
-        LastWantedHeightAdjustment = 9.0f;
+        lastWantedHeightAdjustment = 9.0f;
     else
-        LastWantedHeightAdjustment = 0.0f;
+        lastWantedHeightAdjustment = 0.0f;
 
-    const float yaw = LerpAngle(cam->eulerAngles().y, LastTargetAngle, Saturate(3.0f * unscaledDt));
+    const float yaw = LerpAngle(cam->eulerAngles().y, lastTargetAngle, Saturate(3.0f * unscaledDt));
     const glm::quat r = glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f));
 
     float h = coupled ? 28.0f : 15.0f;
-    if (angle == 0) h = glm::mix(LastFPDistance, h, Saturate(dt));
-    LastFPDistance = h;
+    if (angle == 0) h = glm::mix(lastFpDistance, h, Saturate(dt));
+    lastFpDistance = h;
 
     glm::vec3 goal = targetPos;
     const glm::vec3 forward(0.0f, 0.0f, 1.0f);
@@ -321,14 +321,14 @@ void CameraManager::FollowStep(const FollowTargetParts& parts, float b, float dt
     } else if (angle == 0) {
         goal -= r * (forward * h);
     }
-    goal.y = targetPos.y + LastWantedHeightAdjustment + 3.0f * LookChangePercent;
+    goal.y = targetPos.y + lastWantedHeightAdjustment + 3.0f * lookChangePercent;
     cam->SetPosition(glm::mix(cam->position(), goal, Saturate(b)));
 
     const glm::vec3 lookAt = targetPos + glm::vec3(0.0f, angle == 2 ? 0.75f : 1.5f, 0.0f);
     const glm::vec3 toTarget = lookAt - cam->position();
     if (glm::length(toTarget) < 1e-4f) return;
     UpdatePitchBias(target, *cam, unscaledDt);
-    const glm::quat look = LookRotation(toTarget) * glm::angleAxis(glm::radians(10.0f * LookChangePercent),
+    const glm::quat look = LookRotation(toTarget) * glm::angleAxis(glm::radians(10.0f * lookChangePercent),
                                                                    glm::vec3(1.0f, 0.0f, 0.0f));
     cam->SetRotation(glm::slerp(cam->rotation(), look, Saturate(b)));
 }
@@ -338,7 +338,7 @@ void CameraManager::UpdatePitchBias(const Transform& target, const Transform& ca
     const float pitch = truckAngles.x;  // 0..360, nose down positive
     const float yawDifference = DeltaAngle(truckAngles.y, camera.eulerAngles().y);
     const float step = 2.0f * unscaledDt;
-    const float threshold = LookChangePercent == 0.0f ? 15.0f : 5.0f;
+    const float threshold = lookChangePercent == 0.0f ? 15.0f : 5.0f;
     const bool noseDown = pitch > threshold && pitch < 180.0f;
     const bool noseUp = pitch >= 180.0f && pitch < 360.0f - threshold;
     // Seen from ahead of the truck, a slope tilts the view the other way.
@@ -346,13 +346,13 @@ void CameraManager::UpdatePitchBias(const Transform& target, const Transform& ca
     const bool lookDown = behind ? noseDown : noseUp;
     const bool lookUp = behind ? noseUp : noseDown;
     if (lookDown) {
-        LookChangePercent = std::min(LookChangePercent + step, 0.3f);
+        lookChangePercent = std::min(lookChangePercent + step, 0.3f);
     } else if (lookUp) {
-        LookChangePercent = std::max(LookChangePercent - step, -1.0f);
-    } else if (LookChangePercent > 0.0f) {
-        LookChangePercent = std::max(LookChangePercent - step, 0.0f);
+        lookChangePercent = std::max(lookChangePercent - step, -1.0f);
+    } else if (lookChangePercent > 0.0f) {
+        lookChangePercent = std::max(lookChangePercent - step, 0.0f);
     } else {
-        LookChangePercent = std::min(LookChangePercent + step, 0.0f);
+        lookChangePercent = std::min(lookChangePercent + step, 0.0f);
     }
 }
 

@@ -41,36 +41,36 @@ public:
     static constexpr float kTeleportSkipDistance = 50.0f;
 
     // --- Scene configuration ---
-    Camera* MainCamera = nullptr;
-    Camera* SkyboxCamera = nullptr;
-    Camera* UICamera = nullptr;
-    Transform* SkyboxTransform = nullptr;
-    GameObject* UnderwaterUIOverlay = nullptr;
+    Camera* mainCamera = nullptr;
+    Camera* skyboxCamera = nullptr;
+    Camera* uiCamera = nullptr;
+    Transform* skyboxTransform = nullptr;
+    GameObject* underwaterUiOverlay = nullptr;
     // The yard's showroom point; found by this name in the scene, else taken from the active yard.
-    Transform* HangarCameraTransform = nullptr;
+    Transform* hangarCameraTransform = nullptr;
     // The truck's parts; replaced in tests and by scenes that know their trucks.
-    std::function<FollowTargetParts(Transform* followOverride)> ResolveTarget = ActiveTruckParts;
+    std::function<FollowTargetParts(Transform* followOverride)> resolveTarget = ActiveTruckParts;
 
     // --- State ---
-    int CameraAngleValue = 0;
-    CameraMode CurrentCameraMode = CameraMode::Menu;
-    glm::vec3 LastPosition{0.0f};
-    glm::vec3 LastVelocity{0.0f};
-    float LastTargetAngle = 0.0f;
-    bool UnderwaterEffectActive = false;
-    float ActiveFOVFull = 60.0f;
-    bool IsHalfFOVMode = false;
-    Transform* ActiveFollowTarget = nullptr;
-    glm::vec3 VelocityOverride{0.0f};
-    bool UseVelocityOverride = false;
-    bool HasBeenTeleported = false;
-    float LookChangePercent = 0.0f;
-    float LastWantedHeightAdjustment = 0.0f;
-    float LastFPDistance = 0.0f;
-    bool HasCameraAngleBeenChangedThisSession = false;
-    float TimeSinceLastCameraAnalyticsLog = 0.0f;
+    int cameraAngleValue = 0;
+    CameraMode currentCameraMode = CameraMode::Menu;
+    glm::vec3 lastPosition{0.0f};
+    glm::vec3 lastVelocity{0.0f};
+    float lastTargetAngle = 0.0f;
+    bool isUnderwaterEffectActive = false;
+    float activeFovFull = 60.0f;
+    bool isHalfFovMode = false;
+    Transform* activeFollowTarget = nullptr;
+    glm::vec3 velocityOverride{0.0f};
+    bool useVelocityOverride = false;
+    bool hasBeenTeleported = false;
+    float lookChangePercent = 0.0f;
+    float lastWantedHeightAdjustment = 0.0f;
+    float lastFpDistance = 0.0f;
+    bool hasCameraAngleBeenChangedThisSession = false;
+    float timeSinceLastCameraAnalyticsLog = 0.0f;
     // The player's field of view for the full-view angles (degrees); the menus always use 60.
-    float PlayerFieldOfView = 60.0f;
+    float playerFieldOfView = 60.0f;
 
     // --- Lifecycle ---
     void Awake() override;
@@ -80,13 +80,13 @@ public:
     void OnDestroy() override;
 
     // --- Interface ---
-    int CameraAngle() const override { return CameraAngleValue; }
-    void SetCameraAngleField(int angle) override { CameraAngleValue = angle; }
+    int CameraAngle() const override { return cameraAngleValue; }
+    void SetCameraAngleField(int angle) override { cameraAngleValue = angle; }
     void SetHasCameraAngleBeenChangedThisSession(bool changed) override {
-        HasCameraAngleBeenChangedThisSession = changed;
+        hasCameraAngleBeenChangedThisSession = changed;
     }
     void SetTimeSinceLastCameraAnalyticsLog(float seconds) override {
-        TimeSinceLastCameraAnalyticsLog = seconds;
+        timeSinceLastCameraAnalyticsLog = seconds;
     }
     void SetCameraMode(core::CameraMode mode) override;
     void SetCameraMode(CameraMode mode);
@@ -94,8 +94,8 @@ public:
     void NextCameraAngle() override;
     void SetInitialCamera(Transform* vehicleTransform) override;
     void EnableOverrideVelocity(const glm::vec3& wantedVelocity);
-    void DisableOverrideVelocity() { UseVelocityOverride = false; }
-    void SetFollowTarget(Transform* target) { ActiveFollowTarget = target; }
+    void DisableOverrideVelocity() { useVelocityOverride = false; }
+    void SetFollowTarget(Transform* target) { activeFollowTarget = target; }
     void SeamlessTeleport(const glm::vec3& movement) override;
     void SetCameraFarViewDistance(float wantedDistance);
     void SetSkyboxScale(float wantedScale);

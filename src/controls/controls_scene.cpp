@@ -19,8 +19,8 @@ ControlsManagers AddControlsManagers(World& world, const std::filesystem::path& 
     GameObject& inputObject = world.CreateObject("InputManager");
     inputObject.SetActive(false);
     InputManager& input = inputObject.AddComponent<InputManager>();
-    input.ShippedButtonMap = LoadShippedButtonMap(BindingsFile(contentDir));
-    input.KeyboardActsAsController = options.keyboardActsAsController;
+    input.shippedButtonMap = LoadShippedButtonMap(BindingsFile(contentDir));
+    input.keyboardActsAsController = options.keyboardActsAsController;
     inputObject.SetActive(true);
     managers.inputManager = &input;
 
@@ -42,7 +42,7 @@ ControlsManagers AddControlsManagers(World& world, const std::filesystem::path& 
     GameObject& cameraObject = world.CreateObject("CameraManager");
     cameraObject.SetActive(false);
     CameraManager& camera = cameraObject.AddComponent<CameraManager>();
-    camera.MainCamera = mainCamera;
+    camera.mainCamera = mainCamera;
     cameraObject.SetActive(true);
     managers.cameraManager = &camera;
     return managers;

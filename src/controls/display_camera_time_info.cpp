@@ -13,7 +13,7 @@ void DisplayCameraTimeInfo::Awake() {
 }
 
 void DisplayCameraTimeInfo::Update() {
-    if (label != nullptr && Now) label->SetText(StampText(Now()));
+    if (label != nullptr && now) label->SetText(StampText(now()));
 }
 
 std::string DisplayCameraTimeInfo::StampText(core::LocalDateTime when) {

@@ -16,7 +16,7 @@ namespace hv::controls {
 class DisplayCameraTimeInfo : public Component {
 public:
     ui::UiLabel* label = nullptr;  // found on the same object on creation
-    std::function<core::LocalDateTime()> Now = core::LocalNow;
+    std::function<core::LocalDateTime()> now = core::LocalNow;
 
     void Awake() override;
     void Update() override;

@@ -69,7 +69,7 @@ void InputManager::OnDestroy() {
 }
 
 void InputManager::RebuildButtonMap() {
-    buttonMap_ = ShippedButtonMap;
+    buttonMap_ = shippedButtonMap;
     ApplyOverrides(buttonMap_, overrides_);
     controllerInputCache_.clear();
 }
@@ -95,8 +95,8 @@ void InputManager::SyncFrame() const {
     confirmEdge_.pressed = confirm && !confirmEdge_.last;
     confirmEdge_.last = confirm;
     const float navigation = ComputeMenuNavigation();
-    navigationThisFrame_ = navigation == LastMenuNavigation ? 0.0f : navigation;
-    LastMenuNavigation = navigation;
+    navigationThisFrame_ = navigation == lastMenuNavigation ? 0.0f : navigation;
+    lastMenuNavigation = navigation;
 }
 
 // --- Reading ---
@@ -136,7 +136,7 @@ float InputManager::ReadLayout(const BindingLayout& layout) const {
 }
 
 LayoutColumn InputManager::ActiveColumn() const {
-    return isControllerAvailable_ ? ColumnFor(MainController) : LayoutColumn::Keyboard;
+    return isControllerAvailable_ ? ColumnFor(mainController) : LayoutColumn::Keyboard;
 }
 
 const BindingLayout* InputManager::ActiveLayout(std::string_view buttonName) const {
@@ -216,7 +216,7 @@ float InputManager::GetHorizontalTurn() const {
 }
 
 bool InputManager::SteeringFromButtons() const {
-    if (!ApproximatelyZero(GetAxis("Horizontal_TouchInput"))) return TouchSteeringFromButtons;
+    if (!ApproximatelyZero(GetAxis("Horizontal_TouchInput"))) return touchSteeringFromButtons;
     return GetControllerInputValue("dpad_left") > 0.0f || GetControllerInputValue("dpad_right") > 0.0f;
 }
 
@@ -303,20 +303,20 @@ bool InputManager::GetRightBumperButton() const {
 // --- Injection ---
 
 void InputManager::SetAxis(std::string_view axisName, float value) {
-    for (InputData& d : InputExtra) {
-        if (d.InputName == axisName) {
-            d.Value = value;
+    for (InputData& d : inputExtra) {
+        if (d.inputName == axisName) {
+            d.value = value;
             controllerInputCache_.clear();
             return;
         }
     }
-    InputExtra.emplace_back(std::string(axisName), value);
+    inputExtra.emplace_back(std::string(axisName), value);
     controllerInputCache_.clear();
 }
 
 float InputManager::GetExtraAxisVal(std::string_view axisName) const {
-    for (const InputData& d : InputExtra)
-        if (d.InputName == axisName) return d.Value;
+    for (const InputData& d : inputExtra)
+        if (d.inputName == axisName) return d.value;
     return 0.0f;
 }
 
@@ -330,18 +330,18 @@ bool InputManager::IsAndroidTVBuild() const {
 std::vector<std::string> InputManager::DeviceNames() const {
     std::vector<std::string> names = GetConnectedJoystickNames();
     // Last, so a pad (when there is one) is the main controller.
-    if (KeyboardActsAsController) names.emplace_back(kKeyboardDeviceName);
+    if (keyboardActsAsController) names.emplace_back(kKeyboardDeviceName);
     return names;
 }
 
 void InputManager::RefreshControllers() {
-    ConnectedControllers.clear();
-    MainController = ControllerData();
+    connectedControllers.clear();
+    mainController = ControllerData();
     isControllerAvailable_ = false;
     bool keyboardNamed = false;
     const std::vector<std::string> names = DeviceNames();
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const bool virtualKeyboard = KeyboardActsAsController && i + 1 == names.size();
+        const bool virtualKeyboard = keyboardActsAsController && i + 1 == names.size();
         ControllerData data = DescribeController(names[i]);
         if (virtualKeyboard) {
             data.type = ButtonMapType::Keyboard;
@@ -349,7 +349,7 @@ void InputManager::RefreshControllers() {
             if (data.refName.find("keyboard") != std::string::npos) keyboardNamed = true;
             if (!data.refName.empty()) log::Info("Controller \"{}\" ({})", names[i], FamilyName(data.type));
         }
-        ConnectedControllers.push_back(std::move(data));
+        connectedControllers.push_back(std::move(data));
     }
     controllerInputCache_.clear();
     if (keyboardNamed) ShowKeyboardControlHelpPopup();
@@ -357,17 +357,17 @@ void InputManager::RefreshControllers() {
 
 void InputManager::RefreshDevices() {
     const std::vector<std::string> names = DeviceNames();
-    if (names.size() != ConnectedControllers.size()) RefreshControllers();
+    if (names.size() != connectedControllers.size()) RefreshControllers();
     isControllerAvailable_ = false;
     bool taken = false;
-    for (std::size_t i = 0; i < ConnectedControllers.size(); ++i) {
+    for (std::size_t i = 0; i < connectedControllers.size(); ++i) {
         const std::string lower = i < names.size() ? ToLower(names[i]) : std::string();
-        if (lower != ConnectedControllers[i].refName) {
+        if (lower != connectedControllers[i].refName) {
             RefreshControllers();
             break;
         }
-        if (!ConnectedControllers[i].refName.empty() && !taken) {
-            MainController = ConnectedControllers[i];
+        if (!connectedControllers[i].refName.empty() && !taken) {
+            mainController = connectedControllers[i];
             isControllerAvailable_ = true;
             taken = true;
         }
@@ -376,8 +376,8 @@ void InputManager::RefreshDevices() {
 }
 
 void InputManager::UpdateMode() {
-    if (ConnectedControllers.empty() && IsAndroidTVBuild() && !HasGaveControllerWarning) {
-        HasGaveControllerWarning = true;
+    if (connectedControllers.empty() && IsAndroidTVBuild() && !hasGivenControllerWarning) {
+        hasGivenControllerWarning = true;
         if (core::MessagePopupManagerSeam* popup = core::MessagePopupManagerSeam::Instance())
             popup->ShowMessage("No Input Device Connected!",
                                "This is the android TV version of this game!\nPlease connect a controller or "
@@ -420,7 +420,7 @@ void InputManager::SetControllerActiveState(bool isActive) {
         if (game) game->SetTouchUIMode();
         return;
     }
-    Toast("Now using " + MainController.refName + " for game input!");
+    Toast("Now using " + mainController.refName + " for game input!");
     if (game) game->SetControllerUIMode();
     if (core::ScreenManagerSeam* screens = core::ScreenManagerSeam::Instance();
         screens != nullptr && screens->IsScreenActive(core::ScreenType::ControlSelect))
@@ -465,7 +465,7 @@ void InputManager::SetControlSettings(const ControlSettings& settings) {
 }
 
 void InputManager::Rumble(float strength, int milliseconds) const {
-    if (!settings_.isRumbleEnabled || !isControllerActive_ || MainController.type == ButtonMapType::Keyboard)
+    if (!settings_.isRumbleEnabled || !isControllerActive_ || mainController.type == ButtonMapType::Keyboard)
         return;
     const InputState* input = Input();
     if (input == nullptr || milliseconds <= 0) return;
@@ -478,7 +478,7 @@ void InputManager::Rumble(float strength, int milliseconds) const {
 // --- Rebinding ---
 
 void InputManager::Rebind(std::string_view logicalName, LayoutColumn column, BindingLayout layout) {
-    if (FindMapping(ShippedButtonMap, logicalName) == nullptr) {
+    if (FindMapping(shippedButtonMap, logicalName) == nullptr) {
         log::Warn("Cannot rebind \"{}\": the game does not read that input", logicalName);
         return;
     }
@@ -498,7 +498,7 @@ void InputManager::ResetBindings() {
 }
 
 void InputManager::BeginRebindCapture(std::string_view logicalName, LayoutColumn column) {
-    if (FindMapping(ShippedButtonMap, logicalName) == nullptr) {
+    if (FindMapping(shippedButtonMap, logicalName) == nullptr) {
         log::Warn("Cannot rebind \"{}\": the game does not read that input", logicalName);
         return;
     }

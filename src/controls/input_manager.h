@@ -24,9 +24,9 @@ namespace hv::controls {
 
 // One axis value injected by the on-screen controls.
 struct InputData {
-    std::string InputName;
-    float Value = 0.0f;
-    InputData(std::string name, float value) : InputName(std::move(name)), Value(value) {}
+    std::string inputName;
+    float value = 0.0f;
+    InputData(std::string name, float value) : inputName(std::move(name)), value(value) {}
 };
 
 // Turns keyboards, game controllers and the touch controls into the game's logical inputs, picks the
@@ -44,25 +44,25 @@ public:
 
     // --- Scene configuration ---
     // The shipped layouts (the content file over the built-in table); the player's rebinds go on top.
-    ButtonMap ShippedButtonMap = DefaultButtonMap();
+    ButtonMap shippedButtonMap = DefaultButtonMap();
     // On desktop the keyboard is a controller of its own: using it hides the touch interface and lets the
     // game take its camera and trailer keys. Off on touch devices and televisions.
-    bool KeyboardActsAsController = false;
+    bool keyboardActsAsController = false;
     // The touch steering comes from the on-screen turn buttons (all or nothing, like keys) rather than
     // the wheel or tilt; the turn buttons set it, the wheel and tilt clear it.
-    bool TouchSteeringFromButtons = false;
+    bool touchSteeringFromButtons = false;
 
     // --- State (read) ---
-    std::vector<InputData> InputExtra;
-    ControllerData MainController;
-    std::vector<ControllerData> ConnectedControllers;
-    bool HasGaveControllerWarning = false;
-    mutable float LastMenuNavigation = 0.0f;
+    std::vector<InputData> inputExtra;
+    ControllerData mainController;
+    std::vector<ControllerData> connectedControllers;
+    bool hasGivenControllerWarning = false;
+    mutable float lastMenuNavigation = 0.0f;
 
     const ButtonMap& ActiveButtonMap() const { return buttonMap_; }
     bool IsControllerAvailable() const override { return isControllerAvailable_; }
     bool IsControllerActive() const override { return isControllerActive_; }
-    std::string MainControllerName() const override { return MainController.refName; }
+    std::string MainControllerName() const override { return mainController.refName; }
 
     // --- Lifecycle ---
     void Awake() override;

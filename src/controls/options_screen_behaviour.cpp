@@ -115,7 +115,7 @@ float OptionsScreenBehaviour::CurrentValue(OptionSetting setting) {
         case OptionSetting::DeadZone:
             return input != nullptr ? input->Settings().deadZone : ControlSettings{}.deadZone;
         case OptionSetting::FieldOfView:
-            return camera != nullptr ? camera->PlayerFieldOfView : ControlSettings{}.cameraFieldOfView;
+            return camera != nullptr ? camera->playerFieldOfView : ControlSettings{}.cameraFieldOfView;
         case OptionSetting::SoundVolume:
             return core::PlayerSoundVolume();
         case OptionSetting::MusicVolume:

@@ -120,8 +120,8 @@ TruckSelectUpdater* AttachTruckSelectUpdater(World& world, GameObject* screen,
     // A controller walks the tiles first, as they read left to right above the play button, which stays
     // the one highlighted on arrival.
     if (auto* highlight = screen->GetComponent<core::ScreenOptionHighlightHandler>()) {
-        highlight->Buttons.insert(highlight->Buttons.begin(), tileButtons.begin(), tileButtons.end());
-        highlight->StartingSelection += static_cast<int>(tileButtons.size());
+        highlight->buttons.insert(highlight->buttons.begin(), tileButtons.begin(), tileButtons.end());
+        highlight->startingSelection += static_cast<int>(tileButtons.size());
     }
     return &updater;
 }

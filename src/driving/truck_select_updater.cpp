@@ -94,8 +94,8 @@ void TruckSelectUpdater::Refresh() {
     stateText = StateTextOf(isPlayOffered, vehicles->CanUseVehicle(selectedVehicleIndex),
                             selected->priceToUnlock, vehicles->MilesNeededVehicle(selectedVehicleIndex));
     Write(stateLabel, stateText);
-    if (playHandler != nullptr) playHandler->IntPassParameter = selectedVehicleIndex;
-    if (unlockHandler != nullptr) unlockHandler->IntPassParameter = selectedVehicleIndex;
+    if (playHandler != nullptr) playHandler->intPassParameter = selectedVehicleIndex;
+    if (unlockHandler != nullptr) unlockHandler->intPassParameter = selectedVehicleIndex;
     Bar(speedBar, selected->arbitrarySpeedValuePercent);
     Bar(accelerationBar, selected->arbitraryAccelerationValuePercent);
     Bar(handlingBar, selected->arbitraryHandlingValuePercent);

@@ -65,7 +65,7 @@ void VehicleManager::LoadUnlocks() {
 void VehicleManager::ApplySavedSelection() {
     const core::SaveDataManager* save = core::SaveDataManager::Instance();
     if (save == nullptr) return;
-    int saved = save->PlayerAnalytics.LastSelectedVehicleID;
+    int saved = save->playerAnalytics.lastSelectedVehicleId;
     if (!CanUseVehicle(saved)) {
         log::Warn("Saved truck {} cannot be used; selecting the starter truck", saved);
         saved = 0;
@@ -144,7 +144,7 @@ void VehicleManager::OnVehicleChanged(int newVehicleId, bool changePos) {
         }
         ApplyFuelTank(*next);
         if (core::SaveDataManager* save = core::SaveDataManager::Instance()) {
-            save->PlayerAnalytics.LastSelectedVehicleID = newVehicleId;
+            save->playerAnalytics.lastSelectedVehicleId = newVehicleId;
             save->SaveSingle(core::SaveDataTypes::SavedData_Analytics);
         }
         RefreshSirenLabel();
@@ -158,7 +158,7 @@ void VehicleManager::OnVehicleChanged(int newVehicleId, bool changePos) {
 
 void VehicleManager::LoadSavedVehicleSelection() {
     const core::SaveDataManager* save = core::SaveDataManager::Instance();
-    OnVehicleChanged(save ? save->PlayerAnalytics.LastSelectedVehicleID : 0, false);
+    OnVehicleChanged(save ? save->playerAnalytics.lastSelectedVehicleId : 0, false);
 }
 
 void VehicleManager::ApplyFuelTank(const VehicleData& truck) {

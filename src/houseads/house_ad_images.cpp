@@ -187,7 +187,7 @@ Routine HouseAdManager::LoadSlotImages(AdSize size) {
             ad->adTextureId = textureId;
         }
         Diagnostic("Finished loading ad for " + ad->packageName);
-        OnIASImageDownloaded.Raise(number);
+        onIasImageDownloaded.Raise(number);
         co_await NextFrame{};
     }
     SaveIASData(false);
@@ -202,7 +202,7 @@ bool HouseAdManager::IsAnimatedTextureAlreadyInLoadQueue(int adTextureId) const 
 void HouseAdManager::LoadAnimatedTextures(int adTextureId, AdSize size, int offset) {
     if (adTextureId < 0 || adTextureId >= static_cast<int>(advertTextures_.size())) return;
     if (advertTextures_[static_cast<std::size_t>(adTextureId)].animationFrames > 0) {
-        OnAnimatedTexturesReady.Raise(adTextureId);
+        onAnimatedTexturesReady.Raise(adTextureId);
         return;
     }
     if (IsAnimatedTextureAlreadyInLoadQueue(adTextureId)) return;
@@ -353,7 +353,7 @@ Routine HouseAdManager::AnimationWorker() {
             HouseAdTexture& texture = advertTextures_[static_cast<std::size_t>(request.adTextureId)];
             texture.animatedTextureFrames = std::move(frames);
             texture.animationFrames = static_cast<int>(texture.animatedTextureFrames.size());
-            if (texture.animationFrames > 0) OnAnimatedTexturesReady.Raise(request.adTextureId);
+            if (texture.animationFrames > 0) onAnimatedTexturesReady.Raise(request.adTextureId);
         }
         animatedTextureLoadQueue_.pop_front();
     }

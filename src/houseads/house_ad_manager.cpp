@@ -218,7 +218,7 @@ void HouseAdManager::DownloadFailed(const std::string& error, bool cachePresent)
 
 void HouseAdManager::FinishDownload() {
     framesUntilIASSave_ = 200;
-    OnIASDataReady.Raise();
+    onIasDataReady.Raise();
     RefreshActiveAdSlots();
 }
 
@@ -324,7 +324,7 @@ void HouseAdManager::RefreshBanners(AdSize size, bool forceChangeActive) {
         Rotate(advertData_, size, BackscreenCount(size));
         routines_.push_back(StartRoutine(LoadSlotImages(size)));
     }
-    if (forceChangeActive) OnForceChangeWanted.Raise(number);
+    if (forceChangeActive) onForceChangeWanted.Raise(number);
 }
 
 void HouseAdManager::RefreshActiveAdSlots() {
@@ -400,7 +400,7 @@ Routine HouseAdManager::OpenAfterReports(std::string url) {
 
 void HouseAdManager::ReDownloadIASData() {
     SaveIASData(true);
-    OnIASForceReset.Raise();
+    onIasForceReset.Raise();
     for (RoutineHandle h : routines_) StopRoutine(h);
     routines_.clear();
     picturesInFlight_.clear();

@@ -106,11 +106,11 @@ public:
     const std::map<std::string, int>& FailedPings() const { return failedPingURLs_; }
     std::string ActiveCatalogueUrl() const { return activeJsonURL_; }
 
-    Event<> OnIASDataReady;
-    Event<int> OnIASImageDownloaded;
-    Event<int> OnForceChangeWanted;
-    Event<> OnIASForceReset;
-    Event<int> OnAnimatedTexturesReady;
+    Event<> onIasDataReady;
+    Event<int> onIasImageDownloaded;
+    Event<int> onForceChangeWanted;
+    Event<> onIasForceReset;
+    Event<int> onAnimatedTexturesReady;
 
 private:
     struct AnimationRequest {

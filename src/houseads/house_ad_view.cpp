@@ -10,39 +10,39 @@
 namespace hv::houseads {
 
 void HouseAdView::Awake() {
-    if (!Spot || !Spot->Picture) log::Error("UITexture component missing on IAS handler object!");
+    if (!spot || !spot->picture) log::Error("UITexture component missing on IAS handler object!");
 }
 
 void HouseAdView::OnEnable() {
-    if (!Manager) return;
+    if (!manager) return;
     const int slot = static_cast<int>(adSize);
-    ready_ = Subscription<int>(Manager->OnIASImageDownloaded, [this, slot](int s) {
+    ready_ = Subscription<int>(manager->onIasImageDownloaded, [this, slot](int s) {
         if (s == slot) SetupAdvert();
     });
-    forced_ = Subscription<int>(Manager->OnForceChangeWanted, [this, slot](int s) {
+    forced_ = Subscription<int>(manager->onForceChangeWanted, [this, slot](int s) {
         if (s != slot) return;
         isTextureAssigned_ = false;
         isActiveTextureAnimated_ = false;
         activeAdTextureId_ = -1;
         SetupAdvert();
     });
-    reset_ = Subscription<>(Manager->OnIASForceReset, [this] {
+    reset_ = Subscription<>(manager->onIasForceReset, [this] {
         Forget();
         Show(0);
     });
-    animationReady_ = Subscription<int>(Manager->OnAnimatedTexturesReady, [this](int imageId) {
-        const auto* frames = Manager->GetAdTextureFrames(imageId);
+    animationReady_ = Subscription<int>(manager->onAnimatedTexturesReady, [this](int imageId) {
+        const auto* frames = manager->GetAdTextureFrames(imageId);
         if (imageId != activeAdTextureId_ || !frames || frames->empty()) return;
         isActiveTextureAnimated_ = true;
         activeFrameIndex_ = 0;
         timeSinceLastFrame_ = 0.0f;
         Show((*frames)[0].texture);
     });
-    if (Spot && Spot->Button) click_ = Subscription<>(Spot->Button->onClick, [this] { DoClick(); });
+    if (spot && spot->button) click_ = Subscription<>(spot->button->onClick, [this] { DoClick(); });
     SetupAdvert();
     // The picture shown is the one chosen before this rotation; the rotation prepares the next one.
-    Manager->RequestRefresh(AdSize::Square);
-    Manager->RequestRefresh(AdSize::Tall);
+    manager->RequestRefresh(AdSize::Square);
+    manager->RequestRefresh(AdSize::Tall);
 }
 
 void HouseAdView::OnDisable() {
@@ -61,35 +61,35 @@ void HouseAdView::Forget() {
 }
 
 void HouseAdView::Show(std::uint32_t texture) {
-    if (!Spot || !Spot->Picture) return;
-    Spot->Picture->sprite.texture = texture;
-    Spot->Picture->SetEnabled(texture != 0);
+    if (!spot || !spot->picture) return;
+    spot->picture->sprite.texture = texture;
+    spot->picture->SetEnabled(texture != 0);
 }
 
 std::uint32_t HouseAdView::ShownTexture() const {
-    return Spot && Spot->Picture && Spot->Picture->enabled() ? Spot->Picture->sprite.texture : 0;
+    return spot && spot->picture && spot->picture->enabled() ? spot->picture->sprite.texture : 0;
 }
 
 void HouseAdView::SetupAdvert() {
-    if (isTextureAssigned_ || !Manager || !Manager->IsAdReady(adSize, adOffset)) return;
+    if (isTextureAssigned_ || !manager || !manager->IsAdReady(adSize, adOffset)) return;
     isActiveTextureAnimated_ = false;
-    const std::uint32_t texture = Manager->GetAdTexture(adSize, adOffset);
+    const std::uint32_t texture = manager->GetAdTexture(adSize, adOffset);
     if (!texture) return;
     Show(texture);
     isTextureAssigned_ = true;
-    const AdData* ad = Manager->GetAdData(adSize, adOffset);
+    const AdData* ad = manager->GetAdData(adSize, adOffset);
     if (!ad) return;
     activeId_ = ad->adUniqueId;
     activeAdTextureId_ = ad->adTextureId;
     activeUrl_ = ad->adUrl;
-    Manager->OnImpression(activeId_);
-    if (Manager->IsAnimatedAdTexture(adSize, adOffset))
-        Manager->LoadAnimatedTextures(activeAdTextureId_, adSize, adOffset);
+    manager->OnImpression(activeId_);
+    if (manager->IsAnimatedAdTexture(adSize, adOffset))
+        manager->LoadAnimatedTextures(activeAdTextureId_, adSize, adOffset);
 }
 
 void HouseAdView::Update() {
-    if (!isActiveTextureAnimated_ || !Manager) return;
-    const auto* frames = Manager->GetAdTextureFrames(activeAdTextureId_);
+    if (!isActiveTextureAnimated_ || !manager) return;
+    const auto* frames = manager->GetAdTextureFrames(activeAdTextureId_);
     if (!frames || frames->empty()) {
         isActiveTextureAnimated_ = false;
         return;
@@ -106,9 +106,9 @@ void HouseAdView::Update() {
 }
 
 void HouseAdView::DoClick() {
-    if (!Spot || !Spot->Picture || activeUrl_.empty() || !isTextureAssigned_ || !Manager) return;
-    Manager->OnClick(activeId_);
-    Manager->OpenURL(activeUrl_);
+    if (!spot || !spot->picture || activeUrl_.empty() || !isTextureAssigned_ || !manager) return;
+    manager->OnClick(activeId_);
+    manager->OpenURL(activeUrl_);
 }
 
 }  // namespace hv::houseads

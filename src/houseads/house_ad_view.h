@@ -20,8 +20,8 @@ class HouseAdManager;
 // animated, reports the impression, and opens the ad's link when tapped or selected with a controller.
 class HouseAdView : public Component, public core::HouseAdSlotHandlerSeam {
 public:
-    HouseAdManager* Manager = nullptr;
-    core::HouseAdSpot* Spot = nullptr;  // its picture and button
+    HouseAdManager* manager = nullptr;
+    core::HouseAdSpot* spot = nullptr;  // its picture and button
     AdSize adSize = AdSize::Square;
     int adOffset = 0;
 

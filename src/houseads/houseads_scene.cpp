@@ -37,13 +37,13 @@ HouseAdManager* AddHouseAds(World& world, GameObject& interfaceRoot, HouseAdEnvi
     manager.Configure(std::move(settings), std::move(environment));
     for (core::HouseAdSpot* spot : core::FindHouseAdSpots(interfaceRoot)) {
         auto& view = spot->gameObject().AddComponent<HouseAdView>();
-        view.Manager = &manager;
-        view.Spot = spot;
-        view.adSize = spot->Slot == 2 ? AdSize::Tall : AdSize::Square;
-        view.adOffset = spot->Offset;
-        if (spot->Highlight && spot->ButtonIndex >= 0 &&
-            spot->ButtonIndex < static_cast<int>(spot->Highlight->Buttons.size()))
-            spot->Highlight->Buttons[static_cast<std::size_t>(spot->ButtonIndex)].IASHandler = &view;
+        view.manager = &manager;
+        view.spot = spot;
+        view.adSize = spot->slot == 2 ? AdSize::Tall : AdSize::Square;
+        view.adOffset = spot->offset;
+        if (spot->highlight && spot->buttonIndex >= 0 &&
+            spot->buttonIndex < static_cast<int>(spot->highlight->buttons.size()))
+            spot->highlight->buttons[static_cast<std::size_t>(spot->buttonIndex)].iasHandler = &view;
     }
     return &manager;
 }

@@ -249,9 +249,9 @@ void BuildPopup(Builder& b, MessagePopupManager& popup, HudObjects& out) {
     b.Panel(box, b.style.popupColor, true);
     GameObject& header = b.Node("header", box.transform(), {{0, 0}, {1, 0}, {0, 0}, {0, 64}});
     b.Panel(header, b.style.popupHeader);
-    popup.TitleLabel = &b.Text("TitleLabel", header.transform(), RectPlacement::Fill(8.0f),
+    popup.titleLabel = &b.Text("TitleLabel", header.transform(), RectPlacement::Fill(8.0f),
                                b.layout.FontSize("popupTitle"), HAlign::Center, VAlign::Middle);
-    popup.BodyLabel = &b.Text("BodyLabel", box.transform(), {{0, 0}, {1, 1}, {28, 76}, {-28, -86}},
+    popup.bodyLabel = &b.Text("BodyLabel", box.transform(), {{0, 0}, {1, 1}, {28, 76}, {-28, -86}},
                               b.layout.FontSize("popupBody"), HAlign::Center, VAlign::Middle);
     const float fs = b.layout.FontSize("button");
     auto yes = b.Button("YesContainer", box.transform(), {{0, 1}, {0.5f, 1}, {24, -72}, {-10, -18}},
@@ -260,13 +260,13 @@ void BuildPopup(Builder& b, MessagePopupManager& popup, HudObjects& out) {
                        b.style.noColor, fs);
     auto ok = b.Button("OkContainer", box.transform(), {{0.3f, 1}, {0.7f, 1}, {0, -72}, {0, -18}},
                        b.style.yesColor, fs);
-    popup.Container = &layer;
-    popup.YesContainer = yes.object;
-    popup.NoContainer = no.object;
-    popup.OkContainer = ok.object;
-    popup.YesLabel = yes.label;
-    popup.NoLabel = no.label;
-    popup.OkLabel = ok.label;
+    popup.container = &layer;
+    popup.yesContainer = yes.object;
+    popup.noContainer = no.object;
+    popup.okContainer = ok.object;
+    popup.yesLabel = yes.label;
+    popup.noLabel = no.label;
+    popup.okLabel = ok.label;
     out.popupRoot = &layer;
     out.popupYes = yes.button;
     out.popupNo = no.button;

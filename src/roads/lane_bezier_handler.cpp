@@ -10,16 +10,16 @@
 namespace hv {
 
 void LaneBezierHandler::UpdateCachedPoints() {
-    if (!IsStartPoint || EndPoint == nullptr) return;
+    if (!isStartPoint || endPoint == nullptr) return;
     const auto controlAt = [this](std::size_t i) {
-        return i < BezierPoints.size() && BezierPoints[i] != nullptr ? BezierPoints[i]->position()
+        return i < bezierPoints.size() && bezierPoints[i] != nullptr ? bezierPoints[i]->position()
                                                                      : glm::vec3(0.0f);
     };
     int controls = 0;
-    for (Transform* p : BezierPoints)
+    for (Transform* p : bezierPoints)
         if (p != nullptr) ++controls;
     const auto directions = curve_.cachedDir;
-    curve_.points = {transform().position(), controlAt(0), controlAt(1), EndPoint->position()};
+    curve_.points = {transform().position(), controlAt(0), controlAt(1), endPoint->position()};
     curve_.controlCount = controls > 2 ? 2 : controls;
     curve_.cachedLength = 0.0f;
     curve_.cachedDir = directions;
@@ -32,11 +32,11 @@ void LaneBezierHandler::SetPoint(int i, const glm::vec3& newPosition) {
             break;
         case 1:
         case 2:
-            if (static_cast<std::size_t>(i - 1) < BezierPoints.size() && BezierPoints[i - 1] != nullptr)
-                BezierPoints[i - 1]->SetPosition(newPosition);
+            if (static_cast<std::size_t>(i - 1) < bezierPoints.size() && bezierPoints[i - 1] != nullptr)
+                bezierPoints[i - 1]->SetPosition(newPosition);
             break;
         case 3:
-            if (EndPoint != nullptr) EndPoint->SetPosition(newPosition);
+            if (endPoint != nullptr) endPoint->SetPosition(newPosition);
             break;
         default:
             return;
@@ -45,18 +45,18 @@ void LaneBezierHandler::SetPoint(int i, const glm::vec3& newPosition) {
 }
 
 void LaneBezierHandler::SwapStartAndEndPositions() {
-    if (EndPoint == nullptr) return;
+    if (endPoint == nullptr) return;
     const glm::vec3 start = transform().position();
-    transform().SetPosition(EndPoint->position());
-    EndPoint->SetPosition(start);
+    transform().SetPosition(endPoint->position());
+    endPoint->SetPosition(start);
     UpdateCachedPoints();
 }
 
 void LaneBezierHandler::SnapPointsToRoadSurface(const RoadRaycast& castDown) {
     std::vector<Transform*> markers{&transform()};
-    for (Transform* p : BezierPoints)
+    for (Transform* p : bezierPoints)
         if (p != nullptr) markers.push_back(p);
-    if (EndPoint != nullptr) markers.push_back(EndPoint);
+    if (endPoint != nullptr) markers.push_back(endPoint);
     for (Transform* marker : markers) {
         const std::string& name = marker->gameObject().name();
         if (auto hit = castDown(marker->position() + glm::vec3(0, 10, 0), 1000.0f)) {
@@ -70,20 +70,20 @@ void LaneBezierHandler::SnapPointsToRoadSurface(const RoadRaycast& castDown) {
 }
 
 Transform* LaneBezierHandler::AddBezierPoint() {
-    if (BezierPoints.size() >= 2) return nullptr;
-    const float t = BezierPoints.empty() ? 0.5f : 2.0f / 3.0f;
-    const glm::vec3 where = EndPoint != nullptr ? GetPosition(t) : transform().position();
-    GameObject& marker = world().CreateObject("Bezier " + std::to_string(BezierPoints.size()), &transform());
+    if (bezierPoints.size() >= 2) return nullptr;
+    const float t = bezierPoints.empty() ? 0.5f : 2.0f / 3.0f;
+    const glm::vec3 where = endPoint != nullptr ? GetPosition(t) : transform().position();
+    GameObject& marker = world().CreateObject("Bezier " + std::to_string(bezierPoints.size()), &transform());
     marker.transform().SetPosition(where);
-    BezierPoints.push_back(&marker.transform());
+    bezierPoints.push_back(&marker.transform());
     UpdateCachedPoints();
     return &marker.transform();
 }
 
 void LaneBezierHandler::RemoveBezierPoint(int pointId) {
-    if (pointId < 0 || static_cast<std::size_t>(pointId) >= BezierPoints.size()) return;
-    if (Transform* p = BezierPoints[static_cast<std::size_t>(pointId)]) world().Destroy(p->gameObject());
-    BezierPoints.erase(BezierPoints.begin() + pointId);
+    if (pointId < 0 || static_cast<std::size_t>(pointId) >= bezierPoints.size()) return;
+    if (Transform* p = bezierPoints[static_cast<std::size_t>(pointId)]) world().Destroy(p->gameObject());
+    bezierPoints.erase(bezierPoints.begin() + pointId);
     UpdateCachedPoints();
 }
 

@@ -18,13 +18,13 @@ class Transform;
 // walk the scene while driving.
 class LaneBezierHandler : public Component {
 public:
-    Transform* EndPoint = nullptr;
-    bool IsStartPoint = true;
-    std::vector<Transform*> BezierPoints;  // 0, 1 or 2 control markers
-    std::vector<Transform*> JointLanes;    // start markers of the lanes that follow (authoring only)
-    bool IsIntersection = false;
-    bool WaitForClearIntersection = false;
-    bool DontWaitForThisLane = false;
+    Transform* endPoint = nullptr;
+    bool isStartPoint = true;
+    std::vector<Transform*> bezierPoints;  // 0, 1 or 2 control markers
+    std::vector<Transform*> jointLanes;    // start markers of the lanes that follow (authoring only)
+    bool isIntersection = false;
+    bool waitForClearIntersection = false;
+    bool dontWaitForThisLane = false;
 
     void Awake() override { UpdateCachedPoints(); }
 

@@ -14,8 +14,8 @@ struct Indexed {
 };
 
 bool Exists(const LaneJointTable& joints, const JointLaneData& a) {
-    return a.RoadID >= 0 && static_cast<std::size_t>(a.RoadID) < joints.size() && a.LaneID >= 0 &&
-           static_cast<std::size_t>(a.LaneID) < joints[static_cast<std::size_t>(a.RoadID)].size();
+    return a.roadId >= 0 && static_cast<std::size_t>(a.roadId) < joints.size() && a.laneId >= 0 &&
+           static_cast<std::size_t>(a.laneId) < joints[static_cast<std::size_t>(a.roadId)].size();
 }
 
 Indexed Index(const LaneJointTable& joints, std::vector<DanglingJoint>* dangling) {
@@ -30,12 +30,12 @@ Indexed Index(const LaneJointTable& joints, std::vector<DanglingJoint>* dangling
     for (std::size_t i = 0; i < g.address.size(); ++i) {
         const JointLaneData& from = g.address[i];
         for (const JointLaneData& to :
-             joints[static_cast<std::size_t>(from.RoadID)][static_cast<std::size_t>(from.LaneID)]) {
+             joints[static_cast<std::size_t>(from.roadId)][static_cast<std::size_t>(from.laneId)]) {
             if (!Exists(joints, to)) {
                 if (dangling != nullptr) dangling->push_back({from, to});
                 continue;
             }
-            const int j = g.firstOfRoad[static_cast<std::size_t>(to.RoadID)] + to.LaneID;
+            const int j = g.firstOfRoad[static_cast<std::size_t>(to.roadId)] + to.laneId;
             g.next[i].push_back(j);
             g.previous[static_cast<std::size_t>(j)].push_back(static_cast<int>(i));
         }
@@ -128,9 +128,9 @@ LaneGraphReport AnalyseLaneGraph(const LaneJointTable& joints) {
 
 LaneJointTable JointTableOf(const MapTrafficData& map) {
     LaneJointTable table;
-    for (const Road& road : map.RoadData) {
+    for (const Road& road : map.roadData) {
         auto& lanes = table.emplace_back();
-        for (const Lane& lane : road.Lanes) lanes.push_back(lane.JointLanes);
+        for (const Lane& lane : road.lanes) lanes.push_back(lane.jointLanes);
     }
     return table;
 }
@@ -138,7 +138,7 @@ LaneJointTable JointTableOf(const MapTrafficData& map) {
 std::vector<JointLaneData> ReachableLanes(const LaneJointTable& joints, JointLaneData from) {
     if (!Exists(joints, from)) return {};
     const Indexed g = Index(joints, nullptr);
-    const auto seen = Reach(g.next, g.firstOfRoad[static_cast<std::size_t>(from.RoadID)] + from.LaneID);
+    const auto seen = Reach(g.next, g.firstOfRoad[static_cast<std::size_t>(from.roadId)] + from.laneId);
     std::vector<JointLaneData> out;
     for (std::size_t i = 0; i < seen.size(); ++i)
         if (seen[i]) out.push_back(g.address[i]);

@@ -11,38 +11,38 @@ struct AIVehicleLaneData;  // owned by the traffic manager; lanes only list who 
 
 // A lane address inside the active map: lane LaneID of road RoadID.
 struct JointLaneData {
-    int RoadID = 0;
-    int LaneID = 0;
+    int roadId = 0;
+    int laneId = 0;
     bool operator==(const JointLaneData&) const = default;
 };
 
 struct Lane {
-    Transform* StartLane = nullptr;
-    Transform* EndLane = nullptr;
-    LaneBezierHandler* Bezier = nullptr;
-    int JointLaneCount = 0;
-    int RoadID = 0;
+    Transform* startLane = nullptr;
+    Transform* endLane = nullptr;
+    LaneBezierHandler* bezier = nullptr;
+    int jointLaneCount = 0;
+    int roadId = 0;
     // On an intersection road: enter only when no other lane of the road is occupied.
-    bool WaitForClearIntersection = false;
+    bool waitForClearIntersection = false;
     // On an intersection road: this lane neither waits nor is waited for.
-    bool DontWaitForThisLane = false;
-    std::vector<JointLaneData> JointLanes;  // following lanes, in authoring order
-    int TotalActiveAIVehicles = 0;
-    int TotalInactiveAIVehicles = 0;
-    std::vector<AIVehicleLaneData*> ActiveAIVehicles;
+    bool dontWaitForThisLane = false;
+    std::vector<JointLaneData> jointLanes;  // following lanes, in authoring order
+    int totalActiveAiVehicles = 0;
+    int totalInactiveAiVehicles = 0;
+    std::vector<AIVehicleLaneData*> activeAiVehicles;
 };
 
 struct Road {
-    GameObject* RoadObj = nullptr;
-    int LaneCount = 0;
-    int IntersectionID = -1;  // -1: not part of an intersection
-    bool RoadClosed = false;
-    std::vector<Lane> Lanes;
+    GameObject* roadObj = nullptr;
+    int laneCount = 0;
+    int intersectionId = -1;  // -1: not part of an intersection
+    bool isRoadClosed = false;
+    std::vector<Lane> lanes;
 };
 
 struct MapTrafficData {
-    int RoadCount = 0;
-    std::vector<Road> RoadData;
+    int roadCount = 0;
+    std::vector<Road> roadData;
 };
 
 }  // namespace hv

@@ -17,45 +17,45 @@ constexpr float kBigHitSpeed = 30.0f;
 
 void AICarHandler::Setup(TrafficLaneManager* manager, int vehicleId, RigidBody* body,
                          Transform* hazardLightsOff, Transform* hazardLightsOn) {
-    Manager = manager;
-    VehicleID = vehicleId;
-    SelfRigidbody = body;
-    HazardLights_Enabled = hazardLightsOn;
-    HazardLights_Disabled = hazardLightsOff;
-    if (HazardLights_Disabled) HLOrigPos = HazardLights_Disabled->localPosition();
-    LastImpactTime = 0.0;
-    if (SelfSnow && manager && manager->RandomValue() > 0.75f) SelfSnow->SetActive(false);
+    this->manager = manager;
+    this->vehicleId = vehicleId;
+    selfRigidbody = body;
+    hazardLightsEnabled = hazardLightsOn;
+    hazardLightsDisabled = hazardLightsOff;
+    if (hazardLightsDisabled) hlOrigPos = hazardLightsDisabled->localPosition();
+    lastImpactTime = 0.0;
+    if (selfSnow && manager && manager->RandomValue() > 0.75f) selfSnow->SetActive(false);
 }
 
 void AICarHandler::ShowLit(bool lit) {
-    if (HazardLights_Enabled) HazardLights_Enabled->SetLocalPosition(lit ? HLOrigPos : HLMovedPos);
-    if (HazardLights_Disabled) HazardLights_Disabled->SetLocalPosition(lit ? HLMovedPos : HLOrigPos);
+    if (hazardLightsEnabled) hazardLightsEnabled->SetLocalPosition(lit ? hlOrigPos : hlMovedPos);
+    if (hazardLightsDisabled) hazardLightsDisabled->SetLocalPosition(lit ? hlMovedPos : hlOrigPos);
 }
 
 void AICarHandler::SetHazardLights(bool enable) {
-    IsHazardLightsEnabled = enable;
+    isHazardLightsEnabled = enable;
     ShowLit(enable);
 }
 
 void AICarHandler::UpdateHazardLights(float deltaTime) {
-    if (IsHazardLightsEnabled) {
-        TimeSinceHLChange += deltaTime;
-        if (TimeSinceHLChange < 0.5f) return;
-        TimeSinceHLChange = 0.0f;
-        IsHLEnabled = !IsHLEnabled;
-        ShowLit(IsHLEnabled);
-    } else if (IsHLEnabled) {
-        IsHLEnabled = false;
+    if (isHazardLightsEnabled) {
+        timeSinceHlChange += deltaTime;
+        if (timeSinceHlChange < 0.5f) return;
+        timeSinceHlChange = 0.0f;
+        isHlEnabled = !isHlEnabled;
+        ShowLit(isHlEnabled);
+    } else if (isHlEnabled) {
+        isHlEnabled = false;
         ShowLit(false);
     }
 }
 
 void AICarHandler::OnCollisionEnter(const Collision& collision) {
-    TrafficLaneManager* manager = Manager;
-    if (manager == nullptr || VehicleID < 0) return;
+    TrafficLaneManager* manager = this->manager;
+    if (manager == nullptr || vehicleId < 0) return;
     const int layer = collision.otherLayer;
-    if (manager->IsCarOnRoad(VehicleID) && manager->CarsStopWhenHit) {
-        manager->TakeCarOffRoad(VehicleID);
+    if (manager->IsCarOnRoad(vehicleId) && manager->CarsStopWhenHit) {
+        manager->TakeCarOffRoad(vehicleId);
         if (MaskHas(manager->PlayerLayer, layer)) {
             const GameObject* tagged =
                 collision.otherCollider ? &collision.otherCollider->gameObject() : collision.other;
@@ -63,17 +63,17 @@ void AICarHandler::OnCollisionEnter(const Collision& collision) {
                 manager->RestoreLastPlayerVelocities();
             else
                 manager->RestoreLastPlayerTrailerVelocities();
-        } else if (MaskHas(manager->DynamicAILayer, layer) && SelfRigidbody) {
-            SelfRigidbody->SetMass(1000.0f);
+        } else if (MaskHas(manager->DynamicAILayer, layer) && selfRigidbody) {
+            selfRigidbody->SetMass(1000.0f);
         }
         // Knocked off the road it falls under physics near the player: drawn between steps, it glides.
-        if (SelfRigidbody) SelfRigidbody->SetInterpolation(Interpolation::Interpolate);
+        if (selfRigidbody) selfRigidbody->SetInterpolation(Interpolation::Interpolate);
         return;
     }
     const LayerMask hitters = manager->AILayer | manager->PlayerLayer | manager->DynamicAILayer;
     if (!MaskHas(hitters, layer)) return;
     const double now = manager->LevelTime();
-    if (now - LastImpactTime < kImpactEffectGap) return;
+    if (now - lastImpactTime < kImpactEffectGap) return;
     const float speed = glm::length(collision.relativeVelocity);
     const glm::vec3* at = collision.contacts.empty() ? nullptr : &collision.contacts.front().point;
     if (speed >= kSparkSpeed && at) manager->ActivateSparkAt(*at);
@@ -81,7 +81,7 @@ void AICarHandler::OnCollisionEnter(const Collision& collision) {
         manager->PlayHitSound(manager->SmallHitSound, std::clamp(speed / 15.0f, 0.3f, 1.0f), at);
     else
         manager->PlayHitSound(manager->HitSound, std::clamp(speed / 40.0f, 0.3f, 2.0f), at);
-    LastImpactTime = now;
+    lastImpactTime = now;
 }
 
 }  // namespace hv

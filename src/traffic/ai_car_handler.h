@@ -16,18 +16,18 @@ class Transform;
 // traffic never shoves the player around. Later hard contacts throw sparks and play a hit sound.
 class AICarHandler : public Component {
 public:
-    RigidBody* SelfRigidbody = nullptr;
-    int VehicleID = -1;  // the car's index in the traffic manager
-    TrafficLaneManager* Manager = nullptr;
-    bool IsHazardLightsEnabled = false;
-    Transform* HazardLights_Enabled = nullptr;
-    Transform* HazardLights_Disabled = nullptr;
-    bool IsHLEnabled = false;  // blink phase
-    glm::vec3 HLMovedPos{0.0f, -10000.0f, 0.0f};
-    glm::vec3 HLOrigPos{0.0f};
-    float TimeSinceHLChange = 0.0f;  // s
-    double LastImpactTime = 0.0;     // s of level time
-    GameObject* SelfSnow = nullptr;
+    RigidBody* selfRigidbody = nullptr;
+    int vehicleId = -1;  // the car's index in the traffic manager
+    TrafficLaneManager* manager = nullptr;
+    bool isHazardLightsEnabled = false;
+    Transform* hazardLightsEnabled = nullptr;
+    Transform* hazardLightsDisabled = nullptr;
+    bool isHlEnabled = false;  // blink phase
+    glm::vec3 hlMovedPos{0.0f, -10000.0f, 0.0f};
+    glm::vec3 hlOrigPos{0.0f};
+    float timeSinceHlChange = 0.0f;  // s
+    double lastImpactTime = 0.0;     // s of level time
+    GameObject* selfSnow = nullptr;
 
     void Setup(TrafficLaneManager* manager, int vehicleId, RigidBody* body, Transform* hazardLightsOff,
                Transform* hazardLightsOn);

@@ -24,8 +24,8 @@ void SparkBurst::Update() {
 }
 
 SparkData::SparkData(GameObject* inObj)
-    : Obj(inObj), Particle(inObj ? inObj->GetComponent<SparkBurst>() : nullptr) {
-    if (Particle) Particle->Stop();
+    : obj(inObj), particle(inObj ? inObj->GetComponent<SparkBurst>() : nullptr) {
+    if (particle) particle->Stop();
 }
 
 GameObject& BuildSpark(World& world) {

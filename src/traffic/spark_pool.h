@@ -26,8 +26,8 @@ private:
 };
 
 struct SparkData {
-    GameObject* Obj = nullptr;
-    SparkBurst* Particle = nullptr;
+    GameObject* obj = nullptr;
+    SparkBurst* particle = nullptr;
     // Takes the effect of the object and stops it.
     explicit SparkData(GameObject* inObj);
 };

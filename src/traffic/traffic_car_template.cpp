@@ -58,10 +58,10 @@ GameObject& BuildTrafficCar(World& world, const TrafficCarTemplate& car, const g
     horn.SetSpatial(true);
     auto& handler = root.AddComponent<AICarHandler>();
     auto& ref = root.AddComponent<VehicleRefData>();
-    ref.Rigidbody = &body;
-    ref.HornAudio = &horn;
-    ref.CarHandlerScript = &handler;
-    ref.ColliderObj = &root;
+    ref.rigidbody = &body;
+    ref.hornAudio = &horn;
+    ref.carHandlerScript = &handler;
+    ref.colliderObj = &root;
 
     const glm::vec4 paint =
         car.paints.empty() ? glm::vec4(1.0f) : car.paints[world.objects().size() % car.paints.size()];
@@ -80,7 +80,7 @@ GameObject& BuildTrafficCar(World& world, const TrafficCarTemplate& car, const g
         GameObject& wheel = world.CreateObject("Wheel", &t);
         wheel.transform().SetLocalPosition({corner.x, car.wheelRadius, corner.y});
         if (car.wheelMesh) wheel.AddComponent<MeshRenderer>(car.wheelMesh, car.tyre);
-        ref.Wheels.push_back(&wheel.transform());
+        ref.wheels.push_back(&wheel.transform());
     }
     const glm::vec3 lightsAt{0.0f, car.wheelRadius * 0.6f + car.height * 0.45f, -car.length * 0.5f};
     GameObject& lit = world.CreateObject("HazardLightsOn", &t);
@@ -91,8 +91,8 @@ GameObject& BuildTrafficCar(World& world, const TrafficCarTemplate& car, const g
         lit.AddComponent<MeshRenderer>(car.lightMesh, car.lightsOn).castShadows = false;
         unlit.AddComponent<MeshRenderer>(car.lightMesh, car.lightsOff).castShadows = false;
     }
-    ref.HazardLightsOn = &lit.transform();
-    ref.HazardLightsOff = &unlit.transform();
+    ref.hazardLightsOn = &lit.transform();
+    ref.hazardLightsOff = &unlit.transform();
     root.SetActive(true);
     return root;
 }

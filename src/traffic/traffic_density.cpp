@@ -58,7 +58,7 @@ int TrafficLaneManager::CarsNearPlayer(float radius) const {
     const float r2 = radius * radius;
     for (int lane = 0; lane < LaneCount(); ++lane) {
         for (const AIVehicleLaneData& v : laneCars_[lane]) {
-            const glm::vec3 d = NearestCopy(LanePoint(lane, v.VehicleProgress, false)) - CachedPlayerPosition;
+            const glm::vec3 d = NearestCopy(LanePoint(lane, v.vehicleProgress, false)) - CachedPlayerPosition;
             if (d.x * d.x + d.z * d.z < r2) ++near;
         }
     }
@@ -78,7 +78,7 @@ void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
         for (int lane = 0; lane < LaneCount(); ++lane) {
             const LaneHot& hot = lanes_[lane];
             // Junction lanes fill from their approaches; a car put inside a junction could block it.
-            if (ActiveMapTrafficData->RoadData[hot.road].IntersectionID >= 0) continue;
+            if (ActiveMapTrafficData->roadData[hot.road].intersectionId >= 0) continue;
             for (float t : {0.0f, 0.5f, 1.0f}) {
                 const glm::vec3 d = NearestCopy(hot.curve.GetPosition(t, false)) - CachedPlayerPosition;
                 if (d.x * d.x + d.z * d.z < reach2) {
@@ -94,13 +94,13 @@ void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
         const auto& records = laneCars_[lane];
         for (int i = 0; i < static_cast<int>(records.size()); ++i) {
             const AIVehicleLaneData& v = records[i];
-            if (v.CalculationMode == kModeParked && cars_.isOnRoad[v.VehicleID] &&
-                cars_.waited[v.VehicleID] > kJamWait) {
+            if (v.calculationMode == kModeParked && cars_.isOnRoad[v.vehicleId] &&
+                cars_.waited[v.vehicleId] > kJamWait) {
                 if (MoveParkedCar(lane, i, !lanesNearPlayer_.empty())) return;
-                const float waited = cars_.waited[v.VehicleID];
+                const float waited = cars_.waited[v.vehicleId];
                 if (waited > 60.0f && waited < 60.2f)
                     log::Debug("Traffic: the jammed car {} on lane {} found no free place out of sight",
-                               v.VehicleID, lane);
+                               v.vehicleId, lane);
                 break;
             }
         }
@@ -119,8 +119,8 @@ void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
         const auto& records = laneCars_[lane];
         for (int i = 0; i < static_cast<int>(records.size()); ++i) {
             const AIVehicleLaneData& v = records[i];
-            if (v.CalculationMode != kModeParked || !cars_.isOnRoad[v.VehicleID]) continue;
-            const glm::vec3 d = NearestCopy(LanePoint(lane, v.VehicleProgress, false)) - CachedPlayerPosition;
+            if (v.calculationMode != kModeParked || !cars_.isOnRoad[v.vehicleId]) continue;
+            const glm::vec3 d = NearestCopy(LanePoint(lane, v.vehicleProgress, false)) - CachedPlayerPosition;
             if (d.x * d.x + d.z * d.z < take2) continue;
             MoveParkedCar(lane, i, true);
             return;
@@ -136,7 +136,7 @@ bool TrafficLaneManager::MoveParkedCar(int fromLane, int fromIndex, bool nearPla
             lane = lanesNearPlayer_[densityRandom_.Range(0, static_cast<int>(lanesNearPlayer_.size()))];
         } else {
             lane = densityRandom_.Range(0, LaneCount());
-            if (ActiveMapTrafficData->RoadData[lanes_[lane].road].IntersectionID >= 0) continue;
+            if (ActiveMapTrafficData->roadData[lanes_[lane].road].intersectionId >= 0) continue;
         }
         if (lane == fromLane) continue;
         const float progress = densityRandom_.Value();
@@ -154,13 +154,13 @@ bool TrafficLaneManager::MoveParkedCar(int fromLane, int fromIndex, bool nearPla
         AIVehicleLaneData moved = laneCars_[fromLane][fromIndex];
         laneCars_[fromLane].erase(laneCars_[fromLane].begin() + fromIndex);
         LaneChanged(fromLane);
-        const int id = moved.VehicleID;
-        moved.VehicleProgress = progress;
-        moved.VehicleSpeed = cars_.cruise[id];
-        moved.TimeUntilNextProgressCheck = 0.0f;
-        moved.TimeUntilNextDistanceCheck = 0.0f;  // classified where it now is on its next update
-        moved.LastBlockageReason = BlockageType::None;
-        moved.CalculationMode = kModeParked;
+        const int id = moved.vehicleId;
+        moved.vehicleProgress = progress;
+        moved.vehicleSpeed = cars_.cruise[id];
+        moved.timeUntilNextProgressCheck = 0.0f;
+        moved.timeUntilNextDistanceCheck = 0.0f;  // classified where it now is on its next update
+        moved.lastBlockageReason = BlockageType::None;
+        moved.calculationMode = kModeParked;
         cars_.calcMode[id] = kModeParked;
         cars_.waited[id] = 0.0f;
         cars_.lastYPoint[id] = cars_.raycastYPoint[id] = at.y;

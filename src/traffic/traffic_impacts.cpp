@@ -24,13 +24,13 @@ void TrafficLaneManager::TakeCarOffRoad(int id) {
     cars_.isOnRoad[id] = 0;
     cars_.waited[id] = 0.0f;  // from now on: how long it has lain still
     CarData& car = CarObjects[id];
-    if (car.CarHandler) car.CarHandler->SetHazardLights(true);
-    if (car.VehicleRigidbody) {
-        car.VehicleRigidbody->SetIsKinematic(false);
-        car.VehicleRigidbody->SetUseGravity(true);
+    if (car.carHandler) car.carHandler->SetHazardLights(true);
+    if (car.vehicleRigidbody) {
+        car.vehicleRigidbody->SetIsKinematic(false);
+        car.vehicleRigidbody->SetUseGravity(true);
     }
     // On-road cars sit on a layer that ignores the road; a knocked car must land on it.
-    if (car.VehicleObj) car.VehicleObj->SetLayer(DynamicAILayerIndex);
+    if (car.vehicleObj) car.vehicleObj->SetLayer(DynamicAILayerIndex);
 }
 
 void TrafficLaneManager::RefreshWrecks() {
@@ -38,8 +38,8 @@ void TrafficLaneManager::RefreshWrecks() {
     for (std::size_t id = 0; id < CarObjects.size(); ++id) {
         if (cars_.isOnRoad[id]) continue;
         const CarData& car = CarObjects[id];
-        if (!car.VehicleObj || !car.VehicleObj->activeInHierarchy()) continue;
-        for (Collider* c : car.Colliders)
+        if (!car.vehicleObj || !car.vehicleObj->activeInHierarchy()) continue;
+        for (Collider* c : car.colliders)
             if (auto* box = dynamic_cast<BoxCollider*>(c)) {
                 wrecks_.Add(FootprintBox::Of(*box));
                 break;
@@ -72,8 +72,8 @@ void TrafficLaneManager::ActivateSparkAt(const glm::vec3& position) {
     if (SparkPool.empty()) return;
     if (SparkID < 0 || SparkID >= static_cast<int>(SparkPool.size())) SparkID = 0;
     SparkData& spark = SparkPool[SparkID];
-    if (spark.Obj) spark.Obj->transform().SetPosition(position);
-    if (spark.Particle) spark.Particle->Play();
+    if (spark.obj) spark.obj->transform().SetPosition(position);
+    if (spark.particle) spark.particle->Play();
     SparkID = (SparkID + 1) % static_cast<int>(SparkPool.size());
 }
 

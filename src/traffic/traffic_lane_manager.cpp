@@ -101,14 +101,14 @@ void TrafficLaneManager::RebuildLaneTable() {
     laneRecords_.clear();
     laneCars_.clear();
     if (!ActiveMapTrafficData) return;
-    auto& roads = ActiveMapTrafficData->RoadData;
-    ActiveMapTrafficData->RoadCount = static_cast<int>(roads.size());
+    auto& roads = ActiveMapTrafficData->roadData;
+    ActiveMapTrafficData->roadCount = static_cast<int>(roads.size());
     for (std::size_t r = 0; r < roads.size(); ++r) {
         roadFirstLane_.push_back(static_cast<int>(lanes_.size()));
-        roads[r].LaneCount = static_cast<int>(roads[r].Lanes.size());
-        for (Lane& lane : roads[r].Lanes) {
+        roads[r].laneCount = static_cast<int>(roads[r].lanes.size());
+        for (Lane& lane : roads[r].lanes) {
             LaneHot hot;
-            if (lane.Bezier) hot.curve = lane.Bezier->curve();
+            if (lane.bezier) hot.curve = lane.bezier->curve();
             const float dirNorm = glm::dot(hot.curve.cachedDir[0], hot.curve.cachedDir[0]);
             if (dirNorm < 0.5f) hot.curve.ComputeDirections();  // no authored directions
             hot.curve.GetLength(LaneCurve::kTrafficAccuracy);
@@ -121,9 +121,9 @@ void TrafficLaneManager::RebuildLaneTable() {
                 hot.length = 0.01f;
             }
             hot.road = static_cast<int>(r);
-            hot.waitForClear = lane.WaitForClearIntersection;
-            hot.dontWait = lane.DontWaitForThisLane;
-            lane.RoadID = static_cast<int>(r);
+            hot.waitForClear = lane.waitForClearIntersection;
+            hot.dontWait = lane.dontWaitForThisLane;
+            lane.roadId = static_cast<int>(r);
             lanes_.push_back(hot);
             laneRecords_.push_back(&lane);
         }
@@ -133,24 +133,24 @@ void TrafficLaneManager::RebuildLaneTable() {
     for (std::size_t i = 0; i < lanes_.size(); ++i) {
         Lane& lane = *laneRecords_[i];
         lanes_[i].jointBegin = static_cast<int>(joints_.size());
-        for (const JointLaneData& j : lane.JointLanes) {
+        for (const JointLaneData& j : lane.jointLanes) {
             const int target = LaneIndex(j);
             if (target < 0) {
                 log::Error(
                     "Traffic: lane {} of road {} follows into missing lane {} of road {}; link ignored",
-                    i - roadFirstLane_[lanes_[i].road], lanes_[i].road, j.LaneID, j.RoadID);
+                    i - roadFirstLane_[lanes_[i].road], lanes_[i].road, j.laneId, j.roadId);
                 continue;
             }
             joints_.push_back(target);
         }
         lanes_[i].jointCount = static_cast<int>(joints_.size()) - lanes_[i].jointBegin;
         for (int j = lanes_[i].jointBegin; j < static_cast<int>(joints_.size()); ++j)
-            if (ActiveMapTrafficData->RoadData[lanes_[joints_[j]].road].IntersectionID >= 0)
+            if (ActiveMapTrafficData->roadData[lanes_[joints_[j]].road].intersectionId >= 0)
                 lanes_[i].entersJunction = true;
-        lane.JointLaneCount = lanes_[i].jointCount;
-        lane.TotalActiveAIVehicles = 0;
-        lane.TotalInactiveAIVehicles = 0;
-        lane.ActiveAIVehicles.clear();
+        lane.jointLaneCount = lanes_[i].jointCount;
+        lane.totalActiveAiVehicles = 0;
+        lane.totalInactiveAiVehicles = 0;
+        lane.activeAiVehicles.clear();
         laneCars_[i].reserve(8);
     }
     approachOf_.assign(lanes_.size(), -1);
@@ -161,32 +161,32 @@ void TrafficLaneManager::RebuildLaneTable() {
 }
 
 int TrafficLaneManager::LaneIndex(const JointLaneData& lane) const {
-    if (!ActiveMapTrafficData || lane.RoadID < 0 || lane.RoadID >= static_cast<int>(roadFirstLane_.size()))
+    if (!ActiveMapTrafficData || lane.roadId < 0 || lane.roadId >= static_cast<int>(roadFirstLane_.size()))
         return -1;
-    const int count = static_cast<int>(ActiveMapTrafficData->RoadData[lane.RoadID].Lanes.size());
-    if (lane.LaneID < 0 || lane.LaneID >= count) return -1;
-    return roadFirstLane_[lane.RoadID] + lane.LaneID;
+    const int count = static_cast<int>(ActiveMapTrafficData->roadData[lane.roadId].lanes.size());
+    if (lane.laneId < 0 || lane.laneId >= count) return -1;
+    return roadFirstLane_[lane.roadId] + lane.laneId;
 }
 
 Lane& TrafficLaneManager::GetLane(const JointLaneData& lane) {
-    return ActiveMapTrafficData->RoadData[lane.RoadID].Lanes[lane.LaneID];
+    return ActiveMapTrafficData->roadData[lane.roadId].lanes[lane.laneId];
 }
 
 void TrafficLaneManager::CloseRoad(int roadId) {
     if (ActiveMapTrafficData && roadId >= 0 &&
-        roadId < static_cast<int>(ActiveMapTrafficData->RoadData.size()))
-        ActiveMapTrafficData->RoadData[roadId].RoadClosed = true;
+        roadId < static_cast<int>(ActiveMapTrafficData->roadData.size()))
+        ActiveMapTrafficData->roadData[roadId].isRoadClosed = true;
 }
 
 void TrafficLaneManager::CloseIntersection(int intersectionId) {
     if (!ActiveMapTrafficData) return;
-    for (Road& road : ActiveMapTrafficData->RoadData)
-        if (road.IntersectionID == intersectionId) road.RoadClosed = true;
+    for (Road& road : ActiveMapTrafficData->roadData)
+        if (road.intersectionId == intersectionId) road.isRoadClosed = true;
 }
 
 void TrafficLaneManager::ResetAllClosedRoads() {
     if (!ActiveMapTrafficData) return;
-    for (Road& road : ActiveMapTrafficData->RoadData) road.RoadClosed = false;
+    for (Road& road : ActiveMapTrafficData->roadData) road.isRoadClosed = false;
 }
 
 void TrafficLaneManager::SetActiveVehicle(Transform* vehicle) {
@@ -246,15 +246,15 @@ void TrafficLaneManager::RefreshPlayerPosition() {
 void TrafficLaneManager::LaneChanged(int lane) {
     Lane& record = *laneRecords_[lane];
     auto& cars = laneCars_[lane];
-    record.TotalActiveAIVehicles = static_cast<int>(cars.size());
-    record.ActiveAIVehicles.resize(cars.size());
-    for (std::size_t i = 0; i < cars.size(); ++i) record.ActiveAIVehicles[i] = &cars[i];
+    record.totalActiveAiVehicles = static_cast<int>(cars.size());
+    record.activeAiVehicles.resize(cars.size());
+    for (std::size_t i = 0; i < cars.size(); ++i) record.activeAiVehicles[i] = &cars[i];
 }
 
 void TrafficLaneManager::InsertSorted(int lane, const AIVehicleLaneData& record) {
     auto& cars = laneCars_[lane];
     auto at = std::partition_point(cars.begin(), cars.end(), [&](const AIVehicleLaneData& r) {
-        return r.VehicleProgress >= record.VehicleProgress;
+        return r.vehicleProgress >= record.vehicleProgress;
     });
     cars.insert(at, record);
     LaneChanged(lane);
@@ -265,10 +265,10 @@ void TrafficLaneManager::KeepLaneSorted(int lane) {
     // Cars almost never pass each other, so this is one compare per car; a knocked car that stopped
     // while another kept going is the usual reason for a swap.
     for (std::size_t i = 1; i < cars.size(); ++i) {
-        if (cars[i - 1].VehicleProgress >= cars[i].VehicleProgress) continue;
+        if (cars[i - 1].vehicleProgress >= cars[i].vehicleProgress) continue;
         AIVehicleLaneData moving = cars[i];
         std::size_t j = i;
-        while (j > 0 && cars[j - 1].VehicleProgress < moving.VehicleProgress) {
+        while (j > 0 && cars[j - 1].vehicleProgress < moving.vehicleProgress) {
             cars[j] = cars[j - 1];
             --j;
         }
@@ -279,7 +279,7 @@ void TrafficLaneManager::KeepLaneSorted(int lane) {
 const AIVehicleLaneData* TrafficLaneManager::FindCar(int vehicleId, int* laneOut) const {
     for (std::size_t l = 0; l < laneCars_.size(); ++l)
         for (const AIVehicleLaneData& r : laneCars_[l])
-            if (r.VehicleID == vehicleId) {
+            if (r.vehicleId == vehicleId) {
                 if (laneOut) *laneOut = static_cast<int>(l);
                 return &r;
             }
@@ -294,14 +294,14 @@ void TrafficLaneManager::UpdateRaycastBudget() {
 }
 
 void TrafficLaneManager::SpawnRandomTrafficVehicle(int forceRoad, int forceLane) {
-    if (!ActiveMapTrafficData || ActiveMapTrafficData->RoadData.empty() || despawning_) return;
-    const int roadCount = static_cast<int>(ActiveMapTrafficData->RoadData.size());
+    if (!ActiveMapTrafficData || ActiveMapTrafficData->roadData.empty() || despawning_) return;
+    const int roadCount = static_cast<int>(ActiveMapTrafficData->roadData.size());
     const int road = forceRoad < 0 ? Rng().Range(0, roadCount) : forceRoad;
     if (road >= roadCount) return;
-    const Road& r = ActiveMapTrafficData->RoadData[road];
+    const Road& r = ActiveMapTrafficData->roadData[road];
     // Junction roads fill from the roads around them; a car parked inside a junction would block it.
-    if (r.IntersectionID >= 0) return;
-    const int laneCount = static_cast<int>(r.Lanes.size());
+    if (r.intersectionId >= 0) return;
+    const int laneCount = static_cast<int>(r.lanes.size());
     if (laneCount > 0) {
         const int laneInRoad = forceLane < 0 ? Rng().Range(0, laneCount) : forceLane;
         const float progress = Rng().Value();
@@ -325,7 +325,7 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int forceRoad, int forceLane)
                     ++totalAIVehicles_;
                     auto& cars = laneCars_[lane];
                     for (AIVehicleLaneData& rec : cars)
-                        if (rec.VehicleID == id) {
+                        if (rec.vehicleId == id) {
                             // The interval is dropped so the next frame classifies it again.
                             UpdateAICalculationMode(rec, lane, LanePoint(lane, progress));
                             break;
@@ -362,18 +362,18 @@ int TrafficLaneManager::CreateCarObject(int lane, float progress) {
     obj.SetLayer(AILayerIndex);
     const int id = static_cast<int>(CarObjects.size());
     CarData car;
-    car.VehicleObj = &obj;
+    car.vehicleObj = &obj;
     if (VehicleRefData* ref = obj.GetComponent<VehicleRefData>()) {
-        car.Wheels = ref->Wheels;
-        car.HornAudio = ref->HornAudio;
-        car.VehicleRigidbody = ref->Rigidbody;
-        car.CarHandler = ref->CarHandlerScript;
+        car.wheels = ref->wheels;
+        car.hornAudio = ref->hornAudio;
+        car.vehicleRigidbody = ref->rigidbody;
+        car.carHandler = ref->carHandlerScript;
     } else {
-        car.VehicleRigidbody = obj.GetComponent<RigidBody>();
-        car.CarHandler = obj.GetComponent<AICarHandler>();
+        car.vehicleRigidbody = obj.GetComponent<RigidBody>();
+        car.carHandler = obj.GetComponent<AICarHandler>();
     }
-    obj.GetComponentsInChildren<Collider>(car.Colliders, true);
-    if (car.HornAudio && HornSound) car.HornAudio->SetClip(HornSound);
+    obj.GetComponentsInChildren<Collider>(car.colliders, true);
+    if (car.hornAudio && HornSound) car.hornAudio->SetClip(HornSound);
     CarObjects.push_back(std::move(car));
     cars_.Append(position, rotation);
     cars_.length.back() = tpl.length;
@@ -382,11 +382,11 @@ int TrafficLaneManager::CreateCarObject(int lane, float progress) {
     cars_.model.back() = static_cast<std::int16_t>(templateIndex);
     longestCar_ = std::max(longestCar_, tpl.length);
     widestCar_ = std::max(widestCar_, tpl.width);
-    for (Collider* c : CarObjects.back().Colliders) c->SetEnabled(false);
-    if (AICarHandler* handler = CarObjects.back().CarHandler) {
+    for (Collider* c : CarObjects.back().colliders) c->SetEnabled(false);
+    if (AICarHandler* handler = CarObjects.back().carHandler) {
         VehicleRefData* ref = obj.GetComponent<VehicleRefData>();
-        handler->Setup(this, id, CarObjects.back().VehicleRigidbody, ref ? ref->HazardLightsOff : nullptr,
-                       ref ? ref->HazardLightsOn : nullptr);
+        handler->Setup(this, id, CarObjects.back().vehicleRigidbody, ref ? ref->hazardLightsOff : nullptr,
+                       ref ? ref->hazardLightsOn : nullptr);
         handler->SetHazardLights(false);
     }
     return id;
@@ -418,8 +418,8 @@ Routine TrafficLaneManager::DespawnRoutine() {
     despawning_ = true;
     totalAIVehicles_ = 0;  // the updates stop at once
     for (std::size_t i = 0; i < CarObjects.size(); ++i) {
-        if (CarObjects[i].VehicleObj) world().Destroy(*CarObjects[i].VehicleObj);
-        CarObjects[i].VehicleObj = nullptr;
+        if (CarObjects[i].vehicleObj) world().Destroy(*CarObjects[i].vehicleObj);
+        CarObjects[i].vehicleObj = nullptr;
         if (i % kDespawnBatch == 0) co_await NextFrame{};
     }
     ClearAllCars(false);
@@ -429,7 +429,7 @@ Routine TrafficLaneManager::DespawnRoutine() {
 void TrafficLaneManager::ClearAllCars(bool destroyObjects) {
     if (destroyObjects)
         for (CarData& car : CarObjects)
-            if (car.VehicleObj) world().Destroy(*car.VehicleObj);
+            if (car.vehicleObj) world().Destroy(*car.vehicleObj);
     CarObjects.clear();
     cars_.Clear();
     for (std::size_t l = 0; l < laneCars_.size(); ++l) {
@@ -456,9 +456,9 @@ void TrafficLaneManager::Update() {
 }
 
 void TrafficLaneManager::Honk(AIVehicleLaneData& v) {
-    v.TimeUntilHornCanBeUsedAgain = Rng().Range(1.0f, 5.0f);
+    v.timeUntilHornCanBeUsedAgain = Rng().Range(1.0f, 5.0f);
     const float pitch = Rng().Range(0.9f, 1.1f);
-    if (AudioSource* horn = CarObjects[v.VehicleID].HornAudio) {
+    if (AudioSource* horn = CarObjects[v.vehicleId].hornAudio) {
         horn->SetPitch(pitch);
         horn->Play();
     }
@@ -467,12 +467,12 @@ void TrafficLaneManager::Honk(AIVehicleLaneData& v) {
 void TrafficLaneManager::ReturnToRoad(int id) {
     cars_.isOnRoad[id] = 1;
     CarData& car = CarObjects[id];
-    if (car.CarHandler) car.CarHandler->SetHazardLights(false);
-    if (car.VehicleRigidbody) {
-        car.VehicleRigidbody->SetIsKinematic(true);
-        car.VehicleRigidbody->SetUseGravity(false);
+    if (car.carHandler) car.carHandler->SetHazardLights(false);
+    if (car.vehicleRigidbody) {
+        car.vehicleRigidbody->SetIsKinematic(true);
+        car.vehicleRigidbody->SetUseGravity(false);
     }
-    if (car.VehicleObj) car.VehicleObj->SetLayer(AILayerIndex);
+    if (car.vehicleObj) car.vehicleObj->SetLayer(AILayerIndex);
 }
 
 void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
@@ -487,65 +487,65 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
         // Rear to front: a car leaving the lane is removed without disturbing the cars still to come.
         for (int i = static_cast<int>(laneCars_[lane].size()) - 1; i >= 0; --i) {
             AIVehicleLaneData& v = laneCars_[lane][i];
-            const int id = v.VehicleID;
+            const int id = v.vehicleId;
             if (!cars_.isOnRoad[id]) {
                 if (ClearWreck(lane, i, dt)) continue;  // its record left this lane
             }
             if (!cars_.isOnRoad[id]) {
-                if (v.TimeUntilNextDistanceCheck > 0.0f) {
-                    v.TimeUntilNextDistanceCheck -= dt;
+                if (v.timeUntilNextDistanceCheck > 0.0f) {
+                    v.timeUntilNextDistanceCheck -= dt;
                     continue;
                 }
                 const float interval = UpdateAICalculationMode(
-                    v, lane, hot.curve.GetPosition(hot.arc.T(v.VehicleProgress), v.CalculationMode < 3));
-                if (v.CalculationMode >= 3)
+                    v, lane, hot.curve.GetPosition(hot.arc.T(v.vehicleProgress), v.calculationMode < 3));
+                if (v.calculationMode >= 3)
                     ReturnToRoad(id);
                 else
-                    v.TimeUntilNextDistanceCheck = interval;
+                    v.timeUntilNextDistanceCheck = interval;
                 continue;
             }
 
-            cars_.speed[id] = v.VehicleSpeed;
+            cars_.speed[id] = v.vehicleSpeed;
             glm::vec3 p(0.0f);
-            const bool distanceDue = v.TimeUntilNextDistanceCheck <= 0.0f;
-            if (v.CalculationMode < 3 || distanceDue)
-                p = hot.curve.GetPosition(hot.arc.T(v.VehicleProgress), v.CalculationMode < 3);
-            if (distanceDue) v.TimeUntilNextDistanceCheck = UpdateAICalculationMode(v, lane, p);
+            const bool distanceDue = v.timeUntilNextDistanceCheck <= 0.0f;
+            if (v.calculationMode < 3 || distanceDue)
+                p = hot.curve.GetPosition(hot.arc.T(v.vehicleProgress), v.calculationMode < 3);
+            if (distanceDue) v.timeUntilNextDistanceCheck = UpdateAICalculationMode(v, lane, p);
 
-            if (v.TimeUntilNextProgressCheck <= 0.0f) {
+            if (v.timeUntilNextProgressCheck <= 0.0f) {
                 // Braking from cruising speed takes half the gap; a bus behind or ahead of this car
                 // needs more than the other half to stay clear of it.
                 const float extra =
                     std::max(0.0f, 0.5f * (cars_.length[id] + longestCar_) - kTypicalCarLength);
-                BlockageType b = IsVehicleInProgress(lane, v.VehicleProgress, v.CalculationMode,
+                BlockageType b = IsVehicleInProgress(lane, v.vehicleProgress, v.calculationMode,
                                                      1.0f + extra / DistanceBetweenVehicles);
-                if (b == BlockageType::None && v.VehicleProgress < 1.0f) {
+                if (b == BlockageType::None && v.vehicleProgress < 1.0f) {
                     // Up to the car's own cruising speed: a bus keeps below a sedan.
                     const float cruise = cars_.cruise[id];
-                    if (v.VehicleSpeed < cruise) v.VehicleSpeed = std::min(cruise, v.VehicleSpeed + dt);
+                    if (v.vehicleSpeed < cruise) v.vehicleSpeed = std::min(cruise, v.vehicleSpeed + dt);
                 } else {
-                    if (v.CalculationMode <= 1 && b == BlockageType::Player &&
-                        v.TimeUntilHornCanBeUsedAgain <= 0.0f)
+                    if (v.calculationMode <= 1 && b == BlockageType::Player &&
+                        v.timeUntilHornCanBeUsedAgain <= 0.0f)
                         Honk(v);
-                    if (v.VehicleProgress < 1.0f) {
-                        if (v.VehicleSpeed > 0.0f) v.VehicleSpeed = std::max(0.0f, v.VehicleSpeed - dt);
-                    } else if (v.VehicleSpeed <= 0.0f) {
-                        if (v.CalculationMode == 3)
-                            v.TimeUntilNextProgressCheck = 1.0f;
-                        else if (v.CalculationMode == 2)
-                            v.TimeUntilNextProgressCheck = 0.5f;
+                    if (v.vehicleProgress < 1.0f) {
+                        if (v.vehicleSpeed > 0.0f) v.vehicleSpeed = std::max(0.0f, v.vehicleSpeed - dt);
+                    } else if (v.vehicleSpeed <= 0.0f) {
+                        if (v.calculationMode == 3)
+                            v.timeUntilNextProgressCheck = 1.0f;
+                        else if (v.calculationMode == 2)
+                            v.timeUntilNextProgressCheck = 0.5f;
                     }
                 }
-                v.LastBlockageReason = b;
+                v.lastBlockageReason = b;
             }
 
-            if (v.CalculationMode <= 2 && v.VehicleSpeed > 0.0f) AlignToRoad(id, lane, v, p, dt, false);
-            const float before = v.VehicleProgress;
-            v.VehicleProgress += v.VehicleSpeed * progressPerSecond * dt;
+            if (v.calculationMode <= 2 && v.vehicleSpeed > 0.0f) AlignToRoad(id, lane, v, p, dt, false);
+            const float before = v.vehicleProgress;
+            v.vehicleProgress += v.vehicleSpeed * progressPerSecond * dt;
 
             // Into a junction a car waits with its front bumper at the lane's end, not with half of
             // it in the way of the cars turning across.
-            if (hot.entersJunction && v.VehicleProgress < 1.0f) {
+            if (hot.entersJunction && v.vehicleProgress < 1.0f) {
                 const float atEnd = std::max(0.3f, 1.0f - (0.5f * cars_.length[id] + kStopLineGap) / length);
                 // Where a bus or box truck turning past the end of this lane swings its tail or nose
                 // over it, the stop line is further back (a car already past it stops at the end), and
@@ -553,42 +553,42 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
                 const float setBack = std::max(0.3f, atEnd - kSweepSetback / length);
                 const bool sweptHere = hot.sweptStop && before <= setBack;
                 const float stopLine = sweptHere ? setBack : atEnd;
-                const bool holdBack = sweptHere && v.VehicleProgress >= setBack && StopLineSwept(lane);
+                const bool holdBack = sweptHere && v.vehicleProgress >= setBack && StopLineSwept(lane);
                 BlockageType why = BlockageType::AI;
-                if (v.VehicleProgress >= stopLine &&
-                    (holdBack || !AllFollowingAccept(lane, v, v.CalculationMode <= 2 ? &why : nullptr))) {
-                    v.VehicleProgress = stopLine;
-                    v.VehicleSpeed = 0.0f;
-                    if (why == BlockageType::Player) v.LastBlockageReason = why;
-                    if (v.CalculationMode == 3)
-                        v.TimeUntilNextProgressCheck = 1.0f;
-                    else if (v.CalculationMode == 2)
-                        v.TimeUntilNextProgressCheck = 0.5f;
-                } else if (v.VehicleProgress >= stopLine && v.CalculationMode == kModeParked &&
+                if (v.vehicleProgress >= stopLine &&
+                    (holdBack || !AllFollowingAccept(lane, v, v.calculationMode <= 2 ? &why : nullptr))) {
+                    v.vehicleProgress = stopLine;
+                    v.vehicleSpeed = 0.0f;
+                    if (why == BlockageType::Player) v.lastBlockageReason = why;
+                    if (v.calculationMode == 3)
+                        v.timeUntilNextProgressCheck = 1.0f;
+                    else if (v.calculationMode == 2)
+                        v.timeUntilNextProgressCheck = 0.5f;
+                } else if (v.vehicleProgress >= stopLine && v.calculationMode == kModeParked &&
                            cars_.waited[id] > kParkedJamWait) {
                     // Let go out of sight after a long wait: it goes on at once, nobody sees it cover
                     // the last metres, or it would be held again at the stop line nearer the end.
-                    v.VehicleProgress = 1.0f;
+                    v.vehicleProgress = 1.0f;
                 }
             }
 
-            if (v.VehicleProgress >= 1.0f) {
-                v.VehicleProgress = 1.0f;
+            if (v.vehicleProgress >= 1.0f) {
+                v.vehicleProgress = 1.0f;
                 if (hot.jointCount < 1) {
-                    v.VehicleSpeed = 0.0f;
-                    v.TimeUntilNextProgressCheck = kDeadEndWait;
+                    v.vehicleSpeed = 0.0f;
+                    v.timeUntilNextProgressCheck = kDeadEndWait;
                 } else {
                     BlockageType why = BlockageType::AI;
-                    if (!AllFollowingAccept(lane, v, v.CalculationMode <= 2 ? &why : nullptr)) {
-                        v.VehicleSpeed = 0.0f;
-                        if (why == BlockageType::Player) v.LastBlockageReason = why;
-                        if (v.CalculationMode == 3)
-                            v.TimeUntilNextProgressCheck = 1.0f;
-                        else if (v.CalculationMode == 2)
-                            v.TimeUntilNextProgressCheck = 0.5f;
+                    if (!AllFollowingAccept(lane, v, v.calculationMode <= 2 ? &why : nullptr)) {
+                        v.vehicleSpeed = 0.0f;
+                        if (why == BlockageType::Player) v.lastBlockageReason = why;
+                        if (v.calculationMode == 3)
+                            v.timeUntilNextProgressCheck = 1.0f;
+                        else if (v.calculationMode == 2)
+                            v.timeUntilNextProgressCheck = 0.5f;
                     } else {
                         const int next = joints_[hot.jointBegin + Rng().Range(0, hot.jointCount)];
-                        AIVehicleLaneData moved(id, 0.0f, v.VehicleSpeed);
+                        AIVehicleLaneData moved(id, 0.0f, v.vehicleSpeed);
                         auto& here = laneCars_[lane];
                         here.erase(here.begin() + i);
                         LaneChanged(lane);
@@ -603,10 +603,10 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
             // Standing still is judged by where the car got to, not by its speed: a car held at a stop
             // line pulls up for a moment at each test and is put back, and counted as moving it was
             // never seen as jammed.
-            cars_.waited[id] = v.VehicleProgress > before ? 0.0f : cars_.waited[id] + dt;
-            v.TimeUntilNextProgressCheck -= dt;
-            v.TimeUntilNextDistanceCheck -= dt;
-            v.TimeUntilHornCanBeUsedAgain -= dt;
+            cars_.waited[id] = v.vehicleProgress > before ? 0.0f : cars_.waited[id] + dt;
+            v.timeUntilNextProgressCheck -= dt;
+            v.timeUntilNextDistanceCheck -= dt;
+            v.timeUntilHornCanBeUsedAgain -= dt;
         }
         KeepLaneSorted(lane);
     }
@@ -615,15 +615,15 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
 bool TrafficLaneManager::QueueWaitsForTruck(int lane) const {
     const auto waitsForTruck = [this](int l) {
         for (const AIVehicleLaneData& r : laneCars_[l])
-            if (r.LastBlockageReason == BlockageType::Player) return true;
+            if (r.lastBlockageReason == BlockageType::Player) return true;
         return false;
     };
     if (waitsForTruck(lane)) return true;
     // A junction lane: any car standing in the junction for the truck holds it.
     const LaneHot& hot = lanes_[lane];
-    if (ActiveMapTrafficData->RoadData[hot.road].IntersectionID < 0) return false;
+    if (ActiveMapTrafficData->roadData[hot.road].intersectionId < 0) return false;
     const int first = roadFirstLane_[hot.road];
-    const int count = static_cast<int>(ActiveMapTrafficData->RoadData[hot.road].Lanes.size());
+    const int count = static_cast<int>(ActiveMapTrafficData->roadData[hot.road].lanes.size());
     for (int i = first; i < first + count; ++i)
         if (waitsForTruck(i)) return true;
     for (int j = hot.jointBegin; j < hot.jointBegin + hot.jointCount; ++j)
@@ -636,18 +636,18 @@ bool TrafficLaneManager::AllFollowingAccept(int lane, const AIVehicleLaneData& v
     // Out of sight, a car that has stood at a lane's end for long goes on wherever the start of the way
     // on is free, whatever the junction's rules say: parked cars have no bodies to meet, and a ring of
     // queues waiting for each other round a block far away would otherwise stand for good.
-    if (v.CalculationMode == kModeParked && cars_.waited[v.VehicleID] > kParkedJamWait) {
+    if (v.calculationMode == kModeParked && cars_.waited[v.vehicleId] > kParkedJamWait) {
         bool free = true;
         for (int j = hot.jointBegin; j < hot.jointBegin + hot.jointCount && free; ++j) {
             const int next = joints_[j];
-            free = !ActiveMapTrafficData->RoadData[lanes_[next].road].RoadClosed &&
+            free = !ActiveMapTrafficData->roadData[lanes_[next].road].isRoadClosed &&
                    IsVehicleInProgress(next, -0.002f, kModeParked, 1.0f) == BlockageType::None;
         }
         if (free) return true;
     }
     // A truck nosing into the junction (or about to) keeps the cars near it at the stop line: pulling
     // in, they would stop in its way inside the junction, or be hit there.
-    if (hot.entersJunction && v.CalculationMode <= 2 && rigSweep_.count() > 0) {
+    if (hot.entersJunction && v.calculationMode <= 2 && rigSweep_.count() > 0) {
         for (int j = 0; j < hot.jointCount; ++j) {
             const int next = joints_[hot.jointBegin + j];
             if (PathNear(next, 0.0f, 1.0f, rigSweep_, 0.5f * widestCar_ + kJunctionTruckMargin)) {
@@ -701,7 +701,7 @@ void TrafficLaneManager::FixedUpdate() {
         const glm::vec3 d = target - at;
         const bool jump = at == DespawnCarPosition || glm::dot(d, d) > kWrapJumpSq;
         at = jump ? target : at + d * follow;
-        if (GameObject* obj = CarObjects[id].VehicleObj)
+        if (GameObject* obj = CarObjects[id].vehicleObj)
             obj->transform().SetPositionAndRotation(at, cars_.rotation[id]);
     }
 }

@@ -14,11 +14,11 @@ LaneBezierHandler& CreateLaneMarkers(World& world, Transform* parent, const Lane
     GameObject& end = world.CreateObject(name + " end", &start.transform());
     end.transform().SetPosition(curve.points[3]);
     auto& lane = start.AddComponent<LaneBezierHandler>();
-    lane.EndPoint = &end.transform();
+    lane.endPoint = &end.transform();
     for (int c = 0; c < curve.controlCount && c < 2; ++c) {
         GameObject& control = world.CreateObject("Bezier " + std::to_string(c), &start.transform());
         control.transform().SetPosition(curve.points[1 + c]);
-        lane.BezierPoints.push_back(&control.transform());
+        lane.bezierPoints.push_back(&control.transform());
     }
     start.SetActive(true);
     lane.curve().cachedDir = curve.cachedDir;
@@ -29,28 +29,28 @@ LaneBezierHandler& CreateLaneMarkers(World& world, Transform* parent, const Lane
 
 MapTrafficData BuildMapTrafficData(World& world, Transform* parent, const std::vector<RoadLayout>& roads) {
     MapTrafficData map;
-    map.RoadCount = static_cast<int>(roads.size());
-    map.RoadData.reserve(roads.size());
+    map.roadCount = static_cast<int>(roads.size());
+    map.roadData.reserve(roads.size());
     for (std::size_t r = 0; r < roads.size(); ++r) {
         Road road;
-        road.RoadObj = &world.CreateObject("Road " + std::to_string(r), parent);
-        road.IntersectionID = roads[r].intersectionId;
-        road.LaneCount = static_cast<int>(roads[r].lanes.size());
+        road.roadObj = &world.CreateObject("Road " + std::to_string(r), parent);
+        road.intersectionId = roads[r].intersectionId;
+        road.laneCount = static_cast<int>(roads[r].lanes.size());
         for (std::size_t l = 0; l < roads[r].lanes.size(); ++l) {
             const LaneLayout& layout = roads[r].lanes[l];
             Lane lane;
-            lane.Bezier = &CreateLaneMarkers(world, &road.RoadObj->transform(), layout.curve,
+            lane.bezier = &CreateLaneMarkers(world, &road.roadObj->transform(), layout.curve,
                                              "Lane " + std::to_string(l));
-            lane.StartLane = &lane.Bezier->transform();
-            lane.EndLane = lane.Bezier->EndPoint;
-            lane.RoadID = static_cast<int>(r);
-            lane.JointLanes = layout.joints;
-            lane.JointLaneCount = static_cast<int>(layout.joints.size());
-            lane.WaitForClearIntersection = layout.waitForClearIntersection;
-            lane.DontWaitForThisLane = layout.dontWaitForThisLane;
-            road.Lanes.push_back(std::move(lane));
+            lane.startLane = &lane.bezier->transform();
+            lane.endLane = lane.bezier->endPoint;
+            lane.roadId = static_cast<int>(r);
+            lane.jointLanes = layout.joints;
+            lane.jointLaneCount = static_cast<int>(layout.joints.size());
+            lane.waitForClearIntersection = layout.waitForClearIntersection;
+            lane.dontWaitForThisLane = layout.dontWaitForThisLane;
+            road.lanes.push_back(std::move(lane));
         }
-        map.RoadData.push_back(std::move(road));
+        map.roadData.push_back(std::move(road));
     }
     return map;
 }

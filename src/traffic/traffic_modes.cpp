@@ -39,47 +39,47 @@ glm::quat FromTo(const glm::vec3& from, const glm::vec3& to) {
 void TrafficLaneManager::SetBodyState(int id, bool kinematic, bool gravity, bool collisions,
                                       bool interpolate) {
     CarData& car = CarObjects[id];
-    if (RigidBody* body = car.VehicleRigidbody) {
+    if (RigidBody* body = car.vehicleRigidbody) {
         body->SetInterpolation(interpolate ? Interpolation::Interpolate : Interpolation::None);
         body->SetIsKinematic(kinematic);
         body->SetUseGravity(gravity);
     }
-    for (Collider* c : car.Colliders)
+    for (Collider* c : car.colliders)
         if (c) c->SetEnabled(collisions);
 }
 
 void TrafficLaneManager::Park(int id) {
     CarData& car = CarObjects[id];
     cars_.bodyPosition[id] = DespawnCarPosition;
-    if (car.VehicleObj) {
-        car.VehicleObj->transform().SetPosition(DespawnCarPosition);
+    if (car.vehicleObj) {
+        car.vehicleObj->transform().SetPosition(DespawnCarPosition);
         // Out of sight and out of the physics world: a parked car costs only its progress.
-        car.VehicleObj->SetActive(false);
+        car.vehicleObj->SetActive(false);
     }
 }
 
 void TrafficLaneManager::Unpark(int id) {
     CarData& car = CarObjects[id];
-    if (car.VehicleObj && !car.VehicleObj->activeSelf()) car.VehicleObj->SetActive(true);
+    if (car.vehicleObj && !car.vehicleObj->activeSelf()) car.vehicleObj->SetActive(true);
 }
 
 void TrafficLaneManager::ShowAtTarget(int id) {
     // Waiting for the next physics step would leave the car at the parking spot for this frame's
     // drawing and collisions, every returning car on the same spot.
     cars_.bodyPosition[id] = NearestCopy(cars_.lastTargetPosition[id]);
-    if (GameObject* obj = CarObjects[id].VehicleObj)
+    if (GameObject* obj = CarObjects[id].vehicleObj)
         obj->transform().SetPositionAndRotation(cars_.bodyPosition[id], cars_.rotation[id]);
 }
 
 float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane, const glm::vec3& position) {
-    const int id = v.VehicleID;
+    const int id = v.vehicleId;
     const float k = ModeScale();
     const glm::vec3 seen = NearestCopy(position);
     const glm::vec3 offset = seen - CachedPlayerPosition;
     const float d2 = glm::dot(offset, offset);
     const bool onRoad = cars_.isOnRoad[id] != 0;
     const auto setMode = [&](int mode) {
-        v.CalculationMode = mode;
+        v.calculationMode = mode;
         cars_.calcMode[id] = static_cast<std::uint8_t>(mode);
     };
 
@@ -88,18 +88,18 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
     // stays drawn in the cheap mode instead.
     if (d2 >= kFarSq * k && (d2 >= kShowNearSq * k || !onRoad) && !InSight(seen)) {
         const float recheck = sight_.valid && d2 < sight_.farSq ? 0.25f : 0.5f;
-        if (v.CalculationMode == 3) return recheck;
+        if (v.calculationMode == 3) return recheck;
         setMode(3);
         SetBodyState(id, true, false, false, false);
         Park(id);
         return recheck;
     }
-    const bool wasParked = v.CalculationMode >= 3;
+    const bool wasParked = v.calculationMode >= 3;
     // A parked car's place was worked out on the straight line between the lane's ends; drawn again, it
     // goes where the curve puts it, or it shows off its lane (beside the one the other way on a bend).
-    const glm::vec3 shownAt = wasParked ? LanePoint(lane, v.VehicleProgress, true) : position;
+    const glm::vec3 shownAt = wasParked ? LanePoint(lane, v.vehicleProgress, true) : position;
     if (d2 >= kMiddleSq * k) {
-        if (v.CalculationMode == 2) {
+        if (v.calculationMode == 2) {
             if (onRoad) AlignToRoad(id, lane, v, position, 1.0f, false);
             return onRoad ? 0.2f : kOffRoadRecheck;
         }
@@ -115,7 +115,7 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
         return onRoad ? 0.2f : kOffRoadRecheck;
     }
     if (d2 >= kNearSq * k) {
-        if (v.CalculationMode == 1) return onRoad ? 0.05f : kOffRoadRecheck;
+        if (v.calculationMode == 1) return onRoad ? 0.05f : kOffRoadRecheck;
         setMode(1);
         if (wasParked) Unpark(id);
         if (onRoad) {
@@ -127,7 +127,7 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
         }
         return onRoad ? 0.05f : kOffRoadRecheck;
     }
-    if (v.CalculationMode == 0) return 5.0f;
+    if (v.calculationMode == 0) return 5.0f;
     setMode(0);
     if (wasParked) Unpark(id);
     if (onRoad) {
@@ -143,14 +143,14 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
 
 void TrafficLaneManager::AlignToRoad(int id, int lane, const AIVehicleLaneData& v, const glm::vec3& wanted,
                                      float dt, bool forceRaycast) {
-    const int mode = v.CalculationMode;
+    const int mode = v.calculationMode;
     if (mode >= 3) {
         cars_.lastTargetPosition[id] = wanted;
         return;
     }
     cars_.lastYBezierPos[id] = wanted.y;
     glm::quat& rotation = cars_.rotation[id];
-    const float targetYaw = YawOf(LaneHeading(lane, v.VehicleProgress));
+    const float targetYaw = YawOf(LaneHeading(lane, v.vehicleProgress));
     const float currentYaw = YawOf(rotation);
     const float turn = DeltaAngle(currentYaw, targetYaw);
 
@@ -189,7 +189,7 @@ void TrafficLaneManager::AlignToRoad(int id, int lane, const AIVehicleLaneData& 
 
     if (mode == 0) {
         const float degrees = 360.0f * dt * cars_.speed[id];
-        for (Transform* wheel : CarObjects[id].Wheels)
+        for (Transform* wheel : CarObjects[id].wheels)
             if (wheel)
                 wheel->SetLocalRotation(wheel->localRotation() *
                                         glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)));

@@ -28,38 +28,38 @@ inline constexpr int kModeUnclassified = 4;
 // One car on one lane. A car moving to another lane gets a fresh record there. Kept small and dense:
 // a lane's records sit in one array, front-most car first.
 struct AIVehicleLaneData {
-    int VehicleID = 0;
-    float VehicleProgress = 0.0f;  // 0 lane start .. 1 lane end
-    float VehicleSpeed = 0.0f;     // in units of 15 m/s; 1 is cruising speed
-    int CalculationMode = kModeUnclassified;
-    float TimeUntilNextProgressCheck = 0.0f;   // s
-    float TimeUntilNextDistanceCheck = 0.0f;   // s
-    float TimeUntilHornCanBeUsedAgain = 0.0f;  // s
-    BlockageType LastBlockageReason = BlockageType::None;
+    int vehicleId = 0;
+    float vehicleProgress = 0.0f;  // 0 lane start .. 1 lane end
+    float vehicleSpeed = 0.0f;     // in units of 15 m/s; 1 is cruising speed
+    int calculationMode = kModeUnclassified;
+    float timeUntilNextProgressCheck = 0.0f;   // s
+    float timeUntilNextDistanceCheck = 0.0f;   // s
+    float timeUntilHornCanBeUsedAgain = 0.0f;  // s
+    BlockageType lastBlockageReason = BlockageType::None;
 
     AIVehicleLaneData() = default;
     AIVehicleLaneData(int inVehicleId, float inProgress, float inSpeed)
-        : VehicleID(inVehicleId), VehicleProgress(inProgress), VehicleSpeed(inSpeed) {}
+        : vehicleId(inVehicleId), vehicleProgress(inProgress), vehicleSpeed(inSpeed) {}
 };
 
 // The scene side of one traffic car: what is only touched when its mode changes, it honks or it is
 // hit. The per-frame state of the car lives in TrafficCarArrays under the same index.
 struct CarData {
-    GameObject* VehicleObj = nullptr;
-    RigidBody* VehicleRigidbody = nullptr;
-    std::vector<Transform*> Wheels;
-    AudioSource* HornAudio = nullptr;
-    AICarHandler* CarHandler = nullptr;
-    std::vector<Collider*> Colliders;  // switched off while the car is far away
+    GameObject* vehicleObj = nullptr;
+    RigidBody* vehicleRigidbody = nullptr;
+    std::vector<Transform*> wheels;
+    AudioSource* hornAudio = nullptr;
+    AICarHandler* carHandler = nullptr;
+    std::vector<Collider*> colliders;  // switched off while the car is far away
 
     CarData() = default;
     CarData(GameObject* inObj, std::vector<Transform*> inWheels, AudioSource* inHorn, RigidBody* inBody,
             AICarHandler* inHandler)
-        : VehicleObj(inObj),
-          VehicleRigidbody(inBody),
-          Wheels(std::move(inWheels)),
-          HornAudio(inHorn),
-          CarHandler(inHandler) {}
+        : vehicleObj(inObj),
+          vehicleRigidbody(inBody),
+          wheels(std::move(inWheels)),
+          hornAudio(inHorn),
+          carHandler(inHandler) {}
 };
 
 // The following gap is set for cars of this length; longer ones keep that much more room.

@@ -43,10 +43,10 @@ BlockageType TrafficLaneManager::BlockerOnLane(int lane, float from, float to) c
     const auto& records = laneCars_[lane];
     // Front car first: progress falls along the array, so the cars in [from, to] sit together.
     auto it = std::partition_point(records.begin(), records.end(),
-                                   [to](const AIVehicleLaneData& r) { return r.VehicleProgress > to; });
-    for (; it != records.end() && it->VehicleProgress >= from; ++it) {
-        if (!cars_.isOnRoad[it->VehicleID]) continue;
-        return it->LastBlockageReason == BlockageType::Player ? BlockageType::Player : BlockageType::AI;
+                                   [to](const AIVehicleLaneData& r) { return r.vehicleProgress > to; });
+    for (; it != records.end() && it->vehicleProgress >= from; ++it) {
+        if (!cars_.isOnRoad[it->vehicleId]) continue;
+        return it->lastBlockageReason == BlockageType::Player ? BlockageType::Player : BlockageType::AI;
     }
     return BlockageType::None;
 }
@@ -68,9 +68,9 @@ BlockageType TrafficLaneManager::IsVehicleInProgress(int lane, float minProgress
             const float limit = DistanceBetweenVehicles / lanes_[next].length * 0.5f * distanceMultiplier;
             const auto& records = laneCars_[next];
             // Rear cars are at the end of the array.
-            for (auto it = records.rbegin(); it != records.rend() && it->VehicleProgress <= limit; ++it) {
-                if (!cars_.isOnRoad[it->VehicleID]) continue;
-                return it->LastBlockageReason == BlockageType::Player ? BlockageType::Player
+            for (auto it = records.rbegin(); it != records.rend() && it->vehicleProgress <= limit; ++it) {
+                if (!cars_.isOnRoad[it->vehicleId]) continue;
+                return it->lastBlockageReason == BlockageType::Player ? BlockageType::Player
                                                                       : BlockageType::AI;
             }
         }
@@ -135,7 +135,7 @@ bool TrafficLaneManager::IsLongCar(int id) const {
 
 bool TrafficLaneManager::HoldsLongCar(int lane) const {
     for (const AIVehicleLaneData& v : laneCars_[lane])
-        if (IsLongCar(v.VehicleID)) return true;
+        if (IsLongCar(v.vehicleId)) return true;
     return false;
 }
 
@@ -152,9 +152,9 @@ void TrafficLaneManager::ListCrossingLanes() {
         return hot.curve.controlCount > 0 && hot.length < kTightBendLength && glm::dot(in, out) < 0.7f;
     };
     for (std::size_t r = 0; r < roadFirstLane_.size(); ++r) {
-        const bool junction = ActiveMapTrafficData->RoadData[r].IntersectionID >= 0;
+        const bool junction = ActiveMapTrafficData->roadData[r].intersectionId >= 0;
         const int first = roadFirstLane_[r];
-        const int count = static_cast<int>(ActiveMapTrafficData->RoadData[r].Lanes.size());
+        const int count = static_cast<int>(ActiveMapTrafficData->roadData[r].lanes.size());
         for (int a = first; a < first + count; ++a)
             for (int b = a + 1; b < first + count; ++b) {
                 if (!junction && !(tightBend(a) && tightBend(b))) continue;
@@ -181,7 +181,7 @@ void TrafficLaneManager::ListSweptStopLines() {
     constexpr int kSamples = 16;
     std::vector<int> junctionLanes, approaches;
     for (int l = 0; l < LaneCount(); ++l) {
-        if (ActiveMapTrafficData->RoadData[lanes_[l].road].IntersectionID >= 0)
+        if (ActiveMapTrafficData->roadData[lanes_[l].road].intersectionId >= 0)
             junctionLanes.push_back(l);
         else if (lanes_[l].entersJunction)
             approaches.push_back(l);
@@ -217,15 +217,15 @@ bool TrafficLaneManager::SweptStopLineTaken(int junctionLane) const {
         const auto& records = laneCars_[a];
         if (records.empty()) continue;
         const AIVehicleLaneData& front = records.front();
-        const float pastSetBack = (1.0f - front.VehicleProgress) * lanes_[a].length;
+        const float pastSetBack = (1.0f - front.vehicleProgress) * lanes_[a].length;
         // A car still coming up may be let through the stop line and then held past it.
         const bool near =
-            pastSetBack < kHeldNearEnd || (front.VehicleSpeed > 0.0f && pastSetBack < kComingUp);
-        if (!near || !cars_.isOnRoad[front.VehicleID]) continue;
+            pastSetBack < kHeldNearEnd || (front.vehicleSpeed > 0.0f && pastSetBack < kComingUp);
+        if (!near || !cars_.isOnRoad[front.vehicleId]) continue;
         // A bus or box truck standing there is left out: long ones held at each other's stop lines
         // would wait for each other for good (round a junction of four ways, in a ring). One rolling
         // in is on its way and is waited for.
-        if (IsLongCar(front.VehicleID) && front.VehicleSpeed <= 0.0f) continue;
+        if (IsLongCar(front.vehicleId) && front.vehicleSpeed <= 0.0f) continue;
         return true;
     }
     return false;
@@ -235,18 +235,18 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
                                      bool isRoadChange) const {
     if (newLane < 0 || newLane >= LaneCount()) return false;
     if (!isRoadChange)
-        return IsVehicleInProgress(newLane, car.VehicleProgress - 2.0f * carDistance, car.CalculationMode,
+        return IsVehicleInProgress(newLane, car.vehicleProgress - 2.0f * carDistance, car.calculationMode,
                                    1.0f) == BlockageType::None;
 
     const LaneHot& lane = lanes_[newLane];
-    const Road& road = ActiveMapTrafficData->RoadData[lane.road];
-    if (road.RoadClosed) return false;
+    const Road& road = ActiveMapTrafficData->roadData[lane.road];
+    if (road.isRoadClosed) return false;
     // From just before the lane's start: a car that joined it a moment ago sits at exactly 0, and two
     // cars joining in the same frame would otherwise drive on as one.
-    if (road.IntersectionID < 0) {
+    if (road.intersectionId < 0) {
         if (IsVehicleInProgress(newLane, kBeforeStart, 0, 1.0f) != BlockageType::None) return false;
         // Round a tight corner a bus or box truck and a car on the bend beside it take turns.
-        const bool longCar = IsLongCar(car.VehicleID);
+        const bool longCar = IsLongCar(car.vehicleId);
         for (int other : crossing_[newLane])
             if (!laneCars_[other].empty() && (longCar || HoldsLongCar(other))) return false;
         return true;
@@ -256,7 +256,7 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
         glm::distance(CachedActiveAIVehicle->position(), lane.curve.points[0]) < 100.0f)
         return false;
     const int first = roadFirstLane_[lane.road];
-    const int count = static_cast<int>(road.Lanes.size());
+    const int count = static_cast<int>(road.lanes.size());
     // A car that has rolled past its stop line on another approach is on its way in: it was let go a
     // moment ago and holds the lanes it may take as if it stood on them, or two cars let go within the
     // same half second would meet inside the junction.
@@ -267,9 +267,9 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
         if (a < 0 || a == ownApproach || laneCars_[a].empty()) return false;
         const AIVehicleLaneData& front = laneCars_[a].front();
         const float stopLine =
-            1.0f - (0.5f * cars_.length[front.VehicleID] + kStopLineGap) / lanes_[a].length;
-        return front.VehicleSpeed > 0.0f && front.VehicleProgress > stopLine + 0.001f &&
-               cars_.isOnRoad[front.VehicleID];
+            1.0f - (0.5f * cars_.length[front.vehicleId] + kStopLineGap) / lanes_[a].length;
+        return front.vehicleSpeed > 0.0f && front.vehicleProgress > stopLine + 0.001f &&
+               cars_.isOnRoad[front.vehicleId];
     };
     // Whatever the wait flags say, lanes of a junction that lead onto the same lane merge inside it
     // (a right turn and the straight way across into one exit): one car at a time on them, and the
@@ -286,7 +286,7 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
         if (i != newLane && holdsCar(i) && sharesExit(i)) return false;
     // A bus or box truck sweeps wider than its lane through the turn: it shares the junction with no
     // car on a lane across its path, whatever the wait flags say, and no car goes across its path.
-    const bool longCar = IsLongCar(car.VehicleID);
+    const bool longCar = IsLongCar(car.vehicleId);
     for (int other : crossing_[newLane])
         if (holdsCar(other) && (longCar || HoldsLongCar(other))) return false;
     // Nor does it turn over a car held past a set-back stop line its tail or nose swings over, nor over
@@ -307,28 +307,28 @@ std::string TrafficLaneManager::ExplainHold(int lane, int vehicleId) const {
     if (lane < 0 || lane >= LaneCount()) return "no such lane";
     const LaneHot& hot = lanes_[lane];
     AIVehicleLaneData probe(vehicleId, 1.0f, 0.0f);
-    probe.CalculationMode = 0;
+    probe.calculationMode = 0;
     std::string out;
     for (int j = hot.jointBegin; j < hot.jointBegin + hot.jointCount; ++j) {
         const int next = joints_[j];
         const LaneHot& n = lanes_[next];
-        const Road& road = ActiveMapTrafficData->RoadData[n.road];
+        const Road& road = ActiveMapTrafficData->roadData[n.road];
         out += fmt::format(
-            "[lane {} (road {}, junction {}): {}", next, n.road, road.IntersectionID,
+            "[lane {} (road {}, junction {}): {}", next, n.road, road.intersectionId,
             CanJoinLane(next, probe, DistanceBetweenVehicles / n.length, true) ? "open" : "refused");
-        if (road.IntersectionID >= 0) {
+        if (road.intersectionId >= 0) {
             const int first = roadFirstLane_[n.road];
-            for (int i = first; i < first + static_cast<int>(road.Lanes.size()); ++i)
+            for (int i = first; i < first + static_cast<int>(road.lanes.size()); ++i)
                 for (const AIVehicleLaneData& r : laneCars_[i])
-                    out += fmt::format("; car {} on {} at {:.2f}{}{}", r.VehicleID, i, r.VehicleProgress,
-                                       IsLongCar(r.VehicleID) ? " long" : "",
-                                       cars_.isOnRoad[r.VehicleID] ? "" : " knocked");
+                    out += fmt::format("; car {} on {} at {:.2f}{}{}", r.vehicleId, i, r.vehicleProgress,
+                                       IsLongCar(r.vehicleId) ? " long" : "",
+                                       cars_.isOnRoad[r.vehicleId] ? "" : " knocked");
             if (IsLongCar(vehicleId) && SweptStopLineTaken(next))
                 out += "; a car stands at a stop line it swings over";
         }
         for (const AIVehicleLaneData& r : laneCars_[next])
-            if (r.VehicleProgress < 0.3f)
-                out += fmt::format("; car {} near its start at {:.2f}", r.VehicleID, r.VehicleProgress);
+            if (r.vehicleProgress < 0.3f)
+                out += fmt::format("; car {} near its start at {:.2f}", r.vehicleId, r.vehicleProgress);
         out += "] ";
     }
     return out;

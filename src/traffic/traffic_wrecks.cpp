@@ -57,11 +57,11 @@ float NearestProgress(const LaneCurve& curve, const LaneArc& arc, float length, 
 
 bool TrafficLaneManager::ClearWreck(int lane, int index, float dt) {
     AIVehicleLaneData& v = laneCars_[lane][index];
-    const int id = v.VehicleID;
+    const int id = v.vehicleId;
     CarData& car = CarObjects[id];
-    if (car.VehicleObj == nullptr || !car.VehicleObj->activeInHierarchy()) return false;
-    const Transform& body = car.VehicleObj->transform();
-    const float speed = car.VehicleRigidbody ? glm::length(car.VehicleRigidbody->velocity()) : 0.0f;
+    if (car.vehicleObj == nullptr || !car.vehicleObj->activeInHierarchy()) return false;
+    const Transform& body = car.vehicleObj->transform();
+    const float speed = car.vehicleRigidbody ? glm::length(car.vehicleRigidbody->velocity()) : 0.0f;
     float& resting = cars_.waited[id];
     const float before = resting;
     resting = speed < kRestSpeed ? resting + dt : 0.0f;
@@ -102,11 +102,11 @@ bool TrafficLaneManager::ClearWreck(int lane, int index, float dt) {
     const float room = (DistanceBetweenVehicles * 0.5f) / hot.length;
     if (BlockerOnLane(lane, t - room, t + halfLength + room) != BlockageType::None) return false;
 
-    v.VehicleProgress = t;
-    v.VehicleSpeed = 0.0f;
-    v.TimeUntilNextProgressCheck = 0.0f;
-    v.TimeUntilNextDistanceCheck = 0.0f;
-    v.LastBlockageReason = BlockageType::None;
+    v.vehicleProgress = t;
+    v.vehicleSpeed = 0.0f;
+    v.timeUntilNextProgressCheck = 0.0f;
+    v.timeUntilNextDistanceCheck = 0.0f;
+    v.lastBlockageReason = BlockageType::None;
     ReturnToRoad(id);
     // It straightens up and pulls away from where it lies rather than jumping onto the line.
     cars_.bodyPosition[id] = at;
@@ -114,7 +114,7 @@ bool TrafficLaneManager::ClearWreck(int lane, int index, float dt) {
     cars_.rotation[id] = body.rotation();
     cars_.lastYPoint[id] = cars_.raycastYPoint[id] = at.y;
     cars_.waited[id] = 0.0f;
-    const int mode = v.CalculationMode;
+    const int mode = v.calculationMode;
     SetBodyState(id, true, false, mode <= 1, mode == 0);
     log::Debug("Traffic: the knocked car {} drives on from {:.2f} of lane {}", id, t, lane);
     return false;

@@ -15,13 +15,13 @@ class Transform;
 // The parts of a traffic car the traffic manager wires up when it spawns one.
 class VehicleRefData : public Component {
 public:
-    std::vector<Transform*> Wheels;
-    AudioSource* HornAudio = nullptr;
-    GameObject* ColliderObj = nullptr;
-    AICarHandler* CarHandlerScript = nullptr;
-    RigidBody* Rigidbody = nullptr;
-    Transform* HazardLightsOff = nullptr;
-    Transform* HazardLightsOn = nullptr;
+    std::vector<Transform*> wheels;
+    AudioSource* hornAudio = nullptr;
+    GameObject* colliderObj = nullptr;
+    AICarHandler* carHandlerScript = nullptr;
+    RigidBody* rigidbody = nullptr;
+    Transform* hazardLightsOff = nullptr;
+    Transform* hazardLightsOn = nullptr;
 };
 
 }  // namespace hv

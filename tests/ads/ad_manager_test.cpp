@@ -99,7 +99,7 @@ TEST_F(AdsFixture, AGoodLoadResetsTheCursorAndThePassCounter) {
 TEST_F(AdsFixture, ACursorBeyondASlotsOwnFloorsStartsItAtTheFirst) {
     AdSettings settings = ThreeFloorSettings();
     // Two interstitial slots with different floor counts share one cursor.
-    settings.platformAdData.AndroidAdData.interstitialFloorData = {{{"a0", "a1", "a2"}}, {{"b0"}}};
+    settings.platformAdData.androidAdData.interstitialFloorData = {{{"a0", "a1", "a2"}}, {{"b0"}}};
     adsdk::SimAdsConfig config = Instant("all");
     config.unitFill["a0"] = config.unitFill["a1"] = adsdk::FillRule{adsdk::FillRule::Kind::None, 0.0, {}};
     Build(config, settings);
@@ -211,7 +211,7 @@ TEST_F(AdsFixture, RequestsCarryThePlayersPersonalisationChoice) {
     ASSERT_FALSE(sdk->loads.empty());
     EXPECT_TRUE(sdk->loads.back().nonPersonalised);  // nothing granted yet
     manager->SetPersonalisationGranted(true);
-    EXPECT_EQ(prefs.GetInt(AdManager::PREF_PERSONALISATION), 1);
+    EXPECT_EQ(prefs.GetInt(AdManager::kPrefPersonalisation), 1);
     manager->DestroyInterstitialAd(0);
     manager->LoadInterstitialAd(false, true, 0);
     Run(0.5);
@@ -230,7 +230,7 @@ TEST_F(AdsFixture, AdsOffStopsInterstitialsButNotRewardedAds) {
 
 TEST_F(AdsFixture, TheStoreOfTheBuildPicksItsAdConfiguration) {
     AdSettings settings = ThreeFloorSettings();
-    settings.platformAdData.ThirdPartyAndroidAdData.interstitialFloorData = {{{"store-int"}}};
+    settings.platformAdData.thirdPartyAndroidAdData.interstitialFloorData = {{{"store-int"}}};
     for (const auto& [target, unit] : {std::pair{services::TargetStore::GooglePlay, "int-high"},
                                        std::pair{services::TargetStore::NotSpecified, "int-high"},
                                        std::pair{services::TargetStore::AmazonAppStore, "store-int"},

@@ -11,8 +11,8 @@ TEST(AdSettings, ShippedFilesAreValid) {
     std::vector<SettingsProblem> problems;
     const auto s = LoadAdSettingsFile(AdSettingsFile(HAULVANE_CONTENT_DIR), problems);
     ASSERT_TRUE(s) << problems[0].path << ": " << problems[0].message;
-    EXPECT_EQ(s->platformAdData.AndroidAdData.interstitialFloorData.size(), 1u);
-    EXPECT_EQ(s->platformAdData.AndroidAdData.bannerFloorData.size(), 2u);
+    EXPECT_EQ(s->platformAdData.androidAdData.interstitialFloorData.size(), 1u);
+    EXPECT_EQ(s->platformAdData.androidAdData.bannerFloorData.size(), 2u);
     content::ContentIssues issues;
     CheckAdsSettingsFiles(HAULVANE_CONTENT_DIR, issues);
     EXPECT_TRUE(issues.empty());

@@ -70,7 +70,7 @@ private:
 
 inline AdSettings ThreeFloorSettings() {
     AdSettings s;
-    PlatformAdData& d = s.platformAdData.AndroidAdData;
+    PlatformAdData& d = s.platformAdData.androidAdData;
     d.interstitialFloorData = {{{"int-high", "int-mid", "int-all"}}};
     d.rewardFloorData = {{{"rw-high", "rw-all"}}};
     d.rewardedInterstitialFloorData = {};

@@ -10,7 +10,7 @@ using adsdk::BannerPosition;
 struct BannerFixture : AdsFixture {
     void SetUp() override {
         AdSettings settings = ThreeFloorSettings();
-        settings.platformAdData.AndroidAdData.bannerFloorData = {{{"ban-0"}}, {{"ban-1"}}};
+        settings.platformAdData.androidAdData.bannerFloorData = {{{"ban-0"}}, {{"ban-1"}}};
         settings.mainPreloadBannerType = BannerSizeType::SMARTBANNER;
         Build(Instant("all"), settings);
     }
@@ -81,7 +81,7 @@ TEST_F(BannerFixture, OnlyTheActiveSlotIsShown) {
 // down, and shows there.
 TEST_F(AdsFixture, AFailedBannerReloadsFromItsPlacementOneFloorDown) {
     AdSettings settings = ThreeFloorSettings();
-    settings.platformAdData.AndroidAdData.bannerFloorData = {{{"ban-high", "ban-all"}}};
+    settings.platformAdData.androidAdData.bannerFloorData = {{{"ban-high", "ban-all"}}};
     adsdk::SimAdsConfig config = Instant("all");
     config.unitFill["ban-high"] = adsdk::FillRule{adsdk::FillRule::Kind::None, 0, {}};
     Build(config, settings);

@@ -57,7 +57,7 @@ struct ConsentAnswers : ConsentFixture, ::testing::WithParamInterface<AnswerCase
 // keeps every request non-personalised, whatever an earlier run had granted.
 TEST_P(ConsentAnswers, PersonalisationFollowsThePlayersAnswer) {
     const AnswerCase k = GetParam();
-    prefs.SetInt(AdManager::PREF_PERSONALISATION, 1);
+    prefs.SetInt(AdManager::kPrefPersonalisation, 1);
     BuildConsent(Instant());
     StartFlow();
     // The in-app screen has no listener here, so the SDK's form follows at once.
@@ -65,7 +65,7 @@ TEST_P(ConsentAnswers, PersonalisationFollowsThePlayersAnswer) {
     Run(3.0);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(manager->IsPersonalisationGranted(), k.granted);
-    EXPECT_EQ(prefs.GetInt(AdManager::PREF_PERSONALISATION), k.granted ? 1 : 0);
+    EXPECT_EQ(prefs.GetInt(AdManager::kPrefPersonalisation), k.granted ? 1 : 0);
     ASSERT_FALSE(sdk->loads.empty());
     EXPECT_EQ(sdk->loads.back().nonPersonalised, !k.granted);
     EXPECT_FALSE(lock->isVisible());

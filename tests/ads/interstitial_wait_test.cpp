@@ -10,7 +10,7 @@ struct WaitScreenFixture : AdsFixture {
     GameObject* waitScreen = nullptr;
     void SetUp() override {
         AdSettings settings = ThreeFloorSettings();
-        settings.platformAdData.AndroidAdData.bannerFloorData = {{{"ban-0"}}};
+        settings.platformAdData.androidAdData.bannerFloorData = {{{"ban-0"}}};
         Build(Instant("all"), settings);
         waitScreen = &world.CreateObject("wait");
         waitScreen->SetActive(false);

@@ -28,7 +28,7 @@ TEST(SmartBannerBand, FifteenPercentOfTheScreenClampedTo50To90Units) {
 
 TEST_F(AdsFixture, SmartBannerBandFollowsTheScreenAndItsStandByPictureTheBanner) {
     AdSettings settings = ThreeFloorSettings();
-    settings.platformAdData.AndroidAdData.bannerFloorData = {{{"ban-0"}}};
+    settings.platformAdData.androidAdData.bannerFloorData = {{{"ban-0"}}};
     Build(Instant("all"), settings);
     HeadlessDeviceInfo device{1280, 2000, true};
     device.dpi = 320.0f;  // 1000 units high: the band is 90 units, 9 % of the screen
@@ -63,7 +63,7 @@ TEST_F(AdsFixture, SmartBannerBandFollowsTheScreenAndItsStandByPictureTheBanner)
 // comes. Screens without a banner have no band.
 TEST_F(AdsFixture, BannerScreensKeepTheBannersRoomAtTheirEdge) {
     AdSettings settings = ThreeFloorSettings();
-    settings.platformAdData.AndroidAdData.bannerFloorData = {{{"ban-0"}}};
+    settings.platformAdData.androidAdData.bannerFloorData = {{{"ban-0"}}};
     Build(Instant("all"), settings);
     HeadlessDeviceInfo device{1280, 720, true};  // 720 units high: a 90-unit band, 12.5 % of the screen
     ScopedInstance<DeviceInfo> deviceScope{&device};
@@ -81,7 +81,7 @@ TEST_F(AdsFixture, BannerScreensKeepTheBannersRoomAtTheirEdge) {
                           Case{core::ScreenType::LevelSelect, "smart_banner_bottom", false},
                           Case{core::ScreenType::Ingame, "smart_banner_top", true}}) {
         SCOPED_TRACE(c.band);
-        GameObject& screen = *screens.ScreenObj[static_cast<std::size_t>(c.screen)];
+        GameObject& screen = *screens.screenObj[static_cast<std::size_t>(c.screen)];
         GameObject* band = core::FindWidget(screen, c.band);
         ASSERT_NE(band, nullptr);
         EXPECT_EQ(core::FindWidget(*core::FindWidget(screen, "safe area"), c.band), nullptr);
@@ -95,12 +95,12 @@ TEST_F(AdsFixture, BannerScreensKeepTheBannersRoomAtTheirEdge) {
         screen.SetActive(false);
     }
     for (core::ScreenType without : {core::ScreenType::TruckSelect, core::ScreenType::LevelCompleted}) {
-        GameObject& screen = *screens.ScreenObj[static_cast<std::size_t>(without)];
+        GameObject& screen = *screens.screenObj[static_cast<std::size_t>(without)];
         EXPECT_EQ(core::FindWidget(screen, "smart_banner_top"), nullptr);
         EXPECT_EQ(core::FindWidget(screen, "smart_banner_bottom"), nullptr);
     }
 
-    GameObject& menu = *screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::Menu)];
+    GameObject& menu = *screens.screenObj[static_cast<std::size_t>(core::ScreenType::Menu)];
     menu.SetActive(true);
     StartAds();
     manager->LoadBannerAd(adsdk::AdSize::Smart(), adsdk::BannerPosition::Bottom, true, 0);

@@ -33,7 +33,7 @@ TEST(CargoReloadInGame, TheCargoButtonAtTheYardReloadsTheCoupledTrailer) {
 
     GameObject& object = game.world.CreateObject("cargo button");
     auto& button = object.AddComponent<core::ButtonHandler>();
-    button.ButtonActionType = core::ButtonType::RespawnTrailerItems;
+    button.buttonActionType = core::ButtonType::RespawnTrailerItems;
     ASSERT_TRUE(core::RunButtonAction(button));
     for (int i = 0; i < 120; ++i) game.Frame();  // the slide back onto the hitch
 

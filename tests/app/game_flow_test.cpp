@@ -136,7 +136,7 @@ TEST(GameFlowTest, FirstDriveMarksTheNearestTrailerAndKeepsItsObjectiveOnScreen)
     for (int f = 0; f < 10 * 60; ++f) game.Frame();  // well after the entry notice has faded
     const core::ScreenManager* screens = core::ScreenManager::Instance();
     ASSERT_NE(screens, nullptr);
-    GameObject* ingame = screens->ScreenObj[static_cast<std::size_t>(core::ScreenType::Ingame)];
+    GameObject* ingame = screens->screenObj[static_cast<std::size_t>(core::ScreenType::Ingame)];
     const auto* banner = ingame->GetComponent<core::ObjectiveBanner>();
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->panel->activeInHierarchy()) << "the objective is still on screen";

@@ -51,7 +51,7 @@ protected:
         GameObject& o = world_.CreateObject("pedal", &canvas.transform());
         o.AddComponent<ui::UiRect>().placement = ui::RectPlacement::At(ui::Anchor::TopLeft, {130, 180}, at);
         o.AddComponent<ui::UiImage>();
-        o.AddComponent<controls::PedalButton>().ButtonType = static_cast<int>(type);
+        o.AddComponent<controls::PedalButton>().buttonType = static_cast<int>(type);
     }
     static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};

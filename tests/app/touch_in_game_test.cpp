@@ -29,26 +29,26 @@ TEST(TouchInGame, TiltFollowsTheSensorAndFallsBackToButtonsWithoutOne) {
     core::GameManager* gm = core::GameManager::Instance();
     controls::InputManager* input = controls::InputManager::Instance();
     ASSERT_TRUE(touch && gm && input);
-    ASSERT_NE(touch->TiltChoice, nullptr);
-    ASSERT_NE(touch->TiltChoiceCaption, nullptr);
+    ASSERT_NE(touch->tiltChoice, nullptr);
+    ASSERT_NE(touch->tiltChoiceCaption, nullptr);
     game.Frame();
     // No accelerometer on this machine: the choice says so and cannot be picked.
-    EXPECT_EQ(touch->TiltChoiceCaption->text(), TouchControls::kNoSensorCaption);
-    EXPECT_FALSE(touch->TiltChoice->interactable);
+    EXPECT_EQ(touch->tiltChoiceCaption->text(), TouchControls::kNoSensorCaption);
+    EXPECT_FALSE(touch->tiltChoice->interactable);
 
     gm->SetControlMethod(core::ControlMethods::Tilt);
     game.Frame();
-    ASSERT_TRUE(touch->TiltContainer->activeInHierarchy());
-    ASSERT_FALSE(touch->TiltFallbacks.empty());
-    EXPECT_TRUE(touch->TiltFallbacks.front()->activeSelf());
+    ASSERT_TRUE(touch->tiltContainer->activeInHierarchy());
+    ASSERT_FALSE(touch->tiltFallbacks.empty());
+    EXPECT_TRUE(touch->tiltFallbacks.front()->activeSelf());
 
     // A controller with a motion sensor comes: held as it is now is straight ahead, rolled it steers.
     game.input.SetAcceleration(glm::vec3(0.0f, -0.6f, -0.8f));
     touch->SetCalibrationAngle();
     game.Frame();
-    EXPECT_EQ(touch->TiltChoiceCaption->text(), TouchControls::kTiltCaption);
-    EXPECT_TRUE(touch->TiltChoice->interactable);
-    EXPECT_FALSE(touch->TiltFallbacks.front()->activeSelf());
+    EXPECT_EQ(touch->tiltChoiceCaption->text(), TouchControls::kTiltCaption);
+    EXPECT_TRUE(touch->tiltChoice->interactable);
+    EXPECT_FALSE(touch->tiltFallbacks.front()->activeSelf());
     EXPECT_NEAR(input->GetAxis(controls::kTouchSteerAxis), 0.0f, 1e-4f);
     game.input.SetAcceleration(glm::vec3(0.5f, -0.5f, -0.7f));
     for (int i = 0; i < 30; ++i) game.Frame();
@@ -59,7 +59,7 @@ TEST(TouchInGame, TiltFollowsTheSensorAndFallsBackToButtonsWithoutOne) {
     game.Frame();
     game.Frame();
     EXPECT_EQ(input->GetAxis(controls::kTouchSteerAxis), 0.0f);
-    EXPECT_TRUE(touch->TiltFallbacks.front()->activeSelf());
+    EXPECT_TRUE(touch->tiltFallbacks.front()->activeSelf());
 }
 
 TEST(TouchInGame, ThePauseScreenShowsTheWorldBehindItInBlackAndWhite) {

@@ -57,10 +57,10 @@ struct LaneAddress {
 
 std::vector<LaneAddress> LanesInto(const MapTrafficData& map, const LaneAddress& to) {
     std::vector<LaneAddress> from;
-    for (std::size_t r = 0; r < map.RoadData.size(); ++r)
-        for (std::size_t l = 0; l < map.RoadData[r].Lanes.size(); ++l)
-            for (const JointLaneData& j : map.RoadData[r].Lanes[l].JointLanes)
-                if (j.RoadID == to.road && j.LaneID == to.lane)
+    for (std::size_t r = 0; r < map.roadData.size(); ++r)
+        for (std::size_t l = 0; l < map.roadData[r].lanes.size(); ++l)
+            for (const JointLaneData& j : map.roadData[r].lanes[l].jointLanes)
+                if (j.roadId == to.road && j.laneId == to.lane)
                     from.push_back({static_cast<int>(r), static_cast<int>(l)});
     return from;
 }
@@ -79,15 +79,15 @@ TEST(TrafficJunction, TruckDrivesThroughATownJunctionAndNoCarPassesThroughAnothe
     const glm::vec3 townJunction(-500, 0, 500);
     int junctionRoad = -1;
     float best = 1e30f;
-    for (std::size_t r = 0; r < map.RoadData.size(); ++r) {
-        if (map.RoadData[r].IntersectionID < 0) continue;
+    for (std::size_t r = 0; r < map.roadData.size(); ++r) {
+        if (map.roadData[r].intersectionId < 0) continue;
         const float d = glm::distance(
             traffic->LaneShape(traffic->LaneIndex({static_cast<int>(r), 0})).points[0], townJunction);
         if (d < best) best = d, junctionRoad = static_cast<int>(r);
     }
     ASSERT_GE(junctionRoad, 0);
     LaneAddress across;
-    for (int l = 0; l < static_cast<int>(map.RoadData[junctionRoad].Lanes.size()); ++l) {
+    for (int l = 0; l < static_cast<int>(map.roadData[junctionRoad].lanes.size()); ++l) {
         const LaneCurve& shape = traffic->LaneShape(traffic->LaneIndex({junctionRoad, l}));
         const glm::vec3 way = shape.points[3] - shape.points[0];
         const glm::vec3 start = shape.GetDirection(0.0f) * glm::vec3(0, 0, 1);
@@ -101,11 +101,11 @@ TEST(TrafficJunction, TruckDrivesThroughATownJunctionAndNoCarPassesThroughAnothe
     ASSERT_FALSE(approach.empty());
     const std::vector<LaneAddress> before = LanesInto(map, approach.front());
     ASSERT_FALSE(before.empty());
-    const JointLaneData exit = map.RoadData[across.road].Lanes[across.lane].JointLanes.front();
+    const JointLaneData exit = map.roadData[across.road].lanes[across.lane].jointLanes.front();
 
     std::vector<glm::vec3> route;
     for (const LaneAddress& a :
-         {before.front(), approach.front(), across, LaneAddress{exit.RoadID, exit.LaneID}}) {
+         {before.front(), approach.front(), across, LaneAddress{exit.roadId, exit.laneId}}) {
         const LaneCurve& shape = traffic->LaneShape(traffic->LaneIndex({a.road, a.lane}));
         for (int s = 0; s < 24; ++s) route.push_back(shape.GetPosition(s / 24.0f));
     }
@@ -118,7 +118,7 @@ TEST(TrafficJunction, TruckDrivesThroughATownJunctionAndNoCarPassesThroughAnothe
 
     // The other ways into the junction, kept busy while the truck comes.
     std::vector<LaneAddress> feeders;
-    for (int l = 0; l < static_cast<int>(map.RoadData[junctionRoad].Lanes.size()); ++l)
+    for (int l = 0; l < static_cast<int>(map.roadData[junctionRoad].lanes.size()); ++l)
         for (const LaneAddress& in : LanesInto(map, {junctionRoad, l}))
             if (in.road != approach.front().road) feeders.push_back(in);
     ASSERT_FALSE(feeders.empty());
@@ -147,7 +147,7 @@ TEST(TrafficJunction, TruckDrivesThroughATownJunctionAndNoCarPassesThroughAnothe
             out << "car " << id;
             if (v)
                 out << " (lane " << lane << " of " << traffic->LaneShape(lane).cachedLength << " m at "
-                    << v->VehicleProgress << ", mode " << v->CalculationMode << ", speed " << v->VehicleSpeed
+                    << v->vehicleProgress << ", mode " << v->calculationMode << ", speed " << v->vehicleSpeed
                     << ")";
             return out.str();
         };
@@ -155,13 +155,13 @@ TEST(TrafficJunction, TruckDrivesThroughATownJunctionAndNoCarPassesThroughAnothe
         std::vector<std::pair<int, FootprintBox>> cars;
         for (int lane = 0; lane < traffic->LaneCount(); ++lane)
             for (const AIVehicleLaneData& v : traffic->CarsOnLane(lane)) {
-                const CarData& car = traffic->CarObjects[v.VehicleID];
-                if (!traffic->cars().isOnRoad[v.VehicleID] || !car.VehicleObj ||
-                    !car.VehicleObj->activeInHierarchy())
+                const CarData& car = traffic->CarObjects[v.vehicleId];
+                if (!traffic->cars().isOnRoad[v.vehicleId] || !car.vehicleObj ||
+                    !car.vehicleObj->activeInHierarchy())
                     continue;
-                for (Collider* c : car.Colliders)
+                for (Collider* c : car.colliders)
                     if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-                        cars.emplace_back(v.VehicleID, FootprintOf(*box));
+                        cars.emplace_back(v.vehicleId, FootprintOf(*box));
                         break;
                     }
             }

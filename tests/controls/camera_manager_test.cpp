@@ -35,8 +35,8 @@ protected:
         GameObject& object = world_.CreateObject("CameraManager");
         object.SetActive(false);
         manager_ = &object.AddComponent<CameraManager>();
-        manager_->MainCamera = camera_;
-        manager_->ResolveTarget = [this](Transform*) {
+        manager_->mainCamera = camera_;
+        manager_->resolveTarget = [this](Transform*) {
             FollowTargetParts p;
             p.target = &truck_->transform();
             p.firstPerson = &firstPerson_->transform();
@@ -89,7 +89,7 @@ TEST_F(CameraManagerTest, NextAngleCyclesThroughAllFiveAndWraps) {
               (std::vector<std::string>{"1st Person Camera", "Side View Camera", "Near View Camera",
                                         "Cinematic Chase Camera", "Full View Camera"}));
     EXPECT_EQ(messages_.lastIcon, "UI-camera");
-    EXPECT_TRUE(manager_->HasCameraAngleBeenChangedThisSession);
+    EXPECT_TRUE(manager_->hasCameraAngleBeenChangedThisSession);
     EXPECT_EQ(prefs_.GetInt(CameraManager::kCameraAngleKey, -1), 0);
 
     // What the game manager does for the controller's top button: the field, then the setter.
@@ -133,10 +133,10 @@ TEST_F(CameraManagerTest, FollowDistanceEasesToTwentyEightWithATrailerElseFiftee
         SCOPED_TRACE(coupled);
         coupled_ = coupled;
         EnterMap(0);
-        EXPECT_FLOAT_EQ(manager_->LastFPDistance, coupled ? 22.0f : 9.0f);
+        EXPECT_FLOAT_EQ(manager_->lastFpDistance, coupled ? 22.0f : 9.0f);
         Frames(600);
         EXPECT_NEAR(HorizontalDistance(), coupled ? 28.0f : 15.0f, 0.05f);
-        EXPECT_NEAR(manager_->LastWantedHeightAdjustment, coupled ? 11.0f : 7.0f, 0.01f);
+        EXPECT_NEAR(manager_->lastWantedHeightAdjustment, coupled ? 11.0f : 7.0f, 0.01f);
     }
     // The near view sits 15 behind at once, trailer or not.
     coupled_ = true;
@@ -149,10 +149,10 @@ TEST_F(CameraManagerTest, AStationaryTruckKeepsTheLastHeading) {
     EnterMap(3);
     mover_->velocity = {10.0f, 0.0f, 0.0f};  // heading +x: 90 degrees
     Frames(120);
-    EXPECT_NEAR(manager_->LastTargetAngle, 90.0f, 0.5f);
+    EXPECT_NEAR(manager_->lastTargetAngle, 90.0f, 0.5f);
     mover_->velocity = {0.0f, 0.0f, 0.5f};  // creeping north at 0.5 m/s is "stationary"
     Frames(120);
-    EXPECT_NEAR(manager_->LastTargetAngle, 90.0f, 0.5f);
+    EXPECT_NEAR(manager_->lastTargetAngle, 90.0f, 0.5f);
     const glm::vec3 behind = truck_->transform().position() - camera_->transform().position();
     EXPECT_GT(behind.x, 14.0f);  // still looking along +x from behind
 }
@@ -164,7 +164,7 @@ TEST_F(CameraManagerTest, BackingUpKeepsTheCameraBehindTheCab) {
     Frames(120);
     mover_->velocity = {-3.0f, 0.0f, 0.0f};  // backing up, still facing +x
     Frames(300);
-    EXPECT_NEAR(manager_->LastTargetAngle, 90.0f, 0.5f);
+    EXPECT_NEAR(manager_->lastTargetAngle, 90.0f, 0.5f);
     const glm::vec3 behind = truck_->transform().position() - camera_->transform().position();
     EXPECT_GT(behind.x, 10.0f);
 }
@@ -180,9 +180,9 @@ TEST_F(CameraManagerTest, TeleportMovesTheCameraWithoutAJumpOrATurn) {
         for (int run = 0; run < 2; ++run) {
             truck_->transform().SetPositionAndRotation({990.0f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0));
             camera_->transform().SetPositionAndRotation({990.0f, 5.0f, -15.0f}, glm::quat(1, 0, 0, 0));
-            manager_->LastPosition = truck_->transform().position();
-            manager_->LastVelocity = {};
-            manager_->UseVelocityOverride = false;
+            manager_->lastPosition = truck_->transform().position();
+            manager_->lastVelocity = {};
+            manager_->useVelocityOverride = false;
             EnterMap(angle);
             mover_->velocity = {12.0f, 0.0f, 6.0f};
             Frames(90);
@@ -213,17 +213,17 @@ TEST_F(CameraManagerTest, ATeleportAheadOfTheTruckHoldsTheCameraUntilTheTruckArr
     const glm::vec3 held = camera_->transform().position();
     Frames(1);
     EXPECT_LT(glm::distance(camera_->transform().position(), held), 1e-4f);
-    EXPECT_TRUE(manager_->HasBeenTeleported);
+    EXPECT_TRUE(manager_->hasBeenTeleported);
     truck_->transform().SetPosition(truck_->transform().position() + shift);
     Frames(1);
-    EXPECT_FALSE(manager_->HasBeenTeleported);
+    EXPECT_FALSE(manager_->hasBeenTeleported);
     EXPECT_NEAR(HorizontalDistance(), 15.0f, 0.2f);
 }
 
 TEST_F(CameraManagerTest, MenuModeUsesTheShowroomPointAndTheFovOptionAppliesOnTheRoad) {
     GameObject& hangar = world_.CreateObject("Hangar Point");
     hangar.transform().SetPosition({5.0f, 2.0f, -8.0f});
-    manager_->HangarCameraTransform = &hangar.transform();
+    manager_->hangarCameraTransform = &hangar.transform();
     manager_->SetPlayerFieldOfView(75.0f);
     EXPECT_FLOAT_EQ(camera_->fieldOfView, 60.0f);  // still in the menu
     Frames(1);
@@ -267,7 +267,7 @@ TEST_F(CameraManagerTest, WithoutItsOwnShowroomPointTheMenuLooksFromTheActiveYar
 
     GameObject& own = world_.CreateObject("Hangar Point");
     own.transform().SetPosition({5.0f, 2.0f, -8.0f});
-    manager_->HangarCameraTransform = &own.transform();  // a configured point wins
+    manager_->hangarCameraTransform = &own.transform();  // a configured point wins
     Frames(1);
     EXPECT_EQ(camera_->transform().position(), glm::vec3(5.0f, 2.0f, -8.0f));
 }

@@ -103,7 +103,7 @@ TEST_F(FamilyLayoutTest, ADs3ReadsItsOwnListsButTheSonyInputType) {
     top.Column(LayoutColumn::Sony) = {InputType::Axis, {}, {"pad_righty"}};
     top.Column(LayoutColumn::SonyDS3) = {InputType::Key, {"pad_y"}, {"pad_rightx"}};
     controls::InputManager& manager = CreateInput();
-    manager.ShippedButtonMap = map;
+    manager.shippedButtonMap = map;
     manager.ResetBindings();
     input_.SetJoystickNames({"PLAYSTATION(R)3 Controller"});
     input_.SetButton("pad_y", true);

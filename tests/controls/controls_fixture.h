@@ -26,7 +26,7 @@ protected:
         GameObject& object = world_.CreateObject("InputManager");
         object.SetActive(false);
         controls::InputManager& manager = object.AddComponent<controls::InputManager>();
-        manager.KeyboardActsAsController = keyboardIsController;
+        manager.keyboardActsAsController = keyboardIsController;
         object.SetActive(true);
         return manager;
     }

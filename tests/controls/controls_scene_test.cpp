@@ -24,8 +24,8 @@ TEST_F(ControlsSceneTest, TheGameManagerDrivesTheManagersThroughItsSeams) {
     ASSERT_NE(m.cameraManager, nullptr);
     EXPECT_EQ(core::InputManagerSeam::Instance(), m.inputManager);
     EXPECT_EQ(core::CameraManagerSeam::Instance(), m.cameraManager);
-    EXPECT_EQ(m.cameraManager->MainCamera, Camera::Main(world_));
-    EXPECT_EQ(m.inputManager->ShippedButtonMap, DefaultButtonMap());
+    EXPECT_EQ(m.cameraManager->mainCamera, Camera::Main(world_));
+    EXPECT_EQ(m.inputManager->shippedButtonMap, DefaultButtonMap());
     Frames(3);
 
     input_.SetButton("key_escape", true);
@@ -117,11 +117,11 @@ TEST_F(ControlsSceneTest, TheTelevisionEditionWarnsOnceWithoutAnInputDevice) {
     InputManager& m = CreateInput();
     Frames(3);
     EXPECT_EQ(popups_.titles, (std::vector<std::string>{"No Input Device Connected!"}));
-    EXPECT_TRUE(m.HasGaveControllerWarning);
+    EXPECT_TRUE(m.hasGivenControllerWarning);
     input_.SetJoystickNames({"Amazon Fire TV Remote"});
     Frame();
     EXPECT_TRUE(m.IsControllerActive());  // on television a remote drives at once
-    EXPECT_EQ(m.MainController.type, ButtonMapType::Amazon);
+    EXPECT_EQ(m.mainController.type, ButtonMapType::Amazon);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(InputManagerTest, DpadAndStickCombineForMenusAndSteering) {
         input_.SetButton("pad_dpup", c.up);
         input_.SetButton("pad_dpdown", c.down);
         input_.SetAxis("pad_leftx", c.stickX);
-        m.LastMenuNavigation = 99.0f;  // force the edge so the value itself shows
+        m.lastMenuNavigation = 99.0f;  // force the edge so the value itself shows
         Frame();
         EXPECT_FLOAT_EQ(m.GetMenuNavigation(), std::clamp(c.navigation, -1.0f, 1.0f));
         EXPECT_FLOAT_EQ(m.GetHorizontalTurn(), std::clamp(c.steering, -1.0f, 1.0f));
@@ -84,7 +84,7 @@ TEST_F(InputManagerTest, AccelerationFromTriggersFacesAndTouch) {
     EXPECT_FLOAT_EQ(m.GetAcceleration(), 0.25f);
     m.SetAxis("Vertical_TouchInput", 0.0f);
     EXPECT_FLOAT_EQ(m.GetAcceleration(), -0.4f);
-    EXPECT_EQ(m.InputExtra.size(), 1u);  // one entry per injected name
+    EXPECT_EQ(m.inputExtra.size(), 1u);  // one entry per injected name
 }
 
 TEST_F(InputManagerTest, ScriptedLogicalNamesDriveWithoutAnyDevice) {
@@ -179,11 +179,11 @@ TEST_F(InputManagerTest, HotPlugRebuildsTheListAndTheFirstNamedPadLeads) {
     InputManager& m = CreateInput();
     input_.SetJoystickNames({"Logitech Dual Action"});
     Frame();
-    EXPECT_EQ(m.MainController.type, ButtonMapType::Default);
+    EXPECT_EQ(m.mainController.type, ButtonMapType::Default);
     input_.SetJoystickNames({"PS4 PlayStation Controller", "Logitech Dual Action"});  // a swap at slot 0
     Frame();
-    ASSERT_EQ(m.ConnectedControllers.size(), 2u);
-    EXPECT_EQ(m.MainController.type, ButtonMapType::Sony);
+    ASSERT_EQ(m.connectedControllers.size(), 2u);
+    EXPECT_EQ(m.mainController.type, ButtonMapType::Sony);
     input_.SetJoystickNames({"Generic USB Keyboard"});  // a keyboard seen as a pad shows the key help
     Frame();
     EXPECT_EQ(popups_.titles, (std::vector<std::string>{InputManager::kKeyboardHelpTitle}));

@@ -33,7 +33,7 @@ protected:
         GameObject& object = world_.CreateObject("CameraManager");
         object.SetActive(false);
         camera_ = &object.AddComponent<CameraManager>();
-        camera_->MainCamera = eyeCamera_;
+        camera_->mainCamera = eyeCamera_;
         object.SetActive(true);
     }
     void BuildScreen() {
@@ -52,7 +52,7 @@ protected:
         std::vector<core::ButtonHandler*> all;
         screen_->GetComponentsInChildren<core::ButtonHandler>(all, true);
         for (core::ButtonHandler* b : all)
-            if (b->ButtonActionType == type && b->IntPassParameter == param) return *b;
+            if (b->buttonActionType == type && b->intPassParameter == param) return *b;
         throw std::runtime_error("no such button");
     }
     void Press(OptionSetting s, bool up, int times = 1) {
@@ -89,7 +89,7 @@ TEST_F(OptionsScreenTest, EachStepTakesEffectAtOnceIsShownAndSaved) {
     EXPECT_FLOAT_EQ(input.Settings().deadZone, 0.15f);
     EXPECT_EQ(Text("value_deadzone"), "[b]15%[/b]");
     Press(OptionSetting::FieldOfView, true, 20);
-    EXPECT_FLOAT_EQ(camera_->PlayerFieldOfView, ControlSettings::kMaxFov);
+    EXPECT_FLOAT_EQ(camera_->playerFieldOfView, ControlSettings::kMaxFov);
     EXPECT_FLOAT_EQ(prefs_.GetFloat(kCameraFovKey), ControlSettings::kMaxFov);
 
     // The sound level goes on the mixer, the music level on the music's volume.

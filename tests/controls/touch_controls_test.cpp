@@ -88,9 +88,9 @@ TEST(PedalTable, EachButtonDrivesItsAxisAndUnknownTypesNothing) {
 TEST_F(TouchControlsTest, ThrottleAndSteerWithTwoFingersAndBothLetGo) {
     InputManager& input = CreateInput();
     auto& gas = Widget<PedalButton>("gas", {1100, 500}, {120, 180});
-    gas.ButtonType = static_cast<int>(PedalType::Accelerator);
+    gas.buttonType = static_cast<int>(PedalType::Accelerator);
     auto& left = Widget<PedalButton>("left", {30, 560}, {130, 130});
-    left.ButtonType = static_cast<int>(PedalType::LeftTurn);
+    left.buttonType = static_cast<int>(PedalType::LeftTurn);
     Frame();  // laid out
 
     Finger(1, {1160, 600}, Phase::Began);
@@ -121,8 +121,8 @@ TEST_F(TouchControlsTest, AcceleratorAndBrakeReleasedTogetherLeaveZeroWhicheverI
         GameObject& holder = world_.CreateObject("pedals");
         auto& gas = holder.AddComponent<PedalButton>();
         auto& brake = holder.AddComponent<PedalButton>();
-        gas.ButtonType = static_cast<int>(PedalType::Accelerator);
-        brake.ButtonType = static_cast<int>(PedalType::Break);
+        gas.buttonType = static_cast<int>(PedalType::Accelerator);
+        brake.buttonType = static_cast<int>(PedalType::Break);
         gas.OnPress(true);
         brake.OnPress(true);
         (brakeLast ? gas : brake).OnPress(false);
@@ -161,7 +161,7 @@ TEST(WheelGeometry, SignedAngleAndWhichTouch) {
 class WheelTest : public TouchControlsTest {
 protected:
     WheelTest() : input(CreateInput()), wheel(Widget<SteeringWheel>("wheel", {100, 420}, {200, 200})) {
-        wheel.WheelIcon = wheel.gameObject().GetComponent<ui::UiRect>();
+        wheel.wheelIcon = wheel.gameObject().GetComponent<ui::UiRect>();
         Frame();  // laid out, started
     }
     static std::vector<InputState::Touch> At(float degrees, float radius = 80.0f) {
@@ -260,9 +260,9 @@ TEST(Tilt, BadReadingsAndALostSensorSteerStraightAndLeaveNoTrace) {
          std::vector<std::optional<glm::vec3>>{glm::vec3(nan, 0, -1), glm::vec3(0, inf, -1),
                                                glm::vec3(1e30f, 0, 0), glm::vec3(0.0f), std::nullopt}) {
         EXPECT_EQ(tilt.SteeringFrom(bad, 1.0f / 60.0f), 0.0f);
-        EXPECT_TRUE(std::isfinite(tilt.RawSmoothedAngle.x) && std::isfinite(tilt.RawSmoothedAngle.y) &&
-                    std::isfinite(tilt.RawSmoothedAngle.z));
-        EXPECT_LT(glm::length(tilt.RawSmoothedAngle), 1.01f);
+        EXPECT_TRUE(std::isfinite(tilt.rawSmoothedAngle.x) && std::isfinite(tilt.rawSmoothedAngle.y) &&
+                    std::isfinite(tilt.rawSmoothedAngle.z));
+        EXPECT_LT(glm::length(tilt.rawSmoothedAngle), 1.01f);
     }
     // The sensor back (a controller plugged in again): the attitude held now is straight ahead.
     EXPECT_NEAR(tilt.SteeringFrom(right, 1.0f / 60.0f), 0.0f, 1e-5f);
@@ -279,7 +279,7 @@ TEST(Tilt, AScreenFacingDownStaysFiniteFrameAfterFrame) {
         ASSERT_TRUE(std::isfinite(steer)) << i;
         ASSERT_LE(std::abs(steer), 1.0f);
     }
-    EXPECT_LT(glm::length(tilt.RawSmoothedAngle), 1.01f);
+    EXPECT_LT(glm::length(tilt.rawSmoothedAngle), 1.01f);
 }
 
 TEST_F(TouchControlsTest, StalledJoystickTakesNoDownwardDragAndStopsAtTheRim) {
@@ -290,21 +290,21 @@ TEST_F(TouchControlsTest, StalledJoystickTakesNoDownwardDragAndStopsAtTheRim) {
     GameObject& base = world_.CreateObject("joystick");
     base.SetActive(false);
     auto& stick = base.AddComponent<DragJoystick>();
-    stick.JoystickObject = &knob;
+    stick.joystickObject = &knob;
     base.SetActive(true);
     stick.isStalled = true;
     stick.OnDrag({0.0f, -30.0f});
-    EXPECT_EQ(stick.PercentMovement, glm::vec2(0.0f));
+    EXPECT_EQ(stick.percentMovement, glm::vec2(0.0f));
     stick.ResetPosition();
     stick.OnDrag({80.0f, 60.0f});  // 100 units out: on the rim along the same direction
-    EXPECT_NEAR(glm::length(stick.PercentMovement), 1.0f, 1e-5f);
-    EXPECT_NEAR(stick.PercentMovement.x, 0.8f, 1e-5f);
+    EXPECT_NEAR(glm::length(stick.percentMovement), 1.0f, 1e-5f);
+    EXPECT_NEAR(stick.percentMovement.x, 0.8f, 1e-5f);
     EXPECT_NEAR(input.GetAxis(kJoystickHorizontalAxis), 0.8f, 1e-5f);
     EXPECT_NEAR(input.GetAxis(kJoystickVerticalAxis), 0.6f, 1e-5f);
     stick.OnDragEnd();
     EXPECT_EQ(input.GetAxis(kJoystickHorizontalAxis), 0.0f);
     stick.SetPosition({std::numeric_limits<float>::quiet_NaN(), 1.0f}, true);  // bad input: home
-    EXPECT_EQ(stick.PercentMovement, glm::vec2(0.0f));
+    EXPECT_EQ(stick.percentMovement, glm::vec2(0.0f));
 
     world_.CreateObject("second joystick").AddComponent<DragJoystick>();
     Frame();

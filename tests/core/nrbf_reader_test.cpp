@@ -86,21 +86,21 @@ std::vector<std::uint8_t> ForeignAnalytics() {
 
 TEST(NrbfReader, ReadsRecordsWrittenByAnotherWriter) {
     const SettingsStore s = DefaultCodec().DecodeSettings(StoredTextFor(ForeignSettings()), SettingsStore{});
-    EXPECT_TRUE(s.SoundEnabled);
-    EXPECT_FALSE(s.MusicEnabled);
-    EXPECT_EQ(s.ControlMethod, ControlMethods::Wheel);
-    EXPECT_FALSE(s.IsRightHanded);
+    EXPECT_TRUE(s.isSoundEnabled);
+    EXPECT_FALSE(s.isMusicEnabled);
+    EXPECT_EQ(s.controlMethod, ControlMethods::Wheel);
+    EXPECT_FALSE(s.isRightHanded);
 
     const AnalyticsStore a =
         DefaultCodec().DecodeAnalytics(StoredTextFor(ForeignAnalytics()), AnalyticsStore{});
-    EXPECT_EQ(a.TotalPlays, 11);
-    EXPECT_EQ(a.TotalLaunches, 12);
-    EXPECT_EQ(a.TotalFailed, -14);
-    EXPECT_EQ(a.LastSelectedVehicleID, 17);
-    EXPECT_EQ(a.TotalLevelsUnlocked, 0x1234);
-    EXPECT_FLOAT_EQ(a.TotalPlayTime, 3600.5f);
-    EXPECT_TRUE(a.HasSeenIntroTutorial);
-    EXPECT_FALSE(a.HasSelectedControls);
+    EXPECT_EQ(a.totalPlays, 11);
+    EXPECT_EQ(a.totalLaunches, 12);
+    EXPECT_EQ(a.totalFailed, -14);
+    EXPECT_EQ(a.lastSelectedVehicleId, 17);
+    EXPECT_EQ(a.totalLevelsUnlocked, 0x1234);
+    EXPECT_FLOAT_EQ(a.totalPlayTime, 3600.5f);
+    EXPECT_TRUE(a.hasSeenIntroTutorial);
+    EXPECT_FALSE(a.hasSelectedControls);
 }
 
 TEST(NrbfReader, ReadsMetadataSharedThroughClassWithId) {
@@ -160,7 +160,7 @@ TEST(SaveRecords, RoundTripManyValues) {
     for (int method = 0; method < kControlMethodCount; ++method)
         for (int flags = 0; flags < 8; ++flags) {
             SettingsStore s((flags & 1) != 0, (flags & 2) != 0, static_cast<ControlMethods>(method));
-            s.IsRightHanded = (flags & 4) != 0;
+            s.isRightHanded = (flags & 4) != 0;
             const std::string stored = codec.Encode(s);
             for (const char c : stored) ASSERT_TRUE(c > 0x20 && c < 0x7F);
             EXPECT_EQ(codec.DecodeSettings(stored, SettingsStore(false, false, ControlMethods::Tilt)), s);
@@ -170,17 +170,17 @@ TEST(SaveRecords, RoundTripManyValues) {
     const float times[] = {0.0f, 0.25f, -3.5f, 123456.78f, 1e-30f, 3.4e38f, 59.999f};
     for (std::size_t i = 0; i < std::size(values); ++i) {
         AnalyticsStore a;
-        a.TotalPlays = values[i];
-        a.TotalPlayTime = times[i];
-        a.TotalLaunches = values[(i + 1) % 7];
-        a.TotalCompleted = values[(i + 2) % 7];
-        a.TotalFailed = values[(i + 3) % 7];
-        a.TotalSkipped = values[(i + 4) % 7];
-        a.TotalRetries = values[(i + 5) % 7];
-        a.LastSelectedVehicleID = values[(i + 6) % 7];
-        a.TotalLevelsUnlocked = values[i] / 2;
-        a.HasSeenIntroTutorial = i % 2 == 0;
-        a.HasSelectedControls = i % 3 == 0;
+        a.totalPlays = values[i];
+        a.totalPlayTime = times[i];
+        a.totalLaunches = values[(i + 1) % 7];
+        a.totalCompleted = values[(i + 2) % 7];
+        a.totalFailed = values[(i + 3) % 7];
+        a.totalSkipped = values[(i + 4) % 7];
+        a.totalRetries = values[(i + 5) % 7];
+        a.lastSelectedVehicleId = values[(i + 6) % 7];
+        a.totalLevelsUnlocked = values[i] / 2;
+        a.hasSeenIntroTutorial = i % 2 == 0;
+        a.hasSelectedControls = i % 3 == 0;
         EXPECT_EQ(codec.DecodeAnalytics(codec.Encode(a), AnalyticsStore{}), a) << i;
     }
 }
@@ -208,7 +208,7 @@ TEST(SaveRecords, RejectsWrongTypesAndValuesOutOfRange) {
         return b.bytes;
     };
     // A plain Int32 for the enum is accepted; a value that names no method is not.
-    EXPECT_EQ(DefaultCodec().DecodeSettings(StoredTextFor(settingsWithMethod(1)), {}).ControlMethod,
+    EXPECT_EQ(DefaultCodec().DecodeSettings(StoredTextFor(settingsWithMethod(1)), {}).controlMethod,
               ControlMethods::Tilt);
     EXPECT_THROW(DefaultCodec().DecodeSettings(StoredTextFor(settingsWithMethod(3)), {}), SaveDecodeError);
     EXPECT_THROW(DefaultCodec().DecodeSettings(StoredTextFor(settingsWithMethod(-1)), {}), SaveDecodeError);
@@ -377,10 +377,10 @@ TEST(SaveRecords, DecidesOddValuesFromOtherWriters) {
             continue;
         }
         const AnalyticsStore a = codec.DecodeAnalytics(stored, AnalyticsStore{});
-        EXPECT_EQ(a.TotalPlays, c.options.plays);
-        EXPECT_EQ(a.TotalLevelsUnlocked, -7);
-        EXPECT_EQ(a.TotalPlayTime, c.playTime);
-        EXPECT_TRUE(a.HasSeenIntroTutorial);
+        EXPECT_EQ(a.totalPlays, c.options.plays);
+        EXPECT_EQ(a.totalLevelsUnlocked, -7);
+        EXPECT_EQ(a.totalPlayTime, c.playTime);
+        EXPECT_TRUE(a.hasSeenIntroTutorial);
         // What was kept is stored again in a form the next load reads back.
         EXPECT_EQ(codec.DecodeAnalytics(codec.Encode(a), AnalyticsStore{}), a);
     }

@@ -39,10 +39,10 @@ TEST_F(SaveDataManagerTest, FirstLaunchGivesDefaultsAndAnnouncesOnce) {
     FirstFrame();
     EXPECT_TRUE(m.isSaveDataReady);
     EXPECT_EQ(readyCount_, 1);
-    EXPECT_EQ(m.PlayerSettings, SettingsStore(true, true, ControlMethods::Joystick));
-    EXPECT_TRUE(m.PlayerSettings.IsRightHanded);
-    EXPECT_EQ(m.PlayerAnalytics, AnalyticsStore{});
-    EXPECT_EQ(m.PlayerAnalytics.TotalLevelsUnlocked, 1);
+    EXPECT_EQ(m.playerSettings, SettingsStore(true, true, ControlMethods::Joystick));
+    EXPECT_TRUE(m.playerSettings.isRightHanded);
+    EXPECT_EQ(m.playerAnalytics, AnalyticsStore{});
+    EXPECT_EQ(m.playerAnalytics.totalLevelsUnlocked, 1);
     std::vector<std::string> keys = store_.Keys();
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"SavedData_Analytics", "SavedData_Settings"}))
@@ -53,20 +53,20 @@ TEST_F(SaveDataManagerTest, FirstLaunchGivesDefaultsAndAnnouncesOnce) {
 TEST_F(SaveDataManagerTest, SavedRecordsComeBackAtTheNextLaunch) {
     SaveDataManager& m = Create();
     FirstFrame();
-    m.PlayerSettings.ControlMethod = ControlMethods::Tilt;
-    m.PlayerSettings.SoundEnabled = false;
-    m.PlayerAnalytics.LastSelectedVehicleID = 4;
-    m.PlayerAnalytics.HasSelectedControls = true;
+    m.playerSettings.controlMethod = ControlMethods::Tilt;
+    m.playerSettings.isSoundEnabled = false;
+    m.playerAnalytics.lastSelectedVehicleId = 4;
+    m.playerAnalytics.hasSelectedControls = true;
     m.SaveData();
     EXPECT_EQ(store_.saves, 0) << "saving does not flush the store";
 
-    m.PlayerSettings = SettingsStore{};
-    m.PlayerAnalytics = AnalyticsStore{};
+    m.playerSettings = SettingsStore{};
+    m.playerAnalytics = AnalyticsStore{};
     m.LoadData();
-    EXPECT_EQ(m.PlayerSettings.ControlMethod, ControlMethods::Tilt);
-    EXPECT_FALSE(m.PlayerSettings.SoundEnabled);
-    EXPECT_EQ(m.PlayerAnalytics.LastSelectedVehicleID, 4);
-    EXPECT_TRUE(m.PlayerAnalytics.HasSelectedControls);
+    EXPECT_EQ(m.playerSettings.controlMethod, ControlMethods::Tilt);
+    EXPECT_FALSE(m.playerSettings.isSoundEnabled);
+    EXPECT_EQ(m.playerAnalytics.lastSelectedVehicleId, 4);
+    EXPECT_TRUE(m.playerAnalytics.hasSelectedControls);
 
     const auto json = DecodeSavedRecordAsJson(store_, "SavedData_Settings", nullptr);
     ASSERT_TRUE(json);
@@ -91,8 +91,8 @@ TEST_F(SaveDataManagerTest, DeleteSaveDataRemovesEveryKeyAndAnnouncesAgain) {
     FirstFrame();
     store_.SetInt("Currency", 500);
     store_.SetString("RewardTimes0", "x");
-    m.PlayerSettings.MusicEnabled = false;
-    m.PlayerAnalytics.TotalLaunches = 9;
+    m.playerSettings.isMusicEnabled = false;
+    m.playerAnalytics.totalLaunches = 9;
     m.SaveData();
 
     m.DeleteSaveData();
@@ -100,10 +100,10 @@ TEST_F(SaveDataManagerTest, DeleteSaveDataRemovesEveryKeyAndAnnouncesAgain) {
     std::vector<std::string> keys = store_.Keys();
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"SavedData_Analytics", "SavedData_Settings"}));
-    EXPECT_EQ(m.PlayerSettings, SettingsStore(true, true, ControlMethods::Joystick));
-    EXPECT_EQ(m.PlayerAnalytics, AnalyticsStore{});
+    EXPECT_EQ(m.playerSettings, SettingsStore(true, true, ControlMethods::Joystick));
+    EXPECT_EQ(m.playerAnalytics, AnalyticsStore{});
     m.LoadData();
-    EXPECT_EQ(m.PlayerAnalytics.TotalLaunches, 0);
+    EXPECT_EQ(m.playerAnalytics.totalLaunches, 0);
 }
 
 // An unreadable record: the game goes on with defaults, the stored text is copied and left alone
@@ -112,7 +112,7 @@ TEST_F(SaveDataManagerTest, UnreadableRecordIsKeptUntilThePlayerChangesIt) {
     const std::string garbage = "%%not-a-record";
     {
         SaveDataManager writer(Codec());
-        writer.PlayerAnalytics.TotalPlays = 77;
+        writer.playerAnalytics.totalPlays = 77;
         writer.SaveSingle(SaveDataTypes::SavedData_Analytics);
     }
     store_.SetString("SavedData_Settings", garbage);
@@ -121,8 +121,8 @@ TEST_F(SaveDataManagerTest, UnreadableRecordIsKeptUntilThePlayerChangesIt) {
     FirstFrame();
     EXPECT_TRUE(m.isSaveDataReady);
     EXPECT_EQ(readyCount_, 1);
-    EXPECT_EQ(m.PlayerSettings, SettingsStore(true, true, ControlMethods::Joystick));
-    EXPECT_EQ(m.PlayerAnalytics.TotalPlays, 77);
+    EXPECT_EQ(m.playerSettings, SettingsStore(true, true, ControlMethods::Joystick));
+    EXPECT_EQ(m.playerAnalytics.totalPlays, 77);
     EXPECT_TRUE(m.IsKeepingUnreadable(SaveDataTypes::SavedData_Settings));
     EXPECT_EQ(store_.GetString("SavedData_Settings_Unreadable"), garbage);
 
@@ -132,13 +132,13 @@ TEST_F(SaveDataManagerTest, UnreadableRecordIsKeptUntilThePlayerChangesIt) {
     m.LoadData();  // a second failure does not make a second copy
     EXPECT_FALSE(store_.HasKey("SavedData_Settings_Unreadable2"));
 
-    m.PlayerSettings.IsRightHanded = false;
+    m.playerSettings.isRightHanded = false;
     m.SaveSingle(SaveDataTypes::SavedData_Settings);
     EXPECT_NE(store_.GetString("SavedData_Settings"), garbage);
     EXPECT_FALSE(m.IsKeepingUnreadable(SaveDataTypes::SavedData_Settings));
     EXPECT_EQ(store_.GetString("SavedData_Settings_Unreadable"), garbage);
     m.LoadData();
-    EXPECT_FALSE(m.PlayerSettings.IsRightHanded);
+    EXPECT_FALSE(m.playerSettings.isRightHanded);
 }
 
 TEST_F(SaveDataManagerTest, ValueOfAnotherTypeCountsAsUnreadable) {
@@ -155,7 +155,7 @@ TEST_F(SaveDataManagerTest, WithoutCodecSettingsNothingStoredIsTouched) {
     SaveDataManager& m = Create(std::nullopt);
     FirstFrame();
     EXPECT_TRUE(m.isSaveDataReady);
-    m.PlayerSettings.SoundEnabled = false;
+    m.playerSettings.isSoundEnabled = false;
     m.SaveData();
     EXPECT_EQ(store_.GetString("SavedData_Settings"), "whatever was there");
     EXPECT_FALSE(store_.HasKey("SavedData_Analytics"));

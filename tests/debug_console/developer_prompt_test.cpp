@@ -62,9 +62,9 @@ struct Prompt : ::testing::Test {
 
     void Build(DeveloperPasswords passwords) {
         popup = &world.CreateObject("popup").AddComponent<hud::MessagePopupManager>();
-        popup->Container = &world.CreateObject("box");
-        popup->Container->SetActive(false);
-        title = popup->TitleLabel = &world.CreateObject("title").AddComponent<ui::UiLabel>();
+        popup->container = &world.CreateObject("box");
+        popup->container->SetActive(false);
+        title = popup->titleLabel = &world.CreateObject("title").AddComponent<ui::UiLabel>();
         prompt = &world.CreateObject("prompt").AddComponent<DeveloperPrompt>();
         prompt->Configure(std::move(passwords));
     }

@@ -129,14 +129,14 @@ TEST(Showroom, TheTruckScreenHasATilePerRosterTruckAndFollowsTheSelection) {
     for (int i = 0; i < 3; ++i) {
         GameObject* face = core::FindWidget(row->transform().children()[i]->gameObject(), "face");
         ASSERT_NE(face, nullptr);
-        EXPECT_EQ(face->GetComponent<core::ButtonHandler>()->IntPassParameter, i);
+        EXPECT_EQ(face->GetComponent<core::ButtonHandler>()->intPassParameter, i);
     }
     // Controller navigation reaches the tiles and still starts on the play button.
     auto* highlight = screen.GetComponent<core::ScreenOptionHighlightHandler>();
     ASSERT_NE(highlight, nullptr);
-    ASSERT_GE(highlight->Buttons.size(), 4u);
-    EXPECT_EQ(highlight->Buttons[1].ButtonEvent->IntPassParameter, 1);
-    EXPECT_EQ(highlight->Buttons[static_cast<std::size_t>(highlight->StartingSelection)].ButtonEvent,
+    ASSERT_GE(highlight->buttons.size(), 4u);
+    EXPECT_EQ(highlight->buttons[1].buttonEvent->intPassParameter, 1);
+    EXPECT_EQ(highlight->buttons[static_cast<std::size_t>(highlight->startingSelection)].buttonEvent,
               HandlerOf(updater->playButton));
     EXPECT_EQ(LabelText(screen, "truck_name"), "[b]Starter[/b]");
     EXPECT_EQ(LabelText(screen, "truck_stats"), TruckSelectUpdater::SpecsTextOf(Trucks()[0]));
@@ -155,7 +155,7 @@ TEST(Showroom, TheTruckScreenHasATilePerRosterTruckAndFollowsTheSelection) {
     EXPECT_TRUE(updater->truckOptions[2].selectedOverlay->activeSelf());
     EXPECT_FALSE(updater->playButton->activeSelf());
     EXPECT_TRUE(updater->unlockButton->activeSelf());
-    EXPECT_EQ(updater->unlockHandler->IntPassParameter, 2);
+    EXPECT_EQ(updater->unlockHandler->intPassParameter, 2);
     EXPECT_EQ(updater->priceToUnlock->text(), "[b]1,000[/b]");
 }
 

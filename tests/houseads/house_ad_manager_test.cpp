@@ -127,7 +127,7 @@ TEST_F(HouseAdManagerTest, AnimatedAdBuildsItsFramesOnceAndRebuildsAMissingOne) 
     std::vector<int> ready;
     const auto animate = [&](Launch& l) {
         ready.clear();
-        Subscription<int> s(l.manager->OnAnimatedTexturesReady, [&](int id) { ready.push_back(id); });
+        Subscription<int> s(l.manager->onAnimatedTexturesReady, [&](int id) { ready.push_back(id); });
         const AdData* ad = l.manager->GetAdData(AdSize::Tall, 0);
         ASSERT_TRUE(ad && ad->isTextureReady);
         l.manager->LoadAnimatedTextures(ad->adTextureId, AdSize::Tall, 0);
@@ -173,7 +173,7 @@ TEST_F(HouseAdManagerTest, AnimatedAdBuildsItsFramesOnceAndRebuildsAMissingOne) 
     std::filesystem::remove(data_ / "IAS_2a_animated_frame_24.png");
     Launch fifth(data_.path(), script);
     fifth.Run();
-    Subscription<int> s(fifth.manager->OnAnimatedTexturesReady, [&](int id) { ready.push_back(id); });
+    Subscription<int> s(fifth.manager->onAnimatedTexturesReady, [&](int id) { ready.push_back(id); });
     ready.clear();
     const AdData* ad = fifth.manager->GetAdData(AdSize::Tall, 0);
     ASSERT_TRUE(ad && ad->isTextureReady);

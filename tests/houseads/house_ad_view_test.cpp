@@ -41,10 +41,10 @@ core::HouseAdSpot& MakeSpot(World& world, Transform* parent, int slot, int offse
     auto& picture = o.AddComponent<ui::UiImage>();
     picture.SetEnabled(false);
     auto& spot = o.AddComponent<core::HouseAdSpot>();
-    spot.Slot = slot;
-    spot.Offset = offset;
-    spot.Picture = &picture;
-    spot.Button = &o.AddComponent<ui::UiButton>();
+    spot.slot = slot;
+    spot.offset = offset;
+    spot.picture = &picture;
+    spot.button = &o.AddComponent<ui::UiButton>();
     return spot;
 }
 
@@ -70,8 +70,8 @@ protected:
             core::HouseAdSpot& spot =
                 MakeSpot(launch.world, &screen.transform(), static_cast<int>(size), offset);
             auto& view = spot.gameObject().AddComponent<HouseAdView>();
-            view.Manager = launch.manager;
-            view.Spot = &spot;
+            view.manager = launch.manager;
+            view.spot = &spot;
             view.adSize = size;
             view.adOffset = offset;
             views.push_back(&view);
@@ -87,7 +87,7 @@ TEST_F(HouseAdViewTest, AViewFillsItselfWhenItsPictureArrivesAndTwoOffsetsShowTw
     const auto views = Views(launch, screen, {{AdSize::Square, 0}, {AdSize::Square, 1}});
     // Switched on before the catalogue is there: empty, and a tap does nothing.
     EXPECT_EQ(views[0]->ShownTexture(), 0u);
-    views[0]->Spot->Button->onClick.Raise();
+    views[0]->spot->button->onClick.Raise();
     views[0]->OnControllerSelect();
     launch.Frames(5);
     EXPECT_TRUE(launch.opened.empty());
@@ -113,7 +113,7 @@ TEST_F(HouseAdViewTest, AViewFillsItselfWhenItsPictureArrivesAndTwoOffsetsShowTw
     EXPECT_EQ(launch.http->Count(kServer + "/track/4/11"), 1);
 
     // A tap reports the click and opens the ad's link.
-    views[1]->Spot->Button->onClick.Raise();
+    views[1]->spot->button->onClick.Raise();
     launch.Frames(5);
     ASSERT_EQ(launch.opened.size(), 1u);
     EXPECT_EQ(launch.http->Count(kServer + "/click/4/" + std::to_string(views[1]->ActiveId())), 1);
@@ -124,7 +124,7 @@ TEST_F(HouseAdViewTest, AViewFillsItselfWhenItsPictureArrivesAndTwoOffsetsShowTw
     EXPECT_EQ(views[0]->ShownTexture(), 0u);
     EXPECT_EQ(views[1]->ShownTexture(), 0u);
     EXPECT_FALSE(views[0]->IsPictureLoaded());
-    views[0]->Spot->Button->onClick.Raise();
+    views[0]->spot->button->onClick.Raise();
     launch.Frames(5);
     EXPECT_EQ(launch.opened.size(), 1u);
 }
@@ -164,7 +164,7 @@ TEST_F(HouseAdViewTest, AnAnimatedAdShowsItsStillThenCyclesItsFramesWithTheirDel
     }
     ASSERT_TRUE(view.IsAnimating());
     const auto* frames =
-        launch.manager->GetAdTextureFrames(view.Manager->GetAdData(AdSize::Tall, 0)->adTextureId);
+        launch.manager->GetAdTextureFrames(view.manager->GetAdData(AdSize::Tall, 0)->adTextureId);
     ASSERT_TRUE(frames);
     ASSERT_EQ(frames->size(), delays.size());
     ASSERT_GT(runs.size(), frames->size() + 2);
@@ -196,23 +196,23 @@ TEST_F(HouseAdViewTest, ControllerHighlightSkipsEmptySpotsAndSelectingOneOpensTh
     auto& screens = root.AddComponent<core::ScreenManager>();
     GameObject& screen = world.CreateObject("menu", &root.transform());
     screen.SetActive(false);
-    screens.ScreenObj.assign(15, nullptr);
-    screens.ScreenObj[static_cast<int>(core::ScreenType::Menu)] = &screen;
+    screens.screenObj.assign(15, nullptr);
+    screens.screenObj[static_cast<int>(core::ScreenType::Menu)] = &screen;
     auto& highlight = screen.AddComponent<core::ScreenOptionHighlightHandler>();
-    highlight.ScreenType = core::ScreenType::Menu;
-    highlight.StartingSelection = 0;
+    highlight.screenType = core::ScreenType::Menu;
+    highlight.startingSelection = 0;
     {
         GameObject& o = world.CreateObject("button", &screen.transform());
         auto& image = o.AddComponent<ui::UiImage>();
         auto& button = o.AddComponent<core::ButtonHandler>();
-        button.ButtonActionType = core::ButtonType::AdPersonalisationTogglePreferences;
-        button.DoHapticFeedback = false;
-        highlight.Buttons.push_back({&image, &button, nullptr, nullptr, glm::vec4(1.0f)});
+        button.buttonActionType = core::ButtonType::AdPersonalisationTogglePreferences;
+        button.doHapticFeedback = false;
+        highlight.buttons.push_back({&image, &button, nullptr, nullptr, glm::vec4(1.0f)});
     }
     core::HouseAdSpot& spot = MakeSpot(world, &screen.transform(), 1, 0);
-    spot.Highlight = &highlight;
-    spot.ButtonIndex = 1;
-    highlight.Buttons.push_back({nullptr, nullptr, spot.Picture, nullptr, glm::vec4(1.0f)});
+    spot.highlight = &highlight;
+    spot.buttonIndex = 1;
+    highlight.buttons.push_back({nullptr, nullptr, spot.picture, nullptr, glm::vec4(1.0f)});
 
     std::vector<std::string> opened;
     auto client = std::make_unique<ScriptedHttp>();
@@ -230,7 +230,7 @@ TEST_F(HouseAdViewTest, ControllerHighlightSkipsEmptySpotsAndSelectingOneOpensTh
     options.serverOverride = kServer;
     HouseAdManager* manager = AddHouseAds(world, root, std::move(env), nullptr, options);
     ASSERT_TRUE(manager);
-    ASSERT_NE(highlight.Buttons[1].IASHandler, nullptr);
+    ASSERT_NE(highlight.buttons[1].iasHandler, nullptr);
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) world.Frame(1.0 / 60.0);
     };
@@ -239,14 +239,14 @@ TEST_F(HouseAdViewTest, ControllerHighlightSkipsEmptySpotsAndSelectingOneOpensTh
     frames(2);
     controller.navigation = 1;  // onto the empty house ad: stepped over, back to the button
     frames(1);
-    EXPECT_EQ(highlight.SelectedID, 0);
+    EXPECT_EQ(highlight.selectedId, 0);
 
     manager->OnStoreStartupFinished();
     frames(60);
-    ASSERT_TRUE(highlight.Buttons[1].IASHandler->IsPictureLoaded());
+    ASSERT_TRUE(highlight.buttons[1].iasHandler->IsPictureLoaded());
     controller.navigation = 1;
     frames(1);
-    EXPECT_EQ(highlight.SelectedID, 1);
+    EXPECT_EQ(highlight.selectedId, 1);
     controller.confirm = true;
     frames(5);
     ASSERT_EQ(opened.size(), 1u);

@@ -161,11 +161,11 @@ TEST_F(HouseAdLiveTest, ImpressionsAreCountedOncePerAdPerRunAndATapCountsAClick)
     for (const auto& [size, offset] : spots) {
         GameObject& o = game.world.CreateObject("house ad", &screen.transform());
         auto& spot = o.AddComponent<core::HouseAdSpot>();
-        spot.Picture = &o.AddComponent<ui::UiImage>();
-        spot.Button = &o.AddComponent<ui::UiButton>();
+        spot.picture = &o.AddComponent<ui::UiImage>();
+        spot.button = &o.AddComponent<ui::UiButton>();
         auto& view = o.AddComponent<HouseAdView>();
-        view.Manager = game.manager;
-        view.Spot = &spot;
+        view.manager = game.manager;
+        view.spot = &spot;
         view.adSize = size;
         view.adOffset = offset;
         views.push_back(&view);
@@ -201,7 +201,7 @@ TEST_F(HouseAdLiveTest, ImpressionsAreCountedOncePerAdPerRunAndATapCountsAClick)
         }));
     }
 
-    views[0]->Spot->Button->onClick.Raise();
+    views[0]->spot->button->onClick.Raise();
     ASSERT_TRUE(game.RunUntil([&] { return !game.opened.empty() && game.manager->ActivePings() == 0; }));
     ASSERT_TRUE(game.RunUntil([&] { return game.manager->ActivePings() == 0; }));
     const auto hits = Hits();
@@ -229,7 +229,7 @@ TEST_F(HouseAdLiveTest, AHostileServerLeavesNothingBrokenAndTheGameRunning) {
     for (const Case& c : cases) {
         Game game(dir_.path(), dir_ / "cert.pem", Base() + c.route);
         bool ready = false;
-        Subscription<> s(game.manager->OnIASDataReady, [&] { ready = true; });
+        Subscription<> s(game.manager->onIasDataReady, [&] { ready = true; });
         game.manager->OnStoreStartupFinished();
         ASSERT_TRUE(game.RunUntil([&] { return !game.errors.empty(); })) << c.route;
         EXPECT_NE(game.errors.back().find(c.reported), std::string::npos)

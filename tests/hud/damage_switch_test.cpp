@@ -37,12 +37,12 @@ TEST(DamageSwitch, MissionDamageReachesTheHudReadOutUnlessTheScreenManagerTurnsI
     ASSERT_EQ(core::GameContext(scene.world).Find<core::ScreenManager>(), scene.screens);
     EXPECT_FLOAT_EQ(scene.widget->alpha, 0.0f);
 
-    scene.screens->ShowDamage = false;
+    scene.screens->showDamage = false;
     core::GameContext(scene.world).Find<DamageIndicatorBehaviourSingleton>()->ShowDamage(12.0f, 40.0f);
     EXPECT_EQ(scene.label->text(), "0/0");
     EXPECT_FLOAT_EQ(scene.widget->alpha, 0.0f);
 
-    scene.screens->ShowDamage = true;
+    scene.screens->showDamage = true;
     core::GameContext(scene.world).Find<DamageIndicatorBehaviourSingleton>()->ShowDamage(12.0f, 40.0f);
     EXPECT_EQ(scene.label->text(), "12/40");
     EXPECT_FLOAT_EQ(scene.widget->alpha, 2.0f);
@@ -50,7 +50,7 @@ TEST(DamageSwitch, MissionDamageReachesTheHudReadOutUnlessTheScreenManagerTurnsI
 
 TEST(DamageSwitch, AGoneScreenManagerLeavesTheReadOutOn) {
     DamageScene scene;
-    scene.screens->ShowDamage = false;
+    scene.screens->showDamage = false;
     scene.world.Destroy(scene.screens->gameObject());
     scene.world.Frame(0.0);
     EXPECT_EQ(core::GameContext(scene.world).Find<core::ScreenManager>(), nullptr);

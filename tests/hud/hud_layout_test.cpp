@@ -80,7 +80,7 @@ TEST(HudLayout, DrivingWidgetsDoNotOverlapAtCommonAspects) {
 TEST(HudLayout, RadioRingFollowsTheScreensRadioButton) {
     World world;
     core::ScreenManager& screens = core::BuildInterface(world, core::LoadScreensLogged(HAULVANE_CONTENT_DIR));
-    GameObject* ingame = screens.ScreenObj[static_cast<std::size_t>(core::ScreenType::Ingame)];
+    GameObject* ingame = screens.screenObj[static_cast<std::size_t>(core::ScreenType::Ingame)];
     ASSERT_NE(ingame, nullptr);
     ingame->SetActive(true);
     HudOptions options;

@@ -18,7 +18,7 @@ protected:
     MessagePopupManager& popup = world.CreateObject("popup").AddComponent<MessagePopupManager>();
     GameObject& container = world.CreateObject("container");
     void SetUp() override {
-        popup.Container = &container;
+        popup.container = &container;
         container.SetActive(false);
     }
 };
@@ -41,9 +41,9 @@ TEST_F(PopupTest, StandardPopupLeavesTheNoSlotAlone) {
     popup.ShowMessage(
         "q", "b", [] {}, [&] { ++oldNo; });
     popup.ShowMessage("s", "b");
-    EXPECT_TRUE(static_cast<bool>(popup.StoredNoFunction));
+    EXPECT_TRUE(static_cast<bool>(popup.storedNoFunction));
     popup.OnYesClick();
-    EXPECT_FALSE(popup.StoredNoFunction);
+    EXPECT_FALSE(popup.storedNoFunction);
     EXPECT_EQ(oldNo, 0);
 }
 

@@ -19,8 +19,8 @@ struct LaneFixture : ::testing::Test {
         // Markers are wired before Awake runs, as a scene loader would; deactivate to delay Awake.
         start.SetActive(false);
         auto& lane = start.AddComponent<LaneBezierHandler>();
-        lane.EndPoint = &end.transform();
-        if (withControl) lane.BezierPoints = {&control.transform()};
+        lane.endPoint = &end.transform();
+        if (withControl) lane.bezierPoints = {&control.transform()};
         start.SetActive(true);
         return lane;
     }
@@ -50,8 +50,8 @@ TEST_F(LaneFixture, SetPointMovesTheMarkerAndRemeasures) {
 TEST_F(LaneFixture, AMarkerThatIsNoStartCachesNothing) {
     end.SetActive(false);
     auto& notStart = end.AddComponent<LaneBezierHandler>();
-    notStart.IsStartPoint = false;
-    notStart.EndPoint = &start.transform();
+    notStart.isStartPoint = false;
+    notStart.endPoint = &start.transform();
     end.SetActive(true);
     EXPECT_EQ(notStart.GetPoint(3), glm::vec3(0, 0, 0));
 }

@@ -55,8 +55,8 @@ TEST_F(TrafficFixture, CarsOnAnUnevenBendKeepTheirGapAlongTheRoad) {
         const int rear = traffic->PlaceCar(lane, standing - 40.0f / length, 1.0f);
         Frames(5 * 60);
         ASSERT_EQ(LaneOf(rear), lane);
-        const float apart = glm::distance(Flat(traffic->LanePoint(lane, Car(front).VehicleProgress)),
-                                          Flat(traffic->LanePoint(lane, Car(rear).VehicleProgress)));
+        const float apart = glm::distance(Flat(traffic->LanePoint(lane, Car(front).vehicleProgress)),
+                                          Flat(traffic->LanePoint(lane, Car(rear).vehicleProgress)));
         EXPECT_GT(apart, kTypicalCarLength + 1.5f) << "behind a car standing at " << standing;
     }
 }

@@ -42,35 +42,35 @@ TEST_F(CalcModeTest, ModeFollowsDistanceAndTier) {
         traffic->RefreshSight();
         auto& record = traffic->MutableCarsOnLane(0)[0];
         const float interval = traffic->UpdateAICalculationMode(record, 0, {0, 0, 200});
-        EXPECT_EQ(record.CalculationMode, c.mode) << c.distance << " m, tier " << static_cast<int>(c.tier);
+        EXPECT_EQ(record.calculationMode, c.mode) << c.distance << " m, tier " << static_cast<int>(c.tier);
         EXPECT_FLOAT_EQ(interval, c.nextCheck) << c.distance << " m";
         const CarData& car = traffic->CarObjects[id];
-        EXPECT_TRUE(car.VehicleRigidbody->isKinematic());
-        EXPECT_FALSE(car.VehicleRigidbody->useGravity());
-        EXPECT_EQ(car.Colliders.front()->enabled(), c.mode <= 1) << "collisions only near the truck";
-        EXPECT_EQ(car.VehicleObj->activeSelf(), c.mode != 3) << "parked cars leave the scene";
+        EXPECT_TRUE(car.vehicleRigidbody->isKinematic());
+        EXPECT_FALSE(car.vehicleRigidbody->useGravity());
+        EXPECT_EQ(car.colliders.front()->enabled(), c.mode <= 1) << "collisions only near the truck";
+        EXPECT_EQ(car.vehicleObj->activeSelf(), c.mode != 3) << "parked cars leave the scene";
         if (c.mode == 3) {
-            EXPECT_EQ(car.VehicleObj->transform().position(), traffic->DespawnCarPosition);
+            EXPECT_EQ(car.vehicleObj->transform().position(), traffic->DespawnCarPosition);
         }
     }
 }
 
 TEST_F(CalcModeTest, CarsAreReclassifiedAsTheTruckApproachesAndParkedCarsComeBack) {
     const int id = traffic->PlaceCar(0, 0.5f, 0.0f);  // 200 m up the lane, not moving
-    traffic->MutableCarsOnLane(0)[0].TimeUntilNextProgressCheck = 1000.0f;
+    traffic->MutableCarsOnLane(0)[0].timeUntilNextProgressCheck = 1000.0f;
     PutTruck({0, 0, 0});
     Frames(5);
-    EXPECT_EQ(Car(id).CalculationMode, 3);
+    EXPECT_EQ(Car(id).calculationMode, 3);
     PutTruck({0, 0, 80});  // 120 m
     Frames(40);            // a parked car checks every 0.5 s
-    EXPECT_EQ(Car(id).CalculationMode, 2);
+    EXPECT_EQ(Car(id).calculationMode, 2);
     const CarData& car = traffic->CarObjects[id];
-    EXPECT_TRUE(car.VehicleObj->activeSelf());
-    EXPECT_NEAR(car.VehicleObj->transform().position().z, 200.0f, 0.01f) << "placed at once, not flown in";
+    EXPECT_TRUE(car.vehicleObj->activeSelf());
+    EXPECT_NEAR(car.vehicleObj->transform().position().z, 200.0f, 0.01f) << "placed at once, not flown in";
     PutTruck({0, 0, 180});
     Frames(20);
-    EXPECT_EQ(Car(id).CalculationMode, 0);
-    EXPECT_TRUE(car.Colliders.front()->enabled());
+    EXPECT_EQ(Car(id).calculationMode, 0);
+    EXPECT_TRUE(car.colliders.front()->enabled());
 }
 
 TEST_F(CalcModeTest, AParkedCarOnABendComesBackOnTheCurveNotOnTheStraightBetweenItsEnds) {
@@ -81,15 +81,15 @@ TEST_F(CalcModeTest, AParkedCarOnABendComesBackOnTheCurveNotOnTheStraightBetween
     bend.joints = {{0, 0}};
     UseMap({{-1, {bend}}});
     const int id = traffic->PlaceCar(0, 0.5f, 0.0f);
-    traffic->MutableCarsOnLane(0)[0].TimeUntilNextProgressCheck = 1000.0f;
+    traffic->MutableCarsOnLane(0)[0].timeUntilNextProgressCheck = 1000.0f;
     PutTruck({0, 0, -300});
     Frames(5);
-    ASSERT_EQ(Car(id).CalculationMode, kModeParked);
+    ASSERT_EQ(Car(id).calculationMode, kModeParked);
     PutTruck({-80, 0, 100});  // about 120 m from the car
     Frames(40);
-    ASSERT_LE(Car(id).CalculationMode, 2);
+    ASSERT_LE(Car(id).calculationMode, 2);
     const glm::vec3 onCurve = traffic->LaneShape(0).GetPosition(0.5f, true);
-    const glm::vec3 drawn = traffic->CarObjects[id].VehicleObj->transform().position();
+    const glm::vec3 drawn = traffic->CarObjects[id].vehicleObj->transform().position();
     EXPECT_LT(glm::distance(glm::vec2(drawn.x, drawn.z), glm::vec2(onCurve.x, onCurve.z)), 0.1f)
         << "drawn at " << drawn.x << "," << drawn.z << " instead of on the bend";
 }
@@ -121,11 +121,11 @@ TEST_F(CalcModeTest, MissedRayKeepsTheLastNormalAndGlidesTowardsTheLastHit) {
     const int id = traffic->PlaceCar(0, 0.1f, 1.0f);
     PutTruck({0, 0, 45});
     Frames(3);
-    ASSERT_EQ(Car(id).CalculationMode, 0);
+    ASSERT_EQ(Car(id).calculationMode, 0);
     EXPECT_FLOAT_EQ(traffic->cars().raycastYPoint[id], 2.0f);
     surface->hits = false;
     surface->height = 9.0f;
-    traffic->MutableCarsOnLane(0)[0].TimeUntilNextDistanceCheck = 100.0f;  // no forced casts
+    traffic->MutableCarsOnLane(0)[0].timeUntilNextDistanceCheck = 100.0f;  // no forced casts
     const float before = traffic->cars().lastYPoint[id];
     Frames(30);
     EXPECT_GT(traffic->cars().timeSinceLastValidRaycast[id], 0.4f);

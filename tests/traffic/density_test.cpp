@@ -63,7 +63,7 @@ TEST_F(DensityTest, FarCarsInViewStayDrawnAndOnlyCarsOutOfSightArePacked) {
         traffic->PlaceCar(lane, 0.5f, 0.0f);
         auto& record = traffic->MutableCarsOnLane(lane)[0];
         traffic->UpdateAICalculationMode(record, lane, car);
-        EXPECT_EQ(record.CalculationMode, c.mode) << c.name;
+        EXPECT_EQ(record.calculationMode, c.mode) << c.name;
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(DensityTest, AJamOutOfSightIsBrokenUpByMovingItsCarsAway) {
     LookFrom({2200, 4, 238}, {2200, 4, 300});
     // A car that cannot move (its progress checks held off), far from the truck and out of sight.
     const int stuck = traffic->PlaceCar(0, 0.5f, 0.0f);
-    traffic->MutableCarsOnLane(0)[0].TimeUntilNextProgressCheck = 1e6f;
+    traffic->MutableCarsOnLane(0)[0].timeUntilNextProgressCheck = 1e6f;
     Frames(60 * 20);
     EXPECT_EQ(LaneOf(stuck), 0) << "a short wait is no jam";
     Frames(60 * 20);
@@ -109,15 +109,15 @@ TEST_F(DensityTest, ACarHeldAtAJunctionsStopLineOutOfSightForLongIsMovedAway) {
     // at its stop line pulls up for a moment at every test and is put back, but it goes nowhere.
     const MapTrafficData& data = *traffic->ActiveMapTrafficData;
     int approach = -1, junctionRoad = -1;
-    for (std::size_t r = 0; r < data.RoadData.size() && approach < 0; ++r)
-        for (std::size_t k = 0; k < data.RoadData[r].Lanes.size() && approach < 0; ++k) {
+    for (std::size_t r = 0; r < data.roadData.size() && approach < 0; ++r)
+        for (std::size_t k = 0; k < data.roadData[r].lanes.size() && approach < 0; ++k) {
             const int l = traffic->LaneIndex({static_cast<int>(r), static_cast<int>(k)});
             const LaneCurve& shape = traffic->LaneShape(l);
-            if (data.RoadData[r].IntersectionID >= 0 || shape.cachedLength < 60.0f ||
+            if (data.roadData[r].intersectionId >= 0 || shape.cachedLength < 60.0f ||
                 glm::distance(shape.points[3], glm::vec3(2200, 0, 230)) < 600.0f)
                 continue;
-            for (const JointLaneData& j : data.RoadData[r].Lanes[k].JointLanes)
-                if (data.RoadData[j.RoadID].IntersectionID >= 0) approach = l, junctionRoad = j.RoadID;
+            for (const JointLaneData& j : data.roadData[r].lanes[k].jointLanes)
+                if (data.roadData[j.roadId].intersectionId >= 0) approach = l, junctionRoad = j.roadId;
         }
     ASSERT_GE(approach, 0);
     traffic->CloseRoad(junctionRoad);
@@ -149,7 +149,7 @@ TEST_F(DensityTest, ACarOverTheWrappingMapsEdgeDrivesOnBeyondItInsteadOfJumpingT
     PutTruck(at);
     LookFrom(at + glm::vec3(12, 5, 0), edge);
     const int car = traffic->PlaceCar(lane, 0.8f, 1.0f);
-    GameObject* body = traffic->CarObjects[car].VehicleObj;
+    GameObject* body = traffic->CarObjects[car].vehicleObj;
     float farthestWest = 1e30f;
     for (int frame = 0; frame < 8 * 60; ++frame) {
         Frames(1);

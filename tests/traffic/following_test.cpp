@@ -96,7 +96,7 @@ TEST_F(FollowingTest, BlockageTable) {
         traffic->RemoveAllTrafficNow();
         if (c.ahead >= 0) {
             const int id = traffic->PlaceCar(0, c.ahead, 1.0f);
-            traffic->MutableCarsOnLane(0)[0].LastBlockageReason = c.aheadReason;
+            traffic->MutableCarsOnLane(0)[0].lastBlockageReason = c.aheadReason;
             if (c.aheadOffRoad) traffic->TakeCarOffRoad(id);
         }
         if (c.next >= 0) traffic->PlaceCar(1, c.next, 1.0f);
@@ -108,18 +108,18 @@ TEST_F(FollowingTest, BlockageTable) {
 TEST_F(FollowingTest, CarsKeepTheirGapAndCatchUpToCruisingSpeed) {
     const int front = traffic->PlaceCar(0, 0.5f, 0.0f);  // stopped
     const int rear = traffic->PlaceCar(0, 0.1f, 1.0f);
-    traffic->MutableCarsOnLane(0)[0].TimeUntilNextProgressCheck = 1000.0f;  // the front car stays put
+    traffic->MutableCarsOnLane(0)[0].timeUntilNextProgressCheck = 1000.0f;  // the front car stays put
     Frames(600);
-    const float gapMetres = (Car(front).VehicleProgress - Car(rear).VehicleProgress) * 100.0f;
+    const float gapMetres = (Car(front).vehicleProgress - Car(rear).vehicleProgress) * 100.0f;
     EXPECT_GT(gapMetres, 5.0f) << "the rear car must stop before the front one";
     EXPECT_LE(gapMetres, 15.5f) << "and close up to about the following distance";
-    EXPECT_EQ(Car(rear).VehicleSpeed, 0.0f);
-    EXPECT_EQ(Car(rear).LastBlockageReason, BlockageType::AI);
+    EXPECT_EQ(Car(rear).vehicleSpeed, 0.0f);
+    EXPECT_EQ(Car(rear).lastBlockageReason, BlockageType::AI);
 
-    traffic->MutableCarsOnLane(0)[0].TimeUntilNextProgressCheck = 0.0f;
+    traffic->MutableCarsOnLane(0)[0].timeUntilNextProgressCheck = 0.0f;
     Frames(150);
-    EXPECT_GE(Car(rear).VehicleSpeed, 1.0f) << "speeds up again once the road ahead clears";
-    EXPECT_LT(Car(rear).VehicleSpeed, 1.0f + kFrame * 1.01f) << "and stops at the first value past cruising";
+    EXPECT_GE(Car(rear).vehicleSpeed, 1.0f) << "speeds up again once the road ahead clears";
+    EXPECT_LT(Car(rear).vehicleSpeed, 1.0f + kFrame * 1.01f) << "and stops at the first value past cruising";
 }
 
 TEST_F(FollowingTest, QueueBehindTheStoppedTruckAllHonk) {
@@ -129,34 +129,34 @@ TEST_F(FollowingTest, QueueBehindTheStoppedTruckAllHonk) {
     const int third = traffic->PlaceCar(0, 0.2f, 1.0f);
     Frames(240);
     for (int id : {first, second, third}) {
-        EXPECT_EQ(Car(id).LastBlockageReason, BlockageType::Player) << "car " << id;
-        EXPECT_LE(Car(id).CalculationMode, 1) << "car " << id;
-        EXPECT_EQ(Car(id).VehicleSpeed, 0.0f) << "car " << id;
+        EXPECT_EQ(Car(id).lastBlockageReason, BlockageType::Player) << "car " << id;
+        EXPECT_LE(Car(id).calculationMode, 1) << "car " << id;
+        EXPECT_EQ(Car(id).vehicleSpeed, 0.0f) << "car " << id;
         // A honk sets the cool-down to 1-5 s; 4 s of frames later it has run at most that far down.
-        EXPECT_GT(Car(id).TimeUntilHornCanBeUsedAgain, -4.0f) << "car " << id << " never honked";
+        EXPECT_GT(Car(id).timeUntilHornCanBeUsedAgain, -4.0f) << "car " << id << " never honked";
     }
-    EXPECT_LT(Car(first).VehicleProgress, (70.0f - 2.0f) / 100.0f) << "stops short of the truck";
+    EXPECT_LT(Car(first).vehicleProgress, (70.0f - 2.0f) / 100.0f) << "stops short of the truck";
 }
 
 TEST_F(FollowingTest, CarsFollowLanesAroundTheLoopAtTheirSetSpeed) {
     const int id = traffic->PlaceCar(0, 0.0f, 1.0f);
     Frames(60 * 10);  // 150 m at 15 m/s
     EXPECT_EQ(LaneOf(id), 1);
-    EXPECT_NEAR(Car(id).VehicleProgress, 0.5f, 0.03f);
-    EXPECT_EQ(traffic->GetLane({0, 0}).TotalActiveAIVehicles, 0);
-    EXPECT_EQ(traffic->GetLane({1, 0}).TotalActiveAIVehicles, 1);
-    ASSERT_EQ(traffic->GetLane({1, 0}).ActiveAIVehicles.size(), 1u);
-    EXPECT_EQ(traffic->GetLane({1, 0}).ActiveAIVehicles[0]->VehicleID, id);
+    EXPECT_NEAR(Car(id).vehicleProgress, 0.5f, 0.03f);
+    EXPECT_EQ(traffic->GetLane({0, 0}).totalActiveAiVehicles, 0);
+    EXPECT_EQ(traffic->GetLane({1, 0}).totalActiveAiVehicles, 1);
+    ASSERT_EQ(traffic->GetLane({1, 0}).activeAiVehicles.size(), 1u);
+    EXPECT_EQ(traffic->GetLane({1, 0}).activeAiVehicles[0]->vehicleId, id);
 }
 
 TEST_F(FollowingTest, ParkedCarsNeverJoinALaneOnTopOfACarThatHasJustJoinedIt) {
     // Far from the truck both cars are parked, out of sight: one stands where it has just joined the
     // next lane, the other rolls up to the end of this one. Drawn later, they must not be one on the other.
     const int joined = traffic->PlaceCar(1, 0.0f, 0.0f);
-    traffic->MutableCarsOnLane(1)[0].TimeUntilNextProgressCheck = 1000.0f;  // it stays put
+    traffic->MutableCarsOnLane(1)[0].timeUntilNextProgressCheck = 1000.0f;  // it stays put
     const int coming = traffic->PlaceCar(0, 0.95f, 1.0f);
     Frames(3 * 60);
-    EXPECT_EQ(Car(coming).CalculationMode, kModeParked);
+    EXPECT_EQ(Car(coming).calculationMode, kModeParked);
     EXPECT_EQ(LaneOf(coming), 0) << "it joined the lane on top of the car standing at its start";
     EXPECT_EQ(LaneOf(joined), 1);
 }
@@ -165,9 +165,9 @@ TEST_F(FollowingTest, DeadEndStopsTheCarAndWaits) {
     UseMap({{-1, {StraightLane({0, 0, 0}, {0, 0, 30})}}});
     const int id = traffic->PlaceCar(0, 0.9f, 1.0f);
     Frames(30);
-    EXPECT_EQ(Car(id).VehicleProgress, 1.0f);
-    EXPECT_EQ(Car(id).VehicleSpeed, 0.0f);
-    EXPECT_GT(Car(id).TimeUntilNextProgressCheck, 9.0f);
+    EXPECT_EQ(Car(id).vehicleProgress, 1.0f);
+    EXPECT_EQ(Car(id).vehicleSpeed, 0.0f);
+    EXPECT_GT(Car(id).timeUntilNextProgressCheck, 9.0f);
 }
 
 }  // namespace

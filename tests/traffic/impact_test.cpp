@@ -22,7 +22,7 @@ struct ImpactTest : TrafficFixture {
         PutTruck({0, 0, 45});
         Frames(12);  // past the first 0.1 s of level time, car classified near the truck
     }
-    AICarHandler& Handler() { return *traffic->CarObjects[id].CarHandler; }
+    AICarHandler& Handler() { return *traffic->CarObjects[id].carHandler; }
     Collision Hit(int layer, float speed, bool withPoint = true) {
         Collision c;
         c.other = &truck;
@@ -31,11 +31,11 @@ struct ImpactTest : TrafficFixture {
         if (withPoint) c.contacts.push_back({{1, 0.5f, 40}, {0, 0, -1}, 0});
         return c;
     }
-    bool LitModelShown() { return Handler().HazardLights_Enabled->localPosition() == Handler().HLOrigPos; }
+    bool LitModelShown() { return Handler().hazardLightsEnabled->localPosition() == Handler().hlOrigPos; }
 };
 
 TEST_F(ImpactTest, FirstHitByTheTruckTakesTheCarOffTheRoadAndKeepsTheTrucksMotion) {
-    ASSERT_LE(Car(id).CalculationMode, 1);
+    ASSERT_LE(Car(id).calculationMode, 1);
     truckBody->SetVelocity({0, 0, 12});
     truckBody->SetAngularVelocity({0, 0.1f, 0});
     Frames(2);                          // physics steps record the truck's motion
@@ -43,12 +43,12 @@ TEST_F(ImpactTest, FirstHitByTheTruckTakesTheCarOffTheRoadAndKeepsTheTrucksMotio
     Handler().OnCollisionEnter(Hit(0, 20));
 
     EXPECT_FALSE(traffic->IsCarOnRoad(id));
-    EXPECT_TRUE(Handler().IsHazardLightsEnabled);
+    EXPECT_TRUE(Handler().isHazardLightsEnabled);
     EXPECT_TRUE(LitModelShown());
-    const RigidBody& body = *traffic->CarObjects[id].VehicleRigidbody;
+    const RigidBody& body = *traffic->CarObjects[id].vehicleRigidbody;
     EXPECT_FALSE(body.isKinematic()) << "a physics body now";
     EXPECT_TRUE(body.useGravity());
-    EXPECT_EQ(traffic->CarObjects[id].VehicleObj->layer(), traffic->DynamicAILayerIndex)
+    EXPECT_EQ(traffic->CarObjects[id].vehicleObj->layer(), traffic->DynamicAILayerIndex)
         << "lands on the road";
     EXPECT_EQ(truckBody->velocity(), glm::vec3(0, 0, 12));
     EXPECT_EQ(truckBody->angularVelocity(), glm::vec3(0, 0.1f, 0));
@@ -56,13 +56,13 @@ TEST_F(ImpactTest, FirstHitByTheTruckTakesTheCarOffTheRoadAndKeepsTheTrucksMotio
     EXPECT_EQ(traffic->HitSource->clip(), 0u) << "no sound on the first hit";
 
     // Off the road the lane logic leaves it alone; it comes back once parked far from the truck.
-    const float progress = Car(id).VehicleProgress;
+    const float progress = Car(id).vehicleProgress;
     Frames(30);
-    EXPECT_EQ(Car(id).VehicleProgress, progress);
+    EXPECT_EQ(Car(id).vehicleProgress, progress);
     PutTruck({0, 0, 390});
     Frames(60 * 6);  // the check that was due in up to 5 s finds it far away
     EXPECT_TRUE(traffic->IsCarOnRoad(id));
-    EXPECT_FALSE(Handler().IsHazardLightsEnabled);
+    EXPECT_FALSE(Handler().isHazardLightsEnabled);
     EXPECT_TRUE(body.isKinematic());
 }
 
@@ -107,16 +107,16 @@ TEST_F(ImpactTest, LaterContactsMakeSparksAndSoundsByImpactSpeed) {
 TEST_F(ImpactTest, SixthSparkReusesTheFirst) {
     ASSERT_EQ(traffic->SparkPool.size(), 5u);
     for (int i = 0; i < 6; ++i) traffic->ActivateSparkAt({static_cast<float>(i), 0, 0});
-    EXPECT_EQ(traffic->SparkPool[0].Obj->transform().position(), glm::vec3(5, 0, 0));
-    EXPECT_EQ(traffic->SparkPool[1].Obj->transform().position(), glm::vec3(1, 0, 0));
-    EXPECT_TRUE(traffic->SparkPool[0].Particle->isPlaying());
+    EXPECT_EQ(traffic->SparkPool[0].obj->transform().position(), glm::vec3(5, 0, 0));
+    EXPECT_EQ(traffic->SparkPool[1].obj->transform().position(), glm::vec3(1, 0, 0));
+    EXPECT_TRUE(traffic->SparkPool[0].particle->isPlaying());
     EXPECT_EQ(traffic->SparkID, 1);
 }
 
 TEST_F(ImpactTest, HitByAKnockedCarMakesTheCarLight) {
     Handler().OnCollisionEnter(Hit(traffic->DynamicAILayerIndex, 5));
     EXPECT_FALSE(traffic->IsCarOnRoad(id));
-    EXPECT_FLOAT_EQ(traffic->CarObjects[id].VehicleRigidbody->mass(), 1000.0f);
+    EXPECT_FLOAT_EQ(traffic->CarObjects[id].vehicleRigidbody->mass(), 1000.0f);
 }
 
 TEST_F(ImpactTest, CarsThatDoNotStopWhenHitOnlyMakeEffects) {

@@ -77,14 +77,14 @@ TEST_F(IntersectionTest, CarWaitsAtTheJunctionUntilItClears) {
     const int crossing = traffic->PlaceCar(kPlain, 0.5f, 0.0f);
     const int arriving = traffic->PlaceCar(0, 0.95f, 1.0f);
     // Keep the crossing car parked in the junction for a while.
-    traffic->MutableCarsOnLane(kPlain)[0].TimeUntilNextProgressCheck = 1.0f;
+    traffic->MutableCarsOnLane(kPlain)[0].timeUntilNextProgressCheck = 1.0f;
     Frames(30);
     EXPECT_EQ(LaneOf(arriving), 0) << "a busy ordinary lane keeps the waiting lane shut";
     // At the stop line: its front bumper at the lane's end, not in the way of the crossing lanes.
-    const float overhang = (Car(arriving).VehicleProgress - 1.0f) * 100.0f + 0.5f * kTypicalCarLength;
+    const float overhang = (Car(arriving).vehicleProgress - 1.0f) * 100.0f + 0.5f * kTypicalCarLength;
     EXPECT_LE(overhang, 0.0f);
     EXPECT_GT(overhang, -1.0f);
-    EXPECT_EQ(Car(arriving).VehicleSpeed, 0.0f);
+    EXPECT_EQ(Car(arriving).vehicleSpeed, 0.0f);
     Frames(60 * 4);
     EXPECT_NE(LaneOf(crossing), kPlain);
     EXPECT_EQ(LaneOf(arriving), kWaits) << "enters once the junction is clear";
@@ -96,12 +96,12 @@ TEST_F(IntersectionTest, ACarHeldAtTheStopLineByACarWaitingForTheTruckWaitsForTh
     for (BlockageType inJunction : {BlockageType::Player, BlockageType::AI}) {
         traffic->RemoveAllTrafficNow();
         traffic->PlaceCar(kPlain, 0.5f, 0.0f);
-        traffic->MutableCarsOnLane(kPlain)[0].LastBlockageReason = inJunction;
-        traffic->MutableCarsOnLane(kPlain)[0].TimeUntilNextProgressCheck = 1000.0f;  // it stays
+        traffic->MutableCarsOnLane(kPlain)[0].lastBlockageReason = inJunction;
+        traffic->MutableCarsOnLane(kPlain)[0].timeUntilNextProgressCheck = 1000.0f;  // it stays
         const int arriving = traffic->PlaceCar(0, 0.9f, 1.0f);
         Frames(60);
         ASSERT_EQ(LaneOf(arriving), 0);
-        EXPECT_EQ(Car(arriving).LastBlockageReason == BlockageType::Player,
+        EXPECT_EQ(Car(arriving).lastBlockageReason == BlockageType::Player,
                   inJunction == BlockageType::Player)
             << "the car in the junction waits for "
             << (inJunction == BlockageType::Player ? "the truck" : "a car");
@@ -121,11 +121,11 @@ struct ForkTest : TrafficFixture {
 
 TEST_F(ForkTest, WaitsWhileOneBranchIsBusyThenPicksEither) {
     const int blocker = traffic->PlaceCar(2, 0.01f, 0.0f);
-    traffic->MutableCarsOnLane(2)[0].TimeUntilNextProgressCheck = 1.0f;
+    traffic->MutableCarsOnLane(2)[0].timeUntilNextProgressCheck = 1.0f;
     const int car = traffic->PlaceCar(0, 0.98f, 1.0f);
     Frames(20);
     EXPECT_EQ(LaneOf(car), 0);
-    EXPECT_EQ(Car(car).VehicleSpeed, 0.0f);
+    EXPECT_EQ(Car(car).vehicleSpeed, 0.0f);
     Frames(240);
     EXPECT_NE(LaneOf(car), 0);
     (void)blocker;

@@ -29,22 +29,22 @@ TEST_F(TrafficFixture, LongCarsOnDontWaitTurnsShareTheJunctionWithNoCarAcrossThe
     // A "don't wait" lane of a junction, and a lane of the same junction from another approach whose
     // path comes within a bus's swept width of it.
     int turn = -1, across = -1;
-    for (std::size_t r = 0; r < map.RoadData.size() && turn < 0; ++r) {
-        if (map.RoadData[r].IntersectionID < 0) continue;
-        const int count = static_cast<int>(map.RoadData[r].Lanes.size());
+    for (std::size_t r = 0; r < map.roadData.size() && turn < 0; ++r) {
+        if (map.roadData[r].intersectionId < 0) continue;
+        const int count = static_cast<int>(map.roadData[r].lanes.size());
         for (int d = 0; d < count && turn < 0; ++d) {
-            if (!map.RoadData[r].Lanes[d].DontWaitForThisLane) continue;
+            if (!map.roadData[r].lanes[d].dontWaitForThisLane) continue;
             const int dLane = traffic->LaneIndex({static_cast<int>(r), d});
             for (int c = 0; c < count; ++c) {
                 const int cLane = traffic->LaneIndex({static_cast<int>(r), c});
-                if (c == d || map.RoadData[r].Lanes[c].DontWaitForThisLane ||
+                if (c == d || map.roadData[r].lanes[c].dontWaitForThisLane ||
                     glm::distance(traffic->LaneShape(cLane).points[0], traffic->LaneShape(dLane).points[0]) <
                         1.0f)
                     continue;
                 bool sameExit = false;
-                for (const JointLaneData& x : map.RoadData[r].Lanes[c].JointLanes)
-                    for (const JointLaneData& y : map.RoadData[r].Lanes[d].JointLanes)
-                        sameExit |= x.RoadID == y.RoadID && x.LaneID == y.LaneID;
+                for (const JointLaneData& x : map.roadData[r].lanes[c].jointLanes)
+                    for (const JointLaneData& y : map.roadData[r].lanes[d].jointLanes)
+                        sameExit |= x.roadId == y.roadId && x.laneId == y.laneId;
                 if (!sameExit && Closest(traffic->LaneShape(cLane), traffic->LaneShape(dLane)) < 3.7f) {
                     turn = dLane, across = cLane;
                     break;
@@ -91,9 +91,9 @@ TEST_F(TrafficFixture, StopLinesATightBusTurnSwingsOverAreSetBackAndKeptClearWhi
     // A tight turn of a town junction (about 11 m round a corner) whose end lies beside the stop line
     // of the lane coming the other way into the same junction, 3.5 m over.
     std::vector<int> onJunction(traffic->LaneCount(), 0);
-    for (std::size_t r = 0, lane = 0; r < map.RoadData.size(); ++r)
-        for (std::size_t k = 0; k < map.RoadData[r].Lanes.size(); ++k, ++lane)
-            onJunction[lane] = map.RoadData[r].IntersectionID >= 0;
+    for (std::size_t r = 0, lane = 0; r < map.roadData.size(); ++r)
+        for (std::size_t k = 0; k < map.roadData[r].lanes.size(); ++k, ++lane)
+            onJunction[lane] = map.roadData[r].intersectionId >= 0;
     int turn = -1, beside = -1;
     for (int j = 0; j < traffic->LaneCount() && turn < 0; ++j) {
         LaneCurve shape = traffic->LaneShape(j);
@@ -156,10 +156,10 @@ TEST_F(TrafficFixture, StopLinesATightBusTurnSwingsOverAreSetBackAndKeptClearWhi
     // A bus in the turn: a car coming up to that stop line waits well back from it until the bus is out.
     traffic->RemoveAllTrafficNow();
     const int turning = place(bus, turn, 0.3f, 0.0f);
-    traffic->MutableCarsOnLane(turn)[0].TimeUntilNextProgressCheck = 1000.0f;  // it stays in the turn
+    traffic->MutableCarsOnLane(turn)[0].timeUntilNextProgressCheck = 1000.0f;  // it stays in the turn
     const int coming = place(sedan, beside, std::max(0.0f, 1.0f - 40.0f / besideLength), 1.0f);
     Frames(6 * 60);
-    const float gapToEnd = (1.0f - traffic->FindCar(coming)->VehicleProgress) * besideLength;
+    const float gapToEnd = (1.0f - traffic->FindCar(coming)->vehicleProgress) * besideLength;
     EXPECT_GT(gapToEnd, 8.0f) << "the car rolled up to the stop line the bus's tail swings over";
     (void)turning;
 }
@@ -176,7 +176,7 @@ TEST_F(TrafficFixture, RoundATightStreetCornerABusAndACarOnTheBendBesideItTakeTu
     content::ContentIssues issues;
     const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
     UseMap(RoadLayoutsOf(content.maps[1]));
-    ASSERT_LT(traffic->ActiveMapTrafficData->RoadData[1028].IntersectionID, 0);
+    ASSERT_LT(traffic->ActiveMapTrafficData->roadData[1028].intersectionId, 0);
     const int inner = traffic->LaneIndex({1028, 0}), outer = traffic->LaneIndex({1028, 1});
     const int street = traffic->LaneIndex({803, 1});  // leads onto the outer bend
 
@@ -231,12 +231,12 @@ TEST_F(TrafficFixture, ACarLetGoPastItsStopLineHoldsTheJunctionForTheCarsAcross)
         return -1;
     };
     int waiting = -1, other = -1;
-    for (std::size_t r = 0; r < map.RoadData.size() && waiting < 0; ++r) {
-        const Road& road = map.RoadData[r];
-        if (road.IntersectionID < 0) continue;
-        for (std::size_t a = 0; a < road.Lanes.size() && waiting < 0; ++a)
-            for (std::size_t b = 0; b < road.Lanes.size(); ++b) {
-                if (!road.Lanes[a].WaitForClearIntersection || road.Lanes[b].DontWaitForThisLane) continue;
+    for (std::size_t r = 0; r < map.roadData.size() && waiting < 0; ++r) {
+        const Road& road = map.roadData[r];
+        if (road.intersectionId < 0) continue;
+        for (std::size_t a = 0; a < road.lanes.size() && waiting < 0; ++a)
+            for (std::size_t b = 0; b < road.lanes.size(); ++b) {
+                if (!road.lanes[a].waitForClearIntersection || road.lanes[b].dontWaitForThisLane) continue;
                 const int la = traffic->LaneIndex({static_cast<int>(r), static_cast<int>(a)});
                 const int lb = traffic->LaneIndex({static_cast<int>(r), static_cast<int>(b)});
                 if (glm::distance(traffic->LaneShape(la).points[0], traffic->LaneShape(lb).points[0]) < 1.0f)
@@ -269,12 +269,12 @@ TEST_F(TrafficFixture, ACarLetGoPastItsStopLineHoldsTheJunctionForTheCarsAcross)
     traffic->RemoveAllTrafficNow();
     PutTruck(traffic->LaneShape(waiting).points[0] + glm::vec3(1000, 0, 0));
     traffic->PlaceCar(other, 0.5f, 0.0f);
-    traffic->MutableCarsOnLane(other)[0].TimeUntilNextProgressCheck = 1e6f;
+    traffic->MutableCarsOnLane(other)[0].timeUntilNextProgressCheck = 1e6f;
     const float fromLength = traffic->LaneShape(from).cachedLength;
     const int held = traffic->PlaceCar(from, 1.0f - 30.0f / fromLength, 1.0f);
     Frames(10 * 60);
     EXPECT_EQ(LaneOf(held), from) << "a short wait is no jam";
-    EXPECT_EQ(Car(held).CalculationMode, kModeParked);
+    EXPECT_EQ(Car(held).calculationMode, kModeParked);
     Frames(15 * 60);
     EXPECT_NE(LaneOf(held), from) << "still held at the stop line after 25 s out of sight";
 }

@@ -94,14 +94,14 @@ struct RigYieldTest : TrafficFixture {
         const glm::vec3 near(1697.0f, 0.0f, 1691.0f);
         int best = -1;
         float bestDistance = 1e30f;
-        for (std::size_t r = 0; r < data.RoadData.size(); ++r)
-            for (std::size_t k = 0; k < data.RoadData[r].Lanes.size(); ++k) {
-                junctionOf.push_back(data.RoadData[r].IntersectionID);
-                if (data.RoadData[r].IntersectionID < 0) continue;
+        for (std::size_t r = 0; r < data.roadData.size(); ++r)
+            for (std::size_t k = 0; k < data.roadData[r].lanes.size(); ++k) {
+                junctionOf.push_back(data.roadData[r].intersectionId);
+                if (data.roadData[r].intersectionId < 0) continue;
                 const int lane = traffic->LaneIndex({static_cast<int>(r), static_cast<int>(k)});
                 const glm::vec3 mid = traffic->LaneShape(lane).GetPosition(0.5f);
                 const float d = glm::distance(glm::vec2(mid.x, mid.z), glm::vec2(near.x, near.z));
-                if (d < bestDistance) bestDistance = d, best = data.RoadData[r].IntersectionID;
+                if (d < bestDistance) bestDistance = d, best = data.roadData[r].intersectionId;
             }
         for (int l = 0; l < traffic->LaneCount(); ++l)
             if (junctionOf[l] == best) junction.push_back(l);
@@ -155,7 +155,7 @@ TEST_F(RigYieldTest, ACarBehindTheTrailerBrakesForItWhileTheCabIsFarAhead) {
         Frames(1);
         const AIVehicleLaneData& v = Car(car);
         if (LaneOf(car) != approach) break;
-        const float front = v.VehicleProgress * length + 0.5f * traffic->cars().length[car];
+        const float front = v.vehicleProgress * length + 0.5f * traffic->cars().length[car];
         closest = std::min(closest, (length - 4.0f) - front);
     }
     EXPECT_EQ(LaneOf(car), approach) << "the car went on through the trailer";
@@ -211,7 +211,7 @@ TEST_F(RigYieldTest, NoCarEntersTheJunctionWhereASlowRigIsAboutToSweep) {
         Frames(2 * 60);
         EXPECT_EQ(LaneOf(car) == approach, c.waits) << c.name;
         if (c.waits) {
-            EXPECT_EQ(Car(car).LastBlockageReason, BlockageType::Player) << c.name;
+            EXPECT_EQ(Car(car).lastBlockageReason, BlockageType::Player) << c.name;
         }
     }
 }

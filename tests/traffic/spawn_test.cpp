@@ -28,10 +28,10 @@ TEST_F(SpawnTest, SpawnsKeepTheirDistanceAndStayAwayFromTheTruck) {
     ASSERT_GT(cars.size(), 3u);
     EXPECT_LE(cars.size(), 300u / 15u + 1u);
     for (std::size_t i = 1; i < cars.size(); ++i)
-        EXPECT_GE((cars[i - 1].VehicleProgress - cars[i].VehicleProgress) * 300.0f, 15.0f - 0.5f)
+        EXPECT_GE((cars[i - 1].vehicleProgress - cars[i].vehicleProgress) * 300.0f, 15.0f - 0.5f)
             << "spawns keep a car gap either way";
     EXPECT_EQ(traffic->TotalAIVehicles(), static_cast<int>(cars.size()));
-    EXPECT_EQ(traffic->GetLane({0, 0}).TotalActiveAIVehicles, static_cast<int>(cars.size()));
+    EXPECT_EQ(traffic->GetLane({0, 0}).totalActiveAiVehicles, static_cast<int>(cars.size()));
     EXPECT_EQ(traffic->MaxRaycastsPerFrame, 1);
 
     traffic->RemoveAllTrafficNow();
@@ -42,7 +42,7 @@ TEST_F(SpawnTest, SpawnsKeepTheirDistanceAndStayAwayFromTheTruck) {
 
 TEST_F(SpawnTest, DespawnEmptiesEverythingOverSeveralFrames) {
     for (int i = 0; i < 60; ++i) traffic->PlaceCar(0, i / 60.0f, 1.0f);
-    GameObject* last = traffic->CarObjects.back().VehicleObj;
+    GameObject* last = traffic->CarObjects.back().vehicleObj;
     traffic->DespawnAllTraffic();
     EXPECT_EQ(traffic->TotalAIVehicles(), 0) << "updates stop at once";
     Frames(1);
@@ -50,7 +50,7 @@ TEST_F(SpawnTest, DespawnEmptiesEverythingOverSeveralFrames) {
     Frames(5);
     EXPECT_TRUE(traffic->CarObjects.empty());
     EXPECT_TRUE(traffic->CarsOnLane(0).empty());
-    EXPECT_EQ(traffic->GetLane({0, 0}).TotalActiveAIVehicles, 0);
+    EXPECT_EQ(traffic->GetLane({0, 0}).totalActiveAiVehicles, 0);
     for (const auto& object : world.objects()) EXPECT_NE(object.get(), last);
 }
 
@@ -117,7 +117,7 @@ TEST_F(SpawnTest, CarsFollowTheContentsMixAndTopSpeeds) {
         ASSERT_GE(model, 0);
         const AIVehicleLaneData* car = traffic->FindCar(static_cast<int>(id));
         ASSERT_NE(car, nullptr);
-        EXPECT_LE(car->VehicleSpeed * TrafficLaneManager::kUnitSpeed,
+        EXPECT_LE(car->vehicleSpeed * TrafficLaneManager::kUnitSpeed,
                   content.trafficCars[model].maxSpeed + 1e-3f)
             << content.trafficCars[model].name;
     }

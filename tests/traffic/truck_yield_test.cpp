@@ -148,9 +148,9 @@ TEST_F(TruckYieldTest, CarsWaitAtTheStopLineWhileTheTrucksCabPokesIntoTheJunctio
     int nearestJunctionLane = -1;
     float nearest = 1e30f;
     std::vector<int> junctionOf(traffic->LaneCount(), -1);
-    for (std::size_t r = 0, lane = 0; r < data.RoadData.size(); ++r)
-        for (std::size_t k = 0; k < data.RoadData[r].Lanes.size(); ++k, ++lane)
-            junctionOf[lane] = data.RoadData[r].IntersectionID;
+    for (std::size_t r = 0, lane = 0; r < data.roadData.size(); ++r)
+        for (std::size_t k = 0; k < data.roadData[r].lanes.size(); ++k, ++lane)
+            junctionOf[lane] = data.roadData[r].intersectionId;
     for (int l = 0; l < traffic->LaneCount(); ++l) {
         if (junctionOf[l] < 0) continue;
         const float d = glm::distance(traffic->LaneShape(l).GetPosition(0.5f), gate);
@@ -181,7 +181,7 @@ TEST_F(TruckYieldTest, CarsWaitAtTheStopLineWhileTheTrucksCabPokesIntoTheJunctio
     const int car = traffic->PlaceCar(approach, std::max(0.0f, 1.0f - 40.0f / length), 1.0f);
     Frames(8 * 60);
     EXPECT_EQ(LaneOf(car), approach) << "the car pulled into the junction in front of the truck";
-    EXPECT_EQ(Car(car).LastBlockageReason, BlockageType::Player) << "it waits for the truck";
+    EXPECT_EQ(Car(car).lastBlockageReason, BlockageType::Player) << "it waits for the truck";
 
     // The truck backed out of the junction: the car goes on.
     PutTruck(centre + street * 30.0f);
@@ -202,7 +202,7 @@ TEST_F(TruckYieldTest, CarsHeldAtALanesEndByTheTruckJustBeyondItWaitForTheTruck)
     const int street = traffic->LaneIndex({803, 1}), bend = traffic->LaneIndex({1028, 1}),
               east = traffic->LaneIndex({801, 0});
     ASSERT_GE(street, 0);
-    ASSERT_EQ(traffic->ActiveMapTrafficData->RoadData[1028].Lanes[1].JointLanes.front().RoadID, 801);
+    ASSERT_EQ(traffic->ActiveMapTrafficData->roadData[1028].lanes[1].jointLanes.front().roadId, 801);
     const LaneCurve& out = traffic->LaneShape(east);
     truck.transform().SetRotation(
         glm::angleAxis(std::atan2(Forward(out, 0.0f).x, Forward(out, 0.0f).z), glm::vec3(0, 1, 0)));
@@ -211,10 +211,10 @@ TEST_F(TruckYieldTest, CarsHeldAtALanesEndByTheTruckJustBeyondItWaitForTheTruck)
     const int behind = traffic->PlaceCar(street, 0.9f, 1.0f);
     Frames(6 * 60);
     EXPECT_EQ(LaneOf(turning), bend);
-    EXPECT_EQ(Car(turning).LastBlockageReason, BlockageType::Player)
+    EXPECT_EQ(Car(turning).lastBlockageReason, BlockageType::Player)
         << "the car in the bend waits for the truck";
     EXPECT_TRUE(LaneOf(behind) == street || LaneOf(behind) == bend);
-    EXPECT_EQ(Car(behind).LastBlockageReason, BlockageType::Player) << "and so does the car behind it";
+    EXPECT_EQ(Car(behind).lastBlockageReason, BlockageType::Player) << "and so does the car behind it";
 }
 
 }  // namespace

@@ -66,13 +66,13 @@ struct WreckTest : TrafficFixture {
         traffic->TakeCarOffRoad(id);
         const glm::vec3 along = traffic->LaneHeading(lane, progress) * glm::vec3(0, 0, 1);
         const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
-        Transform& body = traffic->CarObjects[id].VehicleObj->transform();
+        Transform& body = traffic->CarObjects[id].vehicleObj->transform();
         body.SetPosition(traffic->LanePoint(lane, progress) + right * offset);
         const float yaw = std::atan2(along.x, along.z) + glm::radians(turn);
         body.SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
         return id;
     }
-    bool Shown(int id) { return traffic->CarObjects[id].VehicleObj->activeSelf(); }
+    bool Shown(int id) { return traffic->CarObjects[id].vehicleObj->activeSelf(); }
 };
 
 TEST_F(WreckTest, CarsStopForAKnockedCarInsteadOfDrivingThroughIt) {
@@ -85,23 +85,23 @@ TEST_F(WreckTest, CarsStopForAKnockedCarInsteadOfDrivingThroughIt) {
     const int wreck = traffic->PlaceCar(curved, 0.75f, 0.0f);
     Frames(2);
     traffic->TakeCarOffRoad(wreck);
-    Transform& body = traffic->CarObjects[wreck].VehicleObj->transform();
+    Transform& body = traffic->CarObjects[wreck].vehicleObj->transform();
     body.SetPosition(traffic->LanePoint(curved, 0.75f) + glm::vec3(1.0f, 0, 0));
     // A car coming round the bend behind it at cruising speed.
     const int car = traffic->PlaceCar(curved, 0.0f, 1.0f);
     Frames(4 * 60);
-    const glm::vec3 at = traffic->LanePoint(curved, Car(car).VehicleProgress);
+    const glm::vec3 at = traffic->LanePoint(curved, Car(car).vehicleProgress);
     EXPECT_EQ(LaneOf(car), curved) << "the car drove on through the wreck";
-    EXPECT_EQ(Car(car).VehicleSpeed, 0.0f);
+    EXPECT_EQ(Car(car).vehicleSpeed, 0.0f);
     EXPECT_GT(glm::distance(at, body.position()), 3.5f) << "stopped short of the wreck";
-    EXPECT_EQ(Car(car).LastBlockageReason, BlockageType::AI);
+    EXPECT_EQ(Car(car).lastBlockageReason, BlockageType::AI);
 
     // With the truck standing right by the wreck, the wreck cannot drive on until the truck moves: the
     // car waits for the truck, not for a jam of its own.
     PutTruck(body.position() + glm::vec3(0, 0, 5));
     Frames(30);
     EXPECT_EQ(LaneOf(car), curved);
-    EXPECT_EQ(Car(car).LastBlockageReason, BlockageType::Player);
+    EXPECT_EQ(Car(car).lastBlockageReason, BlockageType::Player);
 }
 
 TEST_F(WreckTest, AWreckOutOfSightAtTheYardGateIsClearedAndTheQueueBehindItDrivesOn) {
@@ -131,15 +131,15 @@ TEST_F(WreckTest, AWreckOutOfSightAtTheYardGateIsClearedAndTheQueueBehindItDrive
     const int car = traffic->PlaceCar(uTurn, 0.1f, 1.0f);
     Frames(3 * 60);
     ASSERT_EQ(LaneOf(car), uTurn) << "the car should wait for the wreck in its way";
-    EXPECT_EQ(Car(car).VehicleSpeed, 0.0f);
+    EXPECT_EQ(Car(car).vehicleSpeed, 0.0f);
 
     Frames(5 * 60);
     EXPECT_TRUE(traffic->IsCarOnRoad(wreck)) << "the wreck out of sight was left lying in the lane";
     EXPECT_FALSE(Shown(wreck)) << "a cleared wreck comes back on a lane out of sight, parked";
-    const glm::vec3 now = traffic->LanePoint(LaneOf(wreck), Car(wreck).VehicleProgress);
+    const glm::vec3 now = traffic->LanePoint(LaneOf(wreck), Car(wreck).vehicleProgress);
     EXPECT_GT(glm::distance(now, gate), 150.0f);
     EXPECT_NE(LaneOf(car), uTurn) << "the queue behind the cleared wreck is still frozen, waiting for "
-                                  << static_cast<int>(Car(car).LastBlockageReason);
+                                  << static_cast<int>(Car(car).lastBlockageReason);
 }
 
 TEST_F(WreckTest, AWreckInSightDrivesOnOnlyFromStraightOnItsLaneWithRoomRoundIt) {

@@ -157,7 +157,7 @@ bool IsWreck(const World& world, const GameObject* car) {
     if (car == nullptr) return false;
     for (const TrafficLaneManager* traffic : world.FindObjectsOfType<TrafficLaneManager>(true))
         for (std::size_t id = 0; id < traffic->CarObjects.size(); ++id)
-            if (traffic->CarObjects[id].VehicleObj == car) return !traffic->IsCarOnRoad(static_cast<int>(id));
+            if (traffic->CarObjects[id].vehicleObj == car) return !traffic->IsCarOnRoad(static_cast<int>(id));
     return false;
 }
 
@@ -215,18 +215,18 @@ void LogTrafficAround(const World& world, const glm::vec3& at, float radius = 35
     for (const TrafficLaneManager* traffic : world.FindObjectsOfType<TrafficLaneManager>(true))
         for (int lane = 0; lane < traffic->LaneCount(); ++lane)
             for (const AIVehicleLaneData& car : traffic->CarsOnLane(lane)) {
-                const CarData& data = traffic->CarObjects[static_cast<std::size_t>(car.VehicleID)];
-                if (data.VehicleObj == nullptr || !data.VehicleObj->activeInHierarchy()) continue;
-                const glm::vec3 p = data.VehicleObj->transform().position();
+                const CarData& data = traffic->CarObjects[static_cast<std::size_t>(car.vehicleId)];
+                if (data.vehicleObj == nullptr || !data.vehicleObj->activeInHierarchy()) continue;
+                const glm::vec3 p = data.vehicleObj->transform().position();
                 if (glm::distance(Flat3(p), Flat3(at)) > radius) continue;
-                const char* why = car.LastBlockageReason == BlockageType::Player ? "waits for the truck"
-                                  : car.LastBlockageReason == BlockageType::AI   ? "waits for a car"
-                                  : car.LastBlockageReason == BlockageType::None ? "free"
+                const char* why = car.lastBlockageReason == BlockageType::Player ? "waits for the truck"
+                                  : car.lastBlockageReason == BlockageType::AI   ? "waits for a car"
+                                  : car.lastBlockageReason == BlockageType::None ? "free"
                                                                                  : "waits for a siren";
                 log::Info("autopilot: car {} at {:.1f},{:.1f} on lane {} at {:.2f}, {:.1f} m/s, {}{}",
-                          car.VehicleID, p.x, p.z, lane, car.VehicleProgress,
-                          car.VehicleSpeed * TrafficLaneManager::kUnitSpeed, why,
-                          traffic->IsCarOnRoad(car.VehicleID) ? "" : ", knocked off the road");
+                          car.vehicleId, p.x, p.z, lane, car.vehicleProgress,
+                          car.vehicleSpeed * TrafficLaneManager::kUnitSpeed, why,
+                          traffic->IsCarOnRoad(car.vehicleId) ? "" : ", knocked off the road");
             }
 }
 

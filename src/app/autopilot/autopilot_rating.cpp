@@ -13,8 +13,8 @@ namespace {
 
 // The popup's title as shown, or empty while none is up.
 std::string PopupTitle(const hud::MessagePopupManager& popup) {
-    if (!popup.IsPopupVisible() || popup.TitleLabel == nullptr) return {};
-    return popup.TitleLabel->text();
+    if (!popup.IsPopupVisible() || popup.titleLabel == nullptr) return {};
+    return popup.titleLabel->text();
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ constexpr float kLeftInTank = 0.2f;  // miles: a few hundred metres of the haul
 
 std::string RefuelLabel(const World& world) {
     for (const core::ButtonHandler* button : world.FindObjectsOfType<core::ButtonHandler>()) {
-        if (button->ButtonActionType != core::ButtonType::DoRefuel || !button->isActiveAndEnabled()) continue;
+        if (button->buttonActionType != core::ButtonType::DoRefuel || !button->isActiveAndEnabled()) continue;
         if (const ui::UiLabel* label = button->gameObject().GetComponentInChildren<ui::UiLabel>())
             return label->text();
     }

@@ -28,8 +28,8 @@ bool OnScreen(const ui::UiRect* rect) {
 
 const ui::UiRect* ShownRect(const World& world, std::string_view action, std::optional<int> parameter) {
     for (const core::ButtonHandler* button : world.FindObjectsOfType<core::ButtonHandler>()) {
-        if (!button->isActiveAndEnabled() || core::NameOf(button->ButtonActionType) != action) continue;
-        if (parameter && button->IntPassParameter != *parameter) continue;
+        if (!button->isActiveAndEnabled() || core::NameOf(button->buttonActionType) != action) continue;
+        if (parameter && button->intPassParameter != *parameter) continue;
         const ui::UiRect* rect = button->gameObject().GetComponent<ui::UiRect>();
         if (OnScreen(rect)) return rect;
     }
@@ -109,7 +109,7 @@ std::vector<std::string> ShownButtonActions(const World& world) {
     for (const core::ButtonHandler* button : world.FindObjectsOfType<core::ButtonHandler>()) {
         if (!button->isActiveAndEnabled() || !OnScreen(button->gameObject().GetComponent<ui::UiRect>()))
             continue;
-        std::string name(core::NameOf(button->ButtonActionType));
+        std::string name(core::NameOf(button->buttonActionType));
         if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
     }
     return out;

@@ -38,7 +38,7 @@ std::vector<ScreenType> ShownScreens() {
     std::vector<ScreenType> out;
     const core::ScreenManager* screens = core::ScreenManager::Instance();
     if (screens == nullptr) return out;
-    for (const ScreenType type : screens->ActiveScreens)
+    for (const ScreenType type : screens->activeScreens)
         if (screens->IsScreenActive(type)) out.push_back(type);
     return out;
 }

@@ -58,7 +58,7 @@ T* Shown(World& world, auto&& wanted) {
 
 controls::PedalButton* ShownPedal(World& world, controls::PedalType type) {
     return Shown<controls::PedalButton>(
-        world, [type](const controls::PedalButton& b) { return b.ButtonType == static_cast<int>(type); });
+        world, [type](const controls::PedalButton& b) { return b.buttonType == static_cast<int>(type); });
 }
 
 glm::vec2 Centre(const Component& c) {
@@ -157,15 +157,15 @@ void TouchHands::Apply(World& world, const DriveCommand& command, float truckSte
         case AutopilotControls::Wheel: {
             controls::SteeringWheel* wheel =
                 Shown<controls::SteeringWheel>(world, [](const controls::SteeringWheel&) { return true; });
-            if (wheel == nullptr || wheel->WheelIcon == nullptr) {
+            if (wheel == nullptr || wheel->wheelIcon == nullptr) {
                 LiftFinger(*input, kSteerFinger);
                 break;
             }
-            const ui::Rect rect = wheel->WheelIcon->screenRect();
+            const ui::Rect rect = wheel->wheelIcon->screenRect();
             const float radius = rect.size().x * 0.35f;
             if (wheel->pressedDown) {
                 // Round the centre towards the wanted angle, a little under the wheel's limit a frame.
-                const float wanted = -std::clamp(command.steer, -1.0f, 1.0f) * wheel->IconMaxTurnDegree;
+                const float wanted = -std::clamp(command.steer, -1.0f, 1.0f) * wheel->iconMaxTurnDegree;
                 fingerDegrees_ += std::clamp(wanted - wheel->angleFromStart, -15.0f, 15.0f);
             }
             const float a = glm::radians(fingerDegrees_);

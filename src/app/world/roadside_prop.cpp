@@ -13,7 +13,7 @@ namespace hv::app {
 
 void RoadsideProp::AddPiece(InstancedMeshBatch& batch, std::size_t index, bool hideWhenDown) {
     const glm::mat4 instanceWorld = batch.transform().localToWorldMatrix() * batch.instances[index].transform;
-    Pieces.push_back({&batch, index, transform().worldToLocalMatrix() * instanceWorld, hideWhenDown});
+    pieces.push_back({&batch, index, transform().worldToLocalMatrix() * instanceWorld, hideWhenDown});
 }
 
 void RoadsideProp::OnCollisionEnter(const Collision& collision) {
@@ -33,7 +33,7 @@ void RoadsideProp::Topple() {
     log::Debug("{} knocked over at ({:.0f}, {:.0f})", gameObject().name(), transform().position().x,
                transform().position().z);
     auto& body = gameObject().AddComponent<RigidBody>();
-    body.SetMass(Mass);
+    body.SetMass(mass);
     body.SetInterpolation(Interpolation::Interpolate);
     // The physics world took the colliders as fixed ones when they were switched on; switched off and
     // on again they are taken anew, now as the shape of the new body.
@@ -44,13 +44,13 @@ void RoadsideProp::Topple() {
             c->SetEnabled(false);
             c->SetEnabled(true);
         }
-    if (!Pieces.empty()) gameObject().AddComponent<ToppledPropPieces>().Prop = this;
+    if (!pieces.empty()) gameObject().AddComponent<ToppledPropPieces>().prop = this;
 }
 
 void ToppledPropPieces::LateUpdate() {
-    if (Prop == nullptr) return;
+    if (this->prop == nullptr) return;
     const glm::mat4 prop = transform().localToWorldMatrix();
-    for (const RoadsideProp::Piece& piece : Prop->Pieces) {
+    for (const RoadsideProp::Piece& piece : this->prop->pieces) {
         if (piece.batch == nullptr || piece.index >= piece.batch->instances.size()) continue;
         const glm::mat4 shown = piece.hideWhenDown ? glm::mat4(0.0f) : prop * piece.offset;
         piece.batch->instances[piece.index].transform = piece.batch->transform().worldToLocalMatrix() * shown;

@@ -26,8 +26,8 @@ public:
         bool hideWhenDown = false;  // the pool of light on the road goes out
     };
 
-    float Mass = 120.0f;  // kg: light enough that a truck pushes it over
-    std::vector<Piece> Pieces;
+    float mass = 120.0f;  // kg: light enough that a truck pushes it over
+    std::vector<Piece> pieces;
 
     // Records a batch instance as part of this prop, from where both stand now.
     void AddPiece(InstancedMeshBatch& batch, std::size_t index, bool hideWhenDown = false);
@@ -43,7 +43,7 @@ private:
 // Keeps a toppled prop's batch pictures on it; only fallen props carry one.
 class ToppledPropPieces : public Component {
 public:
-    RoadsideProp* Prop = nullptr;
+    RoadsideProp* prop = nullptr;
     void LateUpdate() override;
 };
 

@@ -228,29 +228,29 @@ private:
     void Lanes(BuiltMap& out) {
         GameObject& roads = Object("Roads", nullptr, {0, 0, 0}, 0, "Road");
         roads_ = &roads.transform();
-        out.traffic.RoadCount = static_cast<int>(map_.roads.size());
+        out.traffic.roadCount = static_cast<int>(map_.roads.size());
         for (std::size_t ri = 0; ri < map_.roads.size(); ++ri) {
             const RoadDef& def = map_.roads[ri];
             Road road;
-            road.LaneCount = static_cast<int>(def.lanes.size());
-            road.IntersectionID = def.intersectionId;
+            road.laneCount = static_cast<int>(def.lanes.size());
+            road.intersectionId = def.intersectionId;
             if (options_.laneMarkers) {
-                road.RoadObj =
+                road.roadObj =
                     &Object("Road " + std::to_string(ri) + (def.name.empty() ? "" : " " + def.name),
                             &roads.transform(), {0, 0, 0}, 0, "Road");
             }
             for (std::size_t li = 0; li < def.lanes.size(); ++li) {
                 const LaneDef& lane = def.lanes[li];
                 Lane rec;
-                rec.RoadID = static_cast<int>(ri);
-                rec.JointLanes = lane.joints;
-                rec.JointLaneCount = static_cast<int>(lane.joints.size());
-                rec.WaitForClearIntersection = lane.waitForClearIntersection;
-                rec.DontWaitForThisLane = lane.dontWaitForThisLane;
-                if (options_.laneMarkers) LaneMarkers(*road.RoadObj, li, lane, rec);
-                road.Lanes.push_back(std::move(rec));
+                rec.roadId = static_cast<int>(ri);
+                rec.jointLanes = lane.joints;
+                rec.jointLaneCount = static_cast<int>(lane.joints.size());
+                rec.waitForClearIntersection = lane.waitForClearIntersection;
+                rec.dontWaitForThisLane = lane.dontWaitForThisLane;
+                if (options_.laneMarkers) LaneMarkers(*road.roadObj, li, lane, rec);
+                road.lanes.push_back(std::move(rec));
             }
-            out.traffic.RoadData.push_back(std::move(road));
+            out.traffic.roadData.push_back(std::move(road));
         }
     }
 
@@ -340,16 +340,16 @@ private:
             controls.push_back(&ctl.transform());
         }
         auto& handler = start.AddComponent<LaneBezierHandler>();
-        handler.EndPoint = &end.transform();
-        handler.BezierPoints = controls;
-        handler.IsIntersection = rec.WaitForClearIntersection || rec.DontWaitForThisLane;
-        handler.WaitForClearIntersection = rec.WaitForClearIntersection;
-        handler.DontWaitForThisLane = rec.DontWaitForThisLane;
+        handler.endPoint = &end.transform();
+        handler.bezierPoints = controls;
+        handler.isIntersection = rec.waitForClearIntersection || rec.dontWaitForThisLane;
+        handler.waitForClearIntersection = rec.waitForClearIntersection;
+        handler.dontWaitForThisLane = rec.dontWaitForThisLane;
         // The root is inactive, so Awake has not run: fill the curve now, length and directions included.
         handler.curve() = lane.curve;
-        rec.StartLane = &start.transform();
-        rec.EndLane = &end.transform();
-        rec.Bezier = &handler;
+        rec.startLane = &start.transform();
+        rec.endLane = &end.transform();
+        rec.bezier = &handler;
     }
 
     void Paved() {
@@ -635,7 +635,7 @@ private:
             auto& c = o.AddComponent<BoxCollider>();
             c.SetSize({0.2f, 2.6f, 0.2f});
             c.SetCenter({0, 1.3f, 0});
-            o.AddComponent<app::RoadsideProp>().Mass = big ? 60.0f : 25.0f;
+            o.AddComponent<app::RoadsideProp>().mass = big ? 60.0f : 25.0f;
         }
     }
 

@@ -43,10 +43,10 @@ std::unique_ptr<PhysicsWorld> BuildWorldPreview(World& world, const content::Loa
     // Spawning keeps away from the player; with no truck here, fill the roads in view first, then the rest.
     traffic.CachedPlayerPosition = point.position + glm::vec3(1.0e6f, 0.0f, 0.0f);
     const MapTrafficData& mapLanes = built.maps[static_cast<std::size_t>(mapId)].traffic;
-    for (int road = 0; road < static_cast<int>(mapLanes.RoadData.size()); ++road) {
-        const Road& r = mapLanes.RoadData[static_cast<std::size_t>(road)];
-        if (r.Lanes.empty() || r.Lanes.front().StartLane == nullptr) continue;
-        if (glm::distance(r.Lanes.front().StartLane->position(), point.position) > 350.0f) continue;
+    for (int road = 0; road < static_cast<int>(mapLanes.roadData.size()); ++road) {
+        const Road& r = mapLanes.roadData[static_cast<std::size_t>(road)];
+        if (r.lanes.empty() || r.lanes.front().startLane == nullptr) continue;
+        if (glm::distance(r.lanes.front().startLane->position(), point.position) > 350.0f) continue;
         for (int tries = 0; tries < 6; ++tries) traffic.SpawnRandomTrafficVehicle(road, -1);
     }
     const int wanted = mapId == 0 ? 100 : 200;

@@ -14,7 +14,7 @@ void BackdropGrey::Start() {
     if (camera == nullptr) return;
     effect_ = std::make_shared<StencilGreyEffect>();
     effect_->enabled = false;
-    effect_->form = Form;
+    effect_->form = form;
     for (const char* name : {content::kTruckLayerName, "CargoItems"})
         if (const int layer = Layers::NameToLayer(name); layer >= 0)
             effect_->colourLayers |= LayerMask{1} << layer;

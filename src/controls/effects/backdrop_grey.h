@@ -10,7 +10,7 @@ namespace hv::controls {
 // screen is about stands out. Runs the renderer's stencil black-and-white effect (stencil_grey.h).
 class BackdropGrey : public Component {
 public:
-    StencilGreyEffect::Form Form = StencilGreyEffect::Form::CommandList;
+    StencilGreyEffect::Form form = StencilGreyEffect::Form::CommandList;
 
     void Start() override;
     void Update() override;

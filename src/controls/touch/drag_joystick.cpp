@@ -21,32 +21,32 @@ void DragJoystick::Awake() {
         return;
     }
     isInstance_ = true;
-    if (JoystickSprite == nullptr && JoystickObject != nullptr)
-        JoystickSprite = JoystickObject->GetComponent<ui::UiGraphic>();
-    if (JoystickSprite == nullptr) log::Warn("The drag joystick's knob picture was not found");
+    if (joystickSprite == nullptr && joystickObject != nullptr)
+        joystickSprite = joystickObject->GetComponent<ui::UiGraphic>();
+    if (joystickSprite == nullptr) log::Warn("The drag joystick's knob picture was not found");
 }
 
 void DragJoystick::OnDrag(glm::vec2 movement) {
     if (!isEnabled) return;
-    CurPos += movement;
-    SetPosition(CurPos, false);
+    curPos += movement;
+    SetPosition(curPos, false);
 }
 
 void DragJoystick::SetPosition(glm::vec2 position, bool isPercentage) {
     if (!std::isfinite(position.x) || !std::isfinite(position.y)) position = glm::vec2(0.0f);
-    if (isPercentage) position *= MoveDistance;
+    if (isPercentage) position *= moveDistance;
     if (isStalled && !(position.y > 0.0f)) position.y = 0.0f;
     const float length = glm::length(position);
     const glm::vec2 unit = length > 1e-5f ? position / length : glm::vec2(0.0f);
-    const glm::vec2 limit = glm::abs(unit) * MoveDistance;
+    const glm::vec2 limit = glm::abs(unit) * moveDistance;
     position = glm::clamp(position, -limit, limit);
-    PercentMovement = MoveDistance > 0.0f ? position / MoveDistance : glm::vec2(0.0f);
-    if (JoystickObject != nullptr)
-        if (auto* knob = JoystickObject->GetComponent<ui::UiRect>())
+    percentMovement = moveDistance > 0.0f ? position / moveDistance : glm::vec2(0.0f);
+    if (joystickObject != nullptr)
+        if (auto* knob = joystickObject->GetComponent<ui::UiRect>())
             knob->translation = {position.x, -position.y};  // interface rects count y downwards
     if (auto* input = core::GameContext::Of(*this).Find<InputManager>()) {
-        input->SetAxis(kJoystickHorizontalAxis, PercentMovement.x);
-        input->SetAxis(kJoystickVerticalAxis, PercentMovement.y);
+        input->SetAxis(kJoystickHorizontalAxis, percentMovement.x);
+        input->SetAxis(kJoystickVerticalAxis, percentMovement.y);
     }
 }
 
@@ -56,12 +56,12 @@ void DragJoystick::OnDragEnd() {
 
 void DragJoystick::ResetPosition() {
     SetPosition(glm::vec2(0.0f), false);
-    CurPos = glm::vec2(0.0f);
+    curPos = glm::vec2(0.0f);
 }
 
 void DragJoystick::ToggleJoystickControl(bool active) {
     isEnabled = active;
-    if (JoystickSprite != nullptr) JoystickSprite->SetEnabled(active);
+    if (joystickSprite != nullptr) joystickSprite->SetEnabled(active);
 }
 
 void DragJoystick::PointerDrag(glm::vec2, glm::vec2 delta) {
@@ -72,7 +72,7 @@ void DragJoystick::PointerDrag(glm::vec2, glm::vec2 delta) {
 
 void DragJoystick::OnDisable() {
     // Hidden while dragged: the knob goes home and the axes let go.
-    if (CurPos != glm::vec2(0.0f) || PercentMovement != glm::vec2(0.0f)) ResetPosition();
+    if (curPos != glm::vec2(0.0f) || percentMovement != glm::vec2(0.0f)) ResetPosition();
     UiSelectable::OnDisable();
 }
 

@@ -11,12 +11,12 @@ namespace hv::controls {
 // destroys its object.
 class DragJoystick : public ui::UiSelectable {
 public:
-    GameObject* JoystickObject = nullptr;  // the knob
-    ui::UiGraphic* JoystickSprite = nullptr;
-    glm::vec2 CurPos{0.0f};
-    glm::vec2 PercentMovement{0.0f};
-    float LerpSpeed = 10.0f;
-    float MoveDistance = 50.0f;  // knob travel radius, interface units
+    GameObject* joystickObject = nullptr;  // the knob
+    ui::UiGraphic* joystickSprite = nullptr;
+    glm::vec2 curPos{0.0f};
+    glm::vec2 percentMovement{0.0f};
+    float lerpSpeed = 10.0f;
+    float moveDistance = 50.0f;  // knob travel radius, interface units
     bool isEnabled = true;
     bool isStalled = false;
 

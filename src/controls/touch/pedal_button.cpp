@@ -27,13 +27,13 @@ std::optional<PedalEffect> PedalEffectOf(int buttonType) {
 }
 
 void PedalButton::OnPress(bool isDown) {
-    const std::optional<PedalEffect> effect = PedalEffectOf(ButtonType);
+    const std::optional<PedalEffect> effect = PedalEffectOf(buttonType);
     if (!effect) return;
     held_ = isDown;
     if (auto* input = core::GameContext::Of(*this).Find<InputManager>()) {
         // Turn buttons steer all or nothing: the truck turns its wheels at the keys' rate.
         if (isDown && effect->axis == std::string_view(kTouchSteerAxis))
-            input->TouchSteeringFromButtons = true;
+            input->touchSteeringFromButtons = true;
         input->SetAxis(effect->axis, isDown ? effect->pressed : 0.0f);
     }
 }

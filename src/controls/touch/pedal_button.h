@@ -29,7 +29,7 @@ std::optional<PedalEffect> PedalEffectOf(int buttonType);
 // hidden or switched off while held lets go, so a pedal never stays pressed behind a screen change.
 class PedalButton : public ui::UiSelectable {
 public:
-    int ButtonType = static_cast<int>(PedalType::Accelerator);
+    int buttonType = static_cast<int>(PedalType::Accelerator);
 
     void OnPress(bool isDown);
     bool isHeld() const { return held_; }

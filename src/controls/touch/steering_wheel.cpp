@@ -48,12 +48,12 @@ float SteeringWheel::Steering() const {
 
 void SteeringWheel::SetSteering(float value) {
     if (input_ == nullptr) return;
-    input_->TouchSteeringFromButtons = false;
+    input_->touchSteeringFromButtons = false;
     input_->SetAxis(kTouchSteerAxis, value);
 }
 
 void SteeringWheel::TurnIcon(float degrees) {
-    if (WheelSprite != nullptr) WheelSprite->counterClockwiseDegrees = degrees;
+    if (wheelSprite != nullptr) wheelSprite->counterClockwiseDegrees = degrees;
 }
 
 void SteeringWheel::OnPress(bool isDown) {
@@ -65,9 +65,9 @@ void SteeringWheel::OnPress(bool isDown) {
     const UiFrame* frame = UiFrame::Instance();
     if (state == nullptr) return;
     const int width = frame != nullptr ? frame->screenSize.x : 1280;
-    const int index = WhichTouchIsOnWheel(state->touches(), width, WheelPosition);
+    const int index = WhichTouchIsOnWheel(state->touches(), width, wheelPosition);
     if (index < 0) return;  // a press away from the wheel's half is ignored
-    WheelTouchIndex = index;
+    wheelTouchIndex = index;
     pressedDown = true;
     initialTouchPosition = state->touches()[static_cast<std::size_t>(index)].position;
     previousDragDir = glm::vec3(0.0f);
@@ -95,14 +95,14 @@ void SteeringWheel::Update() {
 
 void SteeringWheel::Step(const std::vector<InputState::Touch>& touches, glm::vec2 screen, float deltaTime) {
     if (pressedDown) {
-        const int index = WhichTouchIsOnWheel(touches, static_cast<int>(screen.x), WheelPosition);
+        const int index = WhichTouchIsOnWheel(touches, static_cast<int>(screen.x), wheelPosition);
         if (index < 0) return;
-        WheelTouchIndex = index;
+        wheelTouchIndex = index;
         const glm::vec2 touch = touches[static_cast<std::size_t>(index)].position;
         // The wheel's centre from the top-left interface layout, in the touches' bottom-left pixels.
         glm::vec2 centre = touch;
-        if (WheelIcon != nullptr) {
-            const glm::vec2 c = WheelIcon->screenRect().center();
+        if (wheelIcon != nullptr) {
+            const glm::vec2 c = wheelIcon->screenRect().center();
             centre = {c.x, screen.y - c.y};
         }
         currentDragDir = glm::vec3(touch - centre, 0.0f);
@@ -110,12 +110,12 @@ void SteeringWheel::Step(const std::vector<InputState::Touch>& touches, glm::vec
         step = std::clamp(step, -kMaxStepDegrees, kMaxStepDegrees);
         angleFromStart += step;
         angleDifferenceFromLastFrame = step;
-        if (angleFromStart < -IconMaxTurnDegree || angleFromStart > IconMaxTurnDegree) {
-            angleFromStart = std::clamp(angleFromStart, -IconMaxTurnDegree, IconMaxTurnDegree);
+        if (angleFromStart < -iconMaxTurnDegree || angleFromStart > iconMaxTurnDegree) {
+            angleFromStart = std::clamp(angleFromStart, -iconMaxTurnDegree, iconMaxTurnDegree);
             angleDifferenceFromLastFrame = 0.0f;
         }
         TurnIcon(angleFromStart);
-        SetSteering(-angleFromStart / IconMaxTurnDegree);
+        SetSteering(-angleFromStart / iconMaxTurnDegree);
         previousDragDir = currentDragDir;
         return;
     }
@@ -126,7 +126,7 @@ void SteeringWheel::Step(const std::vector<InputState::Touch>& touches, glm::vec
     // The stored angle keeps the held convention (steering = -angle / lock) and is the steering just
     // written, so a finger that takes the wheel again while it returns carries on from where it is;
     // with the opposite sign a re-grab would throw the steering to the other side at once.
-    angleFromStart = -eased * IconMaxTurnDegree;
+    angleFromStart = -eased * iconMaxTurnDegree;
     TurnIcon(angleFromStart);
 }
 

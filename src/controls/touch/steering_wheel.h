@@ -37,12 +37,12 @@ class SteeringWheel : public ui::UiSelectable {
 public:
     bool pressedDown = false;
     glm::vec2 initialTouchPosition{0.0f};
-    ui::UiRect* WheelIcon = nullptr;  // the picture that turns; its centre is the wheel's
-    TurnedImage* WheelSprite = nullptr;
-    int MaxDragDistancePixel = 100;
-    float IconMaxTurnDegree = 300.0f;
-    ScreenPosition WheelPosition = ScreenPosition::Left;
-    int WheelTouchIndex = 0;
+    ui::UiRect* wheelIcon = nullptr;  // the picture that turns; its centre is the wheel's
+    TurnedImage* wheelSprite = nullptr;
+    int maxDragDistancePixel = 100;
+    float iconMaxTurnDegree = 300.0f;
+    ScreenPosition wheelPosition = ScreenPosition::Left;
+    int wheelTouchIndex = 0;
     glm::vec3 currentDragDir{0.0f}, previousDragDir{0.0f};
     float angleFromStart = 0.0f;
     float angleDifferenceFromLastFrame = 0.0f;

@@ -26,8 +26,8 @@ bool TiltSteering::Usable(const std::optional<glm::vec3>& reading) {
 }
 
 glm::vec3 TiltSteering::Smooth(glm::vec3 a, float t) {
-    RawSmoothedAngle += (a - RawSmoothedAngle) * std::clamp(t, 0.0f, 1.0f);
-    glm::vec3 s = RawSmoothedAngle;
+    rawSmoothedAngle += (a - rawSmoothedAngle) * std::clamp(t, 0.0f, 1.0f);
+    glm::vec3 s = rawSmoothedAngle;
     // Screen facing down: the forward reading is bent so tipping further still reads as more tilt. Only
     // the answer is bent: kept in the smoothed value, the bend would feed on itself every frame
     // (2y + 1 of 2y + 1 ...) until the reading overflowed.
@@ -37,9 +37,9 @@ glm::vec3 TiltSteering::Smooth(glm::vec3 a, float t) {
 
 glm::vec3 TiltSteering::GetAngle(bool doInstant) {
     if (!Usable(reading_)) return glm::vec3(0.0f);
-    const float t = doInstant ? 1.0f : LerpSpeed * unscaledDelta_;
+    const float t = doInstant ? 1.0f : lerpSpeed * unscaledDelta_;
     const glm::vec3 s = Smooth(*reading_, t);
-    return glm::vec3(CalibrationMatrix * glm::vec4(s, 0.0f));
+    return glm::vec3(calibrationMatrix * glm::vec4(s, 0.0f));
 }
 
 void TiltSteering::SetCalibrationAngle() {
@@ -55,7 +55,7 @@ void TiltSteering::Calibrate() {
     }
     const glm::vec3 rest = glm::normalize(Smooth(*reading_, 1.0f));
     const glm::quat q = glm::rotation(glm::vec3(0.0f, 0.0f, -1.0f), rest);
-    CalibrationMatrix = glm::inverse(glm::mat4_cast(q));
+    calibrationMatrix = glm::inverse(glm::mat4_cast(q));
     calibrated_ = true;
     calibrationWanted_ = false;
 }
@@ -92,7 +92,7 @@ void TiltSteering::Update() {
                                      gameObject().world().time().unscaledDeltaTime);
     // Without a reading the steering is let go once, then left to the turn buttons shown instead.
     if (hadReading_ || wasSteering_) {
-        input->TouchSteeringFromButtons = false;
+        input->touchSteeringFromButtons = false;
         input->SetAxis(kTouchSteerAxis, steer);
     }
     wasSteering_ = hadReading_;

@@ -18,9 +18,9 @@ namespace hv::controls {
 // player holds then is straight ahead.
 class TiltSteering : public Component {
 public:
-    float LerpSpeed = 20.0f;  // per second
-    glm::vec3 RawSmoothedAngle{0.0f};
-    glm::mat4 CalibrationMatrix{0.0f};  // all zero until calibrated: steering 0
+    float lerpSpeed = 20.0f;  // per second
+    glm::vec3 rawSmoothedAngle{0.0f};
+    glm::mat4 calibrationMatrix{0.0f};  // all zero until calibrated: steering 0
     static constexpr float kMaxReading = 4.0f;
 
     // The calibrated attitude: smoothed over unscaled frame time, or at once.

@@ -34,33 +34,33 @@ void TouchControls::ResetJoystickPosition() {
 }
 
 void TouchControls::SetCalibrationAngle() {
-    if (Tilt != nullptr) Tilt->SetCalibrationAngle();
+    if (tilt != nullptr) tilt->SetCalibrationAngle();
 }
 
 void TouchControls::ShowMethodContainers() {
     const core::GameManager* game = core::GameContext::Of(*this).Find<core::GameManager>();
     if (game == nullptr) return;
     const core::ControlMethods method = game->SelectedControlMethod();
-    if (ButtonContainer) ButtonContainer->SetActive(method == core::ControlMethods::Joystick);
-    if (TiltContainer) TiltContainer->SetActive(method == core::ControlMethods::Tilt);
-    if (WheelContainer) WheelContainer->SetActive(method == core::ControlMethods::Wheel);
+    if (buttonContainer) buttonContainer->SetActive(method == core::ControlMethods::Joystick);
+    if (tiltContainer) tiltContainer->SetActive(method == core::ControlMethods::Tilt);
+    if (wheelContainer) wheelContainer->SetActive(method == core::ControlMethods::Wheel);
 }
 
 void TouchControls::Update() {
     const InputManager* input = core::GameContext::Of(*this).Find<InputManager>();
     const int touchMode = input == nullptr || !input->IsControllerActive() ? 1 : 0;
-    if (Root != nullptr && touchMode != rootShown_) {
+    if (root != nullptr && touchMode != rootShown_) {
         // Back from a controller: the method may have been chosen meanwhile.
         if (touchMode == 1 && rootShown_ == 0) ShowMethodContainers();
-        Root->SetActive(touchMode == 1);
+        root->SetActive(touchMode == 1);
         rootShown_ = touchMode;
     }
-    if (SpeedometerApart != nullptr) {
+    if (speedometerApart != nullptr) {
         ui::UiRect* shown = nullptr;
-        for (const Layout& layout : Layouts)
+        for (const Layout& layout : layouts)
             if (shown == nullptr && layout.object != nullptr && layout.object->activeInHierarchy())
                 shown = layout.leftCluster;
-        SpeedometerApart->TargetWidget = shown;
+        speedometerApart->targetWidget = shown;
     }
     const InputState* state = InputState::Instance();
     const int sensor = state != nullptr && TiltSteering::Usable(state->acceleration()) ? 1 : 0;
@@ -69,10 +69,10 @@ void TouchControls::Update() {
     if (sensorSeen_ != -1 && sensor == 0)
         log::Info("Tilt: no accelerometer reading; the tilt controls show turn buttons");
     sensorSeen_ = sensor;
-    for (GameObject* fallback : TiltFallbacks)
+    for (GameObject* fallback : tiltFallbacks)
         if (fallback != nullptr) fallback->SetActive(sensor == 0);
-    if (TiltChoice != nullptr) TiltChoice->interactable = sensor == 1;
-    if (TiltChoiceCaption != nullptr) TiltChoiceCaption->SetText(sensor ? kTiltCaption : kNoSensorCaption);
+    if (tiltChoice != nullptr) tiltChoice->interactable = sensor == 1;
+    if (tiltChoiceCaption != nullptr) tiltChoiceCaption->SetText(sensor ? kTiltCaption : kNoSensorCaption);
 }
 
 }  // namespace hv::controls

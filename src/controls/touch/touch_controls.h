@@ -30,22 +30,22 @@ public:
     static TouchControls* Instance() { return WorldInstance<TouchControls>::Instance(); }
 
     // Scene configuration.
-    GameObject* Root = nullptr;  // holds the three containers
-    GameObject* ButtonContainer = nullptr;
-    GameObject* TiltContainer = nullptr;
-    GameObject* WheelContainer = nullptr;
-    std::vector<GameObject*> TiltFallbacks;  // the turn buttons inside the tilt containers
-    ui::UiButton* TiltChoice = nullptr;      // the control-select screen's Tilt tile
-    ui::UiLabel* TiltChoiceCaption = nullptr;
-    TiltSteering* Tilt = nullptr;
+    GameObject* root = nullptr;  // holds the three containers
+    GameObject* buttonContainer = nullptr;
+    GameObject* tiltContainer = nullptr;
+    GameObject* wheelContainer = nullptr;
+    std::vector<GameObject*> tiltFallbacks;  // the turn buttons inside the tilt containers
+    ui::UiButton* tiltChoice = nullptr;      // the control-select screen's Tilt tile
+    ui::UiLabel* tiltChoiceCaption = nullptr;
+    TiltSteering* tilt = nullptr;
     // Each layout (method and hand) with its cluster in the bottom-left corner, which the speedometer
     // keeps clear of.
     struct Layout {
         GameObject* object;
         ui::UiRect* leftCluster;
     };
-    std::vector<Layout> Layouts;
-    hud::AdjustAtMinDistance* SpeedometerApart = nullptr;
+    std::vector<Layout> layouts;
+    hud::AdjustAtMinDistance* speedometerApart = nullptr;
 
     static constexpr const char* kTiltCaption = "[b]Tilt[/b]\n[C9D3E6]Lean the phone[-]";
     static constexpr const char* kNoSensorCaption = "[b]Tilt[/b]\n[FFB0A0]No tilt sensor found[-]";

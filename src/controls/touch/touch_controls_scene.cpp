@@ -70,7 +70,7 @@ void Pedals(World& world, Transform& cluster, bool onLeft) {
                                                {gas ? 0.0f : kGasSize.x + kPedalGap, 0.0f}));
         ui::UiImage& face = Image(o, core::RoundedSprite(), gas ? kGasColour : kBrakeColour, true, true);
         auto& button = o.AddComponent<PedalButton>();
-        button.ButtonType = static_cast<int>(type);
+        button.buttonType = static_cast<int>(type);
         button.targetGraphic = &face;
         GameObject& caption = Node(world, "caption", o.transform(), RectPlacement::Fill(6.0f));
         auto& label = caption.AddComponent<ui::UiLabel>();
@@ -90,7 +90,7 @@ GameObject& TurnButtons(World& world, Transform& cluster, const std::string& nam
                              RectPlacement::At(Outer(left), kTurnSize, {0.0f, 6.0f}));
         ui::UiImage& face = Image(o, core::CircleSprite(), kFaceColour, true);
         auto& button = o.AddComponent<PedalButton>();
-        button.ButtonType = static_cast<int>(type);
+        button.buttonType = static_cast<int>(type);
         button.targetGraphic = &face;
         GameObject& icon =
             Node(world, "icon", o.transform(), RectPlacement::At(Anchor::Center, {56.0f, 56.0f}));
@@ -105,14 +105,14 @@ void Wheel(World& world, Transform& cluster, bool onLeft) {
     ui::UiImage& face = Image(o, core::CircleSprite(), kFaceColour, true);
     auto& wheel = o.AddComponent<SteeringWheel>();
     wheel.targetGraphic = &face;
-    wheel.WheelPosition = onLeft ? ScreenPosition::Left : ScreenPosition::Right;
+    wheel.wheelPosition = onLeft ? ScreenPosition::Left : ScreenPosition::Right;
     GameObject& icon = Node(world, "wheel_icon", o.transform(), RectPlacement::Fill(14.0f));
     auto& picture = icon.AddComponent<TurnedImage>();
     picture.sprite = core::IconSprite("wheel");
     picture.color = kMarkColour;
     picture.raycastTarget = false;
-    wheel.WheelIcon = icon.GetComponent<ui::UiRect>();
-    wheel.WheelSprite = &picture;
+    wheel.wheelIcon = icon.GetComponent<ui::UiRect>();
+    wheel.wheelSprite = &picture;
 }
 
 }  // namespace
@@ -123,11 +123,11 @@ TouchControls* AddTouchControls(World& world, Transform* ingameParent, GameObjec
     GameObject& managerObject = world.CreateObject("TouchControls");
     managerObject.SetActive(false);
     auto& touch = managerObject.AddComponent<TouchControls>();
-    touch.Tilt = &managerObject.AddComponent<TiltSteering>();
+    touch.tilt = &managerObject.AddComponent<TiltSteering>();
 
     GameObject& root = Node(world, "touch_controls", *ingameParent, RectPlacement::Fill());
     root.GetComponent<ui::UiRect>()->fitSafeArea = true;
-    touch.Root = &root;
+    touch.root = &root;
     GameObject* cards = core::FindWidget(ingameParent->gameObject(), "SpeedPanel");
     std::vector<GameObject*> rightLayouts, leftLayouts;
     // `steering` fills the steering cluster of a layout (which is on the left when right-handed).
@@ -147,33 +147,33 @@ TouchControls* AddTouchControls(World& world, Transform* ingameParent, GameObjec
             // The left cluster moves out from under the HUD's cards in that corner.
             if (cards != nullptr) {
                 auto& apart = left.AddComponent<hud::AdjustAtMinDistance>();
-                apart.TargetWidget = cards->GetComponent<ui::UiRect>();
-                apart.MarginDistance = kClearOfCards;
-                apart.SelfSideToAdjust = hud::Sides::Left;
+                apart.targetWidget = cards->GetComponent<ui::UiRect>();
+                apart.marginDistance = kClearOfCards;
+                apart.selfSideToAdjust = hud::Sides::Left;
             }
-            touch.Layouts.push_back({&layout, left.GetComponent<ui::UiRect>()});
+            touch.layouts.push_back({&layout, left.GetComponent<ui::UiRect>()});
             (rightHanded ? rightLayouts : leftLayouts).push_back(&layout);
             if (!rightHanded) layout.SetActive(false);
         }
         return &c;
     };
-    touch.ButtonContainer = container(
+    touch.buttonContainer = container(
         "button_controls", [&](Transform& cluster, bool) { TurnButtons(world, cluster, "turn_buttons"); });
-    touch.TiltContainer = container("tilt_controls", [&](Transform& cluster, bool) {
+    touch.tiltContainer = container("tilt_controls", [&](Transform& cluster, bool) {
         // Shown only while there is no accelerometer reading to steer by.
-        touch.TiltFallbacks.push_back(&TurnButtons(world, cluster, "tilt_fallback"));
+        touch.tiltFallbacks.push_back(&TurnButtons(world, cluster, "tilt_fallback"));
     });
-    touch.WheelContainer =
+    touch.wheelContainer =
         container("wheel_controls", [&](Transform& cluster, bool onLeft) { Wheel(world, cluster, onLeft); });
-    touch.TiltContainer->SetActive(false);
-    touch.WheelContainer->SetActive(false);
+    touch.tiltContainer->SetActive(false);
+    touch.wheelContainer->SetActive(false);
 
     // The speedometer at the bottom's middle keeps clear of the cluster on the left on narrow screens.
     if (GameObject* speedometer = core::FindWidget(ingameParent->gameObject(), "Speedometer")) {
         auto& apart = speedometer->AddComponent<hud::AdjustAtMinDistance>();
-        apart.MarginDistance = 12.0f;
-        apart.SelfSideToAdjust = hud::Sides::Left;
-        touch.SpeedometerApart = &apart;
+        apart.marginDistance = 12.0f;
+        apart.selfSideToAdjust = hud::Sides::Left;
+        touch.speedometerApart = &apart;
     }
 
     // On narrow screens the job banner at the top would run into the minimap: it keeps clear of it.
@@ -181,27 +181,27 @@ TouchControls* AddTouchControls(World& world, Transform* ingameParent, GameObjec
     GameObject* minimap = core::FindWidget(ingameParent->gameObject(), "hud_minimap");
     if (objective != nullptr && minimap != nullptr) {
         auto& apart = objective->AddComponent<hud::AdjustAtMinDistance>();
-        apart.TargetWidget = minimap->GetComponent<ui::UiRect>();
-        apart.MarginDistance = 12.0f;
-        apart.SelfSideToAdjust = hud::Sides::Left;
-        apart.SelectedRunOn = hud::RunOn::EveryFrame;
+        apart.targetWidget = minimap->GetComponent<ui::UiRect>();
+        apart.marginDistance = 12.0f;
+        apart.selfSideToAdjust = hud::Sides::Left;
+        apart.selectedRunOn = hud::RunOn::EveryFrame;
     }
 
     if (controlSelect != nullptr) {
         std::vector<core::ButtonHandler*> handlers;
         controlSelect->GetComponentsInChildren<core::ButtonHandler>(handlers, true);
         for (core::ButtonHandler* handler : handlers) {
-            if (handler->ButtonActionType != core::ButtonType::SelectTiltControls) continue;
-            touch.TiltChoice = handler->gameObject().GetComponent<ui::UiButton>();
+            if (handler->buttonActionType != core::ButtonType::SelectTiltControls) continue;
+            touch.tiltChoice = handler->gameObject().GetComponent<ui::UiButton>();
             std::vector<ui::UiLabel*> labels;
             handler->gameObject().GetComponentsInChildren<ui::UiLabel>(labels, true);
-            if (!labels.empty()) touch.TiltChoiceCaption = labels.front();
+            if (!labels.empty()) touch.tiltChoiceCaption = labels.front();
         }
     }
     if (game != nullptr) {
-        game->config.buttonControlsContainer = touch.ButtonContainer;
-        game->config.tiltControlsContainer = touch.TiltContainer;
-        game->config.wheelControlsContainer = touch.WheelContainer;
+        game->config.buttonControlsContainer = touch.buttonContainer;
+        game->config.tiltControlsContainer = touch.tiltContainer;
+        game->config.wheelControlsContainer = touch.wheelContainer;
         for (GameObject* o : rightLayouts) game->config.rightHandedObjects.push_back(o);
         for (GameObject* o : leftLayouts) game->config.leftHandedObjects.push_back(o);
     }

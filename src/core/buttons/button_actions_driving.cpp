@@ -60,25 +60,25 @@ void CycleSiren(ButtonHandler& button) {
     if (!trucks->HasActiveVehicleGotSiren()) {
         trucks->SetSiren(SirenTypes::None);
         ShowPopup("Vehicle does not have a siren attached!", "This vehicle does not have a siren!");
-        button.ButtonActionType = ButtonType::ToggleSirenOff;
+        button.buttonActionType = ButtonType::ToggleSirenOff;
         return;
     }
-    switch (button.ButtonActionType) {
+    switch (button.buttonActionType) {
         case ButtonType::ToggleSirenStinger:
             trucks->SetSiren(SirenTypes::Stinger);
-            button.ButtonActionType = ButtonType::ToggleSirenWail;
+            button.buttonActionType = ButtonType::ToggleSirenWail;
             break;
         case ButtonType::ToggleSirenWail:
             trucks->SetSiren(SirenTypes::Wail);
-            button.ButtonActionType = ButtonType::ToggleSirenYelp;
+            button.buttonActionType = ButtonType::ToggleSirenYelp;
             break;
         case ButtonType::ToggleSirenYelp:
             trucks->SetSiren(SirenTypes::Yelp);
-            button.ButtonActionType = ButtonType::ToggleSirenOff;
+            button.buttonActionType = ButtonType::ToggleSirenOff;
             break;
         default:
             trucks->SetSiren(SirenTypes::None);
-            button.ButtonActionType = ButtonType::ToggleSirenStinger;
+            button.buttonActionType = ButtonType::ToggleSirenStinger;
             break;
     }
 }
@@ -329,7 +329,7 @@ void CoupleTrailer() {
 }
 
 bool RunDrivingAction(ButtonHandler& button) {
-    switch (button.ButtonActionType) {
+    switch (button.buttonActionType) {
         case ButtonType::FlipVehicle:
             FlipAndRepair();
             return true;
@@ -343,20 +343,20 @@ bool RunDrivingAction(ButtonHandler& button) {
         case ButtonType::SelectTruck2:
         case ButtonType::SelectTruck3:
         case ButtonType::SelectTruck4:
-            SelectTruck(static_cast<int>(button.ButtonActionType) -
+            SelectTruck(static_cast<int>(button.buttonActionType) -
                         static_cast<int>(ButtonType::SelectTruck1));
             return true;
         case ButtonType::SelectTruck5:
             SelectTruck(4);
             return true;
         case ButtonType::PlayPressedOnTruckWithParam:
-            PlayWithTruck(button.IntPassParameter);
+            PlayWithTruck(button.intPassParameter);
             return true;
         case ButtonType::UnlockPressedOnTruckWithParam:
-            UnlockTruck(button.IntPassParameter);
+            UnlockTruck(button.intPassParameter);
             return true;
         case ButtonType::TruckIconSelect:
-            ShowTruckAtYard(button.IntPassParameter);
+            ShowTruckAtYard(button.intPassParameter);
             return true;
         case ButtonType::DoRefuel:
             if (RefuelingButtonSeam* refuel = RefuelingButtonSeam::Instance())

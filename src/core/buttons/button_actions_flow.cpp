@@ -43,8 +43,8 @@ void GoToYardSelect() {
 void ChooseControlMethod(ControlMethods method) {
     if (GameManager* game = GameManager::Instance()) game->SetControlMethod(method);
     if (SaveDataManager* save = SaveDataManager::Instance()) {
-        save->PlayerAnalytics.HasSelectedControls = true;
-        save->PlayerSettings.ControlMethod = method;
+        save->playerAnalytics.hasSelectedControls = true;
+        save->playerSettings.controlMethod = method;
         save->SaveData();
     } else {
         NoteAbsent("SaveDataManager", "SaveData");
@@ -115,7 +115,7 @@ void ContinuePersonalised() {
         prefix = "declined_";
     }
     const SaveDataManager* save = SaveDataManager::Instance();
-    const int launches = save != nullptr ? save->PlayerAnalytics.TotalLaunches : 0;
+    const int launches = save != nullptr ? save->playerAnalytics.totalLaunches : 0;
     if (analytics != nullptr)
         analytics->LogEvent("personalisation", prefix + std::to_string(launches) + "_launch");
     else
@@ -138,7 +138,7 @@ void With(const char* manager, const char* action, Fn&& fn) {
 
 bool RunFlowAction(ButtonHandler& button) {
     GameManager* game = GameManager::Instance();
-    switch (button.ButtonActionType) {
+    switch (button.buttonActionType) {
         case ButtonType::GoMainMenu:
         case ButtonType::ShowTruckSelect:
             GoToYardSelect();
@@ -233,7 +233,7 @@ bool RunFlowAction(ButtonHandler& button) {
         case ButtonType::Rate4Star:
         case ButtonType::Rate5Star: {
             const int stars =
-                static_cast<int>(button.ButtonActionType) - static_cast<int>(ButtonType::Rate1Star) + 1;
+                static_cast<int>(button.buttonActionType) - static_cast<int>(ButtonType::Rate1Star) + 1;
             With<RatingPopupManagerSeam>("RatingPopupManager", "SetStarLevel",
                                          [stars](auto& rating) { rating.SetStarLevel(stars); });
             return true;

@@ -27,33 +27,33 @@ void ButtonHandler::Awake() {
 }
 
 void ButtonHandler::Update() {
-    if (ButtonEventType == EventType::OnUpdateWhilePressed && IsPressDown) CallEvent();
+    if (buttonEventType == EventType::OnUpdateWhilePressed && isPressDown) CallEvent();
 }
 
 void ButtonHandler::OnDisable() {
-    IsPressDown = false;
+    isPressDown = false;
 }
 
 void ButtonHandler::OnClick() {
-    if (ButtonEventType == EventType::OnClick) CallEvent();
+    if (buttonEventType == EventType::OnClick) CallEvent();
 }
 
 void ButtonHandler::OnPress(bool isDown) {
-    IsPressDown = isDown;
+    isPressDown = isDown;
     if (isDown) log::Debug("pressed on {}", gameObject().name());
-    if (ButtonEventType == EventType::OnPress && isDown) CallEvent();
+    if (buttonEventType == EventType::OnPress && isDown) CallEvent();
 }
 
 void ButtonHandler::OnDoubleClick() {
-    if (ButtonEventType == EventType::OnDoubleClick) CallEvent();
+    if (buttonEventType == EventType::OnDoubleClick) CallEvent();
 }
 
 bool ButtonHandler::CallEvent() {
     if (!RunButtonAction(*this)) {
-        log::Warn("Unknown button action! ({} on {})", NameOf(ButtonActionType), gameObject().name());
+        log::Warn("Unknown button action! ({} on {})", NameOf(buttonActionType), gameObject().name());
         return false;
     }
-    if (DoHapticFeedback)
+    if (doHapticFeedback)
         if (NativeBridgeSeam* bridge = NativeBridgeSeam::Instance()) bridge->HapticTap(1, true);
     return true;
 }

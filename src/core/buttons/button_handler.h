@@ -10,12 +10,12 @@ namespace hv::core {
 // two clicks close together are a double click) and runs its action when its event type happens.
 class ButtonHandler : public Component {
 public:
-    EventType ButtonEventType = EventType::OnClick;
+    EventType buttonEventType = EventType::OnClick;
     // The siren button rewrites this as it cycles.
-    ButtonType ButtonActionType = ButtonType::GoMainMenu;
-    int IntPassParameter = 0;  // truck index for the truck buttons
-    bool DoHapticFeedback = true;
-    bool IsPressDown = false;
+    ButtonType buttonActionType = ButtonType::GoMainMenu;
+    int intPassParameter = 0;  // truck index for the truck buttons
+    bool doHapticFeedback = true;
+    bool isPressDown = false;
 
     // Two clicks within this many seconds of real time make a double click.
     static constexpr double kDoubleClickSeconds = 0.35;

@@ -44,7 +44,7 @@ bool CloseOptionsScreen() {
 }
 
 bool RunOptionsAction(ButtonHandler& button) {
-    switch (button.ButtonActionType) {
+    switch (button.buttonActionType) {
         case ButtonType::ShowOptions:
             OpenOptions();
             return true;
@@ -53,10 +53,10 @@ bool RunOptionsAction(ButtonHandler& button) {
             return true;
         case ButtonType::OptionsAdjust:
             if (OptionsScreenSeam* options = Options())
-                options->StepSetting(button.IntPassParameter / 2, button.IntPassParameter % 2 == 1);
+                options->StepSetting(button.intPassParameter / 2, button.intPassParameter % 2 == 1);
             return true;
         case ButtonType::OptionsRebind:
-            if (OptionsScreenSeam* options = Options()) options->BeginRebind(button.IntPassParameter);
+            if (OptionsScreenSeam* options = Options()) options->BeginRebind(button.intPassParameter);
             return true;
         case ButtonType::OptionsResetBindings:
             if (OptionsScreenSeam* options = Options()) options->ResetBindings();

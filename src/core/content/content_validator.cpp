@@ -83,32 +83,32 @@ void CheckLaneGraph(const MapDef& map, ContentIssues& issues, std::set<std::pair
     {
         Reporter r{issues, map.file, 0, "joint lanes pointing nowhere"};
         for (const auto& d : report.danglingJoints) {
-            const auto& joints = map.roads[static_cast<std::size_t>(d.from.RoadID)]
-                                     .lanes[static_cast<std::size_t>(d.from.LaneID)]
+            const auto& joints = map.roads[static_cast<std::size_t>(d.from.roadId)]
+                                     .lanes[static_cast<std::size_t>(d.from.laneId)]
                                      .joints;
             const auto index = std::find(joints.begin(), joints.end(), d.to) - joints.begin();
-            r.Add(fmt::format("{}.joints[{}]", LanePath(d.from.RoadID, d.from.LaneID), index),
-                  fmt::format("joint lane points nowhere: road {} lane {} does not exist", d.to.RoadID,
-                              d.to.LaneID));
+            r.Add(fmt::format("{}.joints[{}]", LanePath(d.from.roadId, d.from.laneId), index),
+                  fmt::format("joint lane points nowhere: road {} lane {} does not exist", d.to.roadId,
+                              d.to.laneId));
         }
     }
     {
         Reporter r{issues, map.file, 0, "lanes that lead nowhere"};
         for (const auto& l : report.deadEnds)
-            r.Add(LanePath(l.RoadID, l.LaneID),
+            r.Add(LanePath(l.roadId, l.laneId),
                   "lane leads nowhere: it has no joint lanes, traffic would stop at its end");
     }
     {
         Reporter r{issues, map.file, 0, "lanes nothing leads into"};
         for (const auto& l : report.noEntry)
-            r.Add(LanePath(l.RoadID, l.LaneID), "lane is unreachable: no lane has it as a joint lane");
+            r.Add(LanePath(l.roadId, l.laneId), "lane is unreachable: no lane has it as a joint lane");
     }
     {
         Reporter r{issues, map.file, 0, "lanes cut off from the main network"};
         for (const auto& l : report.cutOff) {
-            cutOff.insert({l.RoadID, l.LaneID});
+            cutOff.insert({l.roadId, l.laneId});
             r.Add(
-                LanePath(l.RoadID, l.LaneID),
+                LanePath(l.roadId, l.laneId),
                 fmt::format("lane is cut off: traffic cannot drive from it to the main road network and back "
                             "({} of {} lanes form the main network)",
                             report.mainNetworkSize, report.laneCount));

@@ -131,7 +131,7 @@ Routine GameFlow::LevelEnterRoutine() {
     const InputManagerSeam* input = InputManagerSeam::Instance();
     const bool controller = input != nullptr && input->IsControllerActive();
     const SaveDataManager* save = SaveDataManager::Instance();
-    const bool hasSelected = save != nullptr && save->PlayerAnalytics.HasSelectedControls;
+    const bool hasSelected = save != nullptr && save->playerAnalytics.hasSelectedControls;
     // The control method and the hand that steers choose the touch layout: without a touchscreen the
     // player has keys or a controller and is not asked. While asked, the truck stands still.
     if (TouchScreenPresent() && ((config_.alwaysAskControlSelection && !controller) ||

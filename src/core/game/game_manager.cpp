@@ -124,8 +124,8 @@ void GameManager::OnDestroy() {
 void GameManager::OnSaveDataReady() {
     SaveDataManager* save = SaveDataManager::Instance();
     if (save == nullptr) return;
-    SetControlMethod(save->PlayerSettings.ControlMethod);
-    SetHandedMode(save->PlayerSettings.IsRightHanded, true);
+    SetControlMethod(save->playerSettings.controlMethod);
+    SetHandedMode(save->playerSettings.isRightHanded, true);
     if (config.isAndroidTvBuild || config.isPremiumBuild) DisableAds();
 }
 
@@ -212,7 +212,7 @@ void GameManager::SetHandedMode(bool wantRightHandedMode, bool isUserAction) {
     for (GameObject* o : config.leftHandedObjects) SetActive(o, !wantRightHandedMode);
     if (!isUserAction) return;
     if (SaveDataManager* save = SaveDataManager::Instance()) {
-        save->PlayerSettings.IsRightHanded = wantRightHandedMode;
+        save->playerSettings.isRightHanded = wantRightHandedMode;
         save->SaveSingle(SaveDataTypes::SavedData_Settings);
     }
 }
@@ -223,7 +223,7 @@ void GameManager::SetTouchUIMode() {
     if (config.controllerInputToggleObjects.front()->activeSelf() == isTouchModeFirstObjectActive_) return;
     for (GameObject* o : config.controllerInputToggleObjects) SetActive(o, true);
     const SaveDataManager* save = SaveDataManager::Instance();
-    SetControlMethod(save != nullptr ? save->PlayerSettings.ControlMethod : selectedControlMethod_);
+    SetControlMethod(save != nullptr ? save->playerSettings.controlMethod : selectedControlMethod_);
 }
 
 void GameManager::SetControllerUIMode() {

@@ -92,15 +92,15 @@ nrbf::Object ToObject(const SettingsStore& s) {
     auto method = std::make_shared<nrbf::Object>();
     method->className = kControlMethodsType;
     method->libraryName = kSaveLibraryName;
-    method->members.push_back(nrbf::Member::Int32("value__", static_cast<std::int32_t>(s.ControlMethod)));
+    method->members.push_back(nrbf::Member::Int32("value__", static_cast<std::int32_t>(s.controlMethod)));
 
     nrbf::Object o;
     o.className = "SettingsStore";
     o.libraryName = kSaveLibraryName;
-    o.members = {nrbf::Member::Bool("SoundEnabled", s.SoundEnabled),
-                 nrbf::Member::Bool("MusicEnabled", s.MusicEnabled),
+    o.members = {nrbf::Member::Bool("SoundEnabled", s.isSoundEnabled),
+                 nrbf::Member::Bool("MusicEnabled", s.isMusicEnabled),
                  nrbf::Member::Nested("ControlMethod", method),
-                 nrbf::Member::Bool("IsRightHanded", s.IsRightHanded)};
+                 nrbf::Member::Bool("IsRightHanded", s.isRightHanded)};
     return o;
 }
 
@@ -108,44 +108,44 @@ nrbf::Object ToObject(const AnalyticsStore& a) {
     nrbf::Object o;
     o.className = "AnalyticsStore";
     o.libraryName = kSaveLibraryName;
-    o.members = {nrbf::Member::Int32("TotalPlays", a.TotalPlays),
-                 nrbf::Member::Single("TotalPlayTime", a.TotalPlayTime),
-                 nrbf::Member::Int32("TotalLaunches", a.TotalLaunches),
-                 nrbf::Member::Int32("TotalCompleted", a.TotalCompleted),
-                 nrbf::Member::Int32("TotalFailed", a.TotalFailed),
-                 nrbf::Member::Int32("TotalSkipped", a.TotalSkipped),
-                 nrbf::Member::Int32("TotalRetries", a.TotalRetries),
-                 nrbf::Member::Int32("LastSelectedVehicleID", a.LastSelectedVehicleID),
-                 nrbf::Member::Int32("TotalLevelsUnlocked", a.TotalLevelsUnlocked),
-                 nrbf::Member::Bool("HasSeenIntroTutorial", a.HasSeenIntroTutorial),
-                 nrbf::Member::Bool("HasSelectedControls", a.HasSelectedControls)};
+    o.members = {nrbf::Member::Int32("TotalPlays", a.totalPlays),
+                 nrbf::Member::Single("TotalPlayTime", a.totalPlayTime),
+                 nrbf::Member::Int32("TotalLaunches", a.totalLaunches),
+                 nrbf::Member::Int32("TotalCompleted", a.totalCompleted),
+                 nrbf::Member::Int32("TotalFailed", a.totalFailed),
+                 nrbf::Member::Int32("TotalSkipped", a.totalSkipped),
+                 nrbf::Member::Int32("TotalRetries", a.totalRetries),
+                 nrbf::Member::Int32("LastSelectedVehicleID", a.lastSelectedVehicleId),
+                 nrbf::Member::Int32("TotalLevelsUnlocked", a.totalLevelsUnlocked),
+                 nrbf::Member::Bool("HasSeenIntroTutorial", a.hasSeenIntroTutorial),
+                 nrbf::Member::Bool("HasSelectedControls", a.hasSelectedControls)};
     return o;
 }
 
 SettingsStore SettingsFromObject(const nrbf::Object& o) {
     ExpectClass(o, "SettingsStore");
     SettingsStore s;
-    s.SoundEnabled = ReadBool(o, "SoundEnabled");
-    s.MusicEnabled = ReadBool(o, "MusicEnabled");
-    s.ControlMethod = ReadControlMethod(o, "ControlMethod");
-    s.IsRightHanded = ReadBool(o, "IsRightHanded");
+    s.isSoundEnabled = ReadBool(o, "SoundEnabled");
+    s.isMusicEnabled = ReadBool(o, "MusicEnabled");
+    s.controlMethod = ReadControlMethod(o, "ControlMethod");
+    s.isRightHanded = ReadBool(o, "IsRightHanded");
     return s;
 }
 
 AnalyticsStore AnalyticsFromObject(const nrbf::Object& o) {
     ExpectClass(o, "AnalyticsStore");
     AnalyticsStore a;
-    a.TotalPlays = ReadInt(o, "TotalPlays");
-    a.TotalPlayTime = ReadFloat(o, "TotalPlayTime");
-    a.TotalLaunches = ReadInt(o, "TotalLaunches");
-    a.TotalCompleted = ReadInt(o, "TotalCompleted");
-    a.TotalFailed = ReadInt(o, "TotalFailed");
-    a.TotalSkipped = ReadInt(o, "TotalSkipped");
-    a.TotalRetries = ReadInt(o, "TotalRetries");
-    a.LastSelectedVehicleID = ReadInt(o, "LastSelectedVehicleID");
-    a.TotalLevelsUnlocked = ReadInt(o, "TotalLevelsUnlocked");
-    a.HasSeenIntroTutorial = ReadBool(o, "HasSeenIntroTutorial");
-    a.HasSelectedControls = ReadBool(o, "HasSelectedControls");
+    a.totalPlays = ReadInt(o, "TotalPlays");
+    a.totalPlayTime = ReadFloat(o, "TotalPlayTime");
+    a.totalLaunches = ReadInt(o, "TotalLaunches");
+    a.totalCompleted = ReadInt(o, "TotalCompleted");
+    a.totalFailed = ReadInt(o, "TotalFailed");
+    a.totalSkipped = ReadInt(o, "TotalSkipped");
+    a.totalRetries = ReadInt(o, "TotalRetries");
+    a.lastSelectedVehicleId = ReadInt(o, "LastSelectedVehicleID");
+    a.totalLevelsUnlocked = ReadInt(o, "TotalLevelsUnlocked");
+    a.hasSeenIntroTutorial = ReadBool(o, "HasSeenIntroTutorial");
+    a.hasSelectedControls = ReadBool(o, "HasSelectedControls");
     return a;
 }
 

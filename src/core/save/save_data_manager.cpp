@@ -142,8 +142,8 @@ void SaveDataManager::LoadData() {
     const bool analyticsAbsent =
         store != nullptr && !store->HasKey(SaveKeyName(SaveDataTypes::SavedData_Analytics));
     // Each record loads on its own, so one unreadable record does not cost the other.
-    PlayerSettings = LoadRecord(SaveDataTypes::SavedData_Settings, kDefaultSettings, settingsState_);
-    PlayerAnalytics = LoadRecord(SaveDataTypes::SavedData_Analytics, kDefaultAnalytics, analyticsState_);
+    playerSettings = LoadRecord(SaveDataTypes::SavedData_Settings, kDefaultSettings, settingsState_);
+    playerAnalytics = LoadRecord(SaveDataTypes::SavedData_Analytics, kDefaultAnalytics, analyticsState_);
     // A first launch stores the default records at once, so the save is complete from the start.
     if (settingsAbsent) SaveSingle(SaveDataTypes::SavedData_Settings);
     if (analyticsAbsent) SaveSingle(SaveDataTypes::SavedData_Analytics);
@@ -163,16 +163,16 @@ void SaveDataManager::SaveSingle(SaveDataTypes selectedSave) {
     RecordState& state = StateOf(selectedSave);
     if (state.keepingUnreadable) {
         const bool unchanged = selectedSave == SaveDataTypes::SavedData_Settings
-                                   ? PlayerSettings == kDefaultSettings
-                                   : PlayerAnalytics == kDefaultAnalytics;
+                                   ? playerSettings == kDefaultSettings
+                                   : playerAnalytics == kDefaultAnalytics;
         if (unchanged || !codec_) {
             log::Info("Not storing {}: the unreadable stored value is kept until the record changes",
                       SaveKeyName(selectedSave));
             return;
         }
     }
-    const std::string text = selectedSave == SaveDataTypes::SavedData_Settings ? EncryptData(PlayerSettings)
-                                                                               : EncryptData(PlayerAnalytics);
+    const std::string text = selectedSave == SaveDataTypes::SavedData_Settings ? EncryptData(playerSettings)
+                                                                               : EncryptData(playerAnalytics);
     if (text.empty()) return;
     SaveEncryptedString(selectedSave, text);
     state.keepingUnreadable = false;

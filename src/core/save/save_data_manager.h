@@ -26,8 +26,8 @@ public:
     explicit SaveDataManager(std::optional<SaveCodecSettings> codecSettings);
     ~SaveDataManager() override;
 
-    AnalyticsStore PlayerAnalytics;
-    SettingsStore PlayerSettings{true, true, ControlMethods::Joystick};
+    AnalyticsStore playerAnalytics;
+    SettingsStore playerSettings{true, true, ControlMethods::Joystick};
     bool isSaveDataReady = false;
     // Raised after every load, including the one after DeleteSaveData.
     static inline Event<> onSaveDataReady;

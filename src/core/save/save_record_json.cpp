@@ -32,24 +32,24 @@ const char* ControlMethodName(ControlMethods m) {
 }
 
 nlohmann::ordered_json ToJson(const SettingsStore& s) {
-    return {{"SoundEnabled", s.SoundEnabled},
-            {"MusicEnabled", s.MusicEnabled},
-            {"ControlMethod", ControlMethodName(s.ControlMethod)},
-            {"IsRightHanded", s.IsRightHanded}};
+    return {{"SoundEnabled", s.isSoundEnabled},
+            {"MusicEnabled", s.isMusicEnabled},
+            {"ControlMethod", ControlMethodName(s.controlMethod)},
+            {"IsRightHanded", s.isRightHanded}};
 }
 
 nlohmann::ordered_json ToJson(const AnalyticsStore& a) {
-    return {{"TotalPlays", a.TotalPlays},
-            {"TotalPlayTime", a.TotalPlayTime},
-            {"TotalLaunches", a.TotalLaunches},
-            {"TotalCompleted", a.TotalCompleted},
-            {"TotalFailed", a.TotalFailed},
-            {"TotalSkipped", a.TotalSkipped},
-            {"TotalRetries", a.TotalRetries},
-            {"LastSelectedVehicleID", a.LastSelectedVehicleID},
-            {"TotalLevelsUnlocked", a.TotalLevelsUnlocked},
-            {"HasSeenIntroTutorial", a.HasSeenIntroTutorial},
-            {"HasSelectedControls", a.HasSelectedControls}};
+    return {{"TotalPlays", a.totalPlays},
+            {"TotalPlayTime", a.totalPlayTime},
+            {"TotalLaunches", a.totalLaunches},
+            {"TotalCompleted", a.totalCompleted},
+            {"TotalFailed", a.totalFailed},
+            {"TotalSkipped", a.totalSkipped},
+            {"TotalRetries", a.totalRetries},
+            {"LastSelectedVehicleID", a.lastSelectedVehicleId},
+            {"TotalLevelsUnlocked", a.totalLevelsUnlocked},
+            {"HasSeenIntroTutorial", a.hasSeenIntroTutorial},
+            {"HasSelectedControls", a.hasSelectedControls}};
 }
 
 std::optional<std::string> Fail(std::string* error, std::string message) {

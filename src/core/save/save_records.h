@@ -15,31 +15,31 @@ std::string_view SaveKeyName(SaveDataTypes type);
 std::optional<SaveDataTypes> SaveTypeFromKey(std::string_view key);
 
 struct SettingsStore {
-    bool SoundEnabled = true;
-    bool MusicEnabled = true;
-    ControlMethods ControlMethod = ControlMethods::Joystick;
-    bool IsRightHanded = true;
+    bool isSoundEnabled = true;
+    bool isMusicEnabled = true;
+    ControlMethods controlMethod = ControlMethods::Joystick;
+    bool isRightHanded = true;
 
     SettingsStore() = default;
     // Handedness always starts right-handed; the player changes it afterwards.
     SettingsStore(bool soundEnabled, bool musicEnabled, ControlMethods controlMethod)
-        : SoundEnabled(soundEnabled), MusicEnabled(musicEnabled), ControlMethod(controlMethod) {}
+        : isSoundEnabled(soundEnabled), isMusicEnabled(musicEnabled), controlMethod(controlMethod) {}
 
     bool operator==(const SettingsStore&) const = default;
 };
 
 struct AnalyticsStore {
-    std::int32_t TotalPlays = 0;
-    float TotalPlayTime = 0.0f;
-    std::int32_t TotalLaunches = 0;
-    std::int32_t TotalCompleted = 0;
-    std::int32_t TotalFailed = 0;
-    std::int32_t TotalSkipped = 0;
-    std::int32_t TotalRetries = 0;
-    std::int32_t LastSelectedVehicleID = 0;
-    std::int32_t TotalLevelsUnlocked = 1;
-    bool HasSeenIntroTutorial = false;
-    bool HasSelectedControls = false;
+    std::int32_t totalPlays = 0;
+    float totalPlayTime = 0.0f;
+    std::int32_t totalLaunches = 0;
+    std::int32_t totalCompleted = 0;
+    std::int32_t totalFailed = 0;
+    std::int32_t totalSkipped = 0;
+    std::int32_t totalRetries = 0;
+    std::int32_t lastSelectedVehicleId = 0;
+    std::int32_t totalLevelsUnlocked = 1;
+    bool hasSeenIntroTutorial = false;
+    bool hasSelectedControls = false;
 
     bool operator==(const AnalyticsStore&) const = default;
 };

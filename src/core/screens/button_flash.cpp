@@ -53,7 +53,7 @@ ButtonFlash* FlashOn(GameObject& screen, ButtonType action) {
     std::vector<ButtonHandler*> handlers;
     screen.GetComponentsInChildren<ButtonHandler>(handlers, true);
     for (ButtonHandler* handler : handlers)
-        if (handler->ButtonActionType == action) {
+        if (handler->buttonActionType == action) {
             if (ButtonFlash* existing = handler->gameObject().GetComponent<ButtonFlash>()) return existing;
             return &handler->gameObject().AddComponent<ButtonFlash>();
         }

@@ -21,12 +21,12 @@ class ScreenOptionHighlightHandler;
 // the spot shows nothing and taps on it do nothing.
 class HouseAdSpot : public Component {
 public:
-    int Slot = 1;
-    int Offset = 0;
-    ui::UiImage* Picture = nullptr;  // hidden (disabled) until a picture is on show
-    ui::UiButton* Button = nullptr;
-    ScreenOptionHighlightHandler* Highlight = nullptr;  // the screen's controller navigation, if any
-    int ButtonIndex = -1;                               // this spot's entry in it
+    int slot = 1;
+    int offset = 0;
+    ui::UiImage* picture = nullptr;  // hidden (disabled) until a picture is on show
+    ui::UiButton* button = nullptr;
+    ScreenOptionHighlightHandler* highlight = nullptr;  // the screen's controller navigation, if any
+    int buttonIndex = -1;                               // this spot's entry in it
 };
 
 // Every house-ad spot under `root`, in tree order.

@@ -86,10 +86,10 @@ void BuildButton(BuildState& state, GameObject& holder, const WidgetDef& def) {
     auto& button = face.AddComponent<UiButton>();
     button.targetGraphic = &image;
     auto& handler = face.AddComponent<ButtonHandler>();
-    handler.ButtonActionType = def.action;
-    handler.ButtonEventType = def.event;
-    handler.IntPassParameter = def.param;
-    handler.DoHapticFeedback = def.haptic;
+    handler.buttonActionType = def.action;
+    handler.buttonEventType = def.event;
+    handler.intPassParameter = def.param;
+    handler.doHapticFeedback = def.haptic;
 
     const glm::vec2 size = PinnedSize(def.placement);
     const float h = size.y, shortSide = std::min(size.x, size.y);
@@ -135,13 +135,13 @@ void BuildHouseAd(BuildState& state, GameObject& o, const WidgetDef& def) {
     UiImage& picture = AddImage(o, Sprite{}, def.color.value_or(glm::vec4(1.0f)), false, true);
     picture.SetEnabled(false);
     auto& spot = o.AddComponent<HouseAdSpot>();
-    spot.Slot = def.houseAdSlot;
-    spot.Offset = def.houseAdOffset;
-    spot.Picture = &picture;
-    spot.Button = &o.AddComponent<UiButton>();
-    spot.Button->targetGraphic = &picture;
+    spot.slot = def.houseAdSlot;
+    spot.offset = def.houseAdOffset;
+    spot.picture = &picture;
+    spot.button = &o.AddComponent<UiButton>();
+    spot.button->targetGraphic = &picture;
     if (def.navigable) {
-        spot.ButtonIndex = static_cast<int>(state.buttons.size());
+        spot.buttonIndex = static_cast<int>(state.buttons.size());
         state.buttons.push_back({nullptr, nullptr, &picture, nullptr, picture.color});
     }
     state.houseAds.push_back(&spot);
@@ -189,7 +189,7 @@ void AttachScreenBehaviour(GameObject& screen, const ScreenDef& def) {
     if (def.type == ScreenType::Menu)
         if (GameObject* title = FindWidget(screen, "title"))
             if (auto* label = title->GetComponent<UiLabel>())
-                title->AddComponent<SetTitleText>().SelfLabel = label;
+                title->AddComponent<SetTitleText>().selfLabel = label;
     if (def.type == ScreenType::LevelCompleted) screen.AddComponent<LevelCompletedScreenBehaviour>();
     if (def.type == ScreenType::Ingame)
         if (GameObject* panel = FindWidget(screen, "objective")) {
@@ -236,10 +236,10 @@ GameObject& BuildScreen(World& world, Transform& parent, const ScreenDef& def) {
     if (def.navigable && !state.buttons.empty()) {
         auto& highlight = screen.AddComponent<ScreenOptionHighlightHandler>();
         for (HouseAdSpot* spot : state.houseAds)
-            if (spot->ButtonIndex >= 0) spot->Highlight = &highlight;
-        highlight.Buttons = std::move(state.buttons);
-        highlight.ScreenType = def.type;
-        highlight.StartingSelection = std::clamp(def.startingSelection, 0, int(highlight.Buttons.size()) - 1);
+            if (spot->buttonIndex >= 0) spot->highlight = &highlight;
+        highlight.buttons = std::move(state.buttons);
+        highlight.screenType = def.type;
+        highlight.startingSelection = std::clamp(def.startingSelection, 0, int(highlight.buttons.size()) - 1);
     }
     if (!state.touchOnly.empty()) screen.AddComponent<TouchScreenOnly>().widgets = std::move(state.touchOnly);
     AttachScreenBehaviour(screen, def);
@@ -254,19 +254,19 @@ ScreenManager& BuildInterface(World& world, const std::vector<ScreenDef>& screen
     canvasObject.AddComponent<UiRect>().placement = RectPlacement::Fill();
     auto& root = canvasObject.AddComponent<InterfaceRoot>();
     auto& manager = canvasObject.AddComponent<ScreenManager>();
-    manager.ScreenObj.assign(static_cast<std::size_t>(ScreenType::Unknown), nullptr);
+    manager.screenObj.assign(static_cast<std::size_t>(ScreenType::Unknown), nullptr);
     for (const ScreenInfo& info : AllScreens()) {
         if (info.type == ScreenType::Unknown) continue;
         const auto def = std::find_if(screens.begin(), screens.end(),
                                       [&](const ScreenDef& s) { return s.type == info.type; });
         GameObject& screen = BuildScreen(world, canvasObject.transform(),
                                          def != screens.end() ? *def : FallbackScreen(info.type));
-        manager.ScreenObj[static_cast<std::size_t>(info.type)] = &screen;
+        manager.screenObj[static_cast<std::size_t>(info.type)] = &screen;
         if (GameObject* safe = FindWidget(screen, "safe area"))
             root.safeAreaPanels.push_back(safe->GetComponent<UiRect>());
         if (info.type == ScreenType::Ingame) {
             if (GameObject* bar = FindWidget(screen, "top_bar"))
-                manager.IngameTopContainer = bar->GetComponent<UiRect>();
+                manager.ingameTopContainer = bar->GetComponent<UiRect>();
             WireIngameButtonFlashes(screen);
         }
     }

@@ -26,12 +26,12 @@ void ScreenManager::OnDestroy() {
 
 GameObject* ScreenManager::ObjectOf(ScreenType type) const {
     const auto index = static_cast<std::size_t>(type);
-    return index < ScreenObj.size() ? ScreenObj[index] : nullptr;
+    return index < screenObj.size() ? screenObj[index] : nullptr;
 }
 
 void ScreenManager::SetScreen(ScreenType requestedScreen, bool closeOthers) {
     if (closeOthers)
-        for (GameObject* screen : ScreenObj)
+        for (GameObject* screen : screenObj)
             if (screen != nullptr) screen->SetActive(false);
     GameObject* screen = ObjectOf(requestedScreen);
     if (screen == nullptr) {
@@ -48,14 +48,14 @@ void ScreenManager::HideScreen(ScreenType requestedScreen) {
     screen->SetActive(false);
     // The hidden screen's own entry goes, which is the last one whenever it was shown last; removing
     // "the last entry" blindly would drop a screen shown over it instead.
-    if (auto it = std::find(ActiveScreens.rbegin(), ActiveScreens.rend(), requestedScreen);
-        it != ActiveScreens.rend())
-        ActiveScreens.erase(std::next(it).base());
-    if (ActiveScreens.empty()) {
+    if (auto it = std::find(activeScreens.rbegin(), activeScreens.rend(), requestedScreen);
+        it != activeScreens.rend())
+        activeScreens.erase(std::next(it).base());
+    if (activeScreens.empty()) {
         ReportAndApplyBanner(ScreenType::Unknown);
         return;
     }
-    LogScreen(ActiveScreens.back());
+    LogScreen(activeScreens.back());
 }
 
 bool ScreenManager::IsScreenActive(ScreenType requestedScreen) const {
@@ -69,16 +69,16 @@ void ScreenManager::LogScreen(ScreenType requestedScreen) {
 }
 
 void ScreenManager::AddScreenToActiveOrBringToFront(ScreenType requestedScreen) {
-    std::erase(ActiveScreens, requestedScreen);
-    ActiveScreens.push_back(requestedScreen);
+    std::erase(activeScreens, requestedScreen);
+    activeScreens.push_back(requestedScreen);
 }
 
 bool ScreenManager::IsScreenTopmost(ScreenType requestedScreen) const {
-    return !ActiveScreens.empty() && ActiveScreens.back() == requestedScreen;
+    return !activeScreens.empty() && activeScreens.back() == requestedScreen;
 }
 
 ScreenType ScreenManager::GetTopmostScreen() const {
-    return ActiveScreens.empty() ? ScreenType::Unknown : ActiveScreens.back();
+    return activeScreens.empty() ? ScreenType::Unknown : activeScreens.back();
 }
 
 void ScreenManager::ReportAndApplyBanner(ScreenType type) {
@@ -100,7 +100,7 @@ void ScreenManager::ApplyBannerRule(BannerRule rule) {
                 ads->LoadBannerAd(BannerSizeType::SmartBanner, BannerPosition::Top, true, 0);
             else
                 NoteAbsent("AdManager", "LoadBannerAd");
-            BannerPosField = BannerPosition::Top;
+            bannerPosField = BannerPosition::Top;
             if (GameManager* game = GameManager::Instance()) game->Fitting().ResizeSafeAreaToAvoidBanner();
             break;
         case BannerRule::HideOverlay:
@@ -121,7 +121,7 @@ void ScreenManager::SetShowSmartBanner(bool doShow, bool isOverlay) {
             ads->LoadBannerAd(BannerSizeType::SmartBanner, BannerPosition::Bottom, true, 0);
         else
             NoteAbsent("AdManager", "LoadBannerAd");
-        BannerPosField = BannerPosition::Bottom;
+        bannerPosField = BannerPosition::Bottom;
         if (game != nullptr) game->Fitting().ResizeSafeAreaToAvoidBanner();
     } else {
         if (AdManagerSeam* ads = AdManagerSeam::Instance())
@@ -133,9 +133,9 @@ void ScreenManager::SetShowSmartBanner(bool doShow, bool isOverlay) {
 }
 
 void ScreenManager::MoveTopContainerTo(float fromBottom) {
-    if (IngameTopContainer == nullptr) return;
+    if (ingameTopContainer == nullptr) return;
     // Our anchors count from the top: keep the bar's height and move its top edge.
-    ui::RectPlacement& p = IngameTopContainer->placement;
+    ui::RectPlacement& p = ingameTopContainer->placement;
     const float top = 1.0f - fromBottom;
     const float height = p.anchorMax.y - p.anchorMin.y;
     p.anchorMin.y = top;

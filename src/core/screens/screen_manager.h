@@ -24,15 +24,15 @@ public:
     using WorldInstance<ScreenManager>::Instance;
     using WorldInstance<ScreenManager>::HasInstance;
 
-    ui::UiRect* IngameTopContainer = nullptr;
-    BannerPosition BannerPosField = BannerPosition::Bottom;
+    ui::UiRect* ingameTopContainer = nullptr;
+    BannerPosition bannerPosField = BannerPosition::Bottom;
     // Indexed by ScreenType; gaps and missing screens are null.
-    std::vector<GameObject*> ScreenObj;
+    std::vector<GameObject*> screenObj;
     // Every screen shown so far, each once, the most recently shown last.
-    std::vector<ScreenType> ActiveScreens;
-    bool ShowDamage = true;
+    std::vector<ScreenType> activeScreens;
+    bool showDamage = true;
     // Whether the damage indicator may show at all.
-    bool ShowDamageEnabled() const { return ShowDamage; }
+    bool ShowDamageEnabled() const { return showDamage; }
 
     ~ScreenManager() override;
     void Awake() override;
@@ -42,7 +42,7 @@ public:
     void HideScreen(ScreenType requestedScreen) override;
     bool IsScreenActive(ScreenType requestedScreen) const override;
     bool IsIngame() const override { return IsScreenActive(ScreenType::Ingame); }
-    BannerPosition BannerPos() const override { return BannerPosField; }
+    BannerPosition BannerPos() const override { return bannerPosField; }
 
     void LogScreen(ScreenType requestedScreen);
     void AddScreenToActiveOrBringToFront(ScreenType requestedScreen);

@@ -27,18 +27,18 @@ bool PopupVisible() {
 }  // namespace
 
 void ScreenOptionHighlightHandler::Awake() {
-    for (ScreenButtons& button : Buttons) {
-        if (button.ButtonSprite != nullptr)
-            button.DefaultColor = button.ButtonSprite->color;
-        else if (button.IASTexture != nullptr)
-            button.DefaultColor = button.IASTexture->color;
+    for (ScreenButtons& button : buttons) {
+        if (button.buttonSprite != nullptr)
+            button.defaultColor = button.buttonSprite->color;
+        else if (button.iasTexture != nullptr)
+            button.defaultColor = button.iasTexture->color;
     }
 }
 
 void ScreenOptionHighlightHandler::OnEnable() {
     enabledFrame_ = time().frameCount;
-    IsSetup = false;
-    SelectedID = StartingSelection;
+    isSetup = false;
+    selectedId = startingSelection;
     if (ControllerAvailable()) {
         ChangeSelection();
     } else {
@@ -47,30 +47,30 @@ void ScreenOptionHighlightHandler::OnEnable() {
 }
 
 void ScreenOptionHighlightHandler::ClearSelection() {
-    SelectedID = -1;
+    selectedId = -1;
     ChangeSelection();
-    IsSetup = false;
+    isSetup = false;
 }
 
 bool ScreenOptionHighlightHandler::NeedsSkip(const ScreenButtons& button) const {
-    return button.ButtonSprite == nullptr && button.IASTexture != nullptr &&
-           (button.IASHandler == nullptr || !button.IASHandler->IsPictureLoaded());
+    return button.buttonSprite == nullptr && button.iasTexture != nullptr &&
+           (button.iasHandler == nullptr || !button.iasHandler->IsPictureLoaded());
 }
 
 bool ScreenOptionHighlightHandler::IsUsable(const ScreenButtons& button) const {
     // A button that is switched off (or sits under a hidden panel) or made non-interactable is not on
     // offer: the highlight must not land on it and confirm must not press it.
     const auto enabled = [](const Component* c) { return c != nullptr && c->enabled() && !c->isDestroyed(); };
-    if (button.ButtonSprite != nullptr) {
-        const GameObject& face = button.ButtonSprite->gameObject();
+    if (button.buttonSprite != nullptr) {
+        const GameObject& face = button.buttonSprite->gameObject();
         if (!ShownOnScreen(face)) return false;
         if (const ui::UiSelectable* selectable = face.GetComponent<ui::UiSelectable>();
             selectable != nullptr && !selectable->interactable)
             return false;
-        return button.ButtonEvent == nullptr || enabled(button.ButtonEvent);
+        return button.buttonEvent == nullptr || enabled(button.buttonEvent);
     }
-    if (button.IASTexture != nullptr) return ShownOnScreen(button.IASTexture->gameObject());
-    return enabled(button.ButtonEvent);
+    if (button.iasTexture != nullptr) return ShownOnScreen(button.iasTexture->gameObject());
+    return enabled(button.buttonEvent);
 }
 
 bool ScreenOptionHighlightHandler::ShownOnScreen(const GameObject& object) const {
@@ -84,79 +84,79 @@ bool ScreenOptionHighlightHandler::ShownOnScreen(const GameObject& object) const
 }
 
 int ScreenOptionHighlightHandler::NextUsable(int from, int step) const {
-    const int count = static_cast<int>(Buttons.size());
+    const int count = static_cast<int>(buttons.size());
     if (count == 0) return -1;
     int id = ((from % count) + count) % count;
     for (int tried = 0; tried < count; ++tried, id = ((id + step) % count + count) % count)
-        if (IsUsable(Buttons[id])) return id;
+        if (IsUsable(buttons[id])) return id;
     return -1;
 }
 
 bool ScreenOptionHighlightHandler::SkipUnloadedHouseAds() {
-    const int count = static_cast<int>(Buttons.size());
-    const int start = SelectedID;
-    while (NeedsSkip(Buttons[SelectedID])) {
-        SelectedID = (SelectedID + 1) % count;
+    const int count = static_cast<int>(buttons.size());
+    const int start = selectedId;
+    while (NeedsSkip(buttons[selectedId])) {
+        selectedId = (selectedId + 1) % count;
         // Back where it began: nothing here can be selected, so stop instead of going round forever.
-        if (SelectedID == start) return false;
+        if (selectedId == start) return false;
     }
     return true;
 }
 
 void ScreenOptionHighlightHandler::ChangeSelection() {
-    if (SelectedID >= static_cast<int>(Buttons.size())) SelectedID = Buttons.empty() ? -1 : 0;
-    if (SelectedID >= 0) SelectedID = NextUsable(SelectedID, 1);
+    if (selectedId >= static_cast<int>(buttons.size())) selectedId = buttons.empty() ? -1 : 0;
+    if (selectedId >= 0) selectedId = NextUsable(selectedId, 1);
     const GameManager* game = GameManager::Instance();
-    if (game != nullptr && game->config.isAndroidTvBuild && SelectedID >= 0 && !SkipUnloadedHouseAds()) {
-        SelectedID = -1;
-        for (ScreenButtons& button : Buttons) {
-            if (button.ButtonSprite != nullptr)
-                button.ButtonSprite->color = button.DefaultColor;
-            else if (button.IASTexture != nullptr)
-                button.IASTexture->color = button.DefaultColor;
+    if (game != nullptr && game->config.isAndroidTvBuild && selectedId >= 0 && !SkipUnloadedHouseAds()) {
+        selectedId = -1;
+        for (ScreenButtons& button : buttons) {
+            if (button.buttonSprite != nullptr)
+                button.buttonSprite->color = button.defaultColor;
+            else if (button.iasTexture != nullptr)
+                button.iasTexture->color = button.defaultColor;
         }
-        IsSetup = false;
+        isSetup = false;
         return;
     }
-    for (int i = 0; i < static_cast<int>(Buttons.size()); ++i) {
-        ScreenButtons& button = Buttons[i];
-        const bool selected = i == SelectedID;
-        if (button.ButtonSprite != nullptr)
-            button.ButtonSprite->color = selected ? kSelectedSpriteColor : button.DefaultColor;
-        else if (button.IASTexture != nullptr)
-            button.IASTexture->color = selected ? kSelectedHouseAdColor : button.DefaultColor;
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+        ScreenButtons& button = buttons[i];
+        const bool selected = i == selectedId;
+        if (button.buttonSprite != nullptr)
+            button.buttonSprite->color = selected ? kSelectedSpriteColor : button.defaultColor;
+        else if (button.iasTexture != nullptr)
+            button.iasTexture->color = selected ? kSelectedHouseAdColor : button.defaultColor;
     }
-    IsSetup = true;
+    isSetup = true;
 }
 
 bool ScreenOptionHighlightHandler::InFront() const {
-    if (IsPopupMessage) return PopupVisible();
+    if (isPopupMessage) return PopupVisible();
     if (PopupVisible()) return false;
     const ScreenManager* screens = ScreenManager::Instance();
-    return screens != nullptr && screens->IsScreenTopmost(ScreenType);
+    return screens != nullptr && screens->IsScreenTopmost(screenType);
 }
 
 void ScreenOptionHighlightHandler::Update() {
-    if (!InFront() || Buttons.empty()) return;
+    if (!InFront() || buttons.empty()) return;
     InputManagerScreensSeam* input = InputManagerScreensSeam::Instance();
     if (input == nullptr || !input->IsControllerAvailable()) {
-        if (IsSetup) ClearSelection();
+        if (isSetup) ClearSelection();
         return;
     }
-    if (!IsSetup) {
-        SelectedID = StartingSelection;
+    if (!isSetup) {
+        selectedId = startingSelection;
         ChangeSelection();
     }
     // A confirm that pressed a button on the screen before this one (in this same frame) must not
     // press this screen's button too: one key press, one step.
     if (enabledFrame_ == time().frameCount) return;
-    const int count = static_cast<int>(Buttons.size());
+    const int count = static_cast<int>(buttons.size());
     // The highlighted button may have been hidden since (the result screen's buttons come and go):
     // the highlight moves on to one that is there, or goes out when none is.
-    if (SelectedID < 0 || SelectedID >= count || !IsUsable(Buttons[SelectedID])) {
-        const int before = SelectedID;
-        SelectedID = NextUsable(SelectedID < 0 ? StartingSelection : SelectedID, 1);
-        if (SelectedID != before) {
+    if (selectedId < 0 || selectedId >= count || !IsUsable(buttons[selectedId])) {
+        const int before = selectedId;
+        selectedId = NextUsable(selectedId < 0 ? startingSelection : selectedId, 1);
+        if (selectedId != before) {
             ChangeSelection();
             // A confirm meant for the button that went away must not press its neighbour.
             input->GetMenuNavigation();
@@ -166,18 +166,18 @@ void ScreenOptionHighlightHandler::Update() {
     }
     const float navigation = input->GetMenuNavigation();
     if (navigation > 0.0f) {
-        SelectedID = NextUsable(SelectedID < 0 ? 0 : SelectedID + 1, 1);
+        selectedId = NextUsable(selectedId < 0 ? 0 : selectedId + 1, 1);
         ChangeSelection();
     } else if (navigation < 0.0f) {
-        SelectedID = NextUsable(SelectedID <= 0 ? count - 1 : SelectedID - 1, -1);
+        selectedId = NextUsable(selectedId <= 0 ? count - 1 : selectedId - 1, -1);
         ChangeSelection();
-    } else if (input->GetMenuConfirm() && SelectedID >= 0 && SelectedID < count &&
-               IsUsable(Buttons[SelectedID])) {
-        ScreenButtons& button = Buttons[SelectedID];
-        if (button.ButtonEvent != nullptr)
-            button.ButtonEvent->CallEvent();
-        else if (button.IASHandler != nullptr)
-            button.IASHandler->OnControllerSelect();
+    } else if (input->GetMenuConfirm() && selectedId >= 0 && selectedId < count &&
+               IsUsable(buttons[selectedId])) {
+        ScreenButtons& button = buttons[selectedId];
+        if (button.buttonEvent != nullptr)
+            button.buttonEvent->CallEvent();
+        else if (button.iasHandler != nullptr)
+            button.iasHandler->OnControllerSelect();
     }
 }
 

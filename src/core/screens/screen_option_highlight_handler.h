@@ -20,11 +20,11 @@ class HouseAdSlotHandlerSeam;
 // One button controller navigation can land on: its picture (or a house-ad picture) and what pressing
 // it does.
 struct ScreenButtons {
-    ui::UiGraphic* ButtonSprite = nullptr;
-    ButtonHandler* ButtonEvent = nullptr;
-    ui::UiGraphic* IASTexture = nullptr;
-    HouseAdSlotHandlerSeam* IASHandler = nullptr;
-    glm::vec4 DefaultColor{1.0f};
+    ui::UiGraphic* buttonSprite = nullptr;
+    ButtonHandler* buttonEvent = nullptr;
+    ui::UiGraphic* iasTexture = nullptr;
+    HouseAdSlotHandlerSeam* iasHandler = nullptr;
+    glm::vec4 defaultColor{1.0f};
 };
 
 // Moves a highlight over a screen's (or the popup's) buttons with a controller's menu navigation and
@@ -34,12 +34,12 @@ public:
     static constexpr glm::vec4 kSelectedSpriteColor{0.53f, 0.25f, 0.0f, 0.59f};
     static constexpr glm::vec4 kSelectedHouseAdColor{0.89f, 0.6f, 0.24f, 1.0f};
 
-    std::vector<ScreenButtons> Buttons;
-    int SelectedID = -1;
-    bool IsSetup = false;
-    int StartingSelection = 0;
-    bool IsPopupMessage = false;
-    core::ScreenType ScreenType = core::ScreenType::Unknown;
+    std::vector<ScreenButtons> buttons;
+    int selectedId = -1;
+    bool isSetup = false;
+    int startingSelection = 0;
+    bool isPopupMessage = false;
+    core::ScreenType screenType = core::ScreenType::Unknown;
 
     void Awake() override;
     void OnEnable() override;

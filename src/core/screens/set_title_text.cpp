@@ -8,7 +8,7 @@
 namespace hv::core {
 
 void SetTitleText::Awake() {
-    if (SelfLabel == nullptr) SelfLabel = gameObject().GetComponent<ui::UiLabel>();
+    if (selfLabel == nullptr) selfLabel = gameObject().GetComponent<ui::UiLabel>();
 }
 
 void SetTitleText::Start() {
@@ -22,9 +22,9 @@ void SetTitleText::OnEnable() {
 }
 
 void SetTitleText::ShowTitle() {
-    if (SelfLabel == nullptr) return;
+    if (selfLabel == nullptr) return;
     const GameManager* game = GameManager::Instance();
-    SelfLabel->SetText(game != nullptr && game->config.isPremiumBuild ? kPremiumTitle : kTitle);
+    selfLabel->SetText(game != nullptr && game->config.isPremiumBuild ? kPremiumTitle : kTitle);
 }
 
 }  // namespace hv::core

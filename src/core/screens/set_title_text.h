@@ -12,7 +12,7 @@ namespace hv::core {
 // The game's title on the menu; the premium edition adds "Pro".
 class SetTitleText : public Component {
 public:
-    ui::UiLabel* SelfLabel = nullptr;
+    ui::UiLabel* selfLabel = nullptr;
 
     static constexpr const char* kTitle = "[FFFF00]Haulvane[-] Simulator";
     static constexpr const char* kPremiumTitle = "[FFFF00]Haulvane[-] Simulator [FFCC00]Pro[-]";

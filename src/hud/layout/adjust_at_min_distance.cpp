@@ -25,26 +25,26 @@ glm::vec2 MinDistanceShift(Sides side, const ui::Rect& self, const ui::Rect& tar
 void AdjustAtMinDistance::Awake() {
     self_ = gameObject().GetComponent<ui::UiRect>();
     if (self_ != nullptr) initialTranslation_ = self_->translation;
-    if (SelectedRunOn == RunOn::Creation) Adjust();
+    if (selectedRunOn == RunOn::Creation) Adjust();
 }
 
 void AdjustAtMinDistance::Start() {
-    if (SelectedRunOn == RunOn::FirstFrame) Adjust();
+    if (selectedRunOn == RunOn::FirstFrame) Adjust();
 }
 
 void AdjustAtMinDistance::OnEnable() {
-    if (SelectedRunOn == RunOn::EachEnable) Adjust();
+    if (selectedRunOn == RunOn::EachEnable) Adjust();
 }
 
 void AdjustAtMinDistance::LateUpdate() {
-    if (SelectedRunOn == RunOn::EveryFrame) Adjust();
+    if (selectedRunOn == RunOn::EveryFrame) Adjust();
 }
 
 void AdjustAtMinDistance::Adjust() {
     if (self_ == nullptr) return;
     // Nothing to keep away from (hidden, gone): back where it was laid out.
-    if (TargetWidget == nullptr || TargetWidget->isDestroyed() ||
-        !TargetWidget->gameObject().activeInHierarchy()) {
+    if (targetWidget == nullptr || targetWidget->isDestroyed() ||
+        !targetWidget->gameObject().activeInHierarchy()) {
         shift_ = glm::vec2(0.0f);
         self_->translation = initialTranslation_;
         return;
@@ -61,7 +61,7 @@ void AdjustAtMinDistance::Adjust() {
         shift_ = glm::vec2(0.0f);
     } else {
         shift_ =
-            MinDistanceShift(SelfSideToAdjust, base, TargetWidget->screenRect(), MarginDistance * scale) /
+            MinDistanceShift(selfSideToAdjust, base, targetWidget->screenRect(), marginDistance * scale) /
             scale;
     }
     self_->translation = initialTranslation_ + shift_;

@@ -21,10 +21,10 @@ glm::vec2 MinDistanceShift(Sides side, const ui::Rect& self, const ui::Rect& tar
 // was first laid out, or whose target is hidden or gone, is put back where it was instead.
 class AdjustAtMinDistance : public Component {
 public:
-    ui::UiRect* TargetWidget = nullptr;
-    float MarginDistance = 0.0f;  // reference pixels
-    Sides SelfSideToAdjust = Sides::Left;
-    RunOn SelectedRunOn = RunOn::EveryFrame;
+    ui::UiRect* targetWidget = nullptr;
+    float marginDistance = 0.0f;  // reference pixels
+    Sides selfSideToAdjust = Sides::Left;
+    RunOn selectedRunOn = RunOn::EveryFrame;
 
     void Awake() override;
     void Start() override;

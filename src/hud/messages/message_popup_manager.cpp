@@ -29,29 +29,29 @@ void MessagePopupManager::OnDestroy() {
 }
 
 bool MessagePopupManager::IsPopupVisible() const {
-    return Container != nullptr && Container->activeSelf();
+    return container != nullptr && container->activeSelf();
 }
 
 bool MessagePopupManager::IsQuestion() const {
-    return NoContainer != nullptr && NoContainer->activeSelf();
+    return noContainer != nullptr && noContainer->activeSelf();
 }
 
 void MessagePopupManager::Present(std::string_view title, std::string_view body, bool question) {
     if (auto* sound = core::SoundManagerSeam::Instance())
         sound->PlaySound(core::SoundList::NotificationBeep, 1.0f, 1.0f, false);
-    SetActive(Container, true);
-    SetText(TitleLabel, title);
-    SetText(BodyLabel, body);
-    SetActive(YesContainer, question);
-    SetActive(NoContainer, question);
-    SetActive(OkContainer, !question);
+    SetActive(container, true);
+    SetText(titleLabel, title);
+    SetText(bodyLabel, body);
+    SetActive(yesContainer, question);
+    SetActive(noContainer, question);
+    SetActive(okContainer, !question);
 }
 
 void MessagePopupManager::ShowStandardMessage(std::string_view title, std::string_view body,
                                               CallbackFunction y, std::string_view confirmString) {
     Present(title, body, false);
-    SetText(OkLabel, confirmString);
-    StoredYesFunction = std::move(y);
+    SetText(okLabel, confirmString);
+    storedYesFunction = std::move(y);
     if (auto* ads = core::AdManagerSeam::Instance()) ads->HideBannerAd(true);
 }
 
@@ -59,10 +59,10 @@ void MessagePopupManager::ShowQuestionMessage(std::string_view title, std::strin
                                               CallbackFunction y, CallbackFunction n,
                                               std::string_view yesString, std::string_view noString) {
     Present(title, body, true);
-    SetText(YesLabel, yesString);
-    SetText(NoLabel, noString);
-    StoredYesFunction = std::move(y);
-    StoredNoFunction = std::move(n);
+    SetText(yesLabel, yesString);
+    SetText(noLabel, noString);
+    storedYesFunction = std::move(y);
+    storedNoFunction = std::move(n);
     if (auto* ads = core::AdManagerSeam::Instance()) ads->HideBannerAd(true);
 }
 
@@ -94,19 +94,19 @@ Routine MessagePopupManager::Delayed(float delay, std::function<void()> show) {
 }
 
 void MessagePopupManager::OnYesClick() {
-    if (CallbackFunction yes = StoredYesFunction) yes();
+    if (CallbackFunction yes = storedYesFunction) yes();
     ClosePopup();
 }
 
 void MessagePopupManager::OnNoClick() {
-    if (CallbackFunction no = StoredNoFunction) no();
+    if (CallbackFunction no = storedNoFunction) no();
     ClosePopup();
 }
 
 void MessagePopupManager::ClosePopup() {
-    StoredYesFunction = nullptr;
-    StoredNoFunction = nullptr;
-    SetActive(Container, false);
+    storedYesFunction = nullptr;
+    storedNoFunction = nullptr;
+    SetActive(container, false);
 }
 
 }  // namespace hv::hud

@@ -33,18 +33,18 @@ public:
     using WorldInstance<MessagePopupManager>::HasInstance;
 
     // Scene set-up.
-    GameObject* Container = nullptr;
-    ui::UiLabel* TitleLabel = nullptr;
-    ui::UiLabel* BodyLabel = nullptr;
-    GameObject* YesContainer = nullptr;
-    GameObject* NoContainer = nullptr;
-    GameObject* OkContainer = nullptr;
-    ui::UiLabel* YesLabel = nullptr;
-    ui::UiLabel* NoLabel = nullptr;
-    ui::UiLabel* OkLabel = nullptr;
+    GameObject* container = nullptr;
+    ui::UiLabel* titleLabel = nullptr;
+    ui::UiLabel* bodyLabel = nullptr;
+    GameObject* yesContainer = nullptr;
+    GameObject* noContainer = nullptr;
+    GameObject* okContainer = nullptr;
+    ui::UiLabel* yesLabel = nullptr;
+    ui::UiLabel* noLabel = nullptr;
+    ui::UiLabel* okLabel = nullptr;
 
-    CallbackFunction StoredYesFunction;
-    CallbackFunction StoredNoFunction;
+    CallbackFunction storedYesFunction;
+    CallbackFunction storedNoFunction;
 
     ~MessagePopupManager() override;
     void Awake() override;

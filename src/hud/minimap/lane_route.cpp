@@ -18,29 +18,29 @@ float PolylineLength(const std::vector<glm::vec3>& points, std::size_t from) {
 
 LaneRoutePlanner::LaneRoutePlanner(const MapTrafficData& map, int samplesPerLane) {
     std::map<std::pair<int, int>, int> indexOf;
-    for (std::size_t r = 0; r < map.RoadData.size(); ++r)
-        for (std::size_t l = 0; l < map.RoadData[r].Lanes.size(); ++l)
+    for (std::size_t r = 0; r < map.roadData.size(); ++r)
+        for (std::size_t l = 0; l < map.roadData[r].lanes.size(); ++l)
             indexOf[{static_cast<int>(r), static_cast<int>(l)}] = static_cast<int>(indexOf.size());
     lanes_.resize(indexOf.size());
-    for (std::size_t r = 0; r < map.RoadData.size(); ++r) {
-        for (std::size_t l = 0; l < map.RoadData[r].Lanes.size(); ++l) {
-            const Lane& lane = map.RoadData[r].Lanes[l];
+    for (std::size_t r = 0; r < map.roadData.size(); ++r) {
+        for (std::size_t l = 0; l < map.roadData[r].lanes.size(); ++l) {
+            const Lane& lane = map.roadData[r].lanes[l];
             SampledLane& out =
                 lanes_[static_cast<std::size_t>(indexOf[{static_cast<int>(r), static_cast<int>(l)}])];
             for (int i = 0; i <= samplesPerLane; ++i) {
                 const float t = static_cast<float>(i) / static_cast<float>(samplesPerLane);
-                if (lane.Bezier != nullptr)
-                    out.points.push_back(lane.Bezier->GetPosition(t));
-                else if (lane.StartLane != nullptr && lane.EndLane != nullptr)
-                    out.points.push_back(glm::mix(lane.StartLane->position(), lane.EndLane->position(), t));
+                if (lane.bezier != nullptr)
+                    out.points.push_back(lane.bezier->GetPosition(t));
+                else if (lane.startLane != nullptr && lane.endLane != nullptr)
+                    out.points.push_back(glm::mix(lane.startLane->position(), lane.endLane->position(), t));
             }
             float along = 0.0f;
             for (std::size_t i = 0; i < out.points.size(); ++i) {
                 if (i > 0) along += glm::distance(out.points[i - 1], out.points[i]);
                 out.along.push_back(along);
             }
-            for (const JointLaneData& joint : lane.JointLanes) {
-                auto found = indexOf.find({joint.RoadID, joint.LaneID});
+            for (const JointLaneData& joint : lane.jointLanes) {
+                auto found = indexOf.find({joint.roadId, joint.laneId});
                 if (found != indexOf.end()) out.next.push_back(found->second);
             }
         }

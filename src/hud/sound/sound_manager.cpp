@@ -178,7 +178,7 @@ Routine SoundManager::PlayDelayedRoutine(AudioSource* source, float pitch, float
 
 void SoundManager::UpdateSettings() {
     const core::SaveDataManager* save = core::SaveDataManager::Instance();
-    const bool soundOn = save == nullptr || save->PlayerSettings.SoundEnabled;
+    const bool soundOn = save == nullptr || save->playerSettings.isSoundEnabled;
     if (AudioDevice* mixer = Mixer())
         mixer->SetMasterVolumeDb(soundOn ? core::PlayerMasterVolumeDb() : kMutedDb);
 }

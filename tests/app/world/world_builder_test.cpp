@@ -50,15 +50,15 @@ TEST(WorldBuilder, TrafficRecordsMirrorTheLanesWithCachedCurves) {
     Built& b = Shipped();
     const content::MapDef& def = b.content.maps[0];
     const MapTrafficData& traffic = b.built.maps[0].traffic;
-    ASSERT_EQ(traffic.RoadCount, static_cast<int>(def.roads.size()));
-    const Lane& lane = traffic.RoadData[0].Lanes[0];
-    ASSERT_NE(lane.Bezier, nullptr);
-    EXPECT_EQ(lane.JointLanes, def.roads[0].lanes[0].joints);
-    EXPECT_GT(lane.Bezier->CachedLength(), 0.0f);  // ready before the map's Awake runs
-    EXPECT_EQ(lane.Bezier->GetPosition(1.0f), def.roads[0].lanes[0].curve.points[3]);
-    EXPECT_EQ(lane.EndLane->position(), def.roads[0].lanes[0].curve.points[3]);
+    ASSERT_EQ(traffic.roadCount, static_cast<int>(def.roads.size()));
+    const Lane& lane = traffic.roadData[0].lanes[0];
+    ASSERT_NE(lane.bezier, nullptr);
+    EXPECT_EQ(lane.jointLanes, def.roads[0].lanes[0].joints);
+    EXPECT_GT(lane.bezier->CachedLength(), 0.0f);  // ready before the map's Awake runs
+    EXPECT_EQ(lane.bezier->GetPosition(1.0f), def.roads[0].lanes[0].curve.points[3]);
+    EXPECT_EQ(lane.endLane->position(), def.roads[0].lanes[0].curve.points[3]);
     int intersections = 0;
-    for (const Road& r : traffic.RoadData) intersections += r.IntersectionID >= 0;
+    for (const Road& r : traffic.roadData) intersections += r.intersectionId >= 0;
     EXPECT_GT(intersections, 10);
 }
 

@@ -26,8 +26,8 @@ protected:
 
     ButtonHandler& Button(ButtonType type, int param = 0) {
         auto& b = world_.CreateObject("button").AddComponent<ButtonHandler>();
-        b.ButtonActionType = type;
-        b.IntPassParameter = param;
+        b.buttonActionType = type;
+        b.intPassParameter = param;
         return b;
     }
     // Runs the action and returns what it did, without the haptic tap that follows every handled action.
@@ -316,7 +316,7 @@ TEST_F(ButtonTest, SirenCyclesOnATruckWithOneAndComplainsOnATruckWithout) {
     EXPECT_EQ(press(), "siren Wail");
     EXPECT_EQ(press(), "siren Yelp");
     EXPECT_EQ(press(), "siren None");
-    EXPECT_EQ(siren.ButtonActionType, ButtonType::ToggleSirenStinger);
+    EXPECT_EQ(siren.buttonActionType, ButtonType::ToggleSirenStinger);
 
     managers_.roster.hasSiren = false;
     for (int i = 0; i < 3; ++i) {
@@ -327,7 +327,7 @@ TEST_F(ButtonTest, SirenCyclesOnATruckWithOneAndComplainsOnATruckWithout) {
             (Calls{"siren None",
                    "popup Vehicle does not have a siren attached! / This vehicle does not have a siren!",
                    "tap 1"}));
-        EXPECT_EQ(siren.ButtonActionType, ButtonType::ToggleSirenOff);
+        EXPECT_EQ(siren.buttonActionType, ButtonType::ToggleSirenOff);
     }
 }
 
@@ -378,7 +378,7 @@ TEST_F(ButtonTest, UnknownActionsAreLoggedWithoutATap) {
 
 TEST_F(ButtonTest, HapticTapCanBeTurnedOff) {
     auto& button = Button(ButtonType::NextCameraAngle);
-    button.DoHapticFeedback = false;
+    button.doHapticFeedback = false;
     managers_.calls.clear();
     button.CallEvent();
     EXPECT_EQ(managers_.calls, (Calls{"next camera"}));
@@ -412,9 +412,9 @@ protected:
         o.AddComponent<ui::UiRect>();
         ui_ = &o.AddComponent<ui::UiButton>();
         auto& handler = o.AddComponent<ButtonHandler>();
-        handler.ButtonActionType = ButtonType::NextCameraAngle;
-        handler.ButtonEventType = event;
-        handler.DoHapticFeedback = false;
+        handler.buttonActionType = ButtonType::NextCameraAngle;
+        handler.buttonEventType = event;
+        handler.doHapticFeedback = false;
         return handler;
     }
     void Tap() {

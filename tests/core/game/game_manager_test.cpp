@@ -82,7 +82,7 @@ TEST_F(GameManagerTest, AppliesStoredSettingsOnEveryLoad) {
     EXPECT_FALSE(left.activeSelf());
 
     gm.ToggleHandedMode();
-    save.PlayerSettings.ControlMethod = ControlMethods::Tilt;
+    save.playerSettings.controlMethod = ControlMethods::Tilt;
     save.SaveData();
     save.LoadData();
     EXPECT_EQ(gm.SelectedControlMethod(), ControlMethods::Tilt);

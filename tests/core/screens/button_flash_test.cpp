@@ -27,7 +27,7 @@ TEST(ButtonFlashTest, GameManagerFlashesTheShippedIngameButtons) {
 
     auto* garage = dynamic_cast<ButtonFlash*>(game.config.truckSelectFlash);
     ASSERT_NE(garage, nullptr);
-    EXPECT_EQ(garage->gameObject().GetComponent<ButtonHandler>()->ButtonActionType,
+    EXPECT_EQ(garage->gameObject().GetComponent<ButtonHandler>()->buttonActionType,
               ButtonType::ShowTruckSelect);
     // Asked for before the in-game screen was ever shown (the unlock can come first).
     game.SetIngameTruckSelectFlashState(true);

@@ -24,7 +24,7 @@ TEST(ObjectiveBannerTest, ShowsWhatToDoUntilATrailerIsCoupled) {
     World world;
     GameManager& game = world.CreateObject("game").AddComponent<GameManager>();
     ScreenManager& screens = BuildInterface(world, LoadScreensLogged(HAULVANE_CONTENT_DIR));
-    GameObject* ingame = screens.ScreenObj[static_cast<std::size_t>(ScreenType::Ingame)];
+    GameObject* ingame = screens.screenObj[static_cast<std::size_t>(ScreenType::Ingame)];
     ASSERT_NE(ingame, nullptr);
     auto* banner = ingame->GetComponent<ObjectiveBanner>();
     ASSERT_NE(banner, nullptr);

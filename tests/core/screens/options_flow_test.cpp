@@ -25,10 +25,10 @@ protected:
     // Presses the first button of a screen with this action, as a tap would.
     void Tap(ScreenType screen, ButtonType action) {
         std::vector<ButtonHandler*> buttons;
-        screens_->ScreenObj[static_cast<std::size_t>(screen)]->GetComponentsInChildren<ButtonHandler>(buttons,
+        screens_->screenObj[static_cast<std::size_t>(screen)]->GetComponentsInChildren<ButtonHandler>(buttons,
                                                                                                       true);
         for (ButtonHandler* b : buttons)
-            if (b->ButtonActionType == action) {
+            if (b->buttonActionType == action) {
                 b->CallEvent();
                 world_.Frame(1.0 / 60.0);
                 return;

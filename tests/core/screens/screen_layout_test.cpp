@@ -68,7 +68,7 @@ TEST(ScreenLayoutTest, ShippedScreensFitWithoutOverlapsAtEveryAspect) {
         for (const ScreenInfo& info : AllScreens()) {
             if (info.type == ScreenType::Unknown) continue;
             screens.SetScreen(info.type, true);
-            GameObject* screen = screens.ScreenObj[static_cast<std::size_t>(info.type)];
+            GameObject* screen = screens.screenObj[static_cast<std::size_t>(info.type)];
             for (const char* offer : {"reward_button", "reward5x_button"})
                 if (GameObject* o = FindWidget(*screen, offer)) o->SetActive(true);
             system.Layout(world);

@@ -81,9 +81,9 @@ TEST(ScreenLoaderTest, BrokenOrMissingFilesLeaveAUsableStandIn) {
     ScreenManager& manager = BuildInterface(world, LoadScreensLogged(dir.path()));
     for (const ScreenInfo& info : AllScreens()) {
         if (info.type == ScreenType::Unknown) continue;
-        EXPECT_NE(manager.ScreenObj[static_cast<std::size_t>(info.type)], nullptr) << info.name;
+        EXPECT_NE(manager.screenObj[static_cast<std::size_t>(info.type)], nullptr) << info.name;
     }
-    EXPECT_NE(FindWidget(*manager.ScreenObj[static_cast<std::size_t>(ScreenType::Menu)], "face"), nullptr);
+    EXPECT_NE(FindWidget(*manager.screenObj[static_cast<std::size_t>(ScreenType::Menu)], "face"), nullptr);
 }
 
 }  // namespace

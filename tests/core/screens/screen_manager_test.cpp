@@ -17,15 +17,15 @@ protected:
     ScreenManagerTest() {
         GameObject& root = world_.CreateObject("interface");
         screens_ = &root.AddComponent<ScreenManager>();
-        screens_->ScreenObj.assign(15, nullptr);
+        screens_->screenObj.assign(15, nullptr);
         for (const ScreenInfo& info : AllScreens()) {
             if (info.type == ScreenType::Unknown) continue;
             GameObject& screen = world_.CreateObject(std::string(info.name), &root.transform());
             screen.SetActive(false);
-            screens_->ScreenObj[static_cast<std::size_t>(info.type)] = &screen;
+            screens_->screenObj[static_cast<std::size_t>(info.type)] = &screen;
         }
     }
-    std::vector<ScreenType> Order() const { return screens_->ActiveScreens; }
+    std::vector<ScreenType> Order() const { return screens_->activeScreens; }
 
     World world_;
     Calls calls_;
@@ -62,10 +62,10 @@ TEST_F(ScreenManagerTest, EachScreenReportsItsNameAndAppliesItsBannerRule) {
     };
     // Hiding keeps the position the banner was last asked for; the table runs in order so each row starts
     // from the position the previous one left.
-    screens_->BannerPosField = BannerPosition::Top;
+    screens_->bannerPosField = BannerPosition::Top;
     for (const ScreenRule& row : table) {
         calls_.clear();
-        if (row.screen == ScreenType::Backscreen) screens_->BannerPosField = BannerPosition::Top;
+        if (row.screen == ScreenType::Backscreen) screens_->bannerPosField = BannerPosition::Top;
         screens_->SetScreen(row.screen, true);
         EXPECT_EQ(calls_, row.expected) << InfoOf(row.screen).name;
         EXPECT_EQ(screens_->BannerPos(), row.bannerPos) << InfoOf(row.screen).name;
@@ -122,7 +122,7 @@ TEST_F(ScreenManagerTest, HidingTheOnlyScreenReportsUnknownWithoutListingIt) {
 }
 
 TEST_F(ScreenManagerTest, ScreensOutsideTheListAreNeverActive) {
-    screens_->ScreenObj.resize(3);
+    screens_->screenObj.resize(3);
     EXPECT_FALSE(screens_->IsScreenActive(ScreenType::Rating));
     screens_->SetScreen(ScreenType::Rating, false);  // logged, nothing shown
     EXPECT_FALSE(screens_->IsScreenActive(ScreenType::Rating));
@@ -145,7 +145,7 @@ TEST_F(ScreenManagerTest, TopBarMovesBetweenItsTwoHeightsKeepingItsSize) {
     auto& rect = bar.AddComponent<ui::UiRect>();
     rect.placement.anchorMin = {0.0f, 0.05f};
     rect.placement.anchorMax = {1.0f, 0.15f};
-    screens_->IngameTopContainer = &rect;
+    screens_->ingameTopContainer = &rect;
     screens_->MoveTopContainerDown();
     EXPECT_NEAR(rect.placement.anchorMin.y, 0.15f, 1e-6f);
     EXPECT_NEAR(rect.placement.anchorMax.y, 0.25f, 1e-6f);

@@ -25,11 +25,11 @@ protected:
         screens_ = &root.AddComponent<ScreenManager>();
         screen_ = &world_.CreateObject("pause", &root.transform());
         screen_->SetActive(false);
-        screens_->ScreenObj.assign(15, nullptr);
-        screens_->ScreenObj[static_cast<int>(ScreenType::Pause)] = screen_;
+        screens_->screenObj.assign(15, nullptr);
+        screens_->screenObj[static_cast<int>(ScreenType::Pause)] = screen_;
         handler_ = &screen_->AddComponent<ScreenOptionHighlightHandler>();
-        handler_->ScreenType = ScreenType::Pause;
-        handler_->StartingSelection = 1;
+        handler_->screenType = ScreenType::Pause;
+        handler_->startingSelection = 1;
         for (int i = 0; i < 3; ++i) AddButton();
     }
     ButtonHandler& AddButton() {
@@ -37,15 +37,15 @@ protected:
         auto& image = o.AddComponent<ui::UiImage>();
         image.color = kDefault;
         auto& button = o.AddComponent<ButtonHandler>();
-        button.ButtonActionType = ButtonType::AdPersonalisationTogglePreferences;  // acts without managers
-        button.DoHapticFeedback = false;
-        handler_->Buttons.push_back({&image, &button, nullptr, nullptr, glm::vec4(1.0f)});
+        button.buttonActionType = ButtonType::AdPersonalisationTogglePreferences;  // acts without managers
+        button.doHapticFeedback = false;
+        handler_->buttons.push_back({&image, &button, nullptr, nullptr, glm::vec4(1.0f)});
         return button;
     }
     void Show() { screens_->SetScreen(ScreenType::Pause, true); }
     void Frame() { world_.Frame(1.0 / 60.0); }
     bool Highlighted(int i) const {
-        return handler_->Buttons[i].ButtonSprite->color == ScreenOptionHighlightHandler::kSelectedSpriteColor;
+        return handler_->buttons[i].buttonSprite->color == ScreenOptionHighlightHandler::kSelectedSpriteColor;
     }
 
     World world_;
@@ -60,15 +60,15 @@ protected:
 
 TEST_F(HighlightTest, StartsAtItsStartingButtonAndWrapsBothWays) {
     Show();
-    EXPECT_EQ(handler_->SelectedID, 1);
+    EXPECT_EQ(handler_->selectedId, 1);
     EXPECT_TRUE(Highlighted(1));
-    EXPECT_EQ(handler_->Buttons[0].ButtonSprite->color, kDefault);  // recorded on creation
+    EXPECT_EQ(handler_->buttons[0].buttonSprite->color, kDefault);  // recorded on creation
 
     const std::vector<std::pair<float, int>> steps{{1, 2}, {1, 0}, {-1, 2}, {-1, 1}, {-1, 0}, {-1, 2}};
     for (const auto& [direction, expected] : steps) {
         controller_.navigation = direction;
         Frame();
-        EXPECT_EQ(handler_->SelectedID, expected) << "after " << direction;
+        EXPECT_EQ(handler_->selectedId, expected) << "after " << direction;
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Highlighted(i), i == expected);
     }
 }
@@ -77,8 +77,8 @@ TEST_F(HighlightTest, ConfirmPressesTheHighlightedButtonOrItsHouseAd) {
     test::FakeHouseAdSlot slot;
     slot.loaded = true;
     ui::UiImage& picture = screen_->AddComponent<ui::UiImage>();
-    handler_->Buttons.push_back({nullptr, nullptr, &picture, &slot, glm::vec4(1.0f)});
-    handler_->Buttons[1].ButtonEvent->ButtonActionType = ButtonType::ShowAboutDialog;
+    handler_->buttons.push_back({nullptr, nullptr, &picture, &slot, glm::vec4(1.0f)});
+    handler_->buttons[1].buttonEvent->buttonActionType = ButtonType::ShowAboutDialog;
     Show();
     controller_.confirm = true;
     Frame();
@@ -89,7 +89,7 @@ TEST_F(HighlightTest, ConfirmPressesTheHighlightedButtonOrItsHouseAd) {
     Frame();
     controller_.navigation = -1;
     Frame();  // wraps from the first button to the house ad, last
-    EXPECT_EQ(handler_->SelectedID, 3);
+    EXPECT_EQ(handler_->selectedId, 3);
     EXPECT_EQ(picture.color, ScreenOptionHighlightHandler::kSelectedHouseAdColor);
     controller_.confirm = true;
     Frame();
@@ -102,63 +102,63 @@ TEST_F(HighlightTest, ActsOnlyWhileInFront) {
     popup_.visible = true;
     controller_.navigation = 1;
     Frame();
-    EXPECT_EQ(handler_->SelectedID, 1);
+    EXPECT_EQ(handler_->selectedId, 1);
     popup_.visible = false;
 
     // Another screen shown on top takes it too.
     GameObject& other = world_.CreateObject("menu");
-    screens_->ScreenObj[static_cast<int>(ScreenType::Menu)] = &other;
+    screens_->screenObj[static_cast<int>(ScreenType::Menu)] = &other;
     screens_->SetScreen(ScreenType::Menu, false);
     controller_.navigation = 1;
     Frame();
-    EXPECT_EQ(handler_->SelectedID, 1);
+    EXPECT_EQ(handler_->selectedId, 1);
 
     // The popup's own handler works only while the popup shows.
-    handler_->IsPopupMessage = true;
+    handler_->isPopupMessage = true;
     controller_.navigation = 1;
     Frame();
-    EXPECT_EQ(handler_->SelectedID, 1);
+    EXPECT_EQ(handler_->selectedId, 1);
     popup_.visible = true;
     controller_.navigation = 1;
     Frame();
-    EXPECT_EQ(handler_->SelectedID, 2);
+    EXPECT_EQ(handler_->selectedId, 2);
 }
 
 TEST_F(HighlightTest, HiddenOrInactiveButtonsAreNeitherHighlightedNorPressed) {
-    for (ScreenButtons& b : handler_->Buttons) b.ButtonEvent->ButtonActionType = ButtonType::ShowAboutDialog;
-    handler_->Buttons[1].ButtonSprite->gameObject().SetActive(false);  // the starting button is hidden
+    for (ScreenButtons& b : handler_->buttons) b.buttonEvent->buttonActionType = ButtonType::ShowAboutDialog;
+    handler_->buttons[1].buttonSprite->gameObject().SetActive(false);  // the starting button is hidden
     Show();
-    EXPECT_EQ(handler_->SelectedID, 2);
+    EXPECT_EQ(handler_->selectedId, 2);
     EXPECT_FALSE(Highlighted(1));
 
     // Stepping in either direction jumps over it.
     controller_.navigation = -1;
     Frame();
-    EXPECT_EQ(handler_->SelectedID, 0);
+    EXPECT_EQ(handler_->selectedId, 0);
     controller_.navigation = 1;
     Frame();
-    EXPECT_EQ(handler_->SelectedID, 2);
+    EXPECT_EQ(handler_->selectedId, 2);
 
     // A button hidden while highlighted is neither pressed nor kept: the highlight moves on.
-    handler_->Buttons[2].ButtonSprite->gameObject().SetActive(false);
+    handler_->buttons[2].buttonSprite->gameObject().SetActive(false);
     controller_.confirm = true;
     Frame();
     EXPECT_EQ(popup_.title, "");
-    EXPECT_EQ(handler_->SelectedID, 0);
+    EXPECT_EQ(handler_->selectedId, 0);
     EXPECT_FALSE(Highlighted(2));
 
     // A disabled handler or a non-interactable button counts as absent too; with nothing left there is
     // no highlight and confirm does nothing.
-    handler_->Buttons[0].ButtonEvent->SetEnabled(false);
+    handler_->buttons[0].buttonEvent->SetEnabled(false);
     controller_.navigation = 1;
     Frame();
-    EXPECT_EQ(handler_->SelectedID, -1);
-    handler_->Buttons[0].ButtonEvent->SetEnabled(true);
-    auto& selectable = handler_->Buttons[0].ButtonSprite->gameObject().AddComponent<ui::UiButton>();
+    EXPECT_EQ(handler_->selectedId, -1);
+    handler_->buttons[0].buttonEvent->SetEnabled(true);
+    auto& selectable = handler_->buttons[0].buttonSprite->gameObject().AddComponent<ui::UiButton>();
     selectable.interactable = false;
     controller_.confirm = true;
     Frame();
-    EXPECT_EQ(handler_->SelectedID, -1);
+    EXPECT_EQ(handler_->selectedId, -1);
     EXPECT_EQ(popup_.title, "");
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Highlighted(i));
 }
@@ -166,16 +166,16 @@ TEST_F(HighlightTest, HiddenOrInactiveButtonsAreNeitherHighlightedNorPressed) {
 TEST_F(HighlightTest, WithoutAControllerNothingIsHighlighted) {
     controller_.controllerAvailable = false;
     Show();
-    EXPECT_EQ(handler_->SelectedID, -1);
-    EXPECT_FALSE(handler_->IsSetup);
+    EXPECT_EQ(handler_->selectedId, -1);
+    EXPECT_FALSE(handler_->isSetup);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Highlighted(i));
 
     controller_.controllerAvailable = true;  // plugged in: the starting button lights up
     Frame();
-    EXPECT_EQ(handler_->SelectedID, 1);
+    EXPECT_EQ(handler_->selectedId, 1);
     controller_.controllerAvailable = false;  // unplugged again: cleared
     Frame();
-    EXPECT_EQ(handler_->SelectedID, -1);
+    EXPECT_EQ(handler_->selectedId, -1);
     EXPECT_FALSE(Highlighted(1));
 }
 
@@ -188,18 +188,18 @@ TEST_F(HighlightTest, TelevisionSkipsHouseAdsWithoutPicturesAndGivesUpWhenAllAre
     test::FakeHouseAdSlot a, b;
     ui::UiImage& pa = screen_->AddComponent<ui::UiImage>();
     ui::UiImage& pb = screen_->AddComponent<ui::UiImage>();
-    handler_->Buttons = {{nullptr, nullptr, &pa, &a, glm::vec4(1.0f)},
+    handler_->buttons = {{nullptr, nullptr, &pa, &a, glm::vec4(1.0f)},
                          {nullptr, nullptr, &pb, &b, glm::vec4(1.0f)}};
-    handler_->StartingSelection = 0;
+    handler_->startingSelection = 0;
     b.loaded = true;
     Show();
-    EXPECT_EQ(handler_->SelectedID, 1);  // stepped over the empty slot
+    EXPECT_EQ(handler_->selectedId, 1);  // stepped over the empty slot
 
     b.loaded = false;  // nothing left to land on: no endless loop, no selection
-    handler_->SelectedID = 0;
+    handler_->selectedId = 0;
     handler_->ChangeSelection();
-    EXPECT_EQ(handler_->SelectedID, -1);
-    EXPECT_FALSE(handler_->IsSetup);
+    EXPECT_EQ(handler_->selectedId, -1);
+    EXPECT_FALSE(handler_->isSetup);
 }
 
 }  // namespace

@@ -161,13 +161,13 @@ protected:
     void AddLane(glm::vec3 a, glm::vec3 b, std::vector<JointLaneData> next) {
         Road road;
         Lane lane;
-        lane.StartLane = Point(a);
-        lane.EndLane = Point(b);
-        lane.JointLanes = std::move(next);
-        road.Lanes.push_back(lane);
-        road.LaneCount = 1;
-        map_.RoadData.push_back(road);
-        map_.RoadCount = static_cast<int>(map_.RoadData.size());
+        lane.startLane = Point(a);
+        lane.endLane = Point(b);
+        lane.jointLanes = std::move(next);
+        road.lanes.push_back(lane);
+        road.laneCount = 1;
+        map_.roadData.push_back(road);
+        map_.roadCount = static_cast<int>(map_.roadData.size());
     }
     World world_;
     MapTrafficData map_;
