@@ -368,13 +368,15 @@ void GlRenderer::Render(World& world, double) {
 
     for (Camera* camera : cameras) RenderCamera(*camera, sun);
 
-    ResolveScene();
+    straightToWindow_ = CanDrawStraightToWindow();
+    if (!straightToWindow_) ResolveScene(final_.fbo, false);
     RenderStats::Last().cpuMilliseconds = NowMs() - frameStart_;
 }
 
-// Resolves the screen's picture into the final one, which the interface is drawn over. A multisampled
-// picture can only be resolved at its own size, so a scaled one goes through resolved_ first.
-void GlRenderer::ResolveScene() {
+// Copies the screen's picture into `drawFbo` at the screen's size, turned over when it goes to the window
+// (bottom row first). A multisampled picture can only be resolved at its own size and unturned, so a
+// scaled one goes through resolved_ first and the window never takes one straight.
+void GlRenderer::ResolveScene(GLuint drawFbo, bool turnOver) {
     GLuint source = sceneFbo_;
     if (sceneSize_ != screenSize_ && samples_ > 0 && resolved_.fbo != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
@@ -383,10 +385,18 @@ void GlRenderer::ResolveScene() {
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
         source = resolved_.fbo;
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
-    glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, screenSize_.x, screenSize_.y,
-                      GL_COLOR_BUFFER_BIT, sceneSize_ == screenSize_ ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+    const int top = turnOver ? screenSize_.y : 0, bottom = turnOver ? 0 : screenSize_.y;
+    glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, top, screenSize_.x, bottom, GL_COLOR_BUFFER_BIT,
+                      sceneSize_ == screenSize_ ? GL_NEAREST : GL_LINEAR);
+}
+
+bool GlRenderer::CanDrawStraightToWindow() const {
+    // Overlays draw themselves into the finished picture top row first, and a multisampled picture
+    // cannot be turned over while it is resolved: those frames are finished in final_ and copied.
+    return samples_ == 0 && overlays_.empty();
 }
 
 void GlRenderer::EndFrame(World& world) {
@@ -398,25 +408,39 @@ void GlRenderer::EndFrame(World& world) {
         Screen::SetSize(size);
         uiFrame_.SetScreenSize(size, surface_.PixelsPerPoint());
         EnsureScreenTargets(size);
-        glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+        straightToWindow_ = CanDrawStraightToWindow();
+        glBindFramebuffer(GL_FRAMEBUFFER, straightToWindow_ ? sceneFbo_ : final_.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     world_ = nullptr;
-    glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
-    glViewport(0, 0, final_.width, final_.height);
-    DrawInterfaceList(uiFrame_.drawList);
-    for (auto& [id, overlay] : overlays_) {
+    if (straightToWindow_) {
+        // The scene is stretched and turned over into the window and the interface drawn over it there:
+        // one full-screen copy a frame instead of two. A screenshot composes the same picture again.
+        ResolveScene(0, true);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenSize_.x, screenSize_.y);
+        interface_ = uiFrame_.drawList;
+        MergeInterfaceCommands(interface_);
+        DrawMergedInterface(interface_, screenSize_, true);
+    } else {
         glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
         glViewport(0, 0, final_.width, final_.height);
-        overlay({final_.width, final_.height});
+        DrawInterfaceList(uiFrame_.drawList);
+        for (auto& [id, overlay] : overlays_) {
+            glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+            glViewport(0, 0, final_.width, final_.height);
+            overlay({final_.width, final_.height});
+        }
+        // Show it: the window's framebuffer is bottom row first, so turn the picture over while copying.
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, final_.width, final_.height, 0, final_.height, final_.width, 0,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    // Show it: the window's framebuffer is bottom row first, so turn the picture over while copying.
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, final_.width, final_.height, 0, final_.height, final_.width, 0,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     frameRendered_ = true;
     RenderStats::Last().cpuMilliseconds = NowMs() - frameStart_;
@@ -426,6 +450,17 @@ void GlRenderer::EndFrame(World& world) {
 
 bool GlRenderer::CaptureLastFrame(Image& out) {
     if (!initialised_ || !frameRendered_ || final_.fbo == 0) return false;
+    if (straightToWindow_) {
+        // The window's picture is gone after it was shown; the screen's picture and the interface list
+        // are kept, so compose them into final_ the way a frame finished there is. That is no frame of
+        // the game's: the figures of the last frame stay as they were.
+        const RenderStats shown = RenderStats::Last();
+        ResolveScene(final_.fbo, false);
+        glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+        glViewport(0, 0, final_.width, final_.height);
+        DrawMergedInterface(interface_, screenSize_, false);
+        RenderStats::Last() = shown;
+    }
     out = Image(final_.width, final_.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -1023,7 +1058,11 @@ void GlRenderer::DrawInterfaceList(const UiDrawList& input) {
     if (input.commands.empty() || input.vertices.empty() || input.indices.empty()) return;
     interface_ = input;
     MergeInterfaceCommands(interface_);
-    const UiDrawList& list = interface_;
+    DrawMergedInterface(interface_, {final_.width, final_.height}, false);
+}
+
+void GlRenderer::DrawMergedInterface(const UiDrawList& list, glm::ivec2 size, bool turnOver) {
+    if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return;
     auto& st = RenderStats::Last();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -1031,8 +1070,8 @@ void GlRenderer::DrawInterfaceList(const UiDrawList& input) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_SCISSOR_TEST);
     ui_.Use();
-    glUniform2f(ui_.Uniform("uScreenSize"), static_cast<float>(final_.width),
-                static_cast<float>(final_.height));
+    glUniform2f(ui_.Uniform("uScreenSize"), static_cast<float>(size.x), static_cast<float>(size.y));
+    glUniform1f(ui_.Uniform("uTurnOver"), turnOver ? -1.0f : 1.0f);
     glUniform1i(ui_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
@@ -1043,7 +1082,7 @@ void GlRenderer::DrawInterfaceList(const UiDrawList& input) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
                  GL_STREAM_DRAW);
-    const auto w = static_cast<float>(final_.width), h = static_cast<float>(final_.height);
+    const auto w = static_cast<float>(size.x), h = static_cast<float>(size.y);
     for (const UiDrawCommand& cmd : list.commands) {
         if (cmd.indexCount == 0 || cmd.firstIndex + cmd.indexCount > list.indices.size()) continue;
         // Clip rectangles are pixels from the top-left, as the picture's rows are.
@@ -1051,7 +1090,9 @@ void GlRenderer::DrawInterfaceList(const UiDrawList& input) {
         const float x1 = std::clamp(cmd.clipRect.x + cmd.clipRect.z, 0.0f, w);
         const float y1 = std::clamp(cmd.clipRect.y + cmd.clipRect.w, 0.0f, h);
         if (x1 <= x0 || y1 <= y0) continue;
-        glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 - x0 + 0.5f),
+        // The window's rows run bottom first: its scissor starts from the bottom edge.
+        const float top = turnOver ? h - y1 : y0;
+        glScissor(static_cast<GLint>(x0), static_cast<GLint>(top), static_cast<GLsizei>(x1 - x0 + 0.5f),
                   static_cast<GLsizei>(y1 - y0 + 0.5f));
         glBindTexture(GL_TEXTURE_2D, textures_->Handle(cmd.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,

@@ -49,9 +49,10 @@ bool ShadowCanReach(const Aabb& bounds, const glm::vec3& centre, const glm::vec3
 //
 // Each frame, in Render: the sun's shadow map, then every enabled camera in depth order into its render
 // texture or the screen's picture (multisampled), each with its sky, opaque batches, transparent objects
-// and post passes; then the screen's picture is resolved. In EndFrame: the interface (UiFrame's list),
-// then the overlays (developer tools), then the picture is copied to the window. Every offscreen picture
-// is stored top row first, which is what images, the interface and screenshots all expect.
+// and post passes. In EndFrame the screen's picture is stretched straight into the window and the interface
+// (UiFrame's list) drawn over it there; a multisampled picture or one with overlays (developer tools) is
+// finished in a picture of its own first and then copied to the window. Every offscreen picture is stored
+// top row first, which is what images, the interface and screenshots all expect.
 //
 // While it lives it is the TextureRegistry and the UiFrame instance.
 class GlRenderer : public EngineSystem, public FrameCapture {
@@ -125,7 +126,12 @@ private:
     void BuildBatches(const std::vector<std::size_t>& visible, std::vector<Batch>& out);
     // The shadow pass draws depth only: casters of one mesh share a draw whatever their materials.
     void BuildShadowBatches(const std::vector<std::size_t>& casters, std::vector<Batch>& out);
-    void ResolveScene();
+    void ResolveScene(GLuint drawFbo, bool turnOver);
+    // Whether this frame's scene and interface go straight into the window, skipping final_.
+    bool CanDrawStraightToWindow() const;
+    // Draws an interface list whose commands are joined into a picture of `size`; turned over for the
+    // window, whose rows run bottom first.
+    void DrawMergedInterface(const UiDrawList& list, glm::ivec2 size, bool turnOver);
     // A mesh of this frame's pool for small things merged into one draw; emptied, ready to fill.
     const MeshPtr* MergeMesh();
     // Whether a run of `count` copies of `mesh` is cheaper merged into one mesh than drawn instanced.
@@ -188,6 +194,7 @@ private:
     std::unordered_map<const StencilGreyEffect*, std::vector<StencilStep>> stencilLists_;
     StencilGreyResources stencilGrey_;
     bool frameRendered_ = false;
+    bool straightToWindow_ = false;  // the last frame went into the window without final_
 
     std::vector<DrawItem> items_;
     std::vector<float> nearness_;  // by item, for the camera being drawn

@@ -241,13 +241,15 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 uniform vec2 uScreenSize;
+uniform float uTurnOver;  // -1 into the window, whose rows run bottom first
 out vec2 vUv;
 out vec4 vColour;
 void main() {
     vUv = aUv;
     vColour = aColour;
     // Pixels from the top-left; the picture is stored top row first, so pixel row y is texture row y.
-    gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, aPosition.y / uScreenSize.y * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0,
+                       (aPosition.y / uScreenSize.y * 2.0 - 1.0) * uTurnOver, 0.0, 1.0);
 }
 )";
 
