@@ -139,11 +139,12 @@ std::string Describe(const TrafficLaneManager& traffic, int id) {
     const GameObject* body = traffic.CarObjects[id].vehicleObj;
     const glm::vec3 drawn = body ? body->transform().position() : glm::vec3(0.0f);
     return fmt::format(
-        "car {} ({}, lane {} at {:.2f} of {:.0f} m ({:.1f},{:.1f}), drawn at {:.1f},{:.1f}, mode {}, "
-        "speed {:.2f}, {})",
+        "car {} ({}, lane {} at {:.3f} of {:.0f} m ({:.1f},{:.1f}), drawn at {:.1f},{:.1f}, mode {}, "
+        "speed {:.2f}, still for {:.1f} s, {})",
         id, model >= 0 ? traffic.CarTemplates[model].name : "?", lane, v->vehicleProgress,
         traffic.LaneShape(lane).cachedLength, onLane.x, onLane.z, drawn.x, drawn.z, v->calculationMode,
-        v->vehicleSpeed, traffic.cars().isOnRoad[id] ? "on the road" : "knocked off it");
+        v->vehicleSpeed, traffic.cars().waited[id],
+        traffic.cars().isOnRoad[id] ? "on the road" : "knocked off it");
 }
 
 struct CarWatch {

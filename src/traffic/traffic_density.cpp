@@ -163,6 +163,7 @@ bool TrafficLaneManager::MoveParkedCar(int fromLane, int fromIndex, bool nearPla
         moved.calculationMode = kModeParked;
         cars_.calcMode[id] = kModeParked;
         cars_.waited[id] = 0.0f;
+        cars_.stillAt[id] = progress * lanes_[lane].length;
         cars_.lastYPoint[id] = cars_.raycastYPoint[id] = at.y;
         cars_.lastTargetPosition[id] = at;
         cars_.rotation[id] = LaneHeading(lane, progress);

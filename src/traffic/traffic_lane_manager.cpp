@@ -36,7 +36,8 @@ constexpr float kJunctionSweep = 3.0f;       // s of the rig's travel kept clear
 constexpr float kTrailerWidth = 2.6f;        // m, the widest trailer bed with a little to spare
 constexpr float kWrapJumpSq = 1000.0f * 1000.0f;  // m²: a step longer than this is a jump over an edge
 constexpr float kSweepSetback =
-    6.0f;  // m further back a car waits while a long car swings past its stop line
+    6.0f;                            // m further back a car waits while a long car swings past its stop line
+constexpr float kStillReach = 0.5f;  // m a car may creep and still count as standing
 constexpr float kParkedJamWait =
     20.0f;  // s a parked car stands at a lane's end before it ignores the junction
 constexpr float kJunctionTruckMargin = 0.4f;  // m kept between a car's side and the rig in a junction
@@ -596,14 +597,21 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
                         laneCars_[next].push_back(moved);
                         LaneChanged(next);
                         cars_.waited[id] = 0.0f;
+                        cars_.stillAt[id] = 0.0f;
                         continue;
                     }
                 }
             }
             // Standing still is judged by where the car got to, not by its speed: a car held at a stop
-            // line pulls up for a moment at each test and is put back, and counted as moving it was
-            // never seen as jammed.
-            cars_.waited[id] = v.vehicleProgress > before ? 0.0f : cars_.waited[id] + dt;
+            // line pulls up a few centimetres whenever the junction opens for a moment and is put back,
+            // and counted as moving it was never seen as jammed.
+            const float at = v.vehicleProgress * length;
+            if (at > cars_.stillAt[id] + kStillReach || at < cars_.stillAt[id] - kStillReach) {
+                cars_.stillAt[id] = at;
+                cars_.waited[id] = 0.0f;
+            } else {
+                cars_.waited[id] += dt;
+            }
             v.timeUntilNextProgressCheck -= dt;
             v.timeUntilNextDistanceCheck -= dt;
             v.timeUntilHornCanBeUsedAgain -= dt;

@@ -82,6 +82,7 @@ struct TrafficCarArrays {
     std::vector<float> length;            // bumper to bumper, m
     std::vector<float> width;             // m
     std::vector<float> waited;            // s standing still (a knocked car: lying still), for clearing jams
+    std::vector<float> stillAt;           // m along its lane where it has stood since `waited` began
     std::vector<float> cruise;            // cruising speed in lane units (1 = 15 m/s), at most 1
     std::vector<std::int16_t> model;      // index of the car's template, -1 for none
 
@@ -101,6 +102,7 @@ struct TrafficCarArrays {
         length.push_back(kTypicalCarLength);
         width.push_back(kTypicalCarWidth);
         waited.push_back(0.0f);
+        stillAt.push_back(0.0f);
         cruise.push_back(1.0f);
         model.push_back(-1);
     }
