@@ -1,10 +1,13 @@
 // The OpenGL renderer's batching seen in its pictures: a thing drawn alone (merged with the small things
 // of its look into a mesh rebuilt each frame) and a crowd of a mesh first seen in the frame (instanced,
-// uploaded mid-frame) both land where their transforms put them. Skips where no GL context can be made.
+// uploaded mid-frame) both land where their transforms put them, and a batch's copies kept from frame to
+// frame follow every change to it. Skips where no GL context can be made.
 #include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -106,6 +109,47 @@ TEST_F(BatchingPicture, DrawDistanceCapsLimitTheEyeButNotAMapSeenFromAbove) {
     camera.orthographicSize = 4.0f;
     world_.Frame(1.0 / 60.0);
     EXPECT_GT(PixelAt(0.5f, 0.5f).x, 200) << "the orthographic view lost a capped layer";
+}
+
+TEST_F(BatchingPicture, KeptCopiesOfABatchFollowEveryChangeToTheBatch) {
+    // One copy ahead of the camera and one behind it, in another cell of the ground.
+    GameObject& row = world_.CreateObject("row");
+    auto& batch = row.AddComponent<InstancedMeshBatch>();
+    batch.mesh = meshes::Box({2, 2, 2});
+    const MaterialPtr paint = Glow({0, 1, 0, 1});
+    batch.material = paint;
+    batch.Add({0, 0, 10});
+    batch.Add({0, 0, -90});
+    world_.Frame(1.0 / 60.0);
+    EXPECT_GT(PixelAt(0.5f, 0.5f).y, 200) << "the copy ahead is not drawn";
+
+    // Edited in place and marked: the copy ahead moves out of sight.
+    batch.instances[0].transform = glm::translate(glm::mat4(1.0f), glm::vec3(-60, 0, 10));
+    batch.MarkChanged();
+    world_.Frame(1.0 / 60.0);
+    EXPECT_LT(PixelAt(0.5f, 0.5f).y, 60) << "an edited copy is still drawn where it was";
+
+    batch.Add({0, 0, 10});
+    world_.Frame(1.0 / 60.0);
+    EXPECT_GT(PixelAt(0.5f, 0.5f).y, 200) << "an added copy is not drawn";
+
+    paint->colour = {0, 0, 1, 1};
+    world_.Frame(1.0 / 60.0);
+    const glm::ivec3 recoloured = PixelAt(0.5f, 0.5f);
+    EXPECT_GT(recoloured.z, 200) << "the material's new colour is not drawn";
+    EXPECT_LT(recoloured.y, 60);
+
+    // Turned round, the camera finds the copy behind it in the cell it had passed over.
+    Camera& camera = *Camera::Main(world_);
+    camera.farClip = 200.0f;
+    camera.transform().SetLocalRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+    world_.Frame(1.0 / 60.0);
+    EXPECT_GT(PixelAt(0.5f, 0.5f).z, 200) << "a copy in a cell first out of sight is not drawn";
+
+    // The whole batch moved aside: nothing is left ahead.
+    row.transform().SetLocalPosition({60, 0, 0});
+    world_.Frame(1.0 / 60.0);
+    EXPECT_LT(PixelAt(0.5f, 0.5f).z, 60) << "a moved batch's copies are drawn where it was";
 }
 
 }  // namespace

@@ -280,6 +280,7 @@ GlRenderer::Target GlRenderer::TargetFor(const Camera& camera) {
 
 void GlRenderer::GatherItems(World& world) {
     items_.clear();
+    spans_.clear();
     looks_.Clear();
     mergeUsed_ = 0;
     for (MeshRenderer* r : EnabledRegistry<MeshRenderer>::All(world)) {
@@ -293,22 +294,74 @@ void GlRenderer::GatherItems(World& world) {
                           r->receiveShadows && r->material->receiveShadows,
                           glm::determinant(glm::mat3(model)) < 0.0f});
     }
+    if (!items_.empty()) spans_.push_back({0, items_.size(), {}, 0, false});
     for (InstancedMeshBatch* b : EnabledRegistry<InstancedMeshBatch>::All(world)) {
         if (&b->world() != &world || b->isDestroyed() || !b->isActiveAndEnabled() || !b->mesh || !b->material)
             continue;
-        const glm::mat4 base = b->transform().localToWorldMatrix();
-        const int layer = b->gameObject().layer();
-        const Aabb& local = b->mesh->bounds();
-        const Material* m = b->material.get();
-        const Material* look = looks_.Representative(m);
-        for (const auto& inst : b->instances) {
-            const glm::mat4 model = base * inst.transform;
-            items_.push_back({&b->mesh, m, look, model, inst.tint * m->colour, local.Transformed(model),
-                              layer, b->castShadows && b->material->castShadows,
-                              b->receiveShadows && b->material->receiveShadows,
-                              glm::determinant(glm::mat3(model)) < 0.0f});
-        }
+        const BatchCopies& copies = PlacedCopies(*b);
+        const std::size_t offset = items_.size();
+        items_.insert(items_.end(), copies.items.begin(), copies.items.end());
+        for (const Span& cell : copies.cells)
+            spans_.push_back({offset + cell.begin, offset + cell.end, cell.bounds, cell.layer, true});
     }
+    // Batches gone from the world take their copies with them.
+    if (frames_ % 120 == 0)
+        std::erase_if(batchCopies_, [this](const auto& entry) { return entry.second.seenFrame != frames_; });
+}
+
+const GlRenderer::BatchCopies& GlRenderer::PlacedCopies(const InstancedMeshBatch& b) {
+    const glm::mat4 base = b.transform().localToWorldMatrix();
+    const int layer = b.gameObject().layer();
+    const Material* m = b.material.get();
+    const Material* look = looks_.Representative(m);
+    const bool cast = b.castShadows && m->castShadows, receive = b.receiveShadows && m->receiveShadows;
+    BatchCopies& c = batchCopies_[&b];
+    c.seenFrame = frames_;
+    if (c.version == b.version() && c.base == base && c.mesh == b.mesh.get() &&
+        c.meshVersion == b.mesh->version() && c.material == m && c.colour == m->colour && c.layer == layer &&
+        c.castShadows == cast && c.receiveShadows == receive) {
+        // The looks are found afresh each frame; the one that stands for this material may be another.
+        if (c.look != look)
+            for (DrawItem& it : c.items) it.look = look;
+        c.look = look;
+        return c;
+    }
+    c.version = b.version();
+    c.base = base;
+    c.mesh = b.mesh.get();
+    c.meshVersion = b.mesh->version();
+    c.material = m;
+    c.look = look;
+    c.colour = m->colour;
+    c.layer = layer;
+    c.castShadows = cast;
+    c.receiveShadows = receive;
+    c.items.clear();
+    c.cells.clear();
+    const Aabb& local = b.mesh->bounds();
+    for (const auto& inst : b.instances) {
+        const glm::mat4 model = base * inst.transform;
+        c.items.push_back({&b.mesh, m, look, model, inst.tint * m->colour, local.Transformed(model), layer,
+                           cast, receive, glm::determinant(glm::mat3(model)) < 0.0f});
+    }
+    // Copies are kept in cells of the ground so a camera can pass over a whole cell out of its sight
+    // with one test: a box round a cell's copies is seen whenever any of them is.
+    constexpr float kCellSize = 64.0f;
+    const auto cellOf = [](const DrawItem& it) {
+        const glm::vec3 p = it.bounds.IsEmpty() ? glm::vec3(0.0f) : it.bounds.Center() / kCellSize;
+        return std::pair<float, float>(std::floor(p.x), std::floor(p.z));
+    };
+    std::stable_sort(c.items.begin(), c.items.end(),
+                     [&](const DrawItem& x, const DrawItem& y) { return cellOf(x) < cellOf(y); });
+    for (std::size_t i = 0; i < c.items.size();) {
+        std::size_t end = i + 1;
+        while (end < c.items.size() && cellOf(c.items[end]) == cellOf(c.items[i])) ++end;
+        Span cell{i, end, {}, layer, true};
+        for (std::size_t k = i; k < end; ++k) cell.bounds.Add(c.items[k].bounds);
+        c.cells.push_back(cell);
+        i = end;
+    }
+    return c;
 }
 
 Light* GlRenderer::FindSun(World& world) const {
@@ -864,17 +917,23 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
     }
     glDisable(GL_SCISSOR_TEST);
 
-    // Cull once; split into opaque and transparent.
+    // Cull once, a whole cell of a batch's copies first; split into opaque and transparent.
     std::vector<std::size_t> opaque, transparent;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        const DrawItem& it = items_[i];
-        // A blended thing with no opacity adds nothing to the picture (lamp glows by day).
-        const bool invisible = it.material->IsTransparent() && !(it.tint.w > 0.0f);
-        if (!invisible && IsVisible(view, it.layer, it.bounds)) {
-            (it.material->IsTransparent() ? transparent : opaque).push_back(i);
-            ++st.instancesDrawn;
-        } else {
-            ++st.instancesCulled;
+    for (const Span& span : spans_) {
+        if (span.hasBounds && !IsVisible(view, span.layer, span.bounds)) {
+            st.instancesCulled += static_cast<int>(span.end - span.begin);
+            continue;
+        }
+        for (std::size_t i = span.begin; i < span.end; ++i) {
+            const DrawItem& it = items_[i];
+            // A blended thing with no opacity adds nothing to the picture (lamp glows by day).
+            const bool invisible = it.material->IsTransparent() && !(it.tint.w > 0.0f);
+            if (!invisible && IsVisible(view, it.layer, it.bounds)) {
+                (it.material->IsTransparent() ? transparent : opaque).push_back(i);
+                ++st.instancesDrawn;
+            } else {
+                ++st.instancesCulled;
+            }
         }
     }
 

@@ -24,6 +24,7 @@
 
 namespace hv {
 class Camera;
+class InstancedMeshBatch;
 class Light;
 struct Material;
 struct RenderSettings;
@@ -105,6 +106,29 @@ private:
         bool mirrored;
         std::size_t first, count;  // into instances_
     };
+    // A run of items_ culled as one first when it has bounds (a cell of one batch's copies).
+    struct Span {
+        std::size_t begin = 0, end = 0;
+        Aabb bounds;
+        int layer = 0;
+        bool hasBounds = false;
+    };
+    // One batch's copies placed in the world, kept while the batch, its object's place, its mesh and
+    // its material's colour and flags stay as they were; cells index into items.
+    struct BatchCopies {
+        std::uint64_t version = 0;
+        glm::mat4 base{0.0f};
+        const Mesh* mesh = nullptr;
+        std::uint32_t meshVersion = 0;
+        const Material* material = nullptr;
+        const Material* look = nullptr;
+        glm::vec4 colour{0.0f};
+        int layer = -1;
+        bool castShadows = false, receiveShadows = false;
+        std::vector<DrawItem> items;
+        std::vector<Span> cells;
+        std::uint64_t seenFrame = 0;
+    };
     struct Target {
         GLuint fbo = 0;
         int width = 0, height = 0;
@@ -118,6 +142,7 @@ private:
     void ReleaseScreenTargets();
     Target TargetFor(const Camera& camera);
     void GatherItems(World& world);
+    const BatchCopies& PlacedCopies(const InstancedMeshBatch& batch);
     Light* FindSun(World& world) const;
     void RenderShadowMap(const Light& sun, const Camera& camera);
     void RenderCamera(Camera& camera, Light* sun);
@@ -197,6 +222,8 @@ private:
     bool straightToWindow_ = false;  // the last frame went into the window without final_
 
     std::vector<DrawItem> items_;
+    std::vector<Span> spans_;  // all of items_, in order
+    std::unordered_map<const InstancedMeshBatch*, BatchCopies> batchCopies_;
     std::vector<float> nearness_;  // by item, for the camera being drawn
     UiDrawList interface_;         // the interface list being drawn, its commands joined
     MaterialLooks looks_;

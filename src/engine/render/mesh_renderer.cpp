@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <atomic>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/transform.h"
@@ -36,6 +38,12 @@ void InstancedMeshBatch::Add(const glm::vec3& position, const glm::quat& rotatio
     glm::mat4 m = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
     m = glm::scale(m, scale);
     instances.push_back({m, tint});
+    MarkChanged();
+}
+
+std::uint64_t InstancedMeshBatch::NextVersion() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
 }
 
 }  // namespace hv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -48,15 +49,29 @@ public:
     MaterialPtr material;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Code that edits these in place calls MarkChanged afterwards: the renderer keeps each batch's
+    // copies placed in the world from frame to frame and places them again only when the version moves.
     std::vector<Instance> instances;
 
     void Add(const glm::vec3& position, const glm::quat& rotation = glm::quat(1, 0, 0, 0),
              const glm::vec3& scale = glm::vec3(1.0f), const glm::vec4& tint = glm::vec4(1.0f));
-    void Clear() { instances.clear(); }
+    void Clear() {
+        instances.clear();
+        MarkChanged();
+    }
+
+    // Unique among all batches ever made, and new after every change, so a batch made where a gone one
+    // lived never passes for it.
+    std::uint64_t version() const { return version_; }
+    void MarkChanged() { version_ = NextVersion(); }
 
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    static std::uint64_t NextVersion();
+    std::uint64_t version_ = NextVersion();
 };
 
 }  // namespace hv

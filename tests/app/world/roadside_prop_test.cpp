@@ -44,9 +44,12 @@ TEST(RoadsideProp, StandsUntilHitThenToppleAwayWithItsPicture) {
     EXPECT_FALSE(s.prop->HasToppled());  // the ground alone does not knock it
     EXPECT_EQ(s.lamp->GetComponent<RigidBody>(), nullptr);
 
+    const std::uint64_t standing = s.batch->version();
     GameObject& ram = s.Ram();
     s.RunSeconds(2.0f);
     ASSERT_TRUE(s.prop->HasToppled());
+    // The renderer keeps a batch's placed copies until its version moves.
+    EXPECT_NE(s.batch->version(), standing) << "the falling pole did not mark its batch changed";
     // Not a wall: the block went on through, and the pole was pushed along and is going over.
     EXPECT_GT(ram.transform().position().x, 0.5f);
     EXPECT_GT(s.lamp->transform().position().x, 0.5f);
