@@ -278,9 +278,10 @@ GlRenderer::Target GlRenderer::TargetFor(const Camera& camera) {
     return {t.fbo, t.width, t.height};
 }
 
-void GlRenderer::GatherItems(World& world) {
+void GlRenderer::GatherItems(World& world, const std::vector<CullView>* views) {
     items_.clear();
     spans_.clear();
+    unseenCopies_ = 0;
     looks_.Clear();
     mergeUsed_ = 0;
     for (MeshRenderer* r : EnabledRegistry<MeshRenderer>::All(world)) {
@@ -299,10 +300,17 @@ void GlRenderer::GatherItems(World& world) {
         if (&b->world() != &world || b->isDestroyed() || !b->isActiveAndEnabled() || !b->mesh || !b->material)
             continue;
         const BatchCopies& copies = PlacedCopies(*b);
-        const std::size_t offset = items_.size();
-        items_.insert(items_.end(), copies.items.begin(), copies.items.end());
-        for (const Span& cell : copies.cells)
-            spans_.push_back({offset + cell.begin, offset + cell.end, cell.bounds, cell.layer, true});
+        for (const Span& cell : copies.cells) {
+            const auto seen = [&](const CullView& v) { return IsVisible(v, cell.layer, cell.bounds); };
+            if (views != nullptr && std::none_of(views->begin(), views->end(), seen)) {
+                unseenCopies_ += static_cast<int>(cell.end - cell.begin);
+                continue;
+            }
+            const std::size_t offset = items_.size();
+            items_.insert(items_.end(), copies.items.begin() + static_cast<std::ptrdiff_t>(cell.begin),
+                          copies.items.begin() + static_cast<std::ptrdiff_t>(cell.end));
+            spans_.push_back({offset, items_.size(), cell.bounds, cell.layer, true});
+        }
     }
     // Batches gone from the world take their copies with them.
     if (frames_ % 120 == 0)
@@ -393,14 +401,24 @@ void GlRenderer::Render(World& world, double) {
     textures_->SetBlendMipLevels(settings.blendMipLevels);
     if (frames_ % 120 == 0) meshes_.Collect();
 
-    GatherItems(world);
     const std::vector<Camera*> cameras = Camera::AllEnabled(world);
     RenderStats::Last().cameras = static_cast<int>(cameras.size());
+    Light* sun = FindSun(world);
+    const bool shadows = sun != nullptr && sun->castShadows && settings.shadows;
+    // Without a shadow pass, a cell of scenery that no camera sees is left out of the frame's items;
+    // casters out of sight still throw shadows into it, so with one every cell is kept.
+    std::vector<CullView> views;
+    if (!shadows)
+        for (Camera* camera : cameras) {
+            const Target target = TargetFor(*camera);
+            if (target.fbo != 0 && target.width > 0 && target.height > 0)
+                views.push_back(ViewFor(*camera, target).cull);
+        }
+    GatherItems(world, shadows ? nullptr : &views);
 
     // The shadow map follows the main camera (or the first screen camera that wants shadows).
-    Light* sun = FindSun(world);
     shadowValid_ = false;
-    if (sun != nullptr && sun->castShadows && settings.shadows) {
+    if (shadows) {
         const Camera* shadowCamera = Camera::Main(world);
         if (shadowCamera == nullptr || !shadowCamera->renderShadows)
             for (const Camera* c : cameras)
@@ -875,22 +893,30 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, bool transparent
     glBindVertexArray(0);
 }
 
+GlRenderer::CameraView GlRenderer::ViewFor(const Camera& camera, const Target& target) {
+    const glm::vec4 r = glm::clamp(camera.viewportRect, glm::vec4(0.0f), glm::vec4(1.0f));
+    CameraView v;
+    v.viewport.x = static_cast<int>(r.x * target.width + 0.5f);
+    v.viewport.y = static_cast<int>(r.y * target.height + 0.5f);
+    v.viewport.z = std::max(1, static_cast<int>(r.z * target.width + 0.5f));
+    v.viewport.w = std::max(1, static_cast<int>(r.w * target.height + 0.5f));
+    const float aspect = static_cast<float>(v.viewport.z) / static_cast<float>(v.viewport.w);
+    v.cull = CullView::FromCamera(camera, aspect);
+    // Caps are how far an eye sees; a map seen from above (orthographic) keeps everything on it.
+    if (!camera.orthographic) ApplyDistanceCaps(v.cull, RenderSettings::Current().layerDrawDistanceCaps);
+    return v;
+}
+
 void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
     const Target target = TargetFor(camera);
     if (target.fbo == 0 || target.width <= 0 || target.height <= 0) return;
     const RenderSettings& settings = RenderSettings::Current();
     auto& st = RenderStats::Last();
 
-    const glm::vec4 r = glm::clamp(camera.viewportRect, glm::vec4(0.0f), glm::vec4(1.0f));
-    const int vx = static_cast<int>(r.x * target.width + 0.5f),
-              vy = static_cast<int>(r.y * target.height + 0.5f);
-    const int vw = std::max(1, static_cast<int>(r.z * target.width + 0.5f));
-    const int vh = std::max(1, static_cast<int>(r.w * target.height + 0.5f));
-    const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-
-    CullView view = CullView::FromCamera(camera, aspect);
-    // Caps are how far an eye sees; a map seen from above (orthographic) keeps everything on it.
-    if (!camera.orthographic) ApplyDistanceCaps(view, settings.layerDrawDistanceCaps);
+    const CameraView cameraView = ViewFor(camera, target);
+    const CullView& view = cameraView.cull;
+    const int vx = cameraView.viewport.x, vy = cameraView.viewport.y;
+    const int vw = cameraView.viewport.z, vh = cameraView.viewport.w;
     const glm::mat4 drawViewProj = kFlipY * view.viewProjection;
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
@@ -917,8 +943,10 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
     }
     glDisable(GL_SCISSOR_TEST);
 
-    // Cull once, a whole cell of a batch's copies first; split into opaque and transparent.
+    // Cull once, a whole cell of a batch's copies first; split into opaque and transparent. Cells no
+    // camera sees were left out of the frame and count as culled here too.
     std::vector<std::size_t> opaque, transparent;
+    st.instancesCulled += unseenCopies_;
     for (const Span& span : spans_) {
         if (span.hasBounds && !IsVisible(view, span.layer, span.bounds)) {
             st.instancesCulled += static_cast<int>(span.end - span.begin);

@@ -133,6 +133,10 @@ private:
         GLuint fbo = 0;
         int width = 0, height = 0;
     };
+    struct CameraView {
+        CullView cull;
+        glm::ivec4 viewport{0};  // x, y, width, height in the target
+    };
     struct PointLight {
         glm::vec4 positionRange;
         glm::vec3 colour;
@@ -141,7 +145,10 @@ private:
     void EnsureScreenTargets(glm::ivec2 size);
     void ReleaseScreenTargets();
     Target TargetFor(const Camera& camera);
-    void GatherItems(World& world);
+    static CameraView ViewFor(const Camera& camera, const Target& target);
+    // Every drawable thing of the frame into items_; with `views`, cells of scenery none of them sees
+    // are left out (counted in unseenCopies_).
+    void GatherItems(World& world, const std::vector<CullView>* views);
     const BatchCopies& PlacedCopies(const InstancedMeshBatch& batch);
     Light* FindSun(World& world) const;
     void RenderShadowMap(const Light& sun, const Camera& camera);
@@ -223,6 +230,7 @@ private:
 
     std::vector<DrawItem> items_;
     std::vector<Span> spans_;  // all of items_, in order
+    int unseenCopies_ = 0;     // copies in cells no camera sees, left out of items_ this frame
     std::unordered_map<const InstancedMeshBatch*, BatchCopies> batchCopies_;
     std::vector<float> nearness_;  // by item, for the camera being drawn
     UiDrawList interface_;         // the interface list being drawn, its commands joined
