@@ -101,7 +101,7 @@ def trailers():
                           grid("barrel", 3, 7, 1.8, 0.75, 1.5)],
          "specialLayouts": [grid("crate", 2, 6, 1.95, 1.3, 1.8, 2)]},
         {"name": "log-trailer", "length": 12.5, "width": 2.5, "deckHeight": 1.4, "mass": 3200, "colour": "#3b3226",
-         "kingpin": [0.0, 1.25, 5.6],
+         "kingpin": [0.0, 1.25, 5.6], "stakeHeight": 1.2,
          "cargoLayouts": [grid("log", 3, 1, 2.0, 0.6, 0.0, 2, 0.55), grid("pipe", 4, 1, 1.9, 0.5, 0.0, 2, 0.45)],
          "specialLayouts": [grid("log", 3, 1, 2.0, 0.6, 0.0, 3, 0.55)]},
         {"name": "container-chassis", "length": 12.2, "width": 2.5, "deckHeight": 1.3, "mass": 3000, "colour": "#2a2d31",

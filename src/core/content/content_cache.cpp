@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kMagic[8] = {'H', 'V', 'C', 'O', 'N', 'T', 'N', 'T'};
 // Bump when the stored layout changes (a field added to a definition must be added below too).
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;
 // Catches a file from a machine of another byte order or word size.
 constexpr std::uint32_t kByteOrderMark = 0x01020304u | (sizeof(void*) << 24);
 
@@ -182,8 +182,8 @@ HV_CONTENT_FIELDS(TruckDef, name, priceToUnlock, mileageNeededToUse, maxDriveFor
                   hitchUpward, jointAnchor, connectedMassScale)
 HV_CONTENT_FIELDS(CargoItemDef, name, shape, size, mass, colour, smashable)
 HV_CONTENT_FIELDS(CargoSlotDef, position, scale, items)
-HV_CONTENT_FIELDS(TrailerDef, name, length, width, deckHeight, mass, colour, kingpin, cargoLayouts,
-                  specialLayouts)
+HV_CONTENT_FIELDS(TrailerDef, name, length, width, deckHeight, mass, colour, kingpin, stakeHeight,
+                  cargoLayouts, specialLayouts)
 HV_CONTENT_FIELDS(TrafficCarModelDef, name, length, width, height, cabinStart, cabinEnd, wheelRadius, mass,
                   maxSpeed, weight)
 HV_CONTENT_FIELDS(MissionDef, title, type, description, coinReward, minReward, earnedThreshold,

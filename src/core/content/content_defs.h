@@ -229,6 +229,9 @@ struct TrailerDef {
     float mass = 3500.0f;
     glm::vec4 colour{0.35f, 0.35f, 0.38f, 1.0f};
     glm::vec3 kingpin{0.0f, 1.25f, 5.4f};
+    // Posts along both sides that keep round loads (logs, pipes) from rolling off in a turn; their
+    // height above the deck, m (0: a flat deck).
+    float stakeHeight = 0.0f;
     std::vector<CargoLayoutDef> cargoLayouts;
     std::vector<CargoLayoutDef> specialLayouts;
 };

@@ -410,6 +410,7 @@ void LoadTrailers(const json& root, const std::string& file, ContentIssues& issu
             t.Read("mass", d.mass);
             t.ReadColour("colour", d.colour);
             t.Read("kingpin", d.kingpin);
+            t.Read("stakeHeight", d.stakeHeight);
             readLayouts(t, "cargoLayouts", d.cargoLayouts);
             readLayouts(t, "specialLayouts", d.specialLayouts);
             into.trailers.push_back(std::move(d));

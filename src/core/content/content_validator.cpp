@@ -329,6 +329,8 @@ void CheckCatalogues(const LoadedContent& content, ContentIssues& issues) {
         if (t.cargoLayouts.empty())
             issues.Add("trailers.json", fmt::format("trailers[{}].cargoLayouts", i),
                        "a trailer needs at least one cargo layout");
+        if (!(t.stakeHeight >= 0.0f && t.stakeHeight <= 3.0f))
+            issues.Add("trailers.json", fmt::format("trailers[{}].stakeHeight", i), "must be 0 to 3 m");
     }
     if (content.trafficCars.empty())
         issues.Add("traffic_cars.json", "models", "traffic needs at least one car model");

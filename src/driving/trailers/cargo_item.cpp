@@ -1,7 +1,10 @@
 #include "driving/trailers/cargo_item.h"
 
+#include <limits>
+
 #include "driving/trailers/physics_layer_names.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -29,7 +32,8 @@ void ParentOnEnter::SetHeld(bool held) {
 }
 
 void ParentOnEnter::Start() {
-    AddJoints();
+    // A held item rides kinematically in its slot; its joints come once it has been let go and rests.
+    lashPending_ = true;
 }
 
 void ParentOnEnter::OnDestroy() {
@@ -46,6 +50,8 @@ void ParentOnEnter::SetFallingEnabled(bool enabled) {
     if (!enabled) {
         activeParent = nullptr;
         isTrailerParent = false;
+        // A joint to a held (kinematic) item would pin the trailer to wherever the slot was last.
+        ReCreateTheJointWithTrailer();
         FollowSlot();
     }
     SetHeld(!enabled);
@@ -69,7 +75,86 @@ void ParentOnEnter::FixedUpdate() {
         FollowSlot();
         return;
     }
+    TrackOnDeck();
+    LashWhenAtRest();
+    ShakeLooseWhenThrown();
+    HoldInLashing();
     if (isTrailerParent && selfRigidbody != nullptr) selfRigidbody->AddForce({0.0f, -simulatedWeight, 0.0f});
+}
+
+bool ParentOnEnter::HasLiveHome() const {
+    return homeTrailer != nullptr && !homeTrailer->isDestroyed() && selfRigidbody != nullptr;
+}
+
+float ParentOnEnter::DistanceFromSlot() const {
+    if (!HasLiveHome()) return std::numeric_limits<float>::infinity();
+    const glm::vec3 off =
+        homeTrailer->transform().InverseTransformPoint(transform().position()) - slotPosition;
+    return glm::length(glm::vec2(off.x, off.z));
+}
+
+void ParentOnEnter::TrackOnDeck() {
+    if (!HasLiveHome()) {
+        hasDeckPlace_ = false;
+        return;
+    }
+    // Motion against the deck from the item's place in the trailer's own frame, step to step: exact
+    // however the trailer moves, with no need for its centre of mass.
+    const glm::vec3 place = homeTrailer->transform().InverseTransformPoint(transform().position());
+    const float dt = time().fixedDeltaTime > 0.0f ? time().fixedDeltaTime : 1.0f / 80.0f;
+    deckSlip_ = hasDeckPlace_ ? (place - deckPlace_) / dt : glm::vec3(0.0f);
+    deckPlace_ = place;
+    hasDeckPlace_ = true;
+}
+
+void ParentOnEnter::LashWhenAtRest() {
+    if (!lashPending_ || !IsSettled() || !hasDeckPlace_ || DistanceFromSlot() > kLashReach) return;
+    // Lashed while still sliding or bouncing, it would be held in that motion's pose.
+    if (glm::length(deckSlip_) > kLashSpeed) return;
+    lashPending_ = false;
+    isLashed_ = true;
+    lashedAt_ = deckPlace_;
+    pastCount_ = 0;
+    AddJoints();
+}
+
+void ParentOnEnter::HoldInLashing() {
+    if (!isLashed_) return;
+    if (!HasLiveHome() || !hasDeckPlace_) {
+        isLashed_ = false;
+        return;
+    }
+    // A strap, not a weld: a stiff, damped pull back to where the item was lashed, only along the
+    // deck (the deck itself carries the weight) and never more than kLashHoldG of the item's weight.
+    // The trailer takes the opposite pull (through its centre: the pulls are small and mostly cancel).
+    const float mass = selfRigidbody->mass();
+    glm::vec3 pull = -((deckPlace_ - lashedAt_) * kLashStiffness + deckSlip_ * kLashDamping) * mass;
+    pull.y = 0.0f;
+    const float most = kLashHoldG * 9.81f * mass;
+    if (const float size = glm::length(pull); size > most) pull *= most / size;
+    const glm::vec3 world = homeTrailer->transform().rotation() * pull;
+    selfRigidbody->AddForce(world);
+    homeTrailer->AddForce(-world);
+}
+
+void ParentOnEnter::ShakeLooseWhenThrown() {
+    if (!isLashed_ || selfRigidbody == nullptr) return;
+    const glm::vec3 now = selfRigidbody->velocity();
+    const auto slot = static_cast<std::size_t>(pastCount_ % kShakeSteps);
+    const glm::vec3 then = pastVelocity_[slot];
+    pastVelocity_[slot] = now;
+    if (++pastCount_ <= kShakeSteps) return;
+    const float dt = time().fixedDeltaTime > 0.0f ? time().fixedDeltaTime : 1.0f / 80.0f;
+    const glm::vec3 a = (now - then) / (dt * static_cast<float>(kShakeSteps));
+    const float sideways = glm::length(glm::vec2(a.x, a.z));
+    if (sideways < kShakeLooseG * 9.81f) return;
+    log::Debug("cargo: {} shaken loose ({:.1f} g)", gameObject().name(), sideways / 9.81f);
+    isLashed_ = false;
+}
+
+void ParentOnEnter::OnJointBreak(float) {
+    if (fixedJoint_ != nullptr && fixedJoint_->isBroken()) fixedJoint_ = nullptr;
+    if (springJoint_ != nullptr && springJoint_->isBroken()) springJoint_ = nullptr;
 }
 
 void ParentOnEnter::Touch(const Collision& c) {
@@ -112,11 +197,18 @@ void ParentOnEnter::AddJoints() {
 
 void ParentOnEnter::ReCreateTheJointWithTrailer() {
     // A broken joint destroys itself, so only ones still attached are looked up and removed.
-    if (FixedJoint* fixed = gameObject().GetComponent<FixedJoint>()) world().Destroy(*fixed);
-    if (SpringJoint* spring = gameObject().GetComponent<SpringJoint>()) world().Destroy(*spring);
+    if (FixedJoint* fixed = gameObject().GetComponent<FixedJoint>();
+        fixed != nullptr && !fixed->isDestroyed())
+        world().Destroy(*fixed);
+    if (SpringJoint* spring = gameObject().GetComponent<SpringJoint>();
+        spring != nullptr && !spring->isDestroyed())
+        world().Destroy(*spring);
     fixedJoint_ = nullptr;
     springJoint_ = nullptr;
-    AddJoints();
+    // Joined and lashed again where it rests, not mid-drop above the deck.
+    isLashed_ = false;
+    hasDeckPlace_ = false;
+    lashPending_ = true;
 }
 
 void GibHandler::Awake() {

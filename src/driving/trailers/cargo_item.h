@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -23,6 +24,12 @@ namespace hv::driving {
 //
 // Items are never re-parented under the trailer's transform: both are simulated bodies, and a body
 // under another moving body would be moved twice per step.
+//
+// Friction alone does not keep a load in place: boxes on a vibrating deck creep a centimetre or so
+// a second, and after a few kilometres they walk off the edge in the first gentle curve. So once an
+// item has come to rest in its slot after being let go it is lashed there: held back to that spot
+// along the deck with a limited pull. It comes loose (until the trailer is reset) when it is thrown
+// harder than careful driving ever throws it, as in a crash, a violent swerve or an emergency stop.
 class ParentOnEnter : public Component {
 public:
     Transform* activeParent = nullptr;
@@ -55,7 +62,25 @@ public:
     void SetFallingEnabled(bool enabled);
     // Let go and no longer dropping the last few centimetres onto the deck.
     bool IsSettled() const;
+    // Drops the item's joints and lashes it again once it rests in its slot.
     void ReCreateTheJointWithTrailer();
+    // Held in place on its trailer.
+    bool IsLashed() const { return isLashed_; }
+    // Metres (deck plane) between the item and its slot on its home trailer; infinite without one.
+    float DistanceFromSlot() const;
+
+    static constexpr float kLashReach = 0.3f;  // m from the slot within which an item is lashed
+    static constexpr float kLashSpeed = 0.3f;  // m/s against the deck below which it counts as at rest
+    // The lashing's pull per kg: stiff enough that creep never shows, damped so it does not ring, and
+    // at most kLashHoldG of the item's weight on top of what friction holds.
+    static constexpr float kLashStiffness = 100.0f;  // N/m per kg
+    static constexpr float kLashDamping = 20.0f;     // N·s/m per kg
+    static constexpr float kLashHoldG = 0.5f;
+    // Thrown sideways, forwards or backwards harder than this (in g, over kShakeSteps physics steps:
+    // a crash, a violent swerve, an emergency stop from speed), a lashed item comes loose. Careful
+    // braking and curves stay well below it; bumps and kerbs move it up and down, which does not count.
+    static constexpr float kShakeLooseG = 0.7f;
+    static constexpr int kShakeSteps = 8;
 
     // Told when the item goes, whoever destroyed it, so the lists naming it can let go.
     std::function<void(GameObject&)> onItemDestroyed;
@@ -67,14 +92,30 @@ public:
     void OnCollisionEnter(const Collision& c) override { Touch(c); }
     void OnCollisionStay(const Collision& c) override { Touch(c); }
     void OnCollisionExit(const Collision& c) override;
+    void OnJointBreak(float breakForce) override;
 
 private:
     void Touch(const Collision& c);
     void SetHeld(bool held);
     void FollowSlot();
     void AddJoints();
+    void LashWhenAtRest();
+    void ShakeLooseWhenThrown();
+    void HoldInLashing();
+    void TrackOnDeck();
+    bool HasLiveHome() const;
 
     double fallingSince_ = 0.0;
+    bool lashPending_ = false;  // to be lashed (and its joints added) once it rests in its slot
+    bool isLashed_ = false;
+    glm::vec3 lashedAt_{0.0f};  // trailer-local
+    // Where the item is in its trailer's frame and how fast it moves there, from the last step.
+    glm::vec3 deckPlace_{0.0f};
+    glm::vec3 deckSlip_{0.0f};
+    bool hasDeckPlace_ = false;
+    // The item's velocity over the last kShakeSteps steps while lashed, oldest first once full.
+    std::array<glm::vec3, kShakeSteps> pastVelocity_{};
+    int pastCount_ = 0;
     FixedJoint* fixedJoint_ = nullptr;
     SpringJoint* springJoint_ = nullptr;
 };

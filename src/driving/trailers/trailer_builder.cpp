@@ -25,6 +25,10 @@ namespace hv::driving {
 namespace {
 
 constexpr float kWheelRadius = 0.5f;
+constexpr float kStakeSide = 0.12f;  // m, a side stake's square section
+// A body grips with the average friction of all its colliders, so slippery stakes would make the
+// whole deck slippery: they get the grip of the deck and legs together (0.6 and 0.9).
+constexpr float kStakeFriction = 0.75f;
 constexpr float kLegClearance =
     0.3f;  // m between the landing legs and level ground when hitched; a loaded truck sags
 
@@ -152,6 +156,18 @@ GameObject& BuildTrailer(World& world, const content::TrailerDef& def, const con
     const float legHeight = std::max(def.deckHeight - deckThickness - kLegClearance, 0.2f);
     colliders.push_back(&Box(chassis, {def.width * 0.8f, legHeight, 0.3f},
                              {0.0f, kLegClearance + legHeight * 0.5f, halfLength - 2.5f}, 0.9f));
+    // Side stakes, four a side, spread over the deck's middle so that even the shortest round load
+    // spans two of them on each side.
+    std::vector<glm::vec3> stakes;
+    if (def.stakeHeight > 0.0f) {
+        const float spread = std::max(halfLength - 1.5f, 0.5f);
+        for (float side : {-1.0f, 1.0f})
+            for (float along : {-0.75f, -0.25f, 0.25f, 0.75f})
+                stakes.emplace_back(side * (def.width * 0.5f - kStakeSide * 0.5f),
+                                    def.deckHeight + def.stakeHeight * 0.5f, along * spread);
+        for (const glm::vec3& at : stakes)
+            colliders.push_back(&Box(chassis, {kStakeSide, def.stakeHeight, kStakeSide}, at, kStakeFriction));
+    }
 
     std::vector<WheelSettings> wheels;
     const float wheelY = kWheelRadius;
@@ -185,6 +201,10 @@ GameObject& BuildTrailer(World& world, const content::TrailerDef& def, const con
         GameObject& legs =
             Child(world, chassis, "Legs", {0.0f, kLegClearance + legHeight * 0.5f, halfLength - 2.5f});
         Draw(legs, meshes::Box({def.width * 0.8f, legHeight, 0.3f}), def.colour * 0.7f);
+        for (std::size_t i = 0; i < stakes.size(); ++i) {
+            GameObject& stake = Child(world, chassis, "Stake " + std::to_string(i + 1), stakes[i]);
+            Draw(stake, meshes::Box({kStakeSide, def.stakeHeight, kStakeSide}), def.colour * 0.6f);
+        }
         GameObject& plate = Child(world, root, "Kingpin plate", {0.0f, 0.02f, 0.0f});
         Draw(plate, meshes::Box({1.2f, 0.1f, 1.2f}), glm::vec4(0.15f, 0.15f, 0.15f, 1.0f));
     }

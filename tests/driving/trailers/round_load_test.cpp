@@ -1,6 +1,6 @@
 // Logs and pipes are round: on a flat deck they roll off in the first turn. The log trailer's side
 // stakes keep every one of them aboard through a tight turn at town speed.
-#include <cmath>
+#include <algorithm>
 
 #include "trailer_fixture.h"
 
@@ -8,15 +8,18 @@ namespace hv::testing {
 namespace {
 
 struct RoundLoad : TrailerFixture, ::testing::WithParamInterface<int> {
-    RoundLoad() : TrailerFixture({0.0f}, "log-trailer", GetParam()) {}
+    RoundLoad() : TrailerFixture({0.0f}, "log-trailer") {}
 
-    // Drives the coupled truck round a circle of `radius` at `speed` for `seconds`.
+    // Drives the coupled truck round a circle of `radius` at `speed` for `seconds`, speeding up and
+    // steering in over the first two seconds and out over the last two, as a driver would.
     void Circle(float radius, float speed, float seconds) {
-        const float turnRate = speed / radius;  // rad/s
-        for (int f = 0; f < static_cast<int>(seconds / kFrame); ++f) {
-            const glm::vec3 v = truck->transform().forward() * speed;
+        const int frames = static_cast<int>(seconds / kFrame);
+        for (int f = 0; f < frames; ++f) {
+            const float t = static_cast<float>(f) * kFrame;
+            const float share = std::min({1.0f, t / 2.0f, (seconds - t) / 2.0f});
+            const glm::vec3 v = truck->transform().forward() * (speed * share);
             truckBody->SetVelocity({v.x, truckBody->velocity().y, v.z});
-            truckBody->SetAngularVelocity({0.0f, turnRate, 0.0f});
+            truckBody->SetAngularVelocity({0.0f, speed * share / radius, 0.0f});
             world.Frame(kFrame);
         }
         truckBody->SetVelocity(glm::vec3(0.0f));
@@ -26,11 +29,12 @@ struct RoundLoad : TrailerFixture, ::testing::WithParamInterface<int> {
 };
 
 TEST_P(RoundLoad, StaysAboardThroughATightTurn) {
+    Trailer().SpawnRegularTrailerItems(GetParam());
+    Frames(30);
     Couple();
     const int loaded = Trailer().CountItemsOnTrailer();
     ASSERT_GT(loaded, 0);
-    Drive(12.0f, 4.0f);
-    Circle(18.0f, 6.0f, 8.0f);  // about 0.2 g sideways, a yard corner taken briskly
+    Circle(12.0f, 7.0f, 8.0f);  // about 0.4 g sideways: a tight corner taken briskly
     EXPECT_EQ(Trailer().CountItemsOnTrailer(), loaded);
     EXPECT_NE(hitch->SelfJoint(), nullptr);
 }

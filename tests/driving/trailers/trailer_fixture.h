@@ -57,8 +57,7 @@ struct TrailerFixture : ::testing::Test {
     int breaks = 0;
     Subscription<bool> buttons;
 
-    explicit TrailerFixture(std::vector<float> spotsX = {0.0f}, std::string trailer = "flatbed",
-                            int cargoLayout = 0) {
+    explicit TrailerFixture(std::vector<float> spotsX = {0.0f}, std::string trailer = "flatbed") {
         GameObject& ground = world.CreateObject("Ground");
         auto& box = ground.AddComponent<BoxCollider>();
         box.SetSize({400.0f, 1.0f, 400.0f});
@@ -76,7 +75,6 @@ struct TrailerFixture : ::testing::Test {
             input.trailerSpots.push_back(&spot.transform());
             content::TrailerSpotDef def;
             def.trailer = trailer;
-            def.cargoLayout = cargoLayout;
             map.yard.trailerSpots.push_back(def);
         }
         map.yard.proximityThreshold = 50.0f;
