@@ -152,5 +152,27 @@ TEST_F(BatchingPicture, KeptCopiesOfABatchFollowEveryChangeToTheBatch) {
     EXPECT_LT(PixelAt(0.5f, 0.5f).z, 60) << "a moved batch's copies are drawn where it was";
 }
 
+TEST_F(BatchingPicture, TheSkyFillsOnlyWhatNothingOpaqueCovers) {
+    Camera& camera = *Camera::Main(world_);
+    camera.clearFlags = Camera::ClearFlags::Skybox;
+    RenderSettings::Current().skyZenith = RenderSettings::Current().skyHorizon =
+        RenderSettings::Current().skyGround = {0, 0, 1};
+    // A flat layer of the ground writes no depth, and the sky must still not cover it.
+    auto flat = Glow({1, 0, 0, 1});
+    flat->depthWrite = false;
+    Box({0, 0, 10}, meshes::Box({2, 2, 2}), flat);
+    Box({3, 0, 10}, meshes::Box({2, 2, 2}), Glow({0, 1, 0, 1}));
+    world_.Frame(1.0 / 60.0);
+    const glm::ivec3 ground = PixelAt(0.5f, 0.5f),
+                     solid = PixelAt(0.5f + 0.3f / (2.0f * 0.577f * 16.0f / 9.0f), 0.5f);
+    const glm::ivec3 open = PixelAt(0.05f, 0.05f);
+    EXPECT_GT(ground.x, 200) << "the sky covered a thing that writes no depth";
+    EXPECT_LT(ground.z, 60);
+    EXPECT_GT(solid.y, 200) << "the sky covered a solid thing";
+    EXPECT_LT(solid.z, 60);
+    EXPECT_GT(open.z, 200) << "no sky where nothing was drawn";
+    EXPECT_LT(open.x + open.y, 60);
+}
+
 }  // namespace
 }  // namespace hv

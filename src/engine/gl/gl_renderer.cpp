@@ -991,9 +991,16 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CCW);
 
-    // The sky first, behind everything: sky domes (Material::Sky, drawn before other opaque things) and
-    // the scene then cover it.
-    if (camera.clearFlags == Camera::ClearFlags::Skybox) DrawSky(drawViewProj, camPos, sun, camera.renderFog);
+    // The sky goes only where no opaque thing was drawn: they mark the stencil (the ground writes no
+    // depth, so depth alone cannot tell), and the sky is drawn after them where it is unmarked, before
+    // anything blended. A software rasteriser then shades each sky pixel once instead of every pixel.
+    const bool sky = camera.clearFlags == Camera::ClearFlags::Skybox;
+    if (sky) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glStencilMask(0xFF);
+    }
 
     std::vector<Batch> batches;
     MeasureNearness(opaque, camPos);
@@ -1002,6 +1009,15 @@ void GlRenderer::RenderCamera(Camera& camera, Light* sun) {
     UploadInstances();
     SetForwardFrameUniforms(camera, drawViewProj, sun, points);
     DrawBatches(batches, false);
+
+    if (sky) {
+        glStencilFunc(GL_EQUAL, 0, 0xFF);
+        glStencilMask(0x00);
+        glViewport(vx, vy, vw, vh);
+        DrawSky(drawViewProj, camPos, sun, camera.renderFog);
+        glStencilMask(0xFF);
+        glDisable(GL_STENCIL_TEST);
+    }
 
     if (!transparent.empty()) {
         // Blended things far to near, one draw each run of equal look and mesh. Additive light adds up

@@ -49,7 +49,7 @@ bool ShadowCanReach(const Aabb& bounds, const glm::vec3& centre, const glm::vec3
 // The forward renderer. Needs a current OpenGL 3.3 core (or ES 3.0) context, made by the platform.
 //
 // Each frame, in Render: the sun's shadow map, then every enabled camera in depth order into its render
-// texture or the screen's picture (multisampled), each with its sky, opaque batches, transparent objects
+// texture or the screen's picture (multisampled), each with its opaque batches, sky, transparent objects
 // and post passes. In EndFrame the screen's picture is stretched straight into the window and the interface
 // (UiFrame's list) drawn over it there; a multisampled picture or one with overlays (developer tools) is
 // finished in a picture of its own first and then copied to the window. Every offscreen picture is stored
