@@ -119,7 +119,7 @@ struct MapOneInTraffic {
     // metres; the last joins the first.
     static std::vector<glm::vec3> LaneLoop(const TrafficLaneManager& traffic, const glm::vec3& from,
                                            float metres) {
-        const MapTrafficData* map = traffic.ActiveMapTrafficData;
+        const MapTrafficData* map = traffic.activeMapTrafficData();
         if (!map || traffic.LaneCount() == 0) return {};
         const LaneGraph graph(traffic, *map);
         int start = -1;

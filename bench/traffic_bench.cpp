@@ -45,13 +45,13 @@ void BM_TrafficStep(benchmark::State& state) {
     hv::GameObject& host = world.CreateObject("Traffic");
     host.SetActive(false);
     auto& traffic = host.AddComponent<hv::TrafficLaneManager>();
-    traffic.ApplyEngineSettingsOnCreate = false;
+    traffic.applyEngineSettingsOnCreate = false;
     traffic.SetRoadProbe(std::make_unique<hv::FlatRoadProbe>(0.0f));
     hv::TrafficCarTemplate bare;
     bare.instantiate = BareCar;
-    traffic.CarTemplates.push_back(bare);
-    traffic.TrafficData.push_back({});
-    traffic.TrafficData.push_back(
+    traffic.carTemplates.push_back(bare);
+    traffic.trafficData.push_back({});
+    traffic.trafficData.push_back(
         hv::BuildMapTrafficData(world, nullptr, hv::RoadLayoutsOf(content.maps[1])));
     host.SetActive(true);
     hv::GameObject& truck = world.CreateObject("Truck");
@@ -59,7 +59,7 @@ void BM_TrafficStep(benchmark::State& state) {
     traffic.SetActiveVehicle(&truck.transform());
 
     const glm::vec3 spawn = content.maps[1].spawn.position;
-    traffic.CachedPlayerPosition = spawn + glm::vec3(0.0f, 0.0f, 5000.0f);
+    traffic.SetPlayerPosition(spawn + glm::vec3(0.0f, 0.0f, 5000.0f));
     for (long attempts = 0; traffic.TotalAIVehicles() < wanted && attempts < 200L * wanted; ++attempts)
         traffic.SpawnRandomTrafficVehicle(-1, -1);
 
@@ -94,7 +94,7 @@ BENCHMARK(BM_TrafficStep)->Arg(200)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benc
 // Cars on the active map's lanes in the full calculation mode.
 int FullLogicCars(const hv::TrafficLaneManager& traffic) {
     int full = 0;
-    for (const hv::Road& road : traffic.ActiveMapTrafficData->roadData)
+    for (const hv::Road& road : traffic.activeMapTrafficData()->roadData)
         for (const hv::Lane& lane : road.lanes)
             for (const hv::AIVehicleLaneData* car : lane.activeAiVehicles)
                 if (car != nullptr && car->calculationMode == 0) ++full;
@@ -106,12 +106,12 @@ void BM_TrafficFullLogic(benchmark::State& state) {
     hv::app::InProcessGame game(1, 1, HAULVANE_CONTENT_DIR,
                                 std::filesystem::temp_directory_path() / "haulvane-traffic-full-bench");
     auto* traffic = hv::WorldInstance<hv::TrafficLaneManager>::Instance();
-    if (traffic == nullptr || traffic->ActiveMapTrafficData == nullptr || traffic->LaneCount() == 0) {
+    if (traffic == nullptr || traffic->activeMapTrafficData() == nullptr || traffic->LaneCount() == 0) {
         state.SkipWithError("map 1 did not start with its traffic");
         return;
     }
     // Mode ranges far beyond the map: every car is as near as the truck's neighbours are.
-    traffic->CalculationModeRangeScale = 1000.0f;
+    traffic->calculationModeRangeScale = 1000.0f;
     double laneMetres = 0.0;
     for (int lane = 0; lane < traffic->LaneCount(); ++lane)
         laneMetres += traffic->LaneShape(lane).cachedLength;
@@ -125,7 +125,7 @@ void BM_TrafficFullLogic(benchmark::State& state) {
     long raycasts = 0;
     for (auto _ : state) {
         traffic->Update();
-        raycasts += traffic->RaycastsThisFrame;
+        raycasts += traffic->raycastsThisFrame();
         benchmark::ClobberMemory();
     }
     const double cars = traffic->TotalAIVehicles();

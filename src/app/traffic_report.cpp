@@ -136,12 +136,12 @@ std::string Describe(const TrafficLaneManager& traffic, int id) {
     if (v == nullptr) return "car " + std::to_string(id) + " (on no lane)";
     const int model = traffic.cars().model[id];
     const glm::vec3 onLane = traffic.LanePoint(lane, v->vehicleProgress);
-    const GameObject* body = traffic.CarObjects[id].vehicleObj;
+    const GameObject* body = traffic.carObjects()[id].vehicleObj;
     const glm::vec3 drawn = body ? body->transform().position() : glm::vec3(0.0f);
     return fmt::format(
         "car {} ({}, lane {} at {:.3f} of {:.0f} m ({:.1f},{:.1f}), drawn at {:.1f},{:.1f}, mode {}, "
         "speed {:.2f}, still for {:.1f} s, {})",
-        id, model >= 0 ? traffic.CarTemplates[model].name : "?", lane, v->vehicleProgress,
+        id, model >= 0 ? traffic.carTemplates[model].name : "?", lane, v->vehicleProgress,
         traffic.LaneShape(lane).cachedLength, onLane.x, onLane.z, drawn.x, drawn.z, v->calculationMode,
         v->vehicleSpeed, traffic.cars().waited[id],
         traffic.cars().isOnRoad[id] ? "on the road" : "knocked off it");
@@ -217,12 +217,12 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
         const glm::vec3 truckAtNow = truckTransform->position();
         const Camera* camera =
             controls::CameraManager::Instance() ? controls::CameraManager::Instance()->mainCamera : nullptr;
-        if (watch.size() < traffic->CarObjects.size()) watch.resize(traffic->CarObjects.size());
+        if (watch.size() < traffic->carObjects().size()) watch.resize(traffic->carObjects().size());
 
         // Cars that are drawn this frame, with their ground boxes.
         std::vector<std::pair<int, FootprintBox>> shown;
-        for (std::size_t id = 0; id < traffic->CarObjects.size(); ++id) {
-            const CarData& car = traffic->CarObjects[id];
+        for (std::size_t id = 0; id < traffic->carObjects().size(); ++id) {
+            const CarData& car = traffic->carObjects()[id];
             const bool visible = car.vehicleObj && car.vehicleObj->activeInHierarchy() &&
                                  car.vehicleObj->transform().position().y > -1000.0f;
             CarWatch& w = watch[id];
@@ -321,10 +321,10 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
                                static_cast<int>(v.lastBlockageReason));
     }
     std::map<std::string, int> mix;
-    for (std::size_t id = 0; id < traffic->CarObjects.size(); ++id) {
+    for (std::size_t id = 0; id < traffic->carObjects().size(); ++id) {
         const int model = traffic->cars().model[id];
-        mix[model >= 0 && model < static_cast<int>(traffic->CarTemplates.size())
-                ? traffic->CarTemplates[model].name
+        mix[model >= 0 && model < static_cast<int>(traffic->carTemplates.size())
+                ? traffic->carTemplates[model].name
                 : "unknown"]++;
     }
     out << "{\"map\":" << options.map << ",\"seed\":" << options.seed << ",\"seconds\":" << seconds

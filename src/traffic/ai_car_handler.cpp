@@ -54,23 +54,23 @@ void AICarHandler::OnCollisionEnter(const Collision& collision) {
     TrafficLaneManager* manager = this->manager;
     if (manager == nullptr || vehicleId < 0) return;
     const int layer = collision.otherLayer;
-    if (manager->IsCarOnRoad(vehicleId) && manager->CarsStopWhenHit) {
+    if (manager->IsCarOnRoad(vehicleId) && manager->carsStopWhenHit) {
         manager->TakeCarOffRoad(vehicleId);
-        if (MaskHas(manager->PlayerLayer, layer)) {
+        if (MaskHas(manager->playerLayer, layer)) {
             const GameObject* tagged =
                 collision.otherCollider ? &collision.otherCollider->gameObject() : collision.other;
             if (tagged && tagged->CompareTag("Player"))
                 manager->RestoreLastPlayerVelocities();
             else
                 manager->RestoreLastPlayerTrailerVelocities();
-        } else if (MaskHas(manager->DynamicAILayer, layer) && selfRigidbody) {
+        } else if (MaskHas(manager->dynamicAiLayer, layer) && selfRigidbody) {
             selfRigidbody->SetMass(1000.0f);
         }
         // Knocked off the road it falls under physics near the player: drawn between steps, it glides.
         if (selfRigidbody) selfRigidbody->SetInterpolation(Interpolation::Interpolate);
         return;
     }
-    const LayerMask hitters = manager->AILayer | manager->PlayerLayer | manager->DynamicAILayer;
+    const LayerMask hitters = manager->aiLayer | manager->playerLayer | manager->dynamicAiLayer;
     if (!MaskHas(hitters, layer)) return;
     const double now = manager->LevelTime();
     if (now - lastImpactTime < kImpactEffectGap) return;
@@ -78,9 +78,9 @@ void AICarHandler::OnCollisionEnter(const Collision& collision) {
     const glm::vec3* at = collision.contacts.empty() ? nullptr : &collision.contacts.front().point;
     if (speed >= kSparkSpeed && at) manager->ActivateSparkAt(*at);
     if (speed < kBigHitSpeed)
-        manager->PlayHitSound(manager->SmallHitSound, std::clamp(speed / 15.0f, 0.3f, 1.0f), at);
+        manager->PlayHitSound(manager->smallHitSound, std::clamp(speed / 15.0f, 0.3f, 1.0f), at);
     else
-        manager->PlayHitSound(manager->HitSound, std::clamp(speed / 40.0f, 0.3f, 2.0f), at);
+        manager->PlayHitSound(manager->hitSound, std::clamp(speed / 40.0f, 0.3f, 2.0f), at);
     lastImpactTime = now;
 }
 

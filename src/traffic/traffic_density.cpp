@@ -58,7 +58,7 @@ int TrafficLaneManager::CarsNearPlayer(float radius) const {
     const float r2 = radius * radius;
     for (int lane = 0; lane < LaneCount(); ++lane) {
         for (const AIVehicleLaneData& v : laneCars_[lane]) {
-            const glm::vec3 d = NearestCopy(LanePoint(lane, v.vehicleProgress, false)) - CachedPlayerPosition;
+            const glm::vec3 d = NearestCopy(LanePoint(lane, v.vehicleProgress, false)) - playerPosition_;
             if (d.x * d.x + d.z * d.z < r2) ++near;
         }
     }
@@ -66,7 +66,7 @@ int TrafficLaneManager::CarsNearPlayer(float radius) const {
 }
 
 void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
-    if (!ActiveMapTrafficData || totalAIVehicles_ < 1) return;
+    if (!activeMapTrafficData_ || totalAIVehicles_ < 1) return;
     nearLanesAge_ += dt;
     relocateTimer_ -= dt;
     if (relocateTimer_ > 0.0f) return;
@@ -78,9 +78,9 @@ void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
         for (int lane = 0; lane < LaneCount(); ++lane) {
             const LaneHot& hot = lanes_[lane];
             // Junction lanes fill from their approaches; a car put inside a junction could block it.
-            if (ActiveMapTrafficData->roadData[hot.road].intersectionId >= 0) continue;
+            if (activeMapTrafficData_->roadData[hot.road].intersectionId >= 0) continue;
             for (float t : {0.0f, 0.5f, 1.0f}) {
-                const glm::vec3 d = NearestCopy(hot.curve.GetPosition(t, false)) - CachedPlayerPosition;
+                const glm::vec3 d = NearestCopy(hot.curve.GetPosition(t, false)) - playerPosition_;
                 if (d.x * d.x + d.z * d.z < reach2) {
                     lanesNearPlayer_.push_back(lane);
                     break;
@@ -120,7 +120,7 @@ void TrafficLaneManager::KeepTrafficNearPlayer(float dt) {
         for (int i = 0; i < static_cast<int>(records.size()); ++i) {
             const AIVehicleLaneData& v = records[i];
             if (v.calculationMode != kModeParked || !cars_.isOnRoad[v.vehicleId]) continue;
-            const glm::vec3 d = NearestCopy(LanePoint(lane, v.vehicleProgress, false)) - CachedPlayerPosition;
+            const glm::vec3 d = NearestCopy(LanePoint(lane, v.vehicleProgress, false)) - playerPosition_;
             if (d.x * d.x + d.z * d.z < take2) continue;
             MoveParkedCar(lane, i, true);
             return;
@@ -136,19 +136,19 @@ bool TrafficLaneManager::MoveParkedCar(int fromLane, int fromIndex, bool nearPla
             lane = lanesNearPlayer_[densityRandom_.Range(0, static_cast<int>(lanesNearPlayer_.size()))];
         } else {
             lane = densityRandom_.Range(0, LaneCount());
-            if (ActiveMapTrafficData->roadData[lanes_[lane].road].intersectionId >= 0) continue;
+            if (activeMapTrafficData_->roadData[lanes_[lane].road].intersectionId >= 0) continue;
         }
         if (lane == fromLane) continue;
         const float progress = densityRandom_.Value();
         const glm::vec3 at = LanePoint(lane, progress);
-        const glm::vec3 d = NearestCopy(at) - CachedPlayerPosition;
+        const glm::vec3 d = NearestCopy(at) - playerPosition_;
         const float d2 = d.x * d.x + d.z * d.z;
         if (d2 < inner2 || (nearPlayer && d2 > outer2) || InSight(NearestCopy(at))) continue;
-        const float room = DistanceBetweenVehicles + std::max(0.0f, longestCar_ - kTypicalCarLength);
+        const float room = distanceBetweenVehicles + std::max(0.0f, longestCar_ - kTypicalCarLength);
         const float gap = room / lanes_[lane].length;
         // Not at either end of the lane: a car on a lane leading here may be about to join it.
         if (progress < gap || progress > 1.0f - gap ||
-            IsVehicleInProgress(lane, progress - gap, 0, 2.0f * room / DistanceBetweenVehicles) !=
+            IsVehicleInProgress(lane, progress - gap, 0, 2.0f * room / distanceBetweenVehicles) !=
                 BlockageType::None)
             continue;
         AIVehicleLaneData moved = laneCars_[fromLane][fromIndex];

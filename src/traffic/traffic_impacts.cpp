@@ -23,21 +23,21 @@ void TrafficLaneManager::TakeCarOffRoad(int id) {
     if (!IsCarOnRoad(id)) return;
     cars_.isOnRoad[id] = 0;
     cars_.waited[id] = 0.0f;  // from now on: how long it has lain still
-    CarData& car = CarObjects[id];
+    CarData& car = carObjects_[id];
     if (car.carHandler) car.carHandler->SetHazardLights(true);
     if (car.vehicleRigidbody) {
         car.vehicleRigidbody->SetIsKinematic(false);
         car.vehicleRigidbody->SetUseGravity(true);
     }
     // On-road cars sit on a layer that ignores the road; a knocked car must land on it.
-    if (car.vehicleObj) car.vehicleObj->SetLayer(DynamicAILayerIndex);
+    if (car.vehicleObj) car.vehicleObj->SetLayer(dynamicAiLayerIndex);
 }
 
 void TrafficLaneManager::RefreshWrecks() {
     wrecks_.Clear();
-    for (std::size_t id = 0; id < CarObjects.size(); ++id) {
+    for (std::size_t id = 0; id < carObjects_.size(); ++id) {
         if (cars_.isOnRoad[id]) continue;
-        const CarData& car = CarObjects[id];
+        const CarData& car = carObjects_[id];
         if (!car.vehicleObj || !car.vehicleObj->activeInHierarchy()) continue;
         for (Collider* c : car.colliders)
             if (auto* box = dynamic_cast<BoxCollider*>(c)) {
@@ -65,27 +65,27 @@ void TrafficLaneManager::RestoreLastPlayerTrailerVelocities() {
 }
 
 void TrafficLaneManager::CreateSparkPool() {
-    for (int i = 0; i < kSparkPoolSize; ++i) SparkPool.emplace_back(&BuildSpark(world()));
+    for (int i = 0; i < kSparkPoolSize; ++i) sparkPool_.emplace_back(&BuildSpark(world()));
 }
 
 void TrafficLaneManager::ActivateSparkAt(const glm::vec3& position) {
-    if (SparkPool.empty()) return;
-    if (SparkID < 0 || SparkID >= static_cast<int>(SparkPool.size())) SparkID = 0;
-    SparkData& spark = SparkPool[SparkID];
+    if (sparkPool_.empty()) return;
+    if (sparkId_ < 0 || sparkId_ >= static_cast<int>(sparkPool_.size())) sparkId_ = 0;
+    SparkData& spark = sparkPool_[sparkId_];
     if (spark.obj) spark.obj->transform().SetPosition(position);
     if (spark.particle) spark.particle->Play();
-    SparkID = (SparkID + 1) % static_cast<int>(SparkPool.size());
+    sparkId_ = (sparkId_ + 1) % static_cast<int>(sparkPool_.size());
 }
 
 void TrafficLaneManager::PlayHitSound(AudioClipId clip, float volumeScale, const glm::vec3* at) {
     lastHitVolumeScale_ = volumeScale;
-    if (!HitSource) return;
-    HitSource->SetClip(clip);
+    if (!hitSource) return;
+    hitSource->SetClip(clip);
     // The source's volume stops at 1; a scale above that (the hardest knocks) plays at full volume.
-    HitSource->SetVolume(volumeScale);
-    HitSource->SetPitch(Rng().Range(0.9f, 1.1f));
-    if (at) HitSource->transform().SetPosition(*at);
-    HitSource->Play();
+    hitSource->SetVolume(volumeScale);
+    hitSource->SetPitch(Rng().Range(0.9f, 1.1f));
+    if (at) hitSource->transform().SetPosition(*at);
+    hitSource->Play();
 }
 
 }  // namespace hv

@@ -56,8 +56,8 @@ Random& TrafficLaneManager::Rng() {
 void TrafficLaneManager::Awake() {
     registration_.FillEmpty<TrafficLaneManager, core::TrafficLaneManagerSeam>(this);
     if (!probe_) probe_ = std::make_unique<PhysicsRoadProbe>(world());
-    if (ApplyEngineSettingsOnCreate) {
-        const bool lowest = CachedGraphicsTier == GraphicsTier::Lowest;
+    if (applyEngineSettingsOnCreate) {
+        const bool lowest = graphicsTier == GraphicsTier::Lowest;
         world().SetFixedDeltaTime(lowest ? 0.0175f : 0.0125f);
         world().time().maximumDeltaTime = lowest ? 0.03f : 0.1f;
     }
@@ -75,22 +75,22 @@ double TrafficLaneManager::LevelTime() const {
 // --- Map -------------------------------------------------------------------------------------------
 
 void TrafficLaneManager::SetActiveMap(int mapId) {
-    if (totalAIVehicles_ > 0 || !CarObjects.empty()) {
+    if (totalAIVehicles_ > 0 || !carObjects_.empty()) {
         log::Warn("Traffic: map {} chosen while {} cars are still out; removing them first", mapId,
-                  CarObjects.size());
+                  carObjects_.size());
         ClearAllCars(true);
     }
-    if (mapId < 0 || static_cast<std::size_t>(mapId) >= TrafficData.size()) {
+    if (mapId < 0 || static_cast<std::size_t>(mapId) >= trafficData.size()) {
         if (mapId >= 0) log::Error("Traffic: no lane data for map {}; this map will have no traffic", mapId);
-        CachedActiveMap = -1;
-        ActiveMapTrafficData = nullptr;
+        activeMap_ = -1;
+        activeMapTrafficData_ = nullptr;
         wrapSize_ = 0.0f;
         RebuildLaneTable();
         return;
     }
-    CachedActiveMap = mapId;
-    ActiveMapTrafficData = &TrafficData[mapId];
-    wrapSize_ = static_cast<std::size_t>(mapId) < WrapSizes.size() ? std::max(0.0f, WrapSizes[mapId]) : 0.0f;
+    activeMap_ = mapId;
+    activeMapTrafficData_ = &trafficData[mapId];
+    wrapSize_ = static_cast<std::size_t>(mapId) < wrapSizes.size() ? std::max(0.0f, wrapSizes[mapId]) : 0.0f;
     RebuildLaneTable();
     ResetAllClosedRoads();
 }
@@ -101,9 +101,9 @@ void TrafficLaneManager::RebuildLaneTable() {
     joints_.clear();
     laneRecords_.clear();
     laneCars_.clear();
-    if (!ActiveMapTrafficData) return;
-    auto& roads = ActiveMapTrafficData->roadData;
-    ActiveMapTrafficData->roadCount = static_cast<int>(roads.size());
+    if (!activeMapTrafficData_) return;
+    auto& roads = activeMapTrafficData_->roadData;
+    activeMapTrafficData_->roadCount = static_cast<int>(roads.size());
     for (std::size_t r = 0; r < roads.size(); ++r) {
         roadFirstLane_.push_back(static_cast<int>(lanes_.size()));
         roads[r].laneCount = static_cast<int>(roads[r].lanes.size());
@@ -146,7 +146,7 @@ void TrafficLaneManager::RebuildLaneTable() {
         }
         lanes_[i].jointCount = static_cast<int>(joints_.size()) - lanes_[i].jointBegin;
         for (int j = lanes_[i].jointBegin; j < static_cast<int>(joints_.size()); ++j)
-            if (ActiveMapTrafficData->roadData[lanes_[joints_[j]].road].intersectionId >= 0)
+            if (activeMapTrafficData_->roadData[lanes_[joints_[j]].road].intersectionId >= 0)
                 lanes_[i].entersJunction = true;
         lane.jointLaneCount = lanes_[i].jointCount;
         lane.totalActiveAiVehicles = 0;
@@ -162,51 +162,51 @@ void TrafficLaneManager::RebuildLaneTable() {
 }
 
 int TrafficLaneManager::LaneIndex(const JointLaneData& lane) const {
-    if (!ActiveMapTrafficData || lane.roadId < 0 || lane.roadId >= static_cast<int>(roadFirstLane_.size()))
+    if (!activeMapTrafficData_ || lane.roadId < 0 || lane.roadId >= static_cast<int>(roadFirstLane_.size()))
         return -1;
-    const int count = static_cast<int>(ActiveMapTrafficData->roadData[lane.roadId].lanes.size());
+    const int count = static_cast<int>(activeMapTrafficData_->roadData[lane.roadId].lanes.size());
     if (lane.laneId < 0 || lane.laneId >= count) return -1;
     return roadFirstLane_[lane.roadId] + lane.laneId;
 }
 
 Lane& TrafficLaneManager::GetLane(const JointLaneData& lane) {
-    return ActiveMapTrafficData->roadData[lane.roadId].lanes[lane.laneId];
+    return activeMapTrafficData_->roadData[lane.roadId].lanes[lane.laneId];
 }
 
 void TrafficLaneManager::CloseRoad(int roadId) {
-    if (ActiveMapTrafficData && roadId >= 0 &&
-        roadId < static_cast<int>(ActiveMapTrafficData->roadData.size()))
-        ActiveMapTrafficData->roadData[roadId].isRoadClosed = true;
+    if (activeMapTrafficData_ && roadId >= 0 &&
+        roadId < static_cast<int>(activeMapTrafficData_->roadData.size()))
+        activeMapTrafficData_->roadData[roadId].isRoadClosed = true;
 }
 
 void TrafficLaneManager::CloseIntersection(int intersectionId) {
-    if (!ActiveMapTrafficData) return;
-    for (Road& road : ActiveMapTrafficData->roadData)
+    if (!activeMapTrafficData_) return;
+    for (Road& road : activeMapTrafficData_->roadData)
         if (road.intersectionId == intersectionId) road.isRoadClosed = true;
 }
 
 void TrafficLaneManager::ResetAllClosedRoads() {
-    if (!ActiveMapTrafficData) return;
-    for (Road& road : ActiveMapTrafficData->roadData) road.isRoadClosed = false;
+    if (!activeMapTrafficData_) return;
+    for (Road& road : activeMapTrafficData_->roadData) road.isRoadClosed = false;
 }
 
 void TrafficLaneManager::SetActiveVehicle(Transform* vehicle) {
-    CachedActiveVehicle = vehicle;
+    activeVehicle_ = vehicle;
     playerBody_ = vehicle ? vehicle->gameObject().GetComponent<RigidBody>() : nullptr;
 }
 
 void TrafficLaneManager::RefreshPlayerPosition() {
-    if (!CachedActiveVehicle) {
+    if (!activeVehicle_) {
         // Nobody handed us the truck: ask the roster for the active one.
         if (core::VehicleManagerSeam* vehicles = core::VehicleManagerSeam::Instance())
             if (core::VehicleSeam* active = vehicles->GetActiveVehicle())
                 if (Transform* t = active->VehicleTransform()) SetActiveVehicle(t);
     }
-    if (!CachedActiveVehicle) return;
-    CachedPlayerPosition = CachedActiveVehicle->position();
+    if (!activeVehicle_) return;
+    playerPosition_ = activeVehicle_->position();
     // The truck's boxes and a coupled trailer's bed: cars stop for any part of the rig in their way.
     rig_.Clear();
-    rig_.AddTruck(*CachedActiveVehicle);
+    rig_.AddTruck(*activeVehicle_);
     const int truckBoxes = rig_.count();
     core::VehicleManagerSeam* roster = core::VehicleManagerSeam::Instance();
     core::VehicleSeam* driven = roster ? roster->GetActiveVehicle() : nullptr;
@@ -290,16 +290,16 @@ const AIVehicleLaneData* TrafficLaneManager::FindCar(int vehicleId, int* laneOut
 // --- Spawning --------------------------------------------------------------------------------------
 
 void TrafficLaneManager::UpdateRaycastBudget() {
-    const double perHundred = CachedGraphicsTier == GraphicsTier::Lowest ? 1.75 : 2.0;
-    MaxRaycastsPerFrame = static_cast<int>(std::ceil(totalAIVehicles_ / 100.0 * perHundred));
+    const double perHundred = graphicsTier == GraphicsTier::Lowest ? 1.75 : 2.0;
+    maxRaycastsPerFrame_ = static_cast<int>(std::ceil(totalAIVehicles_ / 100.0 * perHundred));
 }
 
 void TrafficLaneManager::SpawnRandomTrafficVehicle(int forceRoad, int forceLane) {
-    if (!ActiveMapTrafficData || ActiveMapTrafficData->roadData.empty() || despawning_) return;
-    const int roadCount = static_cast<int>(ActiveMapTrafficData->roadData.size());
+    if (!activeMapTrafficData_ || activeMapTrafficData_->roadData.empty() || despawning_) return;
+    const int roadCount = static_cast<int>(activeMapTrafficData_->roadData.size());
     const int road = forceRoad < 0 ? Rng().Range(0, roadCount) : forceRoad;
     if (road >= roadCount) return;
-    const Road& r = ActiveMapTrafficData->roadData[road];
+    const Road& r = activeMapTrafficData_->roadData[road];
     // Junction roads fill from the roads around them; a car parked inside a junction would block it.
     if (r.intersectionId >= 0) return;
     const int laneCount = static_cast<int>(r.lanes.size());
@@ -309,18 +309,18 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int forceRoad, int forceLane)
         const int lane = laneInRoad < laneCount ? roadFirstLane_[road] + laneInRoad : -1;
         if (lane >= 0) {
             // Room for the longest car behind and ahead: a new car comes in at cruising speed.
-            const float room = DistanceBetweenVehicles + std::max(0.0f, longestCar_ - kTypicalCarLength);
+            const float room = distanceBetweenVehicles + std::max(0.0f, longestCar_ - kTypicalCarLength);
             const float gap = room / lanes_[lane].length;
             // Not at either end: the test reaches into the following lanes but not back into the ones
             // that lead here, where a car may be just about to join.
             const bool clear =
                 progress >= gap && progress <= 1.0f - gap &&
-                IsVehicleInProgress(lane, progress - gap, 0, 2.0f * room / DistanceBetweenVehicles) ==
+                IsVehicleInProgress(lane, progress - gap, 0, 2.0f * room / distanceBetweenVehicles) ==
                     BlockageType::None;
             const bool farEnough = glm::distance(NearestCopy(lanes_[lane].curve.points[0]),
-                                                 CachedPlayerPosition) >= kMinSpawnDistance;
-            if (clear && farEnough && !CarTemplates.empty()) {
-                const int id = static_cast<int>(CarObjects.size());
+                                                 playerPosition_) >= kMinSpawnDistance;
+            if (clear && farEnough && !carTemplates.empty()) {
+                const int id = static_cast<int>(carObjects_.size());
                 if (CreateCarObject(lane, progress) == id) {
                     InsertSorted(lane, AIVehicleLaneData(id, progress, cars_.cruise[id]));
                     ++totalAIVehicles_;
@@ -339,13 +339,13 @@ void TrafficLaneManager::SpawnRandomTrafficVehicle(int forceRoad, int forceLane)
 }
 
 int TrafficLaneManager::PickTemplate() {
-    const int count = static_cast<int>(CarTemplates.size());
+    const int count = static_cast<int>(carTemplates.size());
     int total = 0;
-    for (const TrafficCarTemplate& t : CarTemplates) total += std::max(0, t.weight);
+    for (const TrafficCarTemplate& t : carTemplates) total += std::max(0, t.weight);
     if (total <= 0) return Rng().Range(0, count);
     int pick = Rng().Range(0, total);
     for (int i = 0; i < count; ++i) {
-        pick -= std::max(0, CarTemplates[i].weight);
+        pick -= std::max(0, carTemplates[i].weight);
         if (pick < 0) return i;
     }
     return count - 1;
@@ -353,15 +353,15 @@ int TrafficLaneManager::PickTemplate() {
 
 int TrafficLaneManager::CreateCarObject(int lane, float progress) {
     const int templateIndex = PickTemplate();
-    TrafficCarTemplate& tpl = CarTemplates[templateIndex];
+    TrafficCarTemplate& tpl = carTemplates[templateIndex];
     // Where the car's record puts it: a car made at the lane start would slide along the lane through
     // the cars ahead until the physics step caught up with its progress.
     const glm::vec3 position = LanePoint(lane, progress);
     const glm::quat rotation = LaneHeading(lane, progress);
     GameObject& obj = tpl.instantiate ? tpl.instantiate(world(), tpl, position, rotation)
                                       : BuildTrafficCar(world(), tpl, position, rotation);
-    obj.SetLayer(AILayerIndex);
-    const int id = static_cast<int>(CarObjects.size());
+    obj.SetLayer(aiLayerIndex);
+    const int id = static_cast<int>(carObjects_.size());
     CarData car;
     car.vehicleObj = &obj;
     if (VehicleRefData* ref = obj.GetComponent<VehicleRefData>()) {
@@ -374,8 +374,8 @@ int TrafficLaneManager::CreateCarObject(int lane, float progress) {
         car.carHandler = obj.GetComponent<AICarHandler>();
     }
     obj.GetComponentsInChildren<Collider>(car.colliders, true);
-    if (car.hornAudio && HornSound) car.hornAudio->SetClip(HornSound);
-    CarObjects.push_back(std::move(car));
+    if (car.hornAudio && hornSound) car.hornAudio->SetClip(hornSound);
+    carObjects_.push_back(std::move(car));
     cars_.Append(position, rotation);
     cars_.length.back() = tpl.length;
     cars_.width.back() = tpl.width;
@@ -383,10 +383,10 @@ int TrafficLaneManager::CreateCarObject(int lane, float progress) {
     cars_.model.back() = static_cast<std::int16_t>(templateIndex);
     longestCar_ = std::max(longestCar_, tpl.length);
     widestCar_ = std::max(widestCar_, tpl.width);
-    for (Collider* c : CarObjects.back().colliders) c->SetEnabled(false);
-    if (AICarHandler* handler = CarObjects.back().carHandler) {
+    for (Collider* c : carObjects_.back().colliders) c->SetEnabled(false);
+    if (AICarHandler* handler = carObjects_.back().carHandler) {
         VehicleRefData* ref = obj.GetComponent<VehicleRefData>();
-        handler->Setup(this, id, CarObjects.back().vehicleRigidbody, ref ? ref->hazardLightsOff : nullptr,
+        handler->Setup(this, id, carObjects_.back().vehicleRigidbody, ref ? ref->hazardLightsOff : nullptr,
                        ref ? ref->hazardLightsOn : nullptr);
         handler->SetHazardLights(false);
     }
@@ -395,11 +395,11 @@ int TrafficLaneManager::CreateCarObject(int lane, float progress) {
 
 int TrafficLaneManager::PlaceCar(int lane, float progress, float speed) {
     if (lane < 0 || lane >= LaneCount()) return -1;
-    const int id = static_cast<int>(CarObjects.size());
-    if (!CarTemplates.empty()) {
+    const int id = static_cast<int>(carObjects_.size());
+    if (!carTemplates.empty()) {
         CreateCarObject(lane, progress);
     } else {
-        CarObjects.emplace_back();
+        carObjects_.emplace_back();
         cars_.Append(LanePoint(lane, progress), LaneHeading(lane, progress));
     }
     InsertSorted(lane, AIVehicleLaneData(id, progress, speed));
@@ -411,16 +411,16 @@ int TrafficLaneManager::PlaceCar(int lane, float progress, float speed) {
 // --- Despawning ------------------------------------------------------------------------------------
 
 void TrafficLaneManager::DespawnAllTraffic() {
-    if (CarObjects.empty() || CachedActiveMap < 0 || despawning_) return;
+    if (carObjects_.empty() || activeMap_ < 0 || despawning_) return;
     StartRoutine(DespawnRoutine());
 }
 
 Routine TrafficLaneManager::DespawnRoutine() {
     despawning_ = true;
     totalAIVehicles_ = 0;  // the updates stop at once
-    for (std::size_t i = 0; i < CarObjects.size(); ++i) {
-        if (CarObjects[i].vehicleObj) world().Destroy(*CarObjects[i].vehicleObj);
-        CarObjects[i].vehicleObj = nullptr;
+    for (std::size_t i = 0; i < carObjects_.size(); ++i) {
+        if (carObjects_[i].vehicleObj) world().Destroy(*carObjects_[i].vehicleObj);
+        carObjects_[i].vehicleObj = nullptr;
         if (i % kDespawnBatch == 0) co_await NextFrame{};
     }
     ClearAllCars(false);
@@ -429,9 +429,9 @@ Routine TrafficLaneManager::DespawnRoutine() {
 
 void TrafficLaneManager::ClearAllCars(bool destroyObjects) {
     if (destroyObjects)
-        for (CarData& car : CarObjects)
+        for (CarData& car : carObjects_)
             if (car.vehicleObj) world().Destroy(*car.vehicleObj);
-    CarObjects.clear();
+    carObjects_.clear();
     cars_.Clear();
     for (std::size_t l = 0; l < laneCars_.size(); ++l) {
         laneCars_[l].clear();
@@ -444,10 +444,10 @@ void TrafficLaneManager::ClearAllCars(bool destroyObjects) {
 // --- Frame -----------------------------------------------------------------------------------------
 
 void TrafficLaneManager::Update() {
-    if (totalAIVehicles_ < 1 || CachedActiveMap < 0) return;
+    if (totalAIVehicles_ < 1 || activeMap_ < 0) return;
     RefreshPlayerPosition();
-    if (!CachedActiveVehicle) return;
-    RaycastsThisFrame = 0;
+    if (!activeVehicle_) return;
+    raycastsThisFrame_ = 0;
     RefreshSight();
     RefreshWrecks();
     const float dt = time().deltaTime;
@@ -459,7 +459,7 @@ void TrafficLaneManager::Update() {
 void TrafficLaneManager::Honk(AIVehicleLaneData& v) {
     v.timeUntilHornCanBeUsedAgain = Rng().Range(1.0f, 5.0f);
     const float pitch = Rng().Range(0.9f, 1.1f);
-    if (AudioSource* horn = CarObjects[v.vehicleId].hornAudio) {
+    if (AudioSource* horn = carObjects_[v.vehicleId].hornAudio) {
         horn->SetPitch(pitch);
         horn->Play();
     }
@@ -467,13 +467,13 @@ void TrafficLaneManager::Honk(AIVehicleLaneData& v) {
 
 void TrafficLaneManager::ReturnToRoad(int id) {
     cars_.isOnRoad[id] = 1;
-    CarData& car = CarObjects[id];
+    CarData& car = carObjects_[id];
     if (car.carHandler) car.carHandler->SetHazardLights(false);
     if (car.vehicleRigidbody) {
         car.vehicleRigidbody->SetIsKinematic(true);
         car.vehicleRigidbody->SetUseGravity(false);
     }
-    if (car.vehicleObj) car.vehicleObj->SetLayer(AILayerIndex);
+    if (car.vehicleObj) car.vehicleObj->SetLayer(aiLayerIndex);
 }
 
 void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
@@ -519,7 +519,7 @@ void TrafficLaneManager::UpdateAIMovement(int roadId, float dt) {
                 const float extra =
                     std::max(0.0f, 0.5f * (cars_.length[id] + longestCar_) - kTypicalCarLength);
                 BlockageType b = IsVehicleInProgress(lane, v.vehicleProgress, v.calculationMode,
-                                                     1.0f + extra / DistanceBetweenVehicles);
+                                                     1.0f + extra / distanceBetweenVehicles);
                 if (b == BlockageType::None && v.vehicleProgress < 1.0f) {
                     // Up to the car's own cruising speed: a bus keeps below a sedan.
                     const float cruise = cars_.cruise[id];
@@ -629,9 +629,9 @@ bool TrafficLaneManager::QueueWaitsForTruck(int lane) const {
     if (waitsForTruck(lane)) return true;
     // A junction lane: any car standing in the junction for the truck holds it.
     const LaneHot& hot = lanes_[lane];
-    if (ActiveMapTrafficData->roadData[hot.road].intersectionId < 0) return false;
+    if (activeMapTrafficData_->roadData[hot.road].intersectionId < 0) return false;
     const int first = roadFirstLane_[hot.road];
-    const int count = static_cast<int>(ActiveMapTrafficData->roadData[hot.road].lanes.size());
+    const int count = static_cast<int>(activeMapTrafficData_->roadData[hot.road].lanes.size());
     for (int i = first; i < first + count; ++i)
         if (waitsForTruck(i)) return true;
     for (int j = hot.jointBegin; j < hot.jointBegin + hot.jointCount; ++j)
@@ -648,7 +648,7 @@ bool TrafficLaneManager::AllFollowingAccept(int lane, const AIVehicleLaneData& v
         bool free = true;
         for (int j = hot.jointBegin; j < hot.jointBegin + hot.jointCount && free; ++j) {
             const int next = joints_[j];
-            free = !ActiveMapTrafficData->roadData[lanes_[next].road].isRoadClosed &&
+            free = !activeMapTrafficData_->roadData[lanes_[next].road].isRoadClosed &&
                    IsVehicleInProgress(next, -0.002f, kModeParked, 1.0f) == BlockageType::None;
         }
         if (free) return true;
@@ -666,7 +666,7 @@ bool TrafficLaneManager::AllFollowingAccept(int lane, const AIVehicleLaneData& v
     }
     for (int j = 0; j < hot.jointCount; ++j) {
         const int next = joints_[hot.jointBegin + j];
-        if (!CanJoinLane(next, v, DistanceBetweenVehicles / lanes_[next].length, true)) {
+        if (!CanJoinLane(next, v, distanceBetweenVehicles / lanes_[next].length, true)) {
             // Held by a queue that waits for the truck, or by the truck standing at the next lane's start:
             // this car waits for it too (asked only for cars that are drawn; a parked one's reason is
             // seen by nobody).
@@ -697,7 +697,7 @@ void TrafficLaneManager::FixedUpdate() {
                     hasLastTrailer_ = true;
                 }
 
-    if (totalAIVehicles_ < 1 || !CachedActiveVehicle || CachedActiveMap < 0) return;
+    if (totalAIVehicles_ < 1 || !activeVehicle_ || activeMap_ < 0) return;
     const float follow = std::clamp(15.0f * time().fixedDeltaTime, 0.0f, 1.0f);
     const std::size_t n = cars_.size();
     for (std::size_t id = 0; id < n; ++id) {
@@ -707,9 +707,9 @@ void TrafficLaneManager::FixedUpdate() {
         // A car whose nearest copy moved to the other side of the map (the truck went over an edge, or
         // the car is half a map away) is put there, not slid across the map.
         const glm::vec3 d = target - at;
-        const bool jump = at == DespawnCarPosition || glm::dot(d, d) > kWrapJumpSq;
+        const bool jump = at == despawnCarPosition || glm::dot(d, d) > kWrapJumpSq;
         at = jump ? target : at + d * follow;
-        if (GameObject* obj = CarObjects[id].vehicleObj)
+        if (GameObject* obj = carObjects_[id].vehicleObj)
             obj->transform().SetPositionAndRotation(at, cars_.rotation[id]);
     }
 }

@@ -46,38 +46,41 @@ class TrafficLaneManager : public Component,
                            public core::TrafficLaneManagerSeam {
 public:
     // --- Scene configuration ------------------------------------------------------------------------
-    bool CarsStopWhenHit = true;
-    std::vector<MapTrafficData> TrafficData;  // by map id
+    bool carsStopWhenHit = true;
+    std::vector<MapTrafficData> trafficData;  // by map id
     // By map id: the size of a map that wraps around at its edges (a car over one edge is on the far
     // side), 0 for a map with hard edges.
-    std::vector<float> WrapSizes;
-    std::vector<TrafficCarTemplate> CarTemplates;
-    float DistanceBetweenVehicles = 15.0f;  // m
-    LayerMask RoadLayer = 0, PlayerLayer = 0, AILayer = 0, DynamicAILayer = 0;
-    int AILayerIndex = 0;         // the layer on-road cars sit on
-    int DynamicAILayerIndex = 0;  // the layer of hit cars (collides with the road)
-    AudioSource* HitSource = nullptr;
-    AudioClipId HitSound = 0, SmallHitSound = 0, HornSound = 0;
-    GraphicsTier CachedGraphicsTier = GraphicsTier::Normal;
-    glm::vec3 DespawnCarPosition{0.0f, -10000.0f, 0.0f};
-    float LaneWidth = 2.0f;  // half width of a lane for the truck test, m
+    std::vector<float> wrapSizes;
+    std::vector<TrafficCarTemplate> carTemplates;
+    float distanceBetweenVehicles = 15.0f;  // m
+    LayerMask roadLayer = 0, playerLayer = 0, aiLayer = 0, dynamicAiLayer = 0;
+    int aiLayerIndex = 0;         // the layer on-road cars sit on
+    int dynamicAiLayerIndex = 0;  // the layer of hit cars (collides with the road)
+    AudioSource* hitSource = nullptr;
+    AudioClipId hitSound = 0, smallHitSound = 0, hornSound = 0;
+    GraphicsTier graphicsTier = GraphicsTier::Normal;
+    glm::vec3 despawnCarPosition{0.0f, -10000.0f, 0.0f};
+    float laneWidth = 2.0f;  // half width of a lane for the truck test, m
     // Physics step and frame clamp for the tier; off in tests that drive the clock themselves.
-    bool ApplyEngineSettingsOnCreate = true;
+    bool applyEngineSettingsOnCreate = true;
     // Scales the distances from the truck at which cars drop to cheaper calculation modes (and are
     // parked). 1 in the game; a benchmark that wants every car on the full logic sets it beyond the map.
-    float CalculationModeRangeScale = 1.0f;
+    float calculationModeRangeScale = 1.0f;
 
-    // --- Runtime state ------------------------------------------------------------------------------
-    std::vector<CarData> CarObjects;  // index = VehicleID
-    glm::vec3 CachedPlayerPosition{0.0f};
-    int CachedActiveMap = -1;
-    Transform* CachedActiveVehicle = nullptr;
-    Transform* CachedActiveAIVehicle = nullptr;
-    MapTrafficData* ActiveMapTrafficData = nullptr;
-    int RaycastsThisFrame = 0;
-    int MaxRaycastsPerFrame = 0;
-    std::vector<SparkData> SparkPool;
-    int SparkID = 0;
+    // --- What the traffic report, autopilot, previews, tests and benchmarks read ----------------------
+    const std::vector<CarData>& carObjects() const { return carObjects_; }  // index = VehicleID
+    const glm::vec3& playerPosition() const { return playerPosition_; }
+    // Puts the truck's position for the traffic without a truck (map previews, tests, benchmarks).
+    void SetPlayerPosition(const glm::vec3& position) { playerPosition_ = position; }
+    // The truck's transform alone, as the roster hands it over; SetActiveVehicle also takes its body.
+    void SetActiveVehicleTransform(Transform* vehicle) { activeVehicle_ = vehicle; }
+    const MapTrafficData* activeMapTrafficData() const { return activeMapTrafficData_; }
+    int raycastsThisFrame() const { return raycastsThisFrame_; }
+    int maxRaycastsPerFrame() const { return maxRaycastsPerFrame_; }
+    // Tests: a budget to see whether something recomputes it.
+    void SetMaxRaycastsPerFrame(int budget) { maxRaycastsPerFrame_ = budget; }
+    const std::vector<SparkData>& sparkPool() const { return sparkPool_; }
+    int sparkId() const { return sparkId_; }
 
     TrafficLaneManager();
     ~TrafficLaneManager() override;
@@ -95,7 +98,7 @@ public:
     void DespawnAllTraffic() override;
 
     void SetActiveVehicle(Transform* vehicle);
-    void SetActiveAIVehicle(Transform* vehicle) { CachedActiveAIVehicle = vehicle; }
+    void SetActiveAIVehicle(Transform* vehicle) { activeAiVehicle_ = vehicle; }
     void CloseRoad(int roadId);
     void CloseIntersection(int intersectionId);
     void ResetAllClosedRoads();
@@ -129,7 +132,7 @@ public:
         if (!(wrapSize_ > 0.0f)) return p;
         const float half = 0.5f * wrapSize_;
         glm::vec3 c = p;
-        const float dx = p.x - CachedPlayerPosition.x, dz = p.z - CachedPlayerPosition.z;
+        const float dx = p.x - playerPosition_.x, dz = p.z - playerPosition_.z;
         c.x += dx > half ? -wrapSize_ : (dx < -half ? wrapSize_ : 0.0f);
         c.z += dz > half ? -wrapSize_ : (dz < -half ? wrapSize_ : 0.0f);
         return c;
@@ -188,6 +191,17 @@ public:
 
 private:
     core::ManagerRegistration registration_;
+    // Runtime state.
+    std::vector<CarData> carObjects_;  // index = VehicleID
+    glm::vec3 playerPosition_{0.0f};
+    int activeMap_ = -1;
+    Transform* activeVehicle_ = nullptr;
+    Transform* activeAiVehicle_ = nullptr;
+    MapTrafficData* activeMapTrafficData_ = nullptr;
+    int raycastsThisFrame_ = 0;
+    int maxRaycastsPerFrame_ = 0;
+    std::vector<SparkData> sparkPool_;
+    int sparkId_ = 0;
     struct LaneHot {
         LaneCurve curve;
         LaneArc arc;
@@ -204,8 +218,8 @@ private:
     Random& Rng();
     // Of squared distances, as the mode tests compare them.
     float ModeScale() const {
-        return (CachedGraphicsTier == GraphicsTier::Lowest ? 0.333f : 1.0f) * CalculationModeRangeScale *
-               CalculationModeRangeScale;
+        return (graphicsTier == GraphicsTier::Lowest ? 0.333f : 1.0f) * calculationModeRangeScale *
+               calculationModeRangeScale;
     }
     void UpdateRaycastBudget();
     BlockageType BlockerOnLane(int lane, float from, float to) const;

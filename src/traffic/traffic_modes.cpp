@@ -38,7 +38,7 @@ glm::quat FromTo(const glm::vec3& from, const glm::vec3& to) {
 
 void TrafficLaneManager::SetBodyState(int id, bool kinematic, bool gravity, bool collisions,
                                       bool interpolate) {
-    CarData& car = CarObjects[id];
+    CarData& car = carObjects_[id];
     if (RigidBody* body = car.vehicleRigidbody) {
         body->SetInterpolation(interpolate ? Interpolation::Interpolate : Interpolation::None);
         body->SetIsKinematic(kinematic);
@@ -49,17 +49,17 @@ void TrafficLaneManager::SetBodyState(int id, bool kinematic, bool gravity, bool
 }
 
 void TrafficLaneManager::Park(int id) {
-    CarData& car = CarObjects[id];
-    cars_.bodyPosition[id] = DespawnCarPosition;
+    CarData& car = carObjects_[id];
+    cars_.bodyPosition[id] = despawnCarPosition;
     if (car.vehicleObj) {
-        car.vehicleObj->transform().SetPosition(DespawnCarPosition);
+        car.vehicleObj->transform().SetPosition(despawnCarPosition);
         // Out of sight and out of the physics world: a parked car costs only its progress.
         car.vehicleObj->SetActive(false);
     }
 }
 
 void TrafficLaneManager::Unpark(int id) {
-    CarData& car = CarObjects[id];
+    CarData& car = carObjects_[id];
     if (car.vehicleObj && !car.vehicleObj->activeSelf()) car.vehicleObj->SetActive(true);
 }
 
@@ -67,7 +67,7 @@ void TrafficLaneManager::ShowAtTarget(int id) {
     // Waiting for the next physics step would leave the car at the parking spot for this frame's
     // drawing and collisions, every returning car on the same spot.
     cars_.bodyPosition[id] = NearestCopy(cars_.lastTargetPosition[id]);
-    if (GameObject* obj = CarObjects[id].vehicleObj)
+    if (GameObject* obj = carObjects_[id].vehicleObj)
         obj->transform().SetPositionAndRotation(cars_.bodyPosition[id], cars_.rotation[id]);
 }
 
@@ -75,7 +75,7 @@ float TrafficLaneManager::UpdateAICalculationMode(AIVehicleLaneData& v, int lane
     const int id = v.vehicleId;
     const float k = ModeScale();
     const glm::vec3 seen = NearestCopy(position);
-    const glm::vec3 offset = seen - CachedPlayerPosition;
+    const glm::vec3 offset = seen - playerPosition_;
     const float d2 = glm::dot(offset, offset);
     const bool onRoad = cars_.isOnRoad[id] != 0;
     const auto setMode = [&](int mode) {
@@ -157,16 +157,16 @@ void TrafficLaneManager::AlignToRoad(int id, int lane, const AIVehicleLaneData& 
     float& sinceValid = cars_.timeSinceLastValidRaycast[id];
     bool cast = forceRaycast;
     if (!cast && sinceValid >= static_cast<float>(mode + 1) * dt) {
-        cast = RaycastsThisFrame < MaxRaycastsPerFrame ||
-               (mode == 0 && RaycastsThisFrame < 2 * MaxRaycastsPerFrame) ||
-               sinceValid > (RaycastsThisFrame == 0 ? 5.0f : 6.0f) * dt;
+        cast = raycastsThisFrame_ < maxRaycastsPerFrame_ ||
+               (mode == 0 && raycastsThisFrame_ < 2 * maxRaycastsPerFrame_) ||
+               sinceValid > (raycastsThisFrame_ == 0 ? 5.0f : 6.0f) * dt;
     }
     const float follow = std::clamp(30.0f * dt, 0.0f, 1.0f);
     const glm::vec3 carUp = rotation * glm::vec3(0, 1, 0);
     std::optional<RoadHit> hit;
     if (cast && probe_) {
-        ++RaycastsThisFrame;
-        hit = probe_->CastDown(wanted + glm::vec3(0, 10, 0), 30.0f, RoadLayer);
+        ++raycastsThisFrame_;
+        hit = probe_->CastDown(wanted + glm::vec3(0, 10, 0), 30.0f, roadLayer);
     }
     float y;
     if (hit) {
@@ -189,7 +189,7 @@ void TrafficLaneManager::AlignToRoad(int id, int lane, const AIVehicleLaneData& 
 
     if (mode == 0) {
         const float degrees = 360.0f * dt * cars_.speed[id];
-        for (Transform* wheel : CarObjects[id].wheels)
+        for (Transform* wheel : carObjects_[id].wheels)
             if (wheel)
                 wheel->SetLocalRotation(wheel->localRotation() *
                                         glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)));

@@ -55,7 +55,7 @@ BlockageType TrafficLaneManager::IsVehicleInProgress(int lane, float minProgress
                                                      float distanceMultiplier) const {
     if (lane < 0 || lane >= LaneCount()) return BlockageType::None;
     const LaneHot& hot = lanes_[lane];
-    const float gap = DistanceBetweenVehicles / hot.length * distanceMultiplier;
+    const float gap = distanceBetweenVehicles / hot.length * distanceMultiplier;
     const float from = minProgress + 0.001f;
     const float to = from + gap;
     if (BlockageType b = BlockerOnLane(lane, from, to); b != BlockageType::None) return b;
@@ -65,7 +65,7 @@ BlockageType TrafficLaneManager::IsVehicleInProgress(int lane, float minProgress
     if (from >= 1.0f - gap) {
         for (int j = 0; j < hot.jointCount; ++j) {
             const int next = joints_[hot.jointBegin + j];
-            const float limit = DistanceBetweenVehicles / lanes_[next].length * 0.5f * distanceMultiplier;
+            const float limit = distanceBetweenVehicles / lanes_[next].length * 0.5f * distanceMultiplier;
             const auto& records = laneCars_[next];
             // Rear cars are at the end of the array.
             for (auto it = records.rbegin(); it != records.rend() && it->vehicleProgress <= limit; ++it) {
@@ -141,7 +141,7 @@ bool TrafficLaneManager::HoldsLongCar(int lane) const {
 
 void TrafficLaneManager::ListCrossingLanes() {
     crossing_.assign(lanes_.size(), {});
-    if (!ActiveMapTrafficData) return;
+    if (!activeMapTrafficData_) return;
     constexpr int kSamples = 16;
     // A tight corner outside any junction (a street bending round a block) has its two ways' bends side
     // by side: a bus's tail swings over the other one just as in a junction's turn.
@@ -152,9 +152,9 @@ void TrafficLaneManager::ListCrossingLanes() {
         return hot.curve.controlCount > 0 && hot.length < kTightBendLength && glm::dot(in, out) < 0.7f;
     };
     for (std::size_t r = 0; r < roadFirstLane_.size(); ++r) {
-        const bool junction = ActiveMapTrafficData->roadData[r].intersectionId >= 0;
+        const bool junction = activeMapTrafficData_->roadData[r].intersectionId >= 0;
         const int first = roadFirstLane_[r];
-        const int count = static_cast<int>(ActiveMapTrafficData->roadData[r].lanes.size());
+        const int count = static_cast<int>(activeMapTrafficData_->roadData[r].lanes.size());
         for (int a = first; a < first + count; ++a)
             for (int b = a + 1; b < first + count; ++b) {
                 if (!junction && !(tightBend(a) && tightBend(b))) continue;
@@ -177,11 +177,11 @@ void TrafficLaneManager::ListCrossingLanes() {
 void TrafficLaneManager::ListSweptStopLines() {
     stopSweptBy_.assign(lanes_.size(), {});
     sweepsStops_.assign(lanes_.size(), {});
-    if (!ActiveMapTrafficData) return;
+    if (!activeMapTrafficData_) return;
     constexpr int kSamples = 16;
     std::vector<int> junctionLanes, approaches;
     for (int l = 0; l < LaneCount(); ++l) {
-        if (ActiveMapTrafficData->roadData[lanes_[l].road].intersectionId >= 0)
+        if (activeMapTrafficData_->roadData[lanes_[l].road].intersectionId >= 0)
             junctionLanes.push_back(l);
         else if (lanes_[l].entersJunction)
             approaches.push_back(l);
@@ -239,7 +239,7 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
                                    1.0f) == BlockageType::None;
 
     const LaneHot& lane = lanes_[newLane];
-    const Road& road = ActiveMapTrafficData->roadData[lane.road];
+    const Road& road = activeMapTrafficData_->roadData[lane.road];
     if (road.isRoadClosed) return false;
     // From just before the lane's start: a car that joined it a moment ago sits at exactly 0, and two
     // cars joining in the same frame would otherwise drive on as one.
@@ -252,8 +252,7 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
         return true;
     }
 
-    if (CachedActiveAIVehicle &&
-        glm::distance(CachedActiveAIVehicle->position(), lane.curve.points[0]) < 100.0f)
+    if (activeAiVehicle_ && glm::distance(activeAiVehicle_->position(), lane.curve.points[0]) < 100.0f)
         return false;
     const int first = roadFirstLane_[lane.road];
     const int count = static_cast<int>(road.lanes.size());
@@ -312,10 +311,10 @@ std::string TrafficLaneManager::ExplainHold(int lane, int vehicleId) const {
     for (int j = hot.jointBegin; j < hot.jointBegin + hot.jointCount; ++j) {
         const int next = joints_[j];
         const LaneHot& n = lanes_[next];
-        const Road& road = ActiveMapTrafficData->roadData[n.road];
+        const Road& road = activeMapTrafficData_->roadData[n.road];
         out += fmt::format(
             "[lane {} (road {}, junction {}): {}", next, n.road, road.intersectionId,
-            CanJoinLane(next, probe, DistanceBetweenVehicles / n.length, true) ? "open" : "refused");
+            CanJoinLane(next, probe, distanceBetweenVehicles / n.length, true) ? "open" : "refused");
         if (road.intersectionId >= 0) {
             const int first = roadFirstLane_[n.road];
             for (int i = first; i < first + static_cast<int>(road.lanes.size()); ++i)

@@ -29,34 +29,34 @@ TrafficLaneManager& AddTrafficManager(World& world, const content::LoadedContent
     auto& traffic = host.AddComponent<TrafficLaneManager>();
     const auto& layers = content.physicsLayers;
     const int road = LayerOr(layers, "Road", 10);
-    traffic.AILayerIndex = LayerOr(layers, "AIVehicles", 8);
-    traffic.DynamicAILayerIndex = LayerOr(layers, "DynamicAIVehicles", 17);
-    traffic.RoadLayer = LayerBit(road) | LayerBit(layers.Find("Terrain"));
-    traffic.AILayer = LayerBit(traffic.AILayerIndex);
-    traffic.DynamicAILayer = LayerBit(traffic.DynamicAILayerIndex);
+    traffic.aiLayerIndex = LayerOr(layers, "AIVehicles", 8);
+    traffic.dynamicAiLayerIndex = LayerOr(layers, "DynamicAIVehicles", 17);
+    traffic.roadLayer = LayerBit(road) | LayerBit(layers.Find("Terrain"));
+    traffic.aiLayer = LayerBit(traffic.aiLayerIndex);
+    traffic.dynamicAiLayer = LayerBit(traffic.dynamicAiLayerIndex);
     // The truck and its trailer sit on the default layer; the "Player" tag tells them apart.
-    traffic.PlayerLayer = LayerBit(0);
+    traffic.playerLayer = LayerBit(0);
     for (const auto& model : content.trafficCars)
-        traffic.CarTemplates.push_back(TemplateOf(model, content.trafficColours));
-    if (traffic.CarTemplates.empty())
+        traffic.carTemplates.push_back(TemplateOf(model, content.trafficColours));
+    if (traffic.carTemplates.empty())
         log::Error("Traffic: no traffic car models in the content; roads stay empty");
-    for (const auto& map : content.maps) traffic.WrapSizes.push_back(map.wrapsAround ? map.size : 0.0f);
+    for (const auto& map : content.maps) traffic.wrapSizes.push_back(map.wrapsAround ? map.size : 0.0f);
     if (!builtMaps.empty()) {
-        traffic.TrafficData = std::move(builtMaps);
+        traffic.trafficData = std::move(builtMaps);
     } else {
         GameObject& lanes = world.CreateObject("TrafficLanes");
         for (const auto& map : content.maps)
-            traffic.TrafficData.push_back(BuildMapTrafficData(world, &lanes.transform(), RoadLayoutsOf(map)));
+            traffic.trafficData.push_back(BuildMapTrafficData(world, &lanes.transform(), RoadLayoutsOf(map)));
     }
     if (AudioDevice* device = AudioDevice::Instance()) {
-        traffic.HitSound = LoadContentSound(*device, "impact_heavy");
-        traffic.SmallHitSound = LoadContentSound(*device, "impact_light");
-        traffic.HornSound = LoadContentSound(*device, "car_horn");
+        traffic.hitSound = LoadContentSound(*device, "impact_heavy");
+        traffic.smallHitSound = LoadContentSound(*device, "impact_light");
+        traffic.hornSound = LoadContentSound(*device, "car_horn");
     }
     GameObject& hitSource = world.CreateObject("TrafficHitSource", &host.transform());
     auto& source = hitSource.AddComponent<AudioSource>();
     source.SetSpatial(true);
-    traffic.HitSource = &source;
+    traffic.hitSource = &source;
     host.SetActive(true);
     return traffic;
 }

@@ -58,7 +58,7 @@ float NearestProgress(const LaneCurve& curve, const LaneArc& arc, float length, 
 bool TrafficLaneManager::ClearWreck(int lane, int index, float dt) {
     AIVehicleLaneData& v = laneCars_[lane][index];
     const int id = v.vehicleId;
-    CarData& car = CarObjects[id];
+    CarData& car = carObjects_[id];
     if (car.vehicleObj == nullptr || !car.vehicleObj->activeInHierarchy()) return false;
     const Transform& body = car.vehicleObj->transform();
     const float speed = car.vehicleRigidbody ? glm::length(car.vehicleRigidbody->velocity()) : 0.0f;
@@ -96,10 +96,10 @@ bool TrafficLaneManager::ClearWreck(int lane, int index, float dt) {
     // Nor with the truck in the gap ahead: it would stand there at once as a wall the truck cannot shove
     // aside, waiting for the truck that waits for it.
     const float halfLength = 0.5f * cars_.length[id] / hot.length;
-    const float ahead = DistanceBetweenVehicles / hot.length;
+    const float ahead = distanceBetweenVehicles / hot.length;
     if (PathNear(lane, t - halfLength, t + halfLength + ahead, rig_, 0.5f * cars_.width[id] + kClearOfTruck))
         return false;
-    const float room = (DistanceBetweenVehicles * 0.5f) / hot.length;
+    const float room = (distanceBetweenVehicles * 0.5f) / hot.length;
     if (BlockerOnLane(lane, t - room, t + halfLength + room) != BlockageType::None) return false;
 
     v.vehicleProgress = t;

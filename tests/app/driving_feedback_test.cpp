@@ -37,9 +37,9 @@ TEST(DrivingFeedback, TheOdometerCountsAndEveryDrivingSoundHasAClip) {
         EXPECT_NE(clip, 0u);
     const TrafficLaneManager* traffic = WorldInstance<TrafficLaneManager>::Instance();
     ASSERT_NE(traffic, nullptr);
-    EXPECT_NE(traffic->HitSound, 0u);
-    EXPECT_NE(traffic->SmallHitSound, 0u);
-    EXPECT_NE(traffic->HornSound, 0u);
+    EXPECT_NE(traffic->hitSound, 0u);
+    EXPECT_NE(traffic->smallHitSound, 0u);
+    EXPECT_NE(traffic->hornSound, 0u);
     int trailers = 0;
     for (const auto& object : game.world.objects()) {
         const auto* trailer = object->GetComponent<driving::TrailerController>();

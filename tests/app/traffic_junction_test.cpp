@@ -73,7 +73,7 @@ TEST(TrafficJunction, TruckDrivesThroughATownJunctionAndNoCarPassesThroughAnothe
     ASSERT_NE(traffic, nullptr);
     ASSERT_NE(TruckTransform(), nullptr) << "map 0 was not entered";
     ASSERT_GE(traffic->TotalAIVehicles(), 100);
-    const MapTrafficData& map = *traffic->ActiveMapTrafficData;
+    const MapTrafficData& map = *traffic->activeMapTrafficData();
 
     // The town junction nearest the town-junction camera point, and a straight way across it.
     const glm::vec3 townJunction(-500, 0, 500);
@@ -155,7 +155,7 @@ TEST(TrafficJunction, TruckDrivesThroughATownJunctionAndNoCarPassesThroughAnothe
         std::vector<std::pair<int, FootprintBox>> cars;
         for (int lane = 0; lane < traffic->LaneCount(); ++lane)
             for (const AIVehicleLaneData& v : traffic->CarsOnLane(lane)) {
-                const CarData& car = traffic->CarObjects[v.vehicleId];
+                const CarData& car = traffic->carObjects()[v.vehicleId];
                 if (!traffic->cars().isOnRoad[v.vehicleId] || !car.vehicleObj ||
                     !car.vehicleObj->activeInHierarchy())
                     continue;

@@ -36,7 +36,7 @@ TEST_F(CalcModeTest, ModeFollowsDistanceAndTier) {
     };
     for (const Case& c : cases) {
         traffic->RemoveAllTrafficNow();
-        traffic->CachedGraphicsTier = c.tier;
+        traffic->graphicsTier = c.tier;
         const int id = traffic->PlaceCar(0, 0.5f, 1.0f);
         PutTruck({c.distance, 0, 200});
         traffic->RefreshSight();
@@ -44,13 +44,13 @@ TEST_F(CalcModeTest, ModeFollowsDistanceAndTier) {
         const float interval = traffic->UpdateAICalculationMode(record, 0, {0, 0, 200});
         EXPECT_EQ(record.calculationMode, c.mode) << c.distance << " m, tier " << static_cast<int>(c.tier);
         EXPECT_FLOAT_EQ(interval, c.nextCheck) << c.distance << " m";
-        const CarData& car = traffic->CarObjects[id];
+        const CarData& car = traffic->carObjects()[id];
         EXPECT_TRUE(car.vehicleRigidbody->isKinematic());
         EXPECT_FALSE(car.vehicleRigidbody->useGravity());
         EXPECT_EQ(car.colliders.front()->enabled(), c.mode <= 1) << "collisions only near the truck";
         EXPECT_EQ(car.vehicleObj->activeSelf(), c.mode != 3) << "parked cars leave the scene";
         if (c.mode == 3) {
-            EXPECT_EQ(car.vehicleObj->transform().position(), traffic->DespawnCarPosition);
+            EXPECT_EQ(car.vehicleObj->transform().position(), traffic->despawnCarPosition);
         }
     }
 }
@@ -64,7 +64,7 @@ TEST_F(CalcModeTest, CarsAreReclassifiedAsTheTruckApproachesAndParkedCarsComeBac
     PutTruck({0, 0, 80});  // 120 m
     Frames(40);            // a parked car checks every 0.5 s
     EXPECT_EQ(Car(id).calculationMode, 2);
-    const CarData& car = traffic->CarObjects[id];
+    const CarData& car = traffic->carObjects()[id];
     EXPECT_TRUE(car.vehicleObj->activeSelf());
     EXPECT_NEAR(car.vehicleObj->transform().position().z, 200.0f, 0.01f) << "placed at once, not flown in";
     PutTruck({0, 0, 180});
@@ -89,17 +89,17 @@ TEST_F(CalcModeTest, AParkedCarOnABendComesBackOnTheCurveNotOnTheStraightBetween
     Frames(40);
     ASSERT_LE(Car(id).calculationMode, 2);
     const glm::vec3 onCurve = traffic->LaneShape(0).GetPosition(0.5f, true);
-    const glm::vec3 drawn = traffic->CarObjects[id].vehicleObj->transform().position();
+    const glm::vec3 drawn = traffic->carObjects()[id].vehicleObj->transform().position();
     EXPECT_LT(glm::distance(glm::vec2(drawn.x, drawn.z), glm::vec2(onCurve.x, onCurve.z)), 0.1f)
         << "drawn at " << drawn.x << "," << drawn.z << " instead of on the bend";
 }
 
 TEST_F(CalcModeTest, RayCastBudgetGrowsWithTheTraffic) {
     for (int i = 0; i < 150; ++i) traffic->PlaceCar(0, i / 150.0f, 1.0f);
-    EXPECT_EQ(traffic->MaxRaycastsPerFrame, 3);
-    traffic->CachedGraphicsTier = GraphicsTier::Lowest;
+    EXPECT_EQ(traffic->maxRaycastsPerFrame(), 3);
+    traffic->graphicsTier = GraphicsTier::Lowest;
     traffic->PlaceCar(0, 0.999f, 1.0f);
-    EXPECT_EQ(traffic->MaxRaycastsPerFrame, 3);  // ceil(151 / 100 * 1.75)
+    EXPECT_EQ(traffic->maxRaycastsPerFrame(), 3);  // ceil(151 / 100 * 1.75)
 }
 
 // A road probe whose surface can be taken away.

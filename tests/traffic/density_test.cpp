@@ -107,7 +107,7 @@ TEST_F(DensityTest, ACarHeldAtAJunctionsStopLineOutOfSightForLongIsMovedAway) {
     LookFrom({2200, 4, 238}, {2200, 4, 300});
     // An approach into a town junction far behind the camera, the junction closed for good: a car held
     // at its stop line pulls up for a moment at every test and is put back, but it goes nowhere.
-    const MapTrafficData& data = *traffic->ActiveMapTrafficData;
+    const MapTrafficData& data = *traffic->activeMapTrafficData();
     int approach = -1, junctionRoad = -1;
     for (std::size_t r = 0; r < data.roadData.size() && approach < 0; ++r)
         for (std::size_t k = 0; k < data.roadData[r].lanes.size() && approach < 0; ++k) {
@@ -131,7 +131,7 @@ TEST_F(DensityTest, ACarHeldAtAJunctionsStopLineOutOfSightForLongIsMovedAway) {
 TEST_F(DensityTest, ACarOverTheWrappingMapsEdgeDrivesOnBeyondItInsteadOfJumpingToTheFarSide) {
     const float size = Content().maps[0].size;
     ASSERT_TRUE(Content().maps[0].wrapsAround);
-    traffic->WrapSizes = {size};
+    traffic->wrapSizes = {size};
     traffic->SetActiveMap(0);
     // The westbound lane that ends on the map's west edge (its next lane starts on the east edge).
     int lane = -1;
@@ -149,7 +149,7 @@ TEST_F(DensityTest, ACarOverTheWrappingMapsEdgeDrivesOnBeyondItInsteadOfJumpingT
     PutTruck(at);
     LookFrom(at + glm::vec3(12, 5, 0), edge);
     const int car = traffic->PlaceCar(lane, 0.8f, 1.0f);
-    GameObject* body = traffic->CarObjects[car].vehicleObj;
+    GameObject* body = traffic->carObjects()[car].vehicleObj;
     float farthestWest = 1e30f;
     for (int frame = 0; frame < 8 * 60; ++frame) {
         Frames(1);

@@ -15,14 +15,14 @@ struct ImpactTest : TrafficFixture {
     ImpactTest() {
         UseMap({{-1, {StraightLane({0, 0, 0}, {0, 0, 400}, {{0, 0}})}}});
         UseCarObjects();
-        traffic->HitSource = &hitSourceObject.AddComponent<AudioSource>();
-        traffic->HitSound = 7;
-        traffic->SmallHitSound = 3;
+        traffic->hitSource = &hitSourceObject.AddComponent<AudioSource>();
+        traffic->hitSound = 7;
+        traffic->smallHitSound = 3;
         id = traffic->PlaceCar(0, 0.1f, 1.0f);
         PutTruck({0, 0, 45});
         Frames(12);  // past the first 0.1 s of level time, car classified near the truck
     }
-    AICarHandler& Handler() { return *traffic->CarObjects[id].carHandler; }
+    AICarHandler& Handler() { return *traffic->carObjects()[id].carHandler; }
     Collision Hit(int layer, float speed, bool withPoint = true) {
         Collision c;
         c.other = &truck;
@@ -45,15 +45,15 @@ TEST_F(ImpactTest, FirstHitByTheTruckTakesTheCarOffTheRoadAndKeepsTheTrucksMotio
     EXPECT_FALSE(traffic->IsCarOnRoad(id));
     EXPECT_TRUE(Handler().isHazardLightsEnabled);
     EXPECT_TRUE(LitModelShown());
-    const RigidBody& body = *traffic->CarObjects[id].vehicleRigidbody;
+    const RigidBody& body = *traffic->carObjects()[id].vehicleRigidbody;
     EXPECT_FALSE(body.isKinematic()) << "a physics body now";
     EXPECT_TRUE(body.useGravity());
-    EXPECT_EQ(traffic->CarObjects[id].vehicleObj->layer(), traffic->DynamicAILayerIndex)
+    EXPECT_EQ(traffic->carObjects()[id].vehicleObj->layer(), traffic->dynamicAiLayerIndex)
         << "lands on the road";
     EXPECT_EQ(truckBody->velocity(), glm::vec3(0, 0, 12));
     EXPECT_EQ(truckBody->angularVelocity(), glm::vec3(0, 0.1f, 0));
-    EXPECT_EQ(traffic->SparkID, 0) << "no spark on the first hit";
-    EXPECT_EQ(traffic->HitSource->clip(), 0u) << "no sound on the first hit";
+    EXPECT_EQ(traffic->sparkId(), 0) << "no spark on the first hit";
+    EXPECT_EQ(traffic->hitSource->clip(), 0u) << "no sound on the first hit";
 
     // Off the road the lane logic leaves it alone; it comes back once parked far from the truck.
     const float progress = Car(id).vehicleProgress;
@@ -78,52 +78,52 @@ TEST_F(ImpactTest, LaterContactsMakeSparksAndSoundsByImpactSpeed) {
         {8, 3, 8.0f / 15.0f, false}, {2, 3, 0.3f, false}, {35, 7, 0.875f, true}, {100, 7, 2.0f, true}};
     for (const Case& c : cases) {
         Frames(10);
-        const int sparkBefore = traffic->SparkID;
+        const int sparkBefore = traffic->sparkId();
         Handler().OnCollisionEnter(Hit(8, c.speed));
-        EXPECT_EQ(traffic->HitSource->clip(), c.clip) << c.speed;
+        EXPECT_EQ(traffic->hitSource->clip(), c.clip) << c.speed;
         EXPECT_NEAR(traffic->lastHitVolumeScale(), c.volume, 1e-4f) << c.speed;
-        EXPECT_NEAR(traffic->HitSource->volume(), std::min(c.volume, 1.0f), 1e-4f) << c.speed;
-        EXPECT_GE(traffic->HitSource->pitch(), 0.9f);
-        EXPECT_LE(traffic->HitSource->pitch(), 1.1f);
+        EXPECT_NEAR(traffic->hitSource->volume(), std::min(c.volume, 1.0f), 1e-4f) << c.speed;
+        EXPECT_GE(traffic->hitSource->pitch(), 0.9f);
+        EXPECT_LE(traffic->hitSource->pitch(), 1.1f);
         EXPECT_EQ(hitSourceObject.transform().position(), glm::vec3(1, 0.5f, 40));
-        EXPECT_EQ(traffic->SparkID != sparkBefore, c.spark) << c.speed;
+        EXPECT_EQ(traffic->sparkId() != sparkBefore, c.spark) << c.speed;
     }
     // A second knock within 0.1 s, or one from a layer that is not traffic or the truck, does nothing.
-    traffic->HitSource->SetClip(0);
+    traffic->hitSource->SetClip(0);
     Handler().OnCollisionEnter(Hit(8, 50));
-    EXPECT_EQ(traffic->HitSource->clip(), 0u);
+    EXPECT_EQ(traffic->hitSource->clip(), 0u);
     Frames(10);
     Handler().OnCollisionEnter(Hit(10, 50));
-    EXPECT_EQ(traffic->HitSource->clip(), 0u);
+    EXPECT_EQ(traffic->hitSource->clip(), 0u);
     // No contact point: sound where the source already is, no spark.
-    const int sparkBefore = traffic->SparkID;
+    const int sparkBefore = traffic->sparkId();
     hitSourceObject.transform().SetPosition({5, 5, 5});
     Handler().OnCollisionEnter(Hit(8, 50, false));
-    EXPECT_EQ(traffic->HitSource->clip(), 7u);
+    EXPECT_EQ(traffic->hitSource->clip(), 7u);
     EXPECT_EQ(hitSourceObject.transform().position(), glm::vec3(5, 5, 5));
-    EXPECT_EQ(traffic->SparkID, sparkBefore);
+    EXPECT_EQ(traffic->sparkId(), sparkBefore);
 }
 
 TEST_F(ImpactTest, SixthSparkReusesTheFirst) {
-    ASSERT_EQ(traffic->SparkPool.size(), 5u);
+    ASSERT_EQ(traffic->sparkPool().size(), 5u);
     for (int i = 0; i < 6; ++i) traffic->ActivateSparkAt({static_cast<float>(i), 0, 0});
-    EXPECT_EQ(traffic->SparkPool[0].obj->transform().position(), glm::vec3(5, 0, 0));
-    EXPECT_EQ(traffic->SparkPool[1].obj->transform().position(), glm::vec3(1, 0, 0));
-    EXPECT_TRUE(traffic->SparkPool[0].particle->isPlaying());
-    EXPECT_EQ(traffic->SparkID, 1);
+    EXPECT_EQ(traffic->sparkPool()[0].obj->transform().position(), glm::vec3(5, 0, 0));
+    EXPECT_EQ(traffic->sparkPool()[1].obj->transform().position(), glm::vec3(1, 0, 0));
+    EXPECT_TRUE(traffic->sparkPool()[0].particle->isPlaying());
+    EXPECT_EQ(traffic->sparkId(), 1);
 }
 
 TEST_F(ImpactTest, HitByAKnockedCarMakesTheCarLight) {
-    Handler().OnCollisionEnter(Hit(traffic->DynamicAILayerIndex, 5));
+    Handler().OnCollisionEnter(Hit(traffic->dynamicAiLayerIndex, 5));
     EXPECT_FALSE(traffic->IsCarOnRoad(id));
-    EXPECT_FLOAT_EQ(traffic->CarObjects[id].vehicleRigidbody->mass(), 1000.0f);
+    EXPECT_FLOAT_EQ(traffic->carObjects()[id].vehicleRigidbody->mass(), 1000.0f);
 }
 
 TEST_F(ImpactTest, CarsThatDoNotStopWhenHitOnlyMakeEffects) {
-    traffic->CarsStopWhenHit = false;
+    traffic->carsStopWhenHit = false;
     Handler().OnCollisionEnter(Hit(0, 35));
     EXPECT_TRUE(traffic->IsCarOnRoad(id));
-    EXPECT_EQ(traffic->HitSource->clip(), 7u);
+    EXPECT_EQ(traffic->hitSource->clip(), 7u);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(TrafficFixture, LongCarsOnDontWaitTurnsShareTheJunctionWithNoCarAcrossThe
     content::ContentIssues issues;
     const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
     UseMap(RoadLayoutsOf(content.maps[0]));
-    const MapTrafficData& map = *traffic->ActiveMapTrafficData;
+    const MapTrafficData& map = *traffic->activeMapTrafficData();
     // A "don't wait" lane of a junction, and a lane of the same junction from another approach whose
     // path comes within a bus's swept width of it.
     int turn = -1, across = -1;
@@ -59,7 +59,7 @@ TEST_F(TrafficFixture, LongCarsOnDontWaitTurnsShareTheJunctionWithNoCarAcrossThe
     bus.length = 11.5f;
     bus.width = 2.55f;
     const auto place = [&](const TrafficCarTemplate& kind, int lane, float progress) {
-        traffic->CarTemplates = {kind};
+        traffic->carTemplates = {kind};
         return traffic->PlaceCar(lane, progress, 0.0f);
     };
     struct Case {
@@ -87,7 +87,7 @@ TEST_F(TrafficFixture, StopLinesATightBusTurnSwingsOverAreSetBackAndKeptClearWhi
     content::ContentIssues issues;
     const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
     UseMap(RoadLayoutsOf(content.maps[0]));
-    const MapTrafficData& map = *traffic->ActiveMapTrafficData;
+    const MapTrafficData& map = *traffic->activeMapTrafficData();
     // A tight turn of a town junction (about 11 m round a corner) whose end lies beside the stop line
     // of the lane coming the other way into the same junction, 3.5 m over.
     std::vector<int> onJunction(traffic->LaneCount(), 0);
@@ -122,7 +122,7 @@ TEST_F(TrafficFixture, StopLinesATightBusTurnSwingsOverAreSetBackAndKeptClearWhi
     bus.length = 11.5f;
     bus.width = 2.55f;
     const auto place = [&](const TrafficCarTemplate& kind, int lane, float progress, float speed) {
-        traffic->CarTemplates = {kind};
+        traffic->carTemplates = {kind};
         return traffic->PlaceCar(lane, progress, speed);
     };
     LaneCurve besideShape = traffic->LaneShape(beside);
@@ -176,7 +176,7 @@ TEST_F(TrafficFixture, RoundATightStreetCornerABusAndACarOnTheBendBesideItTakeTu
     content::ContentIssues issues;
     const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
     UseMap(RoadLayoutsOf(content.maps[1]));
-    ASSERT_LT(traffic->ActiveMapTrafficData->roadData[1028].intersectionId, 0);
+    ASSERT_LT(traffic->activeMapTrafficData()->roadData[1028].intersectionId, 0);
     const int inner = traffic->LaneIndex({1028, 0}), outer = traffic->LaneIndex({1028, 1});
     const int street = traffic->LaneIndex({803, 1});  // leads onto the outer bend
 
@@ -198,10 +198,10 @@ TEST_F(TrafficFixture, RoundATightStreetCornerABusAndACarOnTheBendBesideItTakeTu
     for (const Case& c : cases) {
         traffic->RemoveAllTrafficNow();
         if (c.busOnInner || c.carOnInner) {
-            traffic->CarTemplates = {c.busOnInner ? bus : sedan};
+            traffic->carTemplates = {c.busOnInner ? bus : sedan};
             traffic->PlaceCar(inner, 0.5f, 0.5f);
         }
-        traffic->CarTemplates = {c.busArriving ? bus : sedan};
+        traffic->carTemplates = {c.busArriving ? bus : sedan};
         const int arriving = traffic->PlaceCar(street, 1.0f, 0.5f);
         EXPECT_EQ(traffic->CanJoinLane(outer, *traffic->FindCar(arriving), 0.5f, true), c.expected) << c.name;
     }
@@ -220,7 +220,7 @@ TEST_F(TrafficFixture, ACarLetGoPastItsStopLineHoldsTheJunctionForTheCarsAcross)
     content::ContentIssues issues;
     const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
     UseMap(RoadLayoutsOf(content.maps[0]));
-    const MapTrafficData& map = *traffic->ActiveMapTrafficData;
+    const MapTrafficData& map = *traffic->activeMapTrafficData();
     const auto approachOf = [&](int junctionLane) {
         for (int l = 0; l < traffic->LaneCount(); ++l)
             if (l != junctionLane &&

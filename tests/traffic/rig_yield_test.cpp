@@ -90,7 +90,7 @@ struct RigYieldTest : TrafficFixture {
         rig.trailer = &trailer;
         roster.active = &rig;
         UseMap(RoadLayoutsOf(Content().maps[1]));
-        const MapTrafficData& data = *traffic->ActiveMapTrafficData;
+        const MapTrafficData& data = *traffic->activeMapTrafficData();
         const glm::vec3 near(1697.0f, 0.0f, 1691.0f);
         int best = -1;
         float bestDistance = 1e30f;

@@ -16,10 +16,10 @@ struct SpawnTest : TrafficFixture {
 };
 
 TEST_F(SpawnTest, JunctionRoadsGetNoCarsAndNoBudgetUpdate) {
-    traffic->MaxRaycastsPerFrame = 77;
+    traffic->SetMaxRaycastsPerFrame(77);
     for (int i = 0; i < 20; ++i) traffic->SpawnRandomTrafficVehicle(1, -1);
     EXPECT_EQ(traffic->TotalAIVehicles(), 0);
-    EXPECT_EQ(traffic->MaxRaycastsPerFrame, 77);
+    EXPECT_EQ(traffic->maxRaycastsPerFrame(), 77);
 }
 
 TEST_F(SpawnTest, SpawnsKeepTheirDistanceAndStayAwayFromTheTruck) {
@@ -32,7 +32,7 @@ TEST_F(SpawnTest, SpawnsKeepTheirDistanceAndStayAwayFromTheTruck) {
             << "spawns keep a car gap either way";
     EXPECT_EQ(traffic->TotalAIVehicles(), static_cast<int>(cars.size()));
     EXPECT_EQ(traffic->GetLane({0, 0}).totalActiveAiVehicles, static_cast<int>(cars.size()));
-    EXPECT_EQ(traffic->MaxRaycastsPerFrame, 1);
+    EXPECT_EQ(traffic->maxRaycastsPerFrame(), 1);
 
     traffic->RemoveAllTrafficNow();
     PutTruck({0, 0, 50});  // within 100 m of the lane start
@@ -42,13 +42,13 @@ TEST_F(SpawnTest, SpawnsKeepTheirDistanceAndStayAwayFromTheTruck) {
 
 TEST_F(SpawnTest, DespawnEmptiesEverythingOverSeveralFrames) {
     for (int i = 0; i < 60; ++i) traffic->PlaceCar(0, i / 60.0f, 1.0f);
-    GameObject* last = traffic->CarObjects.back().vehicleObj;
+    GameObject* last = traffic->carObjects().back().vehicleObj;
     traffic->DespawnAllTraffic();
     EXPECT_EQ(traffic->TotalAIVehicles(), 0) << "updates stop at once";
     Frames(1);
-    EXPECT_FALSE(traffic->CarObjects.empty()) << "not all in one frame";
+    EXPECT_FALSE(traffic->carObjects().empty()) << "not all in one frame";
     Frames(5);
-    EXPECT_TRUE(traffic->CarObjects.empty());
+    EXPECT_TRUE(traffic->carObjects().empty());
     EXPECT_TRUE(traffic->CarsOnLane(0).empty());
     EXPECT_EQ(traffic->GetLane({0, 0}).totalActiveAiVehicles, 0);
     for (const auto& object : world.objects()) EXPECT_NE(object.get(), last);
@@ -63,18 +63,18 @@ TEST(TrafficOnMaps, BothMapsFillToTheirTargetsAfterLevelEntry) {
     GameObject& managerObject = world.CreateObject("Traffic");
     managerObject.SetActive(false);
     auto& traffic = managerObject.AddComponent<TrafficLaneManager>();
-    traffic.ApplyEngineSettingsOnCreate = false;
+    traffic.applyEngineSettingsOnCreate = false;
     traffic.SetRoadProbe(std::make_unique<FlatRoadProbe>(0.0f));
     for (const auto& model : content.trafficCars)
-        traffic.CarTemplates.push_back(TemplateOf(model, content.trafficColours));
+        traffic.carTemplates.push_back(TemplateOf(model, content.trafficColours));
     for (const auto& map : content.maps)
-        traffic.TrafficData.push_back(BuildMapTrafficData(world, nullptr, RoadLayoutsOf(map)));
+        traffic.trafficData.push_back(BuildMapTrafficData(world, nullptr, RoadLayoutsOf(map)));
     managerObject.SetActive(true);
 
     const int targets[] = {100, 200};
     for (int mapId = 0; mapId < 2; ++mapId) {
         traffic.SetActiveMap(mapId);
-        traffic.CachedPlayerPosition = content.maps[mapId].spawn.position;
+        traffic.SetPlayerPosition(content.maps[mapId].spawn.position);
         for (int attempts = 0; traffic.TotalAIVehicles() < targets[mapId] && attempts < targets[mapId] * 20;
              ++attempts)
             traffic.SpawnRandomTrafficVehicle(-1, -1);
@@ -84,8 +84,8 @@ TEST(TrafficOnMaps, BothMapsFillToTheirTargetsAfterLevelEntry) {
             onLanes += static_cast<int>(traffic.CarsOnLane(lane).size());
         EXPECT_EQ(onLanes, traffic.TotalAIVehicles());
         traffic.DespawnAllTraffic();
-        for (int f = 0; f < 20 && !traffic.CarObjects.empty(); ++f) world.Frame(1.0f / 60.0f);
-        EXPECT_TRUE(traffic.CarObjects.empty());
+        for (int f = 0; f < 20 && !traffic.carObjects().empty(); ++f) world.Frame(1.0f / 60.0f);
+        EXPECT_TRUE(traffic.carObjects().empty());
     }
 }
 
@@ -93,14 +93,14 @@ TEST(TrafficOnMaps, BothMapsFillToTheirTargetsAfterLevelEntry) {
 TEST_F(SpawnTest, CarsFollowTheContentsMixAndTopSpeeds) {
     content::ContentIssues issues;
     const content::LoadedContent content = content::LoadContent(HAULVANE_CONTENT_DIR, issues);
-    traffic->CarTemplates.clear();
+    traffic->carTemplates.clear();
     int total = 0;
     for (const auto& model : content.trafficCars) {
-        traffic->CarTemplates.push_back(TemplateOf(model, content.trafficColours));
+        traffic->carTemplates.push_back(TemplateOf(model, content.trafficColours));
         total += model.weight;
     }
     ASSERT_GT(total, 0);
-    std::vector<int> picks(traffic->CarTemplates.size(), 0);
+    std::vector<int> picks(traffic->carTemplates.size(), 0);
     constexpr int kPicks = 20000;
     for (int i = 0; i < kPicks; ++i) ++picks[traffic->PickTemplate()];
     for (std::size_t m = 0; m < picks.size(); ++m) {
@@ -112,7 +112,7 @@ TEST_F(SpawnTest, CarsFollowTheContentsMixAndTopSpeeds) {
     ASSERT_GT(traffic->TotalAIVehicles(), 5);
     PutTruck({0, 0, 150});
     Frames(120);
-    for (std::size_t id = 0; id < traffic->CarObjects.size(); ++id) {
+    for (std::size_t id = 0; id < traffic->carObjects().size(); ++id) {
         const int model = traffic->cars().model[id];
         ASSERT_GE(model, 0);
         const AIVehicleLaneData* car = traffic->FindCar(static_cast<int>(id));

@@ -37,14 +37,14 @@ struct TrafficFixture : ::testing::Test {
     TrafficFixture() {
         managerObject.SetActive(false);
         traffic = &managerObject.AddComponent<TrafficLaneManager>();
-        traffic->ApplyEngineSettingsOnCreate = false;
+        traffic->applyEngineSettingsOnCreate = false;
         traffic->SetRoadProbe(std::make_unique<FlatRoadProbe>(0.0f));
         traffic->SetRandom(&random);
-        traffic->PlayerLayer = LayerBit(0);
-        traffic->AILayerIndex = 8;
-        traffic->AILayer = LayerBit(8);
-        traffic->DynamicAILayerIndex = 17;
-        traffic->DynamicAILayer = LayerBit(17);
+        traffic->playerLayer = LayerBit(0);
+        traffic->aiLayerIndex = 8;
+        traffic->aiLayer = LayerBit(8);
+        traffic->dynamicAiLayerIndex = 17;
+        traffic->dynamicAiLayer = LayerBit(17);
         managerObject.SetActive(true);
         truck.SetTag("Player");
         truckBody = &truck.AddComponent<RigidBody>();
@@ -53,14 +53,14 @@ struct TrafficFixture : ::testing::Test {
     }
 
     void UseMap(const std::vector<RoadLayout>& roads) {
-        traffic->TrafficData.clear();
-        traffic->TrafficData.push_back(BuildMapTrafficData(world, nullptr, roads));
+        traffic->trafficData.clear();
+        traffic->trafficData.push_back(BuildMapTrafficData(world, nullptr, roads));
         traffic->SetActiveMap(0);
     }
-    void UseCarObjects() { traffic->CarTemplates.push_back(TrafficCarTemplate{}); }
+    void UseCarObjects() { traffic->carTemplates.push_back(TrafficCarTemplate{}); }
     void PutTruck(const glm::vec3& at) {
         truck.transform().SetPosition(at);
-        traffic->CachedPlayerPosition = at;
+        traffic->SetPlayerPosition(at);
         traffic->RefreshPlayerPosition();
     }
     void Frames(int count, float dt = kFrame) {

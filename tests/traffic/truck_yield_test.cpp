@@ -143,7 +143,7 @@ TEST_F(TruckYieldTest, CarsWaitAtTheStopLineWhileTheTrucksCabPokesIntoTheJunctio
     // that is not the gate's own turn, and an approach from the side on which cars cross in front of
     // a truck pulling out of the street.
     UseGameMap(0);
-    const MapTrafficData& data = *traffic->ActiveMapTrafficData;
+    const MapTrafficData& data = *traffic->activeMapTrafficData();
     const glm::vec3 gate = Content().maps[0].yard.gate->position;
     int nearestJunctionLane = -1;
     float nearest = 1e30f;
@@ -202,7 +202,7 @@ TEST_F(TruckYieldTest, CarsHeldAtALanesEndByTheTruckJustBeyondItWaitForTheTruck)
     const int street = traffic->LaneIndex({803, 1}), bend = traffic->LaneIndex({1028, 1}),
               east = traffic->LaneIndex({801, 0});
     ASSERT_GE(street, 0);
-    ASSERT_EQ(traffic->ActiveMapTrafficData->roadData[1028].lanes[1].jointLanes.front().roadId, 801);
+    ASSERT_EQ(traffic->activeMapTrafficData()->roadData[1028].lanes[1].jointLanes.front().roadId, 801);
     const LaneCurve& out = traffic->LaneShape(east);
     truck.transform().SetRotation(
         glm::angleAxis(std::atan2(Forward(out, 0.0f).x, Forward(out, 0.0f).z), glm::vec3(0, 1, 0)));

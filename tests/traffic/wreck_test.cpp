@@ -66,13 +66,13 @@ struct WreckTest : TrafficFixture {
         traffic->TakeCarOffRoad(id);
         const glm::vec3 along = traffic->LaneHeading(lane, progress) * glm::vec3(0, 0, 1);
         const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
-        Transform& body = traffic->CarObjects[id].vehicleObj->transform();
+        Transform& body = traffic->carObjects()[id].vehicleObj->transform();
         body.SetPosition(traffic->LanePoint(lane, progress) + right * offset);
         const float yaw = std::atan2(along.x, along.z) + glm::radians(turn);
         body.SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
         return id;
     }
-    bool Shown(int id) { return traffic->CarObjects[id].vehicleObj->activeSelf(); }
+    bool Shown(int id) { return traffic->carObjects()[id].vehicleObj->activeSelf(); }
 };
 
 TEST_F(WreckTest, CarsStopForAKnockedCarInsteadOfDrivingThroughIt) {
@@ -85,7 +85,7 @@ TEST_F(WreckTest, CarsStopForAKnockedCarInsteadOfDrivingThroughIt) {
     const int wreck = traffic->PlaceCar(curved, 0.75f, 0.0f);
     Frames(2);
     traffic->TakeCarOffRoad(wreck);
-    Transform& body = traffic->CarObjects[wreck].vehicleObj->transform();
+    Transform& body = traffic->carObjects()[wreck].vehicleObj->transform();
     body.SetPosition(traffic->LanePoint(curved, 0.75f) + glm::vec3(1.0f, 0, 0));
     // A car coming round the bend behind it at cruising speed.
     const int car = traffic->PlaceCar(curved, 0.0f, 1.0f);

@@ -156,8 +156,9 @@ bool TrafficAhead(const Transform& truck, float speed, float steer = 0.0f) {
 bool IsWreck(const World& world, const GameObject* car) {
     if (car == nullptr) return false;
     for (const TrafficLaneManager* traffic : world.FindObjectsOfType<TrafficLaneManager>(true))
-        for (std::size_t id = 0; id < traffic->CarObjects.size(); ++id)
-            if (traffic->CarObjects[id].vehicleObj == car) return !traffic->IsCarOnRoad(static_cast<int>(id));
+        for (std::size_t id = 0; id < traffic->carObjects().size(); ++id)
+            if (traffic->carObjects()[id].vehicleObj == car)
+                return !traffic->IsCarOnRoad(static_cast<int>(id));
     return false;
 }
 
@@ -215,7 +216,7 @@ void LogTrafficAround(const World& world, const glm::vec3& at, float radius = 35
     for (const TrafficLaneManager* traffic : world.FindObjectsOfType<TrafficLaneManager>(true))
         for (int lane = 0; lane < traffic->LaneCount(); ++lane)
             for (const AIVehicleLaneData& car : traffic->CarsOnLane(lane)) {
-                const CarData& data = traffic->CarObjects[static_cast<std::size_t>(car.vehicleId)];
+                const CarData& data = traffic->carObjects()[static_cast<std::size_t>(car.vehicleId)];
                 if (data.vehicleObj == nullptr || !data.vehicleObj->activeInHierarchy()) continue;
                 const glm::vec3 p = data.vehicleObj->transform().position();
                 if (glm::distance(Flat3(p), Flat3(at)) > radius) continue;

@@ -129,9 +129,9 @@ Routine ChaosPlayer::DriveTowards(glm::vec3 goal, float seconds, float cruise,
     if (truck == nullptr) co_return;
     if (planner_ == nullptr) {
         const auto* traffic = WorldInstance<TrafficLaneManager>::Instance();
-        if (traffic != nullptr && map < static_cast<int>(traffic->TrafficData.size()))
+        if (traffic != nullptr && map < static_cast<int>(traffic->trafficData.size()))
             planner_ =
-                std::make_unique<hud::LaneRoutePlanner>(traffic->TrafficData[static_cast<std::size_t>(map)]);
+                std::make_unique<hud::LaneRoutePlanner>(traffic->trafficData[static_cast<std::size_t>(map)]);
     }
     std::vector<glm::vec3> path;
     if (planner_ != nullptr && !planner_->empty()) {

@@ -41,7 +41,7 @@ std::unique_ptr<PhysicsWorld> BuildWorldPreview(World& world, const content::Loa
     TrafficLaneManager& traffic = AddTrafficManager(world, loaded, std::move(lanes));
     traffic.SetActiveMap(mapId);
     // Spawning keeps away from the player; with no truck here, fill the roads in view first, then the rest.
-    traffic.CachedPlayerPosition = point.position + glm::vec3(1.0e6f, 0.0f, 0.0f);
+    traffic.SetPlayerPosition(point.position + glm::vec3(1.0e6f, 0.0f, 0.0f));
     const MapTrafficData& mapLanes = built.maps[static_cast<std::size_t>(mapId)].traffic;
     for (int road = 0; road < static_cast<int>(mapLanes.roadData.size()); ++road) {
         const Road& r = mapLanes.roadData[static_cast<std::size_t>(road)];
