@@ -93,6 +93,11 @@ float ParentOnEnter::DistanceFromSlot() const {
     return glm::length(glm::vec2(off.x, off.z));
 }
 
+bool ParentOnEnter::IsLoose() const {
+    if (!isFallingEnabled || isLashed_) return false;
+    return !(lashPending_ && DistanceFromSlot() <= kLashReach);
+}
+
 void ParentOnEnter::TrackOnDeck() {
     if (!HasLiveHome()) {
         hasDeckPlace_ = false;

@@ -66,6 +66,8 @@ public:
     void ReCreateTheJointWithTrailer();
     // Held in place on its trailer.
     bool IsLashed() const { return isLashed_; }
+    // Free to knock about: let go, and neither lashed nor still coming to rest in its slot.
+    bool IsLoose() const;
     // Metres (deck plane) between the item and its slot on its home trailer; infinite without one.
     float DistanceFromSlot() const;
 

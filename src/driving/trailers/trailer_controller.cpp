@@ -93,7 +93,7 @@ void TrailerController::OnCollisionEnter(const Collision& c) {
     if (c.other != nullptr)
         log::Debug("trailers: {} hit {} at {:.1f} m/s", gameObject().name(), c.other->name(),
                    glm::length(c.relativeVelocity));
-    if (!IsTrafficKnock(c)) return;
+    if (!IsProtectedKnock(c)) return;
     if (auto* handler = connectedVehicleController->gameObject().GetComponent<TrailerHandler>())
         if (handler->LinkedController() == this)
             handler->MarkUnbreakableTrailer(TrailerHandler::kProtectedSteps);

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "core/game/game_manager.h"
+#include "driving/trailers/cargo_item.h"
+#include "driving/trailers/physics_layer_names.h"
 #include "driving/trailers/trailer_controller.h"
 #include "driving/trailers/trailer_events.h"
 #include "driving/yard/trailer_data.h"
@@ -35,6 +37,12 @@ bool IsTrafficKnock(const Collision& c) {
     const Component* other = c.otherCollider != nullptr ? c.otherCollider : c.otherBody;
     return (other != nullptr && other->gameObject().CompareTag("AI")) ||
            (c.other != nullptr && c.other->CompareTag("AI"));
+}
+
+bool IsLooseCargoKnock(const Collision& c) {
+    if (c.other == nullptr || c.other->layer() != CargoItemsLayer()) return false;
+    const auto* rider = c.other->GetComponent<ParentOnEnter>();
+    return rider == nullptr || rider->IsLoose();
 }
 
 void TrailerHandler::Awake() {
@@ -141,7 +149,7 @@ void TrailerHandler::OnCollisionEnter(const Collision& c) {
     if (c.other != nullptr && linkedTrailer != nullptr)
         log::Debug("trailers: the truck hit {} at {:.1f} m/s", c.other->name(),
                    glm::length(c.relativeVelocity));
-    if (IsTrafficKnock(c)) MarkUnbreakableTrailer(kProtectedSteps);
+    if (IsProtectedKnock(c)) MarkUnbreakableTrailer(kProtectedSteps);
 }
 
 void TrailerHandler::DestroyJoint() {

@@ -103,6 +103,15 @@ private:
 
 // A contact with a traffic car: its collider or object carries the "AI" tag.
 bool IsTrafficKnock(const Collision& c);
+// A contact with a loose cargo item (not lashed, nor being set down in its slot): one lying on the
+// road or thrown about.
+// Such a light, loose body wedged under a deck makes the same short solver spike as a traffic knock,
+// not a real pull on the kingpin.
+bool IsLooseCargoKnock(const Collision& c);
+// A knock that must not tear the trailer off in the next few physics steps.
+inline bool IsProtectedKnock(const Collision& c) {
+    return IsTrafficKnock(c) || IsLooseCargoKnock(c);
+}
 
 // Signed angle in degrees from `from` to `to` about world up, both flattened; positive turns right.
 float SignedYawBetween(const glm::vec3& from, const glm::vec3& to);
