@@ -1,10 +1,13 @@
 // The OpenGL renderer's batching seen in its pictures: a thing drawn alone (merged with the small things
 // of its look into a mesh rebuilt each frame) and a crowd of a mesh first seen in the frame (instanced,
 // uploaded mid-frame) both land where their transforms put them, and a batch's copies kept from frame to
-// frame follow every change to it. Skips where no GL context can be made.
+// frame follow every change to it; the sky fills only what nothing covers, and the window shows what a
+// screenshot shows. Skips where no GL context can be made.
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -172,6 +175,47 @@ TEST_F(BatchingPicture, TheSkyFillsOnlyWhatNothingOpaqueCovers) {
     EXPECT_LT(solid.z, 60);
     EXPECT_GT(open.z, 200) << "no sky where nothing was drawn";
     EXPECT_LT(open.x + open.y, 60);
+}
+
+TEST_F(BatchingPicture, TheWindowShowsWhatAScreenshotShows) {
+    // As the low preset draws: not multisampled and at three quarters of the window's size, so the
+    // scene goes straight into the window.
+    RenderSettings::Current().msaaSamples = 0;
+    RenderSettings::Current().renderScale = 0.75f;
+    Box({0, 0, 10}, meshes::Box({2, 2, 2}), Glow({1, 0, 0, 1}));
+    // A green panel in the top-left corner, its clip cutting off its right half: the interface and its
+    // clip are drawn into the window turned over, as the window's rows run bottom first.
+    UiDrawList& ui = renderer_->uiFrame().drawList;
+    ui.Clear();
+    const std::uint32_t green = 0xFF00FF00u;
+    ui.vertices = {{{0, 0}, {0, 0}, green},
+                   {{80, 0}, {1, 0}, green},
+                   {{80, 45}, {1, 1}, green},
+                   {{0, 45}, {0, 1}, green}};
+    ui.indices = {0, 1, 2, 0, 2, 3};
+    ui.commands.push_back({0, 0, 6, {0, 0, 40, 45}});
+    world_.Frame(1.0 / 60.0);
+
+    // Read before it is shown, while the window's picture is still there.
+    const int w = 320, h = 180;
+    std::vector<std::uint8_t> window(static_cast<std::size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    Image shot;
+    ASSERT_TRUE(renderer_->CaptureLastFrame(shot));
+    ASSERT_EQ(shot.width, w);
+    ASSERT_EQ(shot.height, h);
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                if (window[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4 + c] != shot.Pixel(x, y)[c])
+                    ++differing;
+    EXPECT_EQ(differing, 0) << "the window and the screenshot differ";
+    EXPECT_GT(PixelAt(0.05f, 0.1f).y, 200) << "the panel is not in the top-left corner";
+    EXPECT_LT(PixelAt(0.2f, 0.1f).y, 60) << "the panel's clip was not kept";
+    EXPECT_GT(PixelAt(0.5f, 0.5f).x, 200) << "the scene is not under the interface";
 }
 
 }  // namespace
