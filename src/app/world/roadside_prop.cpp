@@ -53,7 +53,14 @@ void ToppledPropPieces::LateUpdate() {
     for (const RoadsideProp::Piece& piece : this->prop->pieces) {
         if (piece.batch == nullptr || piece.index >= piece.batch->instances.size()) continue;
         const glm::mat4 shown = piece.hideWhenDown ? glm::mat4(0.0f) : prop * piece.offset;
-        piece.batch->instances[piece.index].transform = piece.batch->transform().worldToLocalMatrix() * shown;
+        const glm::mat4 local = piece.batch->transform().worldToLocalMatrix() * shown;
+        glm::mat4& drawn = piece.batch->instances[piece.index].transform;
+        // The renderer keeps a batch's placed copies until its version moves: mark it while the
+        // piece moves, and leave it be once the prop lies still.
+        if (drawn != local) {
+            drawn = local;
+            piece.batch->MarkChanged();
+        }
     }
 }
 
