@@ -178,7 +178,7 @@ void VehicleManager::SpawnVehicle(core::VehicleSeam& vehicle, const glm::vec3& p
 void VehicleManager::TellTrafficAboutPlayer(VehicleData& truck) {
     if (TrafficLaneManager* traffic = WorldInstance<TrafficLaneManager>::Instance();
         traffic && truck.container)
-        traffic->SetActiveVehicleTransform(&truck.container->transform());
+        traffic->SetActiveVehicle(&truck.container->transform());
 }
 
 void VehicleManager::SpawnVehicle(VehicleData* vehicle, const glm::vec3& position,

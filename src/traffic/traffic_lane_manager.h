@@ -72,8 +72,6 @@ public:
     const glm::vec3& playerPosition() const { return playerPosition_; }
     // Puts the truck's position for the traffic without a truck (map previews, tests, benchmarks).
     void SetPlayerPosition(const glm::vec3& position) { playerPosition_ = position; }
-    // The truck's transform alone, as the roster hands it over; SetActiveVehicle also takes its body.
-    void SetActiveVehicleTransform(Transform* vehicle) { activeVehicle_ = vehicle; }
     const MapTrafficData* activeMapTrafficData() const { return activeMapTrafficData_; }
     int raycastsThisFrame() const { return raycastsThisFrame_; }
     int maxRaycastsPerFrame() const { return maxRaycastsPerFrame_; }
@@ -97,6 +95,8 @@ public:
     int TotalAIVehicles() const override { return totalAIVehicles_; }
     void DespawnAllTraffic() override;
 
+    // The truck the player drives, with its body: a car's first knock gives that body back the velocity
+    // it had at the last physics step. The roster calls it whenever it spawns a truck.
     void SetActiveVehicle(Transform* vehicle);
     void SetActiveAIVehicle(Transform* vehicle) { activeAiVehicle_ = vehicle; }
     void CloseRoad(int roadId);
