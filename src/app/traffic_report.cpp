@@ -7,8 +7,12 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+#include <stdlib.h>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -171,6 +175,26 @@ bool InView(const Camera* camera, const glm::vec3& point) {
     return std::acos(std::clamp(glm::dot(to / distance, forward), -1.0f, 1.0f)) <= halfHorizontal + slack;
 }
 
+// A fresh folder under the system's temporary folder, removed with everything in it on destruction.
+struct ScratchDataDir {
+    std::filesystem::path path;
+    bool Create() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "haulvane-traffic-report-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            log::Error("--traffic-report: no temporary data folder could be made from {}", pattern);
+            return false;
+        }
+        path = pattern;
+        return true;
+    }
+    ~ScratchDataDir() {
+        if (path.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 }  // namespace
 
 int RunTrafficReport(const AppOptions& options, const std::string& truckAt, double seconds,
@@ -179,9 +203,11 @@ int RunTrafficReport(const AppOptions& options, const std::string& truckAt, doub
         log::Error("--traffic-report needs --map N");
         return 2;
     }
-    const std::filesystem::path dataDir =
-        options.dataDir.empty() ? std::filesystem::temp_directory_path() / "haulvane-traffic-report"
-                                : options.dataDir;
+    // Without --data-dir each run gets a folder of its own (two reports at once must not share saves),
+    // removed when the run ends.
+    ScratchDataDir scratch;
+    if (options.dataDir.empty() && !scratch.Create()) return 1;
+    const std::filesystem::path dataDir = options.dataDir.empty() ? scratch.path : options.dataDir;
     InProcessGame game(options.map, options.seed, Application::contentPath, dataDir);
     TrafficLaneManager* traffic = WorldInstance<TrafficLaneManager>::Instance();
     if (traffic == nullptr || ActiveTruck() == nullptr || !InProcessGame::InMap()) {

@@ -2,6 +2,8 @@
 // traffic is held to (no cars through each other, none stuck, the weighted mix in play).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +43,23 @@ TEST(TrafficReport, RefusesAMissingPointAndAMissingMap) {
     EXPECT_EQ(RunGame("--headless --map 0 --traffic-report 5 --truck-at nowhere").exitCode, 2);
     EXPECT_EQ(RunGame("--headless --traffic-report 5").exitCode, 2);
     EXPECT_NE(RunGame("--headless --map 0 --traffic-report -3").exitCode, 0);
+}
+
+// Without --data-dir a report plays in a folder of its own under the temporary folder and leaves nothing
+// behind, so two reports at once never share saves.
+TEST(TrafficReport, WithoutADataDirUsesAFreshFolderRemovedAtExit) {
+    const TempDir tmp("report-tmp");
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    ::setenv("TMPDIR", tmp.path().c_str(), 1);
+    const RunResult run = RunGame("--headless --map 0 --seed 3 --traffic-report 2");
+    if (before)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_EQ(run.exitCode, 0) << LogTail(run.err, 20);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path()))
+        << std::filesystem::directory_iterator(tmp.path())->path();
 }
 
 }  // namespace
