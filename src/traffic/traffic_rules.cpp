@@ -27,6 +27,7 @@ constexpr float kHeldNearEnd = 7.0f;     // m from a lane's end: a car this near
 constexpr float kBeforeStart = -0.002f;  // progress from which a joining car looks: the blockage test
                                          // starts a hair after the progress it is given
 constexpr float kStopLineGap = 0.5f;     // m from a waiting car's front bumper to the junction
+constexpr float kExitRoom = 1.5f;  // gaps free at the start of a junction's way out before a car goes in
 constexpr float kTightBendLength = 30.0f;  // m: a corner's bend shorter than this turns tightly
 constexpr float kCrossingDistance =
     3.8f;  // m: neighbouring junction lanes (3.5 m apart) are within a long car's turn
@@ -274,6 +275,12 @@ bool TrafficLaneManager::CanJoinLane(int newLane, const AIVehicleLaneData& car, 
     // (a right turn and the straight way across into one exit): one car at a time on them, and the
     // new lane's own start must be clear.
     if (IsVehicleInProgress(newLane, kBeforeStart, 1, 1.0f) != BlockageType::None) return false;
+    // Nor into a junction whose way out has no room for it: it would stop inside, across the lanes
+    // that cross its way, and hold their queues; round a city block those queues then wait for each
+    // other for good. Only cars count here (the truck in a street the car may not even take is met by
+    // the rules for the truck).
+    for (int a = lane.jointBegin; a < lane.jointBegin + lane.jointCount; ++a)
+        if (IsVehicleInProgress(joints_[a], kBeforeStart, 2, kExitRoom) != BlockageType::None) return false;
     const auto sharesExit = [this, &lane](int other) {
         const LaneHot& o = lanes_[other];
         for (int a = lane.jointBegin; a < lane.jointBegin + lane.jointCount; ++a)
