@@ -17,13 +17,15 @@ namespace hv {
 
 namespace {
 
-constexpr float kRestSpeed = 0.5f;         // m/s below which a knocked car counts as lying still
-constexpr float kClearUnseenAfter = 5.0f;  // s at rest before a wreck nobody can see is cleared
-constexpr float kDriveOnAfter = 6.0f;      // s at rest before a wreck in sight drives on
-constexpr float kDriveOnOffset = 1.0f;     // m from its lane's centre line a car may lie and drive on
-constexpr float kDriveOnHeading = 0.9f;    // cosine: about 25 degrees off the lane's direction
-constexpr float kClearOfTruck = 1.0f;      // m between a car driving on and the rig
-constexpr float kChecksPerSecond = 4.0f;   // how often a resting wreck is looked at
+constexpr float kRestSpeed = 0.5f;           // m/s below which a knocked car counts as lying still
+constexpr float kClearUnseenAfter = 5.0f;    // s at rest before a wreck nobody can see is cleared
+constexpr float kDriveOnAfter = 6.0f;        // s at rest before a wreck in sight drives on
+constexpr float kDriveOnOffset = 1.0f;       // m from its lane's centre line a car may lie and drive on
+constexpr float kDriveOnHeading = 0.9f;      // cosine: about 25 degrees off the lane's direction
+constexpr float kClearOfTruck = 1.0f;        // m between a car driving on and the rig
+constexpr float kChecksPerSecond = 4.0f;     // how often a resting wreck is looked at
+constexpr float kStraightenAfter = 20.0f;    // s at rest before a far wreck in sight straightens up
+constexpr float kStraightenBeyond = 141.4f;  // m from the truck: where cars are drawn only for the camera
 
 glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
@@ -82,17 +84,25 @@ bool TrafficLaneManager::ClearWreck(int lane, int index, float dt) {
     }
     if (resting < kDriveOnAfter) return false;
 
-    // In sight it may only drive on from where it lies: near its lane's line, facing along it, with
-    // room round it (the truck or a car standing where it would drive keeps it where it is).
+    // In sight and near the truck it may only drive on from where it lies: near its lane's line, facing
+    // along it, with room round it (the truck or a car standing where it would drive keeps it where it
+    // is). Far from the truck, after a longer rest, it straightens up onto its lane however it lies: a
+    // car knocked crooked into a junction the camera looks at from afar never lay straight, and every
+    // queue through that junction waited for it, locking the blocks round it for the rest of the drive.
     const LaneHot& hot = lanes_[lane];
     float offset = 0.0f;
     const float t = NearestProgress(hot.curve, hot.arc, hot.length, Flat(at), offset);
-    if (offset > kDriveOnOffset) return false;
-    const glm::vec3 facing = body.rotation() * glm::vec3(0, 0, 1);
-    const glm::vec3 along = hot.curve.GetDirection(hot.arc.T(t)) * glm::vec3(0, 0, 1);
-    const glm::vec2 f = Flat(facing), a = Flat(along);
-    if (glm::length(f) < 1e-3f || glm::dot(glm::normalize(f), glm::normalize(a)) < kDriveOnHeading)
-        return false;
+    const glm::vec3 fromTruck = NearestCopy(at) - playerPosition_;
+    const bool straightens = resting >= kStraightenAfter &&
+                             glm::dot(fromTruck, fromTruck) >= kStraightenBeyond * kStraightenBeyond;
+    if (!straightens) {
+        if (offset > kDriveOnOffset) return false;
+        const glm::vec3 facing = body.rotation() * glm::vec3(0, 0, 1);
+        const glm::vec3 along = hot.curve.GetDirection(hot.arc.T(t)) * glm::vec3(0, 0, 1);
+        const glm::vec2 f = Flat(facing), a = Flat(along);
+        if (glm::length(f) < 1e-3f || glm::dot(glm::normalize(f), glm::normalize(a)) < kDriveOnHeading)
+            return false;
+    }
     // Nor with the truck in the gap ahead: it would stand there at once as a wall the truck cannot shove
     // aside, waiting for the truck that waits for it.
     const float halfLength = 0.5f * cars_.length[id] / hot.length;
@@ -116,7 +126,8 @@ bool TrafficLaneManager::ClearWreck(int lane, int index, float dt) {
     cars_.waited[id] = 0.0f;
     const int mode = v.calculationMode;
     SetBodyState(id, true, false, mode <= 1, mode == 0);
-    log::Debug("Traffic: the knocked car {} drives on from {:.2f} of lane {}", id, t, lane);
+    log::Debug("Traffic: the knocked car {} {} from {:.2f} of lane {}", id,
+               straightens ? "straightens up and drives on" : "drives on", t, lane);
     return false;
 }
 

@@ -1,6 +1,7 @@
 // Traffic treats knocked cars as obstacles where their bodies lie, on real lanes of the town map: the
 // car behind stops short instead of driving through the wreck, and a wreck at rest gives its lane back
-// (cleared away out of sight, driving on in sight) instead of freezing the queue behind it.
+// (cleared away out of sight, driving on in sight, straightening up first when far from the truck)
+// instead of freezing the queue behind it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,8 +34,9 @@ glm::vec3 Forward(const LaneCurve& curve, float t) {
 struct WreckTest : TrafficFixture {
     GameObject& eye = world.CreateObject("Main Camera");
 
-    WreckTest() {
-        UseMap(RoadLayoutsOf(Content().maps[0]));
+    WreckTest() : WreckTest(0) {}
+    explicit WreckTest(int map) {
+        UseMap(RoadLayoutsOf(Content().maps[map]));
         UseCarObjects();
         eye.SetTag("MainCamera");
         eye.AddComponent<Camera>().farClip = 2000.0f;
@@ -175,6 +177,49 @@ TEST_F(WreckTest, AWreckInSightDrivesOnOnlyFromStraightOnItsLaneWithRoomRoundIt)
         EXPECT_EQ(traffic->IsCarOnRoad(wreck), c.drivesOn) << c.name;
         EXPECT_TRUE(Shown(wreck)) << c.name << ": a wreck in plain sight vanished";
     }
+}
+
+struct CityWreckTest : WreckTest {
+    CityWreckTest() : WreckTest(1) {}
+};
+
+TEST_F(CityWreckTest, AWreckLyingCrookedInAFarJunctionInSightStraightensUpAndTheQueueDrivesOn) {
+    // A lane through the city-grid junction west of the yard, and the lane that leads onto it.
+    const glm::vec2 junction(3000.0f, -300.0f);
+    int through = -1;
+    float nearest = 1e30f;
+    for (int l = 0; l < traffic->LaneCount(); ++l) {
+        const LaneCurve& shape = traffic->LaneShape(l);
+        if (shape.cachedLength > 40.0f) continue;
+        const glm::vec3 mid = shape.GetPosition(0.5f);
+        if (const float d = glm::distance(glm::vec2(mid.x, mid.z), junction); d < nearest)
+            nearest = d, through = l;
+    }
+    ASSERT_LT(nearest, 30.0f);
+    int approach = -1;
+    for (int l = 0; l < traffic->LaneCount() && approach < 0; ++l)
+        if (l != through && traffic->LaneShape(l).cachedLength > 40.0f &&
+            glm::distance(traffic->LaneShape(l).GetPosition(1.0f),
+                          traffic->LaneShape(through).GetPosition(0.0f)) < 0.5f)
+            approach = l;
+    ASSERT_GE(approach, 0);
+
+    // The truck 300 m off, its camera looking at the junction: the wreck is in plain sight but far.
+    const glm::vec3 lies = traffic->LanePoint(through, 0.5f);
+    PutTruck(lies + glm::vec3(300.0f, 0.0f, 0.0f));
+    LookFrom(lies + glm::vec3(290.0f, 20.0f, 0.0f), lies);
+    const int wreck = Knock(through, 0.5f, 1.5f, 70.0f);
+    const int car = traffic->PlaceCar(approach, 0.8f, 1.0f);
+    Frames(10 * 60);
+    ASSERT_EQ(LaneOf(car), approach) << "the car should wait for the wreck in its way";
+    EXPECT_FALSE(traffic->IsCarOnRoad(wreck)) << "a fresh wreck lies where it came to rest a while";
+
+    Frames(30 * 60);
+    EXPECT_TRUE(traffic->IsCarOnRoad(wreck))
+        << "the crooked wreck in a far junction never gave its lane back";
+    EXPECT_TRUE(Shown(wreck)) << "a wreck in plain sight vanished";
+    EXPECT_NE(LaneOf(car), approach) << "the queue behind the wreck is still held, waiting for "
+                                     << static_cast<int>(Car(car).lastBlockageReason);
 }
 
 }  // namespace
