@@ -160,7 +160,9 @@ Routine TrailerCouplingManager::ResetTrailer(bool playerCalled, TrailerHandler* 
         const Transform& hitch = truck->transform();
         const glm::vec3 target = hitch.position() + hitch.up() * anchorUp + hitch.forward() * anchorForward;
         Transform& t = trailer->transform();
-        t.SetPosition(t.position() + (target - t.position()) * std::clamp(timer / kSlideSeconds, 0.0f, 1.0f));
+        // The load goes with the trailer: cargo respawned by a repair lies where the trailer was, which
+        // may be far behind the truck.
+        trailer->MoveBy((target - t.position()) * std::clamp(timer / kSlideSeconds, 0.0f, 1.0f));
         timer += time().deltaTime;
         if (RigidBody* body = truck->Body()) body->SetVelocity(glm::vec3(0.0f));
         if (trailerBody != nullptr) trailerBody->SetVelocity(glm::vec3(0.0f));
@@ -172,8 +174,8 @@ Routine TrailerCouplingManager::ResetTrailer(bool playerCalled, TrailerHandler* 
     // Land exactly on the hitch: the last slide step only covers most of the remaining gap.
     {
         const Transform& hitch = truck->transform();
-        trailer->transform().SetPosition(hitch.position() + hitch.up() * anchorUp +
-                                         hitch.forward() * anchorForward);
+        trailer->MoveBy(hitch.position() + hitch.up() * anchorUp + hitch.forward() * anchorForward -
+                        trailer->transform().position());
     }
     for (GameObject* item : record->items)
         if (item != nullptr && !item->isDestroyed())
