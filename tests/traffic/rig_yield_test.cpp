@@ -10,9 +10,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/content/content_loader.h"
-#include "core/seams/vehicle_manager_seam.h"
 #include "engine/core/static_instance.h"
 #include "engine/physics/collider.h"
+#include "support/fakes/fake_vehicle_manager.h"
 #include "traffic/traffic_content.h"
 #include "traffic_fixture.h"
 
@@ -31,64 +31,21 @@ glm::vec3 Forward(const LaneCurve& curve, float t) {
     return curve.GetDirection(t) * glm::vec3(0, 0, 1);
 }
 
-// A coupled trailer whose bed lies where the test puts it.
-class FakeTrailer : public core::TrailerControlSeam {
-public:
-    bool IsTrailerBroken() const override { return false; }
-    core::RigidBodySeam* SelfRigidbody() override { return nullptr; }
-    std::vector<core::Bounds> AllColliders() const override { return {}; }
-    bool CentreLine(glm::vec3& n, glm::vec3& t) const override {
-        n = nose, t = tail;
-        return true;
-    }
-    glm::vec3 nose{0.0f}, tail{0.0f};
-};
-
-class FakeRig : public core::VehicleSeam {
-public:
-    Transform* VehicleTransform() override { return nullptr; }
-    core::RigidBodySeam* Body() override { return nullptr; }
-    bool HasHandler() const override { return false; }
-    void ResetVehicle() override {}
-    std::vector<core::Bounds> AllChildBoxColliders() const override { return {}; }
-    void SetContainerActive(bool) override {}
-    Transform* Camera3rdPersonTransform() override { return nullptr; }
-    core::TrailerControlSeam* TrailerControl() override { return trailer; }
-    core::TrailerControlSeam* trailer = nullptr;
-};
-
-class FakeRoster : public core::VehicleManagerSeam {
-public:
-    bool LinkingUnlinkingDisabled() const override { return false; }
-    void SetLinkingUnlinkingDisabled(bool) override {}
-    std::vector<core::VehicleSeam*> Vehicles() override { return {active}; }
-    core::VehicleSeam* GetActiveVehicle() override { return active; }
-    void HideAllVehicles() override {}
-    void SpawnVehicle(core::VehicleSeam&, const glm::vec3&, const glm::quat&) override {}
-    void SaveDriveDistance() override {}
-    void FlipVehicle() override {}
-    void ToggleSpecialAction() override {}
-    void UnlinkTrailer() override {}
-    Routine ResetTrailer(bool, core::VehicleSeam*) override { co_return; }
-    void RespawnTrailerItems(core::VehicleSeam*) override {}
-    void DestroyJoint(core::VehicleSeam&) override {}
-    double TotalDriveDistanceSession() const override { return 0; }
-    double TotalDriveDistance() const override { return 0; }
-    core::VehicleSeam* active = nullptr;
-};
-
 struct RigYieldTest : TrafficFixture {
-    FakeTrailer trailer;
-    FakeRig rig;
-    FakeRoster roster;
+    // A coupled trailer whose bed lies where the test puts it, on a rig with nothing else to it.
+    test::FakeTrailerControl trailer;
+    test::FakeVehicle rig;
+    test::FakeVehicleManager roster;
     ScopedInstance<core::VehicleManagerSeam> rosterInPlace{&roster};
     std::vector<int> junction;  // lanes of the avenue's junction
     std::vector<int> junctionOf;
 
     RigYieldTest() {
         truck.AddComponent<BoxCollider>().SetSize({2.5f, 3.0f, 6.8f});
+        trailer.hasBed = true;
+        rig.hasHandler = false;
         rig.trailer = &trailer;
-        roster.active = &rig;
+        roster.UseOnly(rig);
         UseMap(RoadLayoutsOf(Content().maps[1]));
         const MapTrafficData& data = *traffic->activeMapTrafficData();
         const glm::vec3 near(1697.0f, 0.0f, 1691.0f);

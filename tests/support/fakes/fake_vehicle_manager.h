@@ -19,10 +19,16 @@ public:
     bool IsTrailerBroken() const override { return broken; }
     core::RigidBodySeam* SelfRigidbody() override { return body; }
     std::vector<core::Bounds> AllColliders() const override { return colliders; }
+    bool CentreLine(glm::vec3& noseOut, glm::vec3& tailOut) const override {
+        noseOut = nose, tailOut = tail;
+        return hasBed;
+    }
 
     bool broken = false;
     core::RigidBodySeam* body = nullptr;
     std::vector<core::Bounds> colliders;
+    bool hasBed = false;  // whether CentreLine reports the bed between nose and tail
+    glm::vec3 nose{0.0f}, tail{0.0f};
 };
 
 class FakeVehicle : public core::VehicleSeam, public CallLog {
