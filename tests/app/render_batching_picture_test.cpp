@@ -21,6 +21,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/sdl/sdl_platform.h"
+#include "offscreen_gl_scene.h"
 
 namespace hv {
 namespace {
@@ -28,34 +29,9 @@ namespace {
 class BatchingPicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        sdl::SdlPlatformOptions options;
-        options.offscreen = true;
-        options.vsync = false;
-        options.fpsCap = 0;
-        options.width = 320;
-        options.height = 180;
-        platform_ = sdl::SdlPlatform::Create(options);
-        if (!platform_) GTEST_SKIP() << "no OpenGL context here";
-        RenderSettings::Reset();
-        RenderSettings::Current().shadows = false;
-        RenderSettings::Current().fogMode = RenderSettings::FogMode::Off;
-        renderer_ = std::make_unique<gl::GlRenderer>(*platform_);
-        if (!renderer_->Initialise()) GTEST_SKIP() << "the renderer cannot run on this context";
-        world_.AddSystem(renderer_.get());
-        GameObject& eye = world_.CreateObject("camera");
-        eye.SetTag("MainCamera");
-        Camera& camera = eye.AddComponent<Camera>();
-        camera.clearFlags = Camera::ClearFlags::SolidColour;
-        camera.backgroundColour = {0, 0, 0, 1};
-        camera.farClip = 200.0f;
+        if (const auto why = gl_.Start(world_, test::OffscreenGlScene::Options{})) GTEST_SKIP() << *why;
     }
-    void TearDown() override {
-        if (renderer_) world_.RemoveSystem(renderer_.get());
-        world_.Clear();
-        renderer_.reset();
-        RenderSettings::Reset();
-    }
+    void TearDown() override { gl_.Stop(world_); }
     // A glowing box: unlit colour, so the picture shows exactly where it is.
     GameObject& Box(const glm::vec3& at, const MeshPtr& mesh, const MaterialPtr& material) {
         GameObject& o = world_.CreateObject("box");
@@ -70,15 +46,14 @@ protected:
     }
     glm::ivec3 PixelAt(float fx, float fy) {
         Image image;
-        EXPECT_TRUE(renderer_->CaptureLastFrame(image));
+        EXPECT_TRUE(gl_.renderer->CaptureLastFrame(image));
         const std::uint8_t* p =
             image.Pixel(static_cast<int>(fx * image.width), static_cast<int>(fy * image.height));
         return {p[0], p[1], p[2]};
     }
 
     World world_;
-    std::unique_ptr<sdl::SdlPlatform> platform_;
-    std::unique_ptr<gl::GlRenderer> renderer_;
+    test::OffscreenGlScene gl_;
 };
 
 TEST_F(BatchingPicture, ThingsMergedOrInstancedInTheFrameTheyAppearLandWhereTheyArePlaced) {
@@ -185,7 +160,7 @@ TEST_F(BatchingPicture, TheWindowShowsWhatAScreenshotShows) {
     Box({0, 0, 10}, meshes::Box({2, 2, 2}), Glow({1, 0, 0, 1}));
     // A green panel in the top-left corner, its clip cutting off its right half: the interface and its
     // clip are drawn into the window turned over, as the window's rows run bottom first.
-    UiDrawList& ui = renderer_->uiFrame().drawList;
+    UiDrawList& ui = gl_.renderer->uiFrame().drawList;
     ui.Clear();
     const std::uint32_t green = 0xFF00FF00u;
     ui.vertices = {{{0, 0}, {0, 0}, green},
@@ -203,7 +178,7 @@ TEST_F(BatchingPicture, TheWindowShowsWhatAScreenshotShows) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
     Image shot;
-    ASSERT_TRUE(renderer_->CaptureLastFrame(shot));
+    ASSERT_TRUE(gl_.renderer->CaptureLastFrame(shot));
     ASSERT_EQ(shot.width, w);
     ASSERT_EQ(shot.height, h);
     int differing = 0;

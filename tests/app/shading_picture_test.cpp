@@ -21,6 +21,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/sdl/sdl_platform.h"
+#include "offscreen_gl_scene.h"
 
 namespace hv {
 namespace {
@@ -36,39 +37,14 @@ int ExpectedLevel(float linear) {
 class ShadingPicture : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        sdl::SdlPlatformOptions options;
-        options.offscreen = true;
-        options.vsync = false;
-        options.fpsCap = 0;
-        options.width = 320;
-        options.height = 180;
-        platform_ = sdl::SdlPlatform::Create(options);
-        if (!platform_) GTEST_SKIP() << "no OpenGL context here";
-        RenderSettings::Reset();
-        RenderSettings::Current().shadows = false;
-        RenderSettings::Current().msaaSamples = 0;
-        RenderSettings::Current().fogMode = RenderSettings::FogMode::Off;
-        renderer_ = std::make_unique<gl::GlRenderer>(*platform_);
-        if (!renderer_->Initialise()) GTEST_SKIP() << "the renderer cannot run on this context";
-        world_.AddSystem(renderer_.get());
-        GameObject& eye = world_.CreateObject("camera");
-        eye.SetTag("MainCamera");
-        Camera& camera = eye.AddComponent<Camera>();
-        camera.clearFlags = Camera::ClearFlags::SolidColour;
-        camera.backgroundColour = {0, 0, 0, 1};
-        camera.farClip = 200.0f;
+        test::OffscreenGlScene::Options options;
+        options.msaaSamples = 0;
+        if (const auto why = gl_.Start(world_, options)) GTEST_SKIP() << *why;
     }
-    void TearDown() override {
-        if (renderer_) world_.RemoveSystem(renderer_.get());
-        world_.Clear();
-        renderer_.reset();
-        RenderSettings::Reset();
-    }
+    void TearDown() override { gl_.Stop(world_); }
 
     World world_;
-    std::unique_ptr<sdl::SdlPlatform> platform_;
-    std::unique_ptr<gl::GlRenderer> renderer_;
+    test::OffscreenGlScene gl_;
 };
 
 TEST_P(ShadingPicture, UnlitColoursComeOutAsTheExactCurvesGiveThem) {
@@ -92,10 +68,10 @@ TEST_P(ShadingPicture, UnlitColoursComeOutAsTheExactCurvesGiveThem) {
     }
     for (int f = 0; f < 3; ++f) {
         world_.Frame(1.0 / 60.0);
-        platform_->Present();
+        gl_.platform->Present();
     }
     Image image;
-    ASSERT_TRUE(renderer_->CaptureLastFrame(image));
+    ASSERT_TRUE(gl_.renderer->CaptureLastFrame(image));
     // Where each swatch's centre lands: 2 m apart at 12 m under a 60 degree view, 180 pixels high.
     const float pixelsPerMetre = 90.0f / (12.0f * std::tan(glm::radians(30.0f)));
     for (int i = 0; i < kCount; ++i) {

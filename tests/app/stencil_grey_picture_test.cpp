@@ -19,6 +19,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/sdl/sdl_platform.h"
+#include "offscreen_gl_scene.h"
 
 namespace hv {
 namespace {
@@ -30,38 +31,14 @@ using Form = StencilGreyEffect::Form;
 class StencilGreyPicture : public ::testing::TestWithParam<std::tuple<bool, Form>> {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        const bool gles = std::get<0>(GetParam());
-        sdl::SdlPlatformOptions options;
-        options.offscreen = true;
-        options.vsync = false;
-        options.fpsCap = 0;
-        options.width = 320;
-        options.height = 180;
-        options.gles = gles;
-        platform_ = sdl::SdlPlatform::Create(options);
-        if (!platform_) GTEST_SKIP() << "no OpenGL context here";
-        if (platform_->isGles() != gles)
-            GTEST_SKIP() << "no " << (gles ? "GLES 3.0" : "GL 3.3") << " context here";
-        RenderSettings::Reset();
-        RenderSettings::Current().shadows = false;
-        RenderSettings::Current().fogMode = RenderSettings::FogMode::Off;
-        renderer_ = std::make_unique<gl::GlRenderer>(*platform_);
-        if (!renderer_->Initialise()) GTEST_SKIP() << "the renderer cannot run on this context";
-        world_.AddSystem(renderer_.get());
-        GameObject& eye = world_.CreateObject("camera");
-        eye.SetTag("MainCamera");
-        camera_ = &eye.AddComponent<Camera>();
-        camera_->clearFlags = Camera::ClearFlags::SolidColour;
-        camera_->backgroundColour = {0.1f, 0.3f, 0.9f, 1};  // a blue sky, grey under the effect
-        camera_->farClip = 200.0f;
+        test::OffscreenGlScene::Options options;
+        options.gles = std::get<0>(GetParam());
+        options.onlyThatFlavour = true;
+        options.background = {0.1f, 0.3f, 0.9f, 1};  // a blue sky, grey under the effect
+        const auto why = gl_.Start(world_, options);
+        if (why) GTEST_SKIP() << *why;
     }
-    void TearDown() override {
-        if (renderer_) world_.RemoveSystem(renderer_.get());
-        world_.Clear();
-        renderer_.reset();
-        RenderSettings::Reset();
-    }
+    void TearDown() override { gl_.Stop(world_); }
     void Box(const glm::vec3& at, const glm::vec4& colour, int layer) {
         GameObject& o = world_.CreateObject("box");
         o.SetLayer(layer);
@@ -78,9 +55,7 @@ protected:
     static bool Grey(glm::ivec3 c) { return std::abs(c.x - c.y) <= 3 && std::abs(c.y - c.z) <= 3; }
 
     World world_;
-    std::unique_ptr<sdl::SdlPlatform> platform_;
-    std::unique_ptr<gl::GlRenderer> renderer_;
-    Camera* camera_ = nullptr;
+    test::OffscreenGlScene gl_;
 };
 
 TEST_P(StencilGreyPicture, MarkedThingsStayInColourAndTheRestTurnsGrey) {
@@ -89,11 +64,11 @@ TEST_P(StencilGreyPicture, MarkedThingsStayInColourAndTheRestTurnsGrey) {
     auto effect = std::make_shared<StencilGreyEffect>();
     effect->form = std::get<1>(GetParam());
     effect->colourLayers = LayerMask{1} << kTruckLayer;
-    camera_->stencilGrey = effect;
+    gl_.camera->stencilGrey = effect;
     for (int i = 0; i < 3; ++i)
         world_.Frame(1.0 / 60.0);  // the command list is replayed after its first frame
     Image image;
-    ASSERT_TRUE(renderer_->CaptureLastFrame(image));
+    ASSERT_TRUE(gl_.renderer->CaptureLastFrame(image));
     const glm::ivec3 truck = PixelAt(image, 0.5f - 2.5f / 10.0f / (2.0f * 0.577f * 16.0f / 9.0f), 0.5f);
     const glm::ivec3 scenery = PixelAt(image, 0.5f + 2.5f / 10.0f / (2.0f * 0.577f * 16.0f / 9.0f), 0.5f);
     const glm::ivec3 sky = PixelAt(image, 0.5f, 0.05f);
@@ -112,7 +87,7 @@ TEST_P(StencilGreyPicture, MarkedThingsStayInColourAndTheRestTurnsGrey) {
     // Switched off, the picture is in colour again.
     effect->enabled = false;
     world_.Frame(1.0 / 60.0);
-    ASSERT_TRUE(renderer_->CaptureLastFrame(image));
+    ASSERT_TRUE(gl_.renderer->CaptureLastFrame(image));
     const glm::ivec3 green = PixelAt(image, 0.5f + 2.5f / 10.0f / (2.0f * 0.577f * 16.0f / 9.0f), 0.5f);
     EXPECT_GT(green.y, 200);
     EXPECT_LT(green.x, 40);
