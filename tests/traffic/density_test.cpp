@@ -14,14 +14,6 @@
 namespace hv::testing {
 namespace {
 
-const content::LoadedContent& Content() {
-    static const content::LoadedContent loaded = [] {
-        content::ContentIssues issues;
-        return content::LoadContent(HAULVANE_CONTENT_DIR, issues);
-    }();
-    return loaded;
-}
-
 struct DensityTest : TrafficFixture {
     GameObject& eye = world.CreateObject("Main Camera");
     Camera* camera = nullptr;
@@ -30,7 +22,7 @@ struct DensityTest : TrafficFixture {
         eye.SetTag("MainCamera");
         camera = &eye.AddComponent<Camera>();
         camera->farClip = 2000.0f;
-        UseMap(RoadLayoutsOf(Content().maps[0]));
+        UseMap(RoadLayoutsOf(ShippedContent().maps[0]));
         UseCarObjects();
     }
     void LookFrom(const glm::vec3& at, const glm::vec3& target) {
@@ -129,8 +121,8 @@ TEST_F(DensityTest, ACarHeldAtAJunctionsStopLineOutOfSightForLongIsMovedAway) {
 }
 
 TEST_F(DensityTest, ACarOverTheWrappingMapsEdgeDrivesOnBeyondItInsteadOfJumpingToTheFarSide) {
-    const float size = Content().maps[0].size;
-    ASSERT_TRUE(Content().maps[0].wrapsAround);
+    const float size = ShippedContent().maps[0].size;
+    ASSERT_TRUE(ShippedContent().maps[0].wrapsAround);
     traffic->wrapSizes = {size};
     traffic->SetActiveMap(0);
     // The westbound lane that ends on the map's west edge (its next lane starts on the east edge).

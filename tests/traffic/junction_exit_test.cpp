@@ -10,16 +10,8 @@
 namespace hv::testing {
 namespace {
 
-const content::LoadedContent& Content() {
-    static const content::LoadedContent loaded = [] {
-        content::ContentIssues issues;
-        return content::LoadContent(HAULVANE_CONTENT_DIR, issues);
-    }();
-    return loaded;
-}
-
 struct JunctionExitTest : TrafficFixture {
-    JunctionExitTest() { UseMap(RoadLayoutsOf(Content().maps[1])); }
+    JunctionExitTest() { UseMap(RoadLayoutsOf(ShippedContent().maps[1])); }
     // The lane starting within 0.5 m of `point` (of a length in [minLength, maxLength]), or -1.
     int LaneStartingAt(const glm::vec3& point, float minLength, float maxLength) {
         for (int l = 0; l < traffic->LaneCount(); ++l) {

@@ -19,18 +19,6 @@
 namespace hv::testing {
 namespace {
 
-const content::LoadedContent& Content() {
-    static const content::LoadedContent loaded = [] {
-        content::ContentIssues issues;
-        return content::LoadContent(HAULVANE_CONTENT_DIR, issues);
-    }();
-    return loaded;
-}
-
-glm::vec3 Forward(const LaneCurve& curve, float t) {
-    return curve.GetDirection(t) * glm::vec3(0, 0, 1);
-}
-
 struct RigYieldTest : TrafficFixture {
     // A coupled trailer whose bed lies where the test puts it, on a rig with nothing else to it.
     test::FakeTrailerControl trailer;
@@ -46,7 +34,7 @@ struct RigYieldTest : TrafficFixture {
         rig.hasHandler = false;
         rig.trailer = &trailer;
         roster.UseOnly(rig);
-        UseMap(RoadLayoutsOf(Content().maps[1]));
+        UseMap(RoadLayoutsOf(ShippedContent().maps[1]));
         const MapTrafficData& data = *traffic->activeMapTrafficData();
         const glm::vec3 near(1697.0f, 0.0f, 1691.0f);
         int best = -1;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/content/content_loader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -14,6 +15,20 @@
 #include "traffic/traffic_map_builder.h"
 
 namespace hv::testing {
+
+// The shipped content, loaded once for the tests that drive on the real maps' lanes.
+inline const content::LoadedContent& ShippedContent() {
+    static const content::LoadedContent loaded = [] {
+        content::ContentIssues issues;
+        return content::LoadContent(HAULVANE_CONTENT_DIR, issues);
+    }();
+    return loaded;
+}
+
+// The way a lane's curve heads at t, flat on the ground.
+inline glm::vec3 Forward(const LaneCurve& curve, float t) {
+    return curve.GetDirection(t) * glm::vec3(0, 0, 1);
+}
 
 inline LaneLayout StraightLane(glm::vec3 from, glm::vec3 to, std::vector<JointLaneData> joints = {}) {
     LaneLayout lane;

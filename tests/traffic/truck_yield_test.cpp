@@ -15,27 +15,15 @@
 namespace hv::testing {
 namespace {
 
-const content::LoadedContent& Content() {
-    static const content::LoadedContent loaded = [] {
-        content::ContentIssues issues;
-        return content::LoadContent(HAULVANE_CONTENT_DIR, issues);
-    }();
-    return loaded;
-}
-
-glm::vec3 Forward(const LaneCurve& curve, float t) {
-    return curve.GetDirection(t) * glm::vec3(0, 0, 1);
-}
-
 struct TruckYieldTest : TrafficFixture {
     // The truck as the game builds it: one solid box, 2.5 m wide and 6.8 m long.
     TruckYieldTest() { truck.AddComponent<BoxCollider>().SetSize({2.5f, 3.0f, 6.8f}); }
 
-    void UseGameMap(int map) { UseMap(RoadLayoutsOf(Content().maps[map])); }
+    void UseGameMap(int map) { UseMap(RoadLayoutsOf(ShippedContent().maps[map])); }
 
     // The short lane that turns traffic round at the end of the yard's access street.
     int UTurnNearTheGate(int map) {
-        const glm::vec3 gate = Content().maps[map].yard.gate->position;
+        const glm::vec3 gate = ShippedContent().maps[map].yard.gate->position;
         int best = -1;
         float bestDistance = 1e30f;
         for (int lane = 0; lane < traffic->LaneCount(); ++lane) {
@@ -55,7 +43,7 @@ TEST_F(TruckYieldTest, CarsInTheUTurnAtTheYardGateDriveOnWhileTheTruckWaitsInThe
         UseGameMap(map);
         const int uTurn = UTurnNearTheGate(map);
         ASSERT_GE(uTurn, 0);
-        const content::Pose& spawn = Content().maps[map].spawn;
+        const content::Pose& spawn = ShippedContent().maps[map].spawn;
         truck.transform().SetRotation(glm::angleAxis(glm::radians(spawn.yaw), glm::vec3(0, 1, 0)));
         PutTruck(spawn.position);
         EXPECT_EQ(traffic->IsVehicleInProgress(uTurn, 0.2f, 0, 1.0f), BlockageType::None)
@@ -144,7 +132,7 @@ TEST_F(TruckYieldTest, CarsWaitAtTheStopLineWhileTheTrucksCabPokesIntoTheJunctio
     // a truck pulling out of the street.
     UseGameMap(0);
     const MapTrafficData& data = *traffic->activeMapTrafficData();
-    const glm::vec3 gate = Content().maps[0].yard.gate->position;
+    const glm::vec3 gate = ShippedContent().maps[0].yard.gate->position;
     int nearestJunctionLane = -1;
     float nearest = 1e30f;
     std::vector<int> junctionOf(traffic->LaneCount(), -1);

@@ -19,24 +19,12 @@
 namespace hv::testing {
 namespace {
 
-const content::LoadedContent& Content() {
-    static const content::LoadedContent loaded = [] {
-        content::ContentIssues issues;
-        return content::LoadContent(HAULVANE_CONTENT_DIR, issues);
-    }();
-    return loaded;
-}
-
-glm::vec3 Forward(const LaneCurve& curve, float t) {
-    return curve.GetDirection(t) * glm::vec3(0, 0, 1);
-}
-
 struct WreckTest : TrafficFixture {
     GameObject& eye = world.CreateObject("Main Camera");
 
     WreckTest() : WreckTest(0) {}
     explicit WreckTest(int map) {
-        UseMap(RoadLayoutsOf(Content().maps[map]));
+        UseMap(RoadLayoutsOf(ShippedContent().maps[map]));
         UseCarObjects();
         eye.SetTag("MainCamera");
         eye.AddComponent<Camera>().farClip = 2000.0f;
@@ -108,7 +96,7 @@ TEST_F(WreckTest, CarsStopForAKnockedCarInsteadOfDrivingThroughIt) {
 
 TEST_F(WreckTest, AWreckOutOfSightAtTheYardGateIsClearedAndTheQueueBehindItDrivesOn) {
     // The U-turn at the end of the yard's street and the lane it turns onto.
-    const glm::vec3 gate = Content().maps[0].yard.gate->position;
+    const glm::vec3 gate = ShippedContent().maps[0].yard.gate->position;
     int uTurn = -1;
     float nearest = 1e30f;
     for (int l = 0; l < traffic->LaneCount(); ++l) {
@@ -126,7 +114,7 @@ TEST_F(WreckTest, AWreckOutOfSightAtTheYardGateIsClearedAndTheQueueBehindItDrive
 
     // The truck just inside the gate, well within the distance at which far cars are parked, the camera
     // inside the yard looking away from the street: the wreck at the start of the exit lane is out of sight.
-    const glm::vec3 intoYard = glm::normalize(Content().maps[0].spawn.position - gate);
+    const glm::vec3 intoYard = glm::normalize(ShippedContent().maps[0].spawn.position - gate);
     PutTruck(gate + intoYard * 20.0f);
     LookFrom(gate + intoYard * 10.0f + glm::vec3(0, 4, 0), gate + intoYard * 80.0f);
     const int wreck = Knock(exit, 0.02f, 0.6f, 30.0f);
